@@ -1,0 +1,27 @@
+// The one error type of the application. Its text is the exact message that the
+// application's error box shows (before the full-stop rule of MensajeConPunto).
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class ErrorAplicacion : public std::exception {
+public:
+    explicit ErrorAplicacion(QString mensaje);
+    const QString &mensaje() const noexcept { return mensaje_; }
+    const char *what() const noexcept override { return utf8_.constData(); }
+
+    // The run time's own messages.
+    static ErrorAplicacion enteroInvalido(const QString &texto);    // "'%s' is not a valid integer value"
+    static ErrorAplicacion flotanteInvalido(const QString &texto);  // "'%s' is not a valid floating point value"
+    static ErrorAplicacion divisionPorCero();                      // "Floating point division by zero"
+    static ErrorAplicacion operacionInvalida();                    // "Invalid floating point operation"
+    static ErrorAplicacion desbordamiento();                       // "Floating point overflow"
+
+private:
+    QString mensaje_;
+    QByteArray utf8_;
+};
+
+// The error box adds a full stop when the message's last character sorts after ".".
+QString MensajeConPunto(const QString &mensaje);
