@@ -91,9 +91,8 @@ int codigoSistema()
 
 bool soloLectura(const QFileInfo &info)
 {
-    constexpr auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteUser
-                               | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    // The write bits as well as access(): a file marked read-only stays so for root too.
+    // The mode's write bits as well as access(): a file with none stays read-only for root.
+    constexpr auto escritura = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return !info.isWritable() || !(info.permissions() & escritura);
 }
 
