@@ -1,0 +1,41 @@
+// The assay grid's view: the cell editor is always open in the current cell, Tab moves
+// between cells or, when switched off, out of the grid, and every character key typed
+// in a cell is reported before the cell takes it.
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <functional>
+
+class QKeyEvent;
+
+class RejillaDatos : public QTableView {
+    Q_OBJECT
+public:
+    explicit RejillaDatos(QWidget *parent = nullptr);
+
+    // The option set with Tab (true) or without Tab (false); either ends range
+    // selection for the life of the grid.
+    void fijaConTab(bool conTab);
+    bool conTab() const { return conTab_; }
+
+    // Makes (column, row) current without opening an editor or taking the cursor.
+    void fijaCeldaActual(int columna, int fila);
+    // Writes the open editor's text into the grid.
+    void confirmaEdicion();
+    QLineEdit *editorAbierto() const { return editor_; }
+
+    // Called for every character key typed in the grid, before the cell takes it.
+    std::function<void(QKeyEvent *)> alTeclear;
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    class Delegado;
+    friend class Delegado;
+    bool conTab_ = true;
+    QPointer<QLineEdit> editor_;
+};

@@ -1,0 +1,49 @@
+// A dialog service for tests: records every message and answers from queues, so no
+// test ever waits on a modal box.
+#pragma once
+
+#include "app/Dialogos.h"
+
+#include <QQueue>
+#include <QStringList>
+
+class DialogosGrabados final : public Dialogos {
+public:
+    QStringList mensajes;     // plain message boxes
+    QStringList errores;      // error boxes
+    QStringList preguntas;    // "titulo|texto"
+    QQueue<bool> respuestas;  // answers to questions; No when empty
+    QQueue<std::optional<QString>> archivos; // answers to file dialogs; cancel when empty
+    QStringList propuestos;   // names proposed by save dialogs
+    QQueue<bool> impresiones; // answers to print dialogs; cancel when empty
+
+    void mensaje(QWidget *, const QString &texto) override { mensajes << texto; }
+    void error(QWidget *, const QString &texto) override { errores << texto; }
+    bool pregunta(QWidget *, const QString &texto, const QString &titulo) override
+    {
+        preguntas << titulo + QLatin1Char('|') + texto;
+        return respuestas.isEmpty() ? false : respuestas.dequeue();
+    }
+    std::optional<QString> archivoAbrir(QWidget *, const QString &) override
+    {
+        return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
+    }
+    std::optional<QString> archivoGuardar(QWidget *, const QString &propuesto) override
+    {
+        propuestos << propuesto;
+        return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
+    }
+    bool imprimir(QWidget *, QPrinter &) override
+    {
+        return impresiones.isEmpty() ? false : impresiones.dequeue();
+    }
+    // Everything shown so far, in one list, then forgotten.
+    QStringList todo()
+    {
+        QStringList t = mensajes + errores + preguntas;
+        mensajes.clear();
+        errores.clear();
+        preguntas.clear();
+        return t;
+    }
+};

@@ -1,0 +1,180 @@
+// Number forms, the general number format, code page 1252 and the full-stop rule.
+#include "rtl/Conversiones.h"
+#include "rtl/Cp1252.h"
+#include "rtl/ErrorAplicacion.h"
+#include "rtl/FormatoGeneral.h"
+
+#include <QTest>
+#include <cmath>
+
+class TstRtl : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { FijaSeparadorDecimal(std::nullopt); }
+
+    void strToInt_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<int>("valor");
+        QTest::newRow("decimal") << "3" << true << 3;
+        QTest::newRow("blancos delante") << " 3" << true << 3;
+        QTest::newRow("blanco detras") << "3 " << false << 0;
+        QTest::newRow("signo mas") << "+3" << true << 3;
+        QTest::newRow("negativo") << "-12" << true << -12;
+        QTest::newRow("dolar hex") << "$A" << true << 10;
+        QTest::newRow("0x hex") << "0x1F" << true << 31;
+        QTest::newRow("0X hex") << "0X1f" << true << 31;
+        QTest::newRow("hex 32 bits") << "$FFFFFFFF" << true << -1;
+        QTest::newRow("hex 33 bits") << "$100000000" << false << 0;
+        QTest::newRow("vacio") << "" << false << 0;
+        QTest::newRow("letra") << "a" << false << 0;
+        QTest::newRow("solo signo") << "-" << false << 0;
+        QTest::newRow("solo dolar") << "$" << false << 0;
+        QTest::newRow("maximo") << "2147483647" << true << 2147483647;
+        QTest::newRow("minimo") << "-2147483648" << true << int(-2147483648LL);
+        QTest::newRow("mas de 32 bits") << "2147483648" << false << 0;
+        QTest::newRow("decimal con punto") << "1.5" << false << 0;
+        QTest::newRow("tabulador") << "\t3" << false << 0;
+    }
+    void strToInt()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, valido);
+        QFETCH(int, valor);
+        if (valido) {
+            QCOMPARE(StrToInt(texto), valor);
+        } else {
+            try {
+                StrToInt(texto);
+                QFAIL("se esperaba un error");
+            } catch (const ErrorAplicacion &e) {
+                QCOMPARE(e.mensaje(), QStringLiteral("'%1' is not a valid integer value").arg(texto));
+            }
+        }
+    }
+
+    void strToFloat_data()
+    {
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("punto") << "." << "1.5" << true << 1.5;
+        QTest::newRow("punto bajo coma") << "," << "1.5" << false << 0.0;
+        QTest::newRow("coma") << "," << "1,5" << true << 1.5;
+        QTest::newRow("separador solo") << "." << "." << true << 0.0;
+        QTest::newRow("exponente") << "." << "1e3" << true << 1000.0;
+        QTest::newRow("exponente signo") << "." << "-2.5E-2" << true << -0.025;
+        QTest::newRow("blancos") << "." << " 2.5 " << true << 2.5;
+        QTest::newRow("sin entero") << "." << ".5" << true << 0.5;
+        QTest::newRow("sin decimales") << "." << "5." << true << 5.0;
+        QTest::newRow("dos separadores") << "." << "1.2.3" << false << 0.0;
+        QTest::newRow("exponente sin digitos") << "." << "1e" << false << 0.0;
+        QTest::newRow("solo exponente") << "." << "e3" << false << 0.0;
+        QTest::newRow("vacio") << "." << "" << false << 0.0;
+        QTest::newRow("letras") << "." << "abc" << false << 0.0;
+        QTest::newRow("miles") << "." << "1,000" << false << 0.0;
+        QTest::newRow("tabulador") << "." << "1\t" << false << 0.0;
+    }
+    void strToFloat()
+    {
+        QFETCH(QString, separador);
+        QFETCH(QString, texto);
+        QFETCH(bool, valido);
+        QFETCH(double, valor);
+        FijaSeparadorDecimal(separador.front());
+        if (valido) {
+            QCOMPARE(StrToFloat(texto), valor);
+        } else {
+            try {
+                StrToFloat(texto);
+                QFAIL("se esperaba un error");
+            } catch (const ErrorAplicacion &e) {
+                QCOMPARE(e.mensaje(), QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+            }
+        }
+    }
+
+    void strToFloatDesborde()
+    {
+        FijaSeparadorDecimal(QLatin1Char('.'));
+        try {
+            StrToFloat(QStringLiteral("1e400"));
+            QFAIL("se esperaba un error");
+        } catch (const ErrorAplicacion &e) {
+            QCOMPARE(e.mensaje(), QStringLiteral("Floating point overflow"));
+        }
+        QCOMPARE(StrToFloat(QStringLiteral("1e-400")), 0.0);
+    }
+
+    void formatoGeneral_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("99.8333") << 99.0 + 5.0 / 6.0 << "99.8333";
+        QTest::newRow("0.000123456") << 0.000123456 << "0.000123456";
+        QTest::newRow("1.23E-5") << 0.0000123 << "1.23E-5";
+        QTest::newRow("1.23457E6") << 1234567.0 << "1.23457E6";
+        QTest::newRow("mitad hacia arriba") << 100.0625 << "100.063";
+        QTest::newRow("entero") << 99.0 << "99";
+        QTest::newRow("cero") << 0.0 << "0";
+        QTest::newRow("negativo") << -3.4739847 << "-3.47398";
+        QTest::newRow("1.0101") << 100.0 / 99.0 << "1.0101";
+        QTest::newRow("4E-5") << 0.00004 << "4E-5";
+        QTest::newRow("999999.5 sube de exponente") << 999999.5 << "1E6";
+        QTest::newRow("seis cifras enteras") << 123456.0 << "123456";
+        QTest::newRow("0.001") << 0.001 << "0.001";
+        QTest::newRow("0.0001 plano") << 0.0001 << "0.0001";
+        QTest::newRow("0.00001 cientifico") << 0.00001 << "1E-5";
+        QTest::newRow("grande") << 1.5e300 << "1.5E300";
+        QTest::newRow("0.666667") << 2.0 / 3.0 << "0.666667";
+        QTest::newRow("1.5E-5") << 1.5e-5 << "1.5E-5";
+    }
+    void formatoGeneral()
+    {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        FijaSeparadorDecimal(QLatin1Char('.'));
+        QCOMPARE(FormatoGeneral(valor), texto);
+    }
+
+    void formatoGeneralComa()
+    {
+        FijaSeparadorDecimal(QLatin1Char(','));
+        QCOMPARE(FormatoGeneral(99.0 + 5.0 / 6.0), QStringLiteral("99,8333"));
+        QCOMPARE(FormatoGeneral(0.0000123), QStringLiteral("1,23E-5"));
+    }
+
+    void cp1252IdaYVuelta()
+    {
+        QByteArray todos;
+        for (int b = 0; b < 256; ++b)
+            todos += char(b);
+        QCOMPARE(HaciaCp1252(DesdeCp1252(todos)), todos);
+        QCOMPARE(DesdeCp1252(QByteArray("\x80\xe1", 2)), QStringLiteral("€á"));
+        QVERIFY(CabeEnCp1252(QStringLiteral("Análisis ñ € ª")));
+        QVERIFY(!CabeEnCp1252(QStringLiteral("π")));
+    }
+
+    void mensajeConPunto_data()
+    {
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("letra") << "Disk full" << "Disk full.";
+        QTest::newRow("punto") << "Hecho." << "Hecho.";
+        QTest::newRow("comilla") << "'' is not a valid integer value" << "'' is not a valid integer value.";
+        QTest::newRow("blanco") << "Falta capturar algun dato " << "Falta capturar algun dato ";
+        QTest::newRow("signo de admiracion") << "Hola!" << "Hola!";
+        QTest::newRow("digito") << "I/O error 5" << "I/O error 5.";
+    }
+    void mensajeConPunto()
+    {
+        QFETCH(QString, mensaje);
+        QFETCH(QString, mostrado);
+        QCOMPARE(MensajeConPunto(mensaje), mostrado);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRtl)
+#include "tst_rtl.moc"
