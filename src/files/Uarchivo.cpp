@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+#include <new>
 #include <optional>
 
 namespace {
@@ -196,12 +197,16 @@ TEstudio AbreW07(const QString &ruta)
     if (!archivo.open(QIODevice::ReadOnly))
         throw ErrorDeArchivo(codigoSistema());
     errno = 0;
-    const QByteArray bytes = archivo.readAll();
-    if (archivo.error() != QFileDevice::NoError)
-        throw ErrorDeArchivo(codigoSistema());
-    TEstudio e = LeeW07(bytes);
-    e.titulo = ruta;
-    return e;
+    try {
+        const QByteArray bytes = archivo.readAll();
+        if (archivo.error() != QFileDevice::NoError)
+            throw ErrorDeArchivo(codigoSistema());
+        TEstudio e = LeeW07(bytes);
+        e.titulo = ruta;
+        return e;
+    } catch (const std::bad_alloc &) { // a file far larger than any study
+        throw ErrorDeArchivo(ENOMEM);
+    }
 }
 
 ErrorAplicacion ErrorDeArchivo(int codigo)
