@@ -1,0 +1,44 @@
+// The printer surface the page routines draw on: one print job of one page, one
+// current font, texts placed by their top-left corner and straight lines, all in
+// printer pixels from the top-left corner of the printable area. The Qt canvas
+// drives a QPrinter; tests record the operations.
+#pragma once
+
+#include <QString>
+#include <cmath>
+
+class Lienzo {
+public:
+    virtual ~Lienzo() = default;
+
+    // Starts the job and opens its one page; ends the page and sends the job.
+    virtual void iniciaDocumento() = 0;
+    virtual void terminaDocumento() = 0;
+
+    // Width of the printable area.
+    virtual int anchoPagina() const = 0;
+
+    // Name and size in points of the one current font, at the default pitch.
+    virtual void fijaFuente(const QString &nombre, int puntos) = 0;
+    // The character height of the current font, negative, and its size in points
+    // read back from that height (see AltoDeFuente and PuntosDeAlto).
+    virtual int altoFuente() const = 0;
+    virtual int tamanoFuente() const = 0;
+
+    virtual int anchoTexto(const QString &texto) const = 0;
+    virtual void escribe(int x, int y, const QString &texto) = 0;
+    virtual void mueveA(int x, int y) = 0;
+    // A solid black line one pixel wide from the current position to (x, y).
+    virtual void lineaA(int x, int y) = 0;
+};
+
+// The font-size conversions of a printer with vertical resolution dpi: the nearest
+// integer, halves away from zero.
+inline int AltoDeFuente(int puntos, int dpi)
+{
+    return -int(std::lround(double(puntos) * dpi / 72.0));
+}
+inline int PuntosDeAlto(int alto, int dpi)
+{
+    return int(std::lround(double(-alto) * 72.0 / dpi));
+}

@@ -1,0 +1,394 @@
+// The printed pages drawn on a recording canvas, compared with the page model:
+// line n at y = n * AltoRenglon, position k at x = k * TamLetra.
+#include "LienzoRegistro.h"
+#include "print/Uprint1.h"
+#include "rtl/Conversiones.h"
+#include "rtl/ErrorAplicacion.h"
+
+#include <QtTest>
+
+namespace {
+
+// A text in points at printer pixels (x, y).
+QString T(int puntos, int x, int y, const QString &texto)
+{
+    return QStringLiteral("texto %1 %2 %3 %4").arg(puntos).arg(x).arg(y).arg(texto);
+}
+
+// A body text at position k of line n, 600 dpi.
+QString C(int k, int renglon, const QString &texto)
+{
+    return T(10, k * 12, renglon * 100, texto);
+}
+
+TEstudio Estudio(int n, int r)
+{
+    TEstudio e;
+    e.emetodo = QStringLiteral("Valoración por HPLC");
+    e.eanalista = QStringLiteral("Ana Pérez");
+    e.efecha = QStringLiteral("15/12/2026");
+    e.econdicion = QString::number(n);
+    e.ereplica = QString::number(r);
+    e.stgdatos.disena(n + 2, r + 1);
+    for (int c = 1; c <= n + 1; ++c)
+        for (int f = 1; f <= r; ++f)
+            e.stgdatos.fijaCelda(c, f, QStringLiteral("v%1.%2").arg(c).arg(f));
+    return e;
+}
+
+TEstudio EjemploResuelto()
+{
+    TEstudio e = Estudio(2, 3);
+    const QStringList valores{"100", "100", "100", "98", "99", "100", "95", "96", "97"};
+    for (int i = 0; i < valores.size(); ++i)
+        e.stgdatos.fijaCelda(1 + i / 3, 1 + i % 3, valores[i]);
+    return e;
+}
+
+TResultados ResultadosEjemplo()
+{
+    TResultados r;
+    r.Media[1] = 99;
+    r.Media[2] = 96;
+    r.DifAbs[1] = 1;
+    r.DifAbs[2] = 4;
+    r.LIC[1] = -3.4739847;
+    r.LIC[2] = -6.4739847;
+    r.LSC[1] = 1.4739847;
+    r.LSC[2] = -1.5260152;
+    r.DesvEst[1] = 1;
+    r.DesvEst[2] = 1;
+    r.CoefVar[1] = 1.0101010101;
+    r.CoefVar[2] = 1.0416666667;
+    r.PromedioTotal = 97.5;
+    r.DesvEstTotal = 1.8708286933869707;
+    r.CoefVarTotal = 1.918798659884;
+    return r;
+}
+
+// Header at 600 dpi on a 4800-pixel page: glyphs 50 pixels wide at 12 points.
+const QStringList Encabezado600{
+    "inicia", "fuente ARIAL 12",
+    T(12, 1950, 600, "Control de Calidad"),
+    T(12, 1200, 700, "Estabilidad Analítica para Muestras Dependientes"),
+    "mueve 0 820", "linea 4800 820",
+};
+
+// Signature lines, footer right-aligned in the body font (15 x 41 px), rule on line 59.
+const QStringList Pie600{
+    C(45, 56, "Realizó:_________________________ "),
+    C(225, 56, "Revisó:_________________________ "),
+    T(10, 4178, 5800, "KORVEN v. w 3.1"),
+    "mueve 0 5900", "linea 4800 5900", "termina",
+};
+
+const QStringList CamposInfo{
+    "fuente ARIAL 10",
+    T(10, 2006, 1000, "Información General"),
+    C(45, 12, "Nombre del método: Valoración por HPLC"),
+    C(45, 13, "Nombre del Analista: Ana Pérez"),
+    C(45, 14, "Fecha: 15/12/2026"),
+    C(45, 15, "Número de condiciones de almacenaje tiempo (sin el inicial):"),
+};
+
+} // namespace
+
+class TestUprint1 : public QObject {
+    Q_OBJECT
+
+    void comparaOperaciones(const QStringList &obtenidas, const QStringList &esperadas)
+    {
+        for (int i = 0; i < std::min(obtenidas.size(), esperadas.size()); ++i)
+            QVERIFY2(obtenidas[i] == esperadas[i],
+                     qPrintable(QStringLiteral("operation %1:\n got  [%2]\n want [%3]").arg(i).arg(obtenidas[i], esperadas[i])));
+        QCOMPARE(obtenidas.size(), esperadas.size());
+    }
+
+    static void esperaError(const std::function<void()> &f, const QString &mensaje)
+    {
+        try {
+            f();
+        } catch (const ErrorAplicacion &e) {
+            QCOMPARE(e.mensaje(), mensaje);
+            return;
+        }
+        QFAIL("no error");
+    }
+
+private slots:
+    void init() { FijaSeparadorDecimal(QLatin1Char('.')); }
+    void cleanupTestCase() { FijaSeparadorDecimal(std::nullopt); }
+
+    void conversionesDeFuente_data()
+    {
+        QTest::addColumn<int>("puntos");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("alto");
+        QTest::addColumn<int>("leido");
+        QTest::newRow("12 pt 600 dpi") << 12 << 600 << -100 << 12;
+        QTest::newRow("12 pt 300 dpi") << 12 << 300 << -50 << 12;
+        QTest::newRow("10 pt 600 dpi") << 10 << 600 << -83 << 10;
+        QTest::newRow("10 pt 300 dpi") << 10 << 300 << -42 << 10;
+        QTest::newRow("half goes up") << 12 << 75 << -13 << 12;
+        QTest::newRow("read back differs") << 12 << 20 << -3 << 11;
+    }
+    void conversionesDeFuente()
+    {
+        QFETCH(int, puntos);
+        QFETCH(int, dpi);
+        QFETCH(int, alto);
+        QFETCH(int, leido);
+        QCOMPARE(AltoDeFuente(puntos, dpi), alto);
+        QCOMPARE(PuntosDeAlto(alto, dpi), leido);
+    }
+
+    void encabezado_data()
+    {
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<int>("alto");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("600 dpi") << 600 << 4800 << 100 << Encabezado600;
+        QTest::newRow("300 dpi") << 300 << 2400 << 50
+                                 << QStringList{"inicia", "fuente ARIAL 12",
+                                                T(12, 975, 300, "Control de Calidad"),
+                                                T(12, 600, 350, "Estabilidad Analítica para Muestras Dependientes"),
+                                                "mueve 0 420", "linea 2400 420"};
+        // Wider than the page: the truncating division gives a negative x.
+        QTest::newRow("narrow page") << 600 << 501 << 100
+                                     << QStringList{"inicia", "fuente ARIAL 12",
+                                                    T(12, -199, 600, "Control de Calidad"),
+                                                    T(12, -949, 700, "Estabilidad Analítica para Muestras Dependientes"),
+                                                    "mueve 0 820", "linea 501 820"};
+    }
+    void encabezado()
+    {
+        QFETCH(int, dpi);
+        QFETCH(int, ancho);
+        QFETCH(int, alto);
+        QFETCH(QStringList, esperadas);
+        LienzoRegistro lienzo(dpi, ancho);
+        const TDisposicionPagina d = ImprimeEncabezado(lienzo);
+        QCOMPARE(d.TamEncabezado, 12);
+        QCOMPARE(d.TamTexto, 10);
+        QCOMPARE(d.AltoRenglon, alto);
+        QCOMPARE(d.TamLetra, 12);
+        comparaOperaciones(lienzo.operaciones, esperadas);
+    }
+
+    // N = 5: one block of seven columns, labels to the fifth condition.
+    void infoGeneralUnBloque()
+    {
+        TEstudio e = Estudio(5, 3);
+        e.stgdatos.fijaCelda(3, 2, QString()); // an empty cell prints as empty text
+        LienzoRegistro lienzo;
+        ImprimeInfoGeneral(lienzo, e);
+
+        QStringList esperadas = Encabezado600 + CamposInfo;
+        esperadas << C(45, 16, "5") << C(45, 17, "Número de valoraciones (Replicaciones):") << C(45, 18, "3");
+        const QStringList encabezados{"", "Inicial", "CondTiemp1", "CondTiemp2", "CondTiemp3", "CondTiemp4", "CondTiemp5"};
+        const QList<int> xs{540, 1092, 1644, 2196, 2748, 3300, 3852};
+        for (int c = 0; c < 7; ++c) {
+            esperadas << T(10, xs[c], 2000, encabezados[c]);
+            for (int f = 1; f <= 3; ++f)
+                esperadas << T(10, xs[c], 2000 + 100 * f,
+                               c == 0 ? QStringLiteral("Muestra %1").arg(f)
+                               : c == 3 && f == 2 ? QString()
+                                                  : QStringLiteral("v%1.%2").arg(c).arg(f));
+        }
+        esperadas << Pie600;
+        comparaOperaciones(lienzo.operaciones, esperadas);
+    }
+
+    // N = 6: a second block, two lines below the first, with the sixth condition only.
+    void infoGeneralDosBloques()
+    {
+        LienzoRegistro lienzo;
+        ImprimeInfoGeneral(lienzo, Estudio(6, 3));
+        const QStringList t = lienzo.textos();
+        QCOMPARE(t.size(), 2 + 8 + 8 * 4 + 3);
+        QVERIFY(t.contains(T(10, 3852, 2300, "v6.3")));            // condition 5, first block
+        const QStringList segundo{T(10, 636, 2600, "CondTiemp6"), T(10, 636, 2700, "v7.1"),
+                                  T(10, 636, 2800, "v7.2"), T(10, 636, 2900, "v7.3")};
+        QCOMPARE(t.mid(t.indexOf(T(10, 3852, 2300, "v6.3")) + 1, 4), segundo);
+        QCOMPARE(t.mid(t.size() - 3), Pie600.mid(0, 3));
+        QCOMPARE(lienzo.trabajos, 1);
+        QCOMPARE(lienzo.abiertos, 0);
+    }
+
+    // The largest study ends its second block on line 43, above the signatures.
+    void infoGeneralDiezPorDiez()
+    {
+        LienzoRegistro lienzo;
+        ImprimeInfoGeneral(lienzo, Estudio(10, 10));
+        const QStringList t = lienzo.textos();
+        QCOMPARE(t.size(), 2 + 8 + 7 * 11 + 5 * 11 + 3);
+        QVERIFY(t.contains(T(10, 636, 3300, "CondTiemp6")));
+        QVERIFY(t.contains(T(10, 2844, 4300, "v11.10")));
+        QVERIFY(t.contains(T(10, 3852, 3000, "v6.10")));
+    }
+
+    // Counts are read before the job starts: a bad count leaves no job behind and
+    // a later page still prints.
+    void cuentasAntesDelTrabajo_data()
+    {
+        QTest::addColumn<QString>("n");
+        QTest::addColumn<QString>("r");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("N not integer") << "3a" << "3" << "'3a' is not a valid integer value";
+        QTest::newRow("R not integer") << "3" << "3 " << "'3 ' is not a valid integer value";
+        QTest::newRow("N empty") << "" << "3" << "'' is not a valid integer value";
+        QTest::newRow("N over 10") << "11" << "3" << "Datos fuera de rango, de 2 a 10 condiciones de almacenaje-tiempo.";
+        QTest::newRow("R over 10") << "3" << "12" << "Datos fuera de rango, de 2 a 10 valoraciones replicaciones.";
+    }
+    void cuentasAntesDelTrabajo()
+    {
+        QFETCH(QString, n);
+        QFETCH(QString, r);
+        QFETCH(QString, mensaje);
+        TEstudio e = Estudio(3, 3);
+        e.econdicion = n;
+        e.ereplica = r;
+        LienzoRegistro lienzo;
+        esperaError([&] { ImprimeInfoGeneral(lienzo, e); }, mensaje);
+        QVERIFY(lienzo.operaciones.isEmpty());
+        // The results page reads N only.
+        if (mensaje.contains(QStringLiteral("condiciones")) || r == QStringLiteral("3")) {
+            esperaError([&] { ImprimeResultados(lienzo, e, ResultadosEjemplo()); }, mensaje);
+            QVERIFY(lienzo.operaciones.isEmpty());
+        }
+        ImprimeInfoGeneral(lienzo, Estudio(3, 3));
+        QCOMPARE(lienzo.trabajos, 1);
+        QCOMPARE(lienzo.abiertos, 0);
+    }
+
+    // Empty ranges draw nothing of the grid.
+    void infoGeneralCuentasNegativas()
+    {
+        TEstudio e = Estudio(3, 3);
+        e.econdicion = QStringLiteral("-2");
+        e.ereplica = QStringLiteral("-1");
+        LienzoRegistro lienzo;
+        ImprimeInfoGeneral(lienzo, e);
+        QCOMPARE(lienzo.textos().size(), 2 + 8 + 3);
+    }
+
+    // The worked example, N = 2: every operation of the page.
+    void resultadosEjemplo()
+    {
+        LienzoRegistro lienzo;
+        ImprimeResultados(lienzo, EjemploResuelto(), ResultadosEjemplo());
+        QStringList esperadas = Encabezado600;
+        esperadas << "fuente ARIAL 10"
+                  << T(10, 1321, 1000, "Lista de Medias Aritméticas e Intervalo de Confianza")
+                  << C(45, 12, "Condición de Almacenaje") << C(135, 12, "Media") << C(190, 12, "LIC")
+                  << C(245, 12, "LSC") << C(295, 12, "Interpretación") << C(135, 13, "Aritmética")
+                  << C(46, 14, "Tiempo Cero") << C(135, 14, "100")
+                  << C(45, 15, "CondTiemp1") << C(135, 15, "99") << C(190, 15, "-3.47398")
+                  << C(245, 15, "1.47398") << C(295, 15, "La Muestra es Estable")
+                  << C(45, 16, "CondTiemp2") << C(135, 16, "96") << C(190, 16, "-6.47398")
+                  << C(245, 16, "-1.52602") << C(295, 16, "La Muestra es Inestable")
+                  << C(45, 19, "Condición de Almacenaje") << C(135, 19, "Dif. Absoluta")
+                  << C(195, 19, "Desv. Est.") << C(250, 19, "Coef. de Var.")
+                  << C(45, 20, "CondTiemp1") << C(135, 20, "1") << C(195, 20, "1") << C(250, 20, "1.0101")
+                  << C(45, 21, "CondTiemp2") << C(135, 21, "4") << C(195, 21, "1") << C(250, 21, "1.04167")
+                  << C(45, 24, "      Promedio Total               =  97.5")
+                  << C(45, 25, "Coeficiente de Variación Total   =  1.9188")
+                  << C(45, 26, "Desviación Estándar Total         =  1.87083")
+                  << C(45, 45, "Nombre del método: Valoración por HPLC")
+                  << C(45, 46, "Nombre del Analista: Ana Pérez")
+                  << C(45, 47, "Número de condiciones de almacenaje tiempo (sin el inicial): 2")
+                  << C(45, 48, "Número de valoraciones (Replicaciones): 3")
+                  << C(45, 49, "Fecha: 15/12/2026")
+                  << Pie600;
+        comparaOperaciones(lienzo.operaciones, esperadas);
+    }
+
+    // N = 10: rows 15..24, second table on 27..37, totals end on line 42; the
+    // verdict follows the stored limits, limits at zero included.
+    void resultadosDiez()
+    {
+        TResultados r;
+        for (int i = 1; i <= 10; ++i) {
+            r.Media[i] = 100 - i;
+            r.LIC[i] = -0.5;
+            r.LSC[i] = 1.2;
+        }
+        r.LIC[3] = 0.3, r.LSC[3] = 2.1;
+        r.LIC[4] = -2.1, r.LSC[4] = -0.3;
+        r.LIC[5] = 0, r.LSC[5] = 0;
+        r.LIC[6] = 1e-300, r.LSC[6] = 2; // prints as a tiny number, still above zero
+        r.CoefVar[10] = 0.00004;
+        r.Media[7] = 99.833333333;
+        LienzoRegistro lienzo;
+        ImprimeResultados(lienzo, Estudio(10, 3), r);
+        const QStringList t = lienzo.textos();
+
+        const QStringList veredictos{"Estable", "Estable", "Inestable", "Inestable", "Estable",
+                                     "Inestable", "Estable", "Estable", "Estable", "Estable"};
+        for (int i = 1; i <= 10; ++i) {
+            QVERIFY(t.contains(C(45, 14 + i, QStringLiteral("CondTiemp%1").arg(i))));
+            QVERIFY2(t.contains(C(295, 14 + i, "La Muestra es " + veredictos[i - 1])), qPrintable(QString::number(i)));
+            QVERIFY(t.contains(C(45, 27 + i, QStringLiteral("CondTiemp%1").arg(i))));
+        }
+        QVERIFY(t.contains(C(135, 21, "99.8333")));
+        QVERIFY(t.contains(C(250, 37, "4E-5")));
+        QVERIFY(t.contains(C(135, 14, "100")));
+        QVERIFY(t.contains(C(45, 27, "Condición de Almacenaje")));
+        QVERIFY(t.contains(C(45, 40, "      Promedio Total               =  0")));
+        QVERIFY(t.contains(C(45, 42, "Desviación Estándar Total         =  0")));
+        QVERIFY(t.contains(C(45, 45, "Nombre del método: Valoración por HPLC")));
+        QCOMPARE(t.size(), 2 + 1 + 8 + 5 * 10 + 4 + 4 * 10 + 3 + 5 + 3);
+    }
+
+    // No conditions: the tables keep the places they have for N = 0.
+    void resultadosSinCondiciones_data()
+    {
+        QTest::addColumn<QString>("n");
+        QTest::newRow("0") << "0";
+        QTest::newRow("-3") << "-3";
+    }
+    void resultadosSinCondiciones()
+    {
+        QFETCH(QString, n);
+        TEstudio e = EjemploResuelto();
+        e.econdicion = n;
+        LienzoRegistro lienzo;
+        ImprimeResultados(lienzo, e, ResultadosEjemplo());
+        const QStringList t = lienzo.textos();
+        QVERIFY(t.contains(C(135, 14, "100")));
+        QVERIFY(t.contains(C(45, 17, "Condición de Almacenaje")));
+        QVERIFY(t.contains(C(45, 20, "      Promedio Total               =  97.5")));
+        QVERIFY(t.contains(C(45, 22, "Desviación Estándar Total         =  1.87083")));
+        QCOMPARE(t.size(), 2 + 1 + 8 + 4 + 3 + 5 + 3);
+    }
+
+    // At 300 dpi the lines are 50 pixels apart and the columns stay 12 pixels a unit.
+    void resultados300dpi()
+    {
+        LienzoRegistro lienzo(300, 2400);
+        ImprimeResultados(lienzo, EjemploResuelto(), ResultadosEjemplo());
+        const QStringList t = lienzo.textos();
+        QVERIFY(t.contains(T(10, 1620, 700, "100")));
+        QVERIFY(t.contains(T(10, 3540, 800, "La Muestra es Inestable")));
+        QVERIFY(t.contains(T(10, 540, 1300, "Desviación Estándar Total         =  1.87083")));
+        QCOMPARE(lienzo.operaciones.mid(lienzo.operaciones.size() - 3),
+                 QStringList({"mueve 0 2950", "linea 2400 2950", "termina"}));
+    }
+
+    void resultadosConComa()
+    {
+        FijaSeparadorDecimal(QLatin1Char(','));
+        TResultados r = ResultadosEjemplo();
+        r.Media[1] = 99.833333333;
+        LienzoRegistro lienzo;
+        ImprimeResultados(lienzo, EjemploResuelto(), r);
+        const QStringList t = lienzo.textos();
+        QVERIFY(t.contains(C(135, 15, "99,8333")));
+        QVERIFY(t.contains(C(190, 16, "-6,47398")));
+        QVERIFY(t.contains(C(45, 24, "      Promedio Total               =  97,5")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUprint1)
+#include "tst_Uprint1.moc"
