@@ -140,6 +140,10 @@ void TstArchivo::idaYVuelta()
     QVERIFY(leido == e); // no hidden cells either
     QCOMPARE(leido.titulo, QStringLiteral("Nuevo"));
     QCOMPARE(EscribeW07(leido), bytes);
+
+    // Lines of any length are read whole.
+    e.eanalista = QString(300000, QLatin1Char('x'));
+    QVERIFY(LeeW07(EscribeW07(e)) == e);
 }
 
 void TstArchivo::lineas_data()
