@@ -36,6 +36,7 @@ TEstudio LeeW07(const QByteArray &bytes);
 
 // Writes the study to ruta through a temporary file that replaces the old one only
 // once it is complete: on any failure the old file is left byte for byte intact.
+// A target without write bits counts as read-only ("File access denied"), root or not.
 void GuardaW07(const TEstudio &estudio, const QString &ruta);
 
 // Reads the study in ruta; its titulo is ruta as given.
