@@ -1,0 +1,286 @@
+// The Qt canvas on a real QPrinter: the worked example's results page printed to a
+// PDF at 600 dpi, its texts found at their places with pdftotext -bbox.
+#include "print/LienzoQt.h"
+#include "print/Uprint1.h"
+#include "rtl/Conversiones.h"
+#include "rtl/ErrorAplicacion.h"
+
+#include <QFontInfo>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+TEstudio EjemploResuelto()
+{
+    TEstudio e;
+    e.emetodo = QStringLiteral("Valoración por HPLC");
+    e.eanalista = QStringLiteral("Ana Pérez");
+    e.efecha = QStringLiteral("15/12/2026");
+    e.econdicion = QStringLiteral("2");
+    e.ereplica = QStringLiteral("3");
+    e.stgdatos.disena(4, 4);
+    const QStringList valores{"100", "100", "100", "98", "99", "100", "95", "96", "97"};
+    for (int i = 0; i < valores.size(); ++i)
+        e.stgdatos.fijaCelda(1 + i / 3, 1 + i % 3, valores[i]);
+    return e;
+}
+
+TResultados ResultadosEjemplo()
+{
+    TResultados r;
+    r.Media[1] = 99;
+    r.Media[2] = 96;
+    r.DifAbs[1] = 1;
+    r.DifAbs[2] = 4;
+    r.LIC[1] = -3.4739847;
+    r.LIC[2] = -6.4739847;
+    r.LSC[1] = 1.4739847;
+    r.LSC[2] = -1.5260152;
+    r.DesvEst[1] = 1;
+    r.DesvEst[2] = 1;
+    r.CoefVar[1] = 1.0101010101;
+    r.CoefVar[2] = 1.0416666667;
+    r.PromedioTotal = 97.5;
+    r.DesvEstTotal = 1.8708286933869707;
+    r.CoefVarTotal = 1.918798659884;
+    return r;
+}
+
+// One word of pdftotext's bounding-box output, in points from the page's top-left.
+struct Palabra {
+    QString texto;
+    double xMin, yMin, xMax, yMax;
+};
+
+constexpr double PuntosPorPixel = 72.0 / LienzoQt::Resolucion;
+
+} // namespace
+
+class TestLienzoQt : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    double anchoHoja_ = 0, altoHoja_ = 0;
+    QList<Palabra> palabras_;
+
+    // The n-th word (from 0) with this text.
+    Palabra palabra(const QString &texto, int n = 0) const
+    {
+        for (const Palabra &p : palabras_)
+            if (p.texto == texto && n-- == 0)
+                return p;
+        qWarning() << "word not found:" << texto;
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        FijaSeparadorDecimal(QLatin1Char('.'));
+        QVERIFY(dir_.isValid());
+    }
+    void cleanupTestCase() { FijaSeparadorDecimal(std::nullopt); }
+
+    // The canvas's own measures at 600 dpi, with "ARIAL" resolved by the system.
+    void medidas()
+    {
+        QPrinter impresora(QPrinter::HighResolution);
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(dir_.filePath(QStringLiteral("medidas.pdf")));
+        impresora.setPageSize(QPageSize(QPageSize::A4));
+        LienzoQt lienzo(impresora);
+        QCOMPARE(impresora.resolution(), 600);
+        lienzo.fijaFuente(QStringLiteral("ARIAL"), 12);
+        QCOMPARE(lienzo.altoFuente(), -100);
+        QCOMPARE(lienzo.tamanoFuente(), 12);
+        // A sans-serif face with Arial's metrics: about half an em per lower-case letter.
+        const int ancho = lienzo.anchoTexto(QStringLiteral("Control de Calidad"));
+        QVERIFY2(ancho > 700 && ancho < 1000, qPrintable(QString::number(ancho)));
+        QFont arial(QStringLiteral("ARIAL"));
+        qInfo() << "ARIAL resolves to" << QFontInfo(arial).family();
+        // The printable width of A4 at 600 dpi, inside its margins.
+        QVERIFY(lienzo.anchoPagina() > 4000 && lienzo.anchoPagina() <= 4961);
+        QCOMPARE(lienzo.anchoPagina(), impresora.width());
+    }
+
+    void papelDelLocale()
+    {
+        // The tests run under the C locale, whose paper is A4.
+        QCOMPARE(TamanoPapelLocal().id(), QPageSize::A4);
+    }
+
+    void paginaDeResultadosEnPdf()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QString pdf = dir_.filePath(QStringLiteral("resultados.pdf"));
+        ImprimePdf(pdf, [](Lienzo &l) { ImprimeResultados(l, EjemploResuelto(), ResultadosEjemplo()); });
+        QVERIFY(QFile::exists(pdf));
+
+        QProcess proceso;
+        proceso.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(proceso.waitForFinished(30000));
+        QCOMPARE(proceso.exitCode(), 0);
+        const QString html = QString::fromUtf8(proceso.readAllStandardOutput());
+        QCOMPARE(html.count(QStringLiteral("<page ")), 1);
+
+        const auto hoja = QRegularExpression(QStringLiteral(R"x(<page width="([\d.]+)" height="([\d.]+)")x")).match(html);
+        QVERIFY(hoja.hasMatch());
+        anchoHoja_ = hoja.captured(1).toDouble();
+        altoHoja_ = hoja.captured(2).toDouble();
+        const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+        QVERIFY(qAbs(anchoHoja_ - a4.width()) < 1 && qAbs(altoHoja_ - a4.height()) < 1);
+
+        const QRegularExpression palabra(QStringLiteral(
+            R"x(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)x"));
+        for (auto it = palabra.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            palabras_ << Palabra{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                 m.captured(3).toDouble(), m.captured(4).toDouble()};
+        }
+        QVERIFY(palabras_.size() > 50);
+    }
+
+    // Columns at k x 12 pixels and lines at n x 100 pixels from the printable
+    // area's corner, which "Condición" on line 12 at position 45 gives.
+    void textosEnSuLugar_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("renglon");
+        QTest::newRow("Media") << "Media" << 0 << 135 << 12;
+        QTest::newRow("LIC") << "LIC" << 0 << 190 << 12;
+        QTest::newRow("LSC") << "LSC" << 0 << 245 << 12;
+        QTest::newRow("Interpretación") << "Interpretación" << 0 << 295 << 12;
+        QTest::newRow("Aritmética") << "Aritmética" << 0 << 135 << 13;
+        QTest::newRow("Tiempo Cero") << "Tiempo" << 0 << 46 << 14;
+        QTest::newRow("100") << "100" << 0 << 135 << 14;
+        QTest::newRow("CondTiemp1") << "CondTiemp1" << 0 << 45 << 15;
+        QTest::newRow("Media 1") << "99" << 0 << 135 << 15;
+        QTest::newRow("LIC 1") << "-3.47398" << 0 << 190 << 15;
+        QTest::newRow("LSC 1") << "1.47398" << 0 << 245 << 15;
+        QTest::newRow("verdict 1") << "La" << 0 << 295 << 15;
+        QTest::newRow("verdict 2") << "La" << 1 << 295 << 16;
+        QTest::newRow("LSC 2") << "-1.52602" << 0 << 245 << 16;
+        QTest::newRow("second table") << "Condición" << 1 << 45 << 19;
+        QTest::newRow("Desv. Est.") << "Desv." << 0 << 195 << 19;
+        QTest::newRow("Coef. de Var.") << "Coef." << 0 << 250 << 19;
+        QTest::newRow("CoefVar 2") << "1.04167" << 0 << 250 << 21;
+        QTest::newRow("totals") << "Coeficiente" << 0 << 45 << 25;
+        QTest::newRow("method") << "Nombre" << 0 << 45 << 45;
+        QTest::newRow("date") << "Fecha:" << 0 << 45 << 49;
+        QTest::newRow("Realizó") << "Realizó:_________________________" << 0 << 45 << 56;
+        QTest::newRow("Revisó") << "Revisó:_________________________" << 0 << 225 << 56;
+    }
+    void textosEnSuLugar()
+    {
+        if (palabras_.isEmpty())
+            QSKIP("no PDF text");
+        QFETCH(QString, texto);
+        QFETCH(int, n);
+        QFETCH(int, k);
+        QFETCH(int, renglon);
+        const Palabra ref = palabra(QStringLiteral("Condición"));
+        const double x0 = ref.xMin - 45 * 12 * PuntosPorPixel;
+        const double y0 = ref.yMin - 12 * 100 * PuntosPorPixel;
+        const Palabra p = palabra(texto, n);
+        QVERIFY(!p.texto.isEmpty());
+        QVERIFY2(qAbs(p.xMin - (x0 + k * 12 * PuntosPorPixel)) < 1.0, qPrintable(QString::number(p.xMin)));
+        QVERIFY2(qAbs(p.yMin - (y0 + renglon * 100 * PuntosPorPixel)) < 1.0, qPrintable(QString::number(p.yMin)));
+    }
+
+    // Centred header and title, footer against the right margin, the header text
+    // by its top on line 6.
+    void centradosYPie()
+    {
+        if (palabras_.isEmpty())
+            QSKIP("no PDF text");
+        const Palabra ref = palabra(QStringLiteral("Condición"));
+        const double x0 = ref.xMin - 45 * 12 * PuntosPorPixel;
+        const double y0 = ref.yMin - 12 * 100 * PuntosPorPixel;
+        QVERIFY(x0 > 0 && x0 < 72 && y0 > 0 && y0 < 72);
+
+        const double centro = anchoHoja_ / 2;
+        const auto centrado = [&](const QString &primera, const QString &ultima) {
+            return (palabra(primera).xMin + palabra(ultima).xMax) / 2 - centro;
+        };
+        QVERIFY(qAbs(centrado(QStringLiteral("Control"), QStringLiteral("Calidad"))) < 2);
+        QVERIFY(qAbs(centrado(QStringLiteral("Estabilidad"), QStringLiteral("Dependientes"))) < 2);
+        QVERIFY(qAbs(centrado(QStringLiteral("Lista"), QStringLiteral("Confianza"))) < 2);
+        QVERIFY(qAbs(palabra(QStringLiteral("Control")).yMin - (y0 + 600 * PuntosPorPixel)) < 2);
+        QVERIFY(qAbs(palabra(QStringLiteral("Estabilidad")).yMin - (y0 + 700 * PuntosPorPixel)) < 2);
+
+        const Palabra version = palabra(QStringLiteral("3.1"));
+        QVERIFY2(qAbs(version.xMax - (anchoHoja_ - x0)) < 2, qPrintable(QString::number(version.xMax)));
+        QVERIFY(qAbs(palabra(QStringLiteral("KORVEN")).yMin - (y0 + 5800 * PuntosPorPixel)) < 2);
+        QCOMPARE(palabra(QStringLiteral("Estable")).yMin, palabra(QStringLiteral("La"), 0).yMin);
+        QCOMPARE(palabra(QStringLiteral("Inestable")).yMin, palabra(QStringLiteral("La"), 1).yMin);
+    }
+
+    void fuenteIncrustada()
+    {
+        const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
+        const QString pdf = dir_.filePath(QStringLiteral("resultados.pdf"));
+        if (pdffonts.isEmpty() || !QFile::exists(pdf))
+            QSKIP("pdffonts or the PDF is missing");
+        QProcess proceso;
+        proceso.start(pdffonts, {pdf});
+        QVERIFY(proceso.waitForFinished(30000));
+        const QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
+        QVERIFY2(salida.contains(QStringLiteral("LiberationSans")) || salida.contains(QStringLiteral("Arial")),
+                 qPrintable(salida));
+    }
+
+    // A bad count stops before the job: no file is written and one already there
+    // is left alone; a file that cannot be created is reported.
+    void errores()
+    {
+        const QString pdf = dir_.filePath(QStringLiteral("previo.pdf"));
+        {
+            QFile f(pdf);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("previo");
+        }
+        TEstudio e = EjemploResuelto();
+        e.econdicion = QStringLiteral("2.5");
+        try {
+            ImprimePdf(pdf, [&](Lienzo &l) { ImprimeInfoGeneral(l, e); });
+            QFAIL("no error");
+        } catch (const ErrorAplicacion &err) {
+            QCOMPARE(err.mensaje(), QStringLiteral("'2.5' is not a valid integer value"));
+        }
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("previo"));
+
+        const QString nueva = dir_.filePath(QStringLiteral("nueva.pdf"));
+        QVERIFY_THROWS_EXCEPTION(ErrorAplicacion, ImprimePdf(nueva, [&](Lienzo &l) { ImprimeResultados(l, e, {}); }));
+        QVERIFY(!QFile::exists(nueva));
+
+        const QString imposible = dir_.filePath(QStringLiteral("no/existe/x.pdf"));
+        try {
+            ImprimePdf(imposible, [](Lienzo &l) { ImprimeInfoGeneral(l, EjemploResuelto()); });
+            QFAIL("no error");
+        } catch (const ErrorAplicacion &err) {
+            QCOMPARE(err.mensaje(), QStringLiteral("Cannot create file \"%1\"").arg(imposible));
+        }
+
+        // An error after the job has started leaves no half-written file.
+        const QString cortada = dir_.filePath(QStringLiteral("cortada.pdf"));
+        QVERIFY_THROWS_EXCEPTION(ErrorAplicacion, ImprimePdf(cortada, [](Lienzo &l) {
+                                     ImprimeEncabezado(l);
+                                     throw ErrorAplicacion(QStringLiteral("Floating point overflow"));
+                                 }));
+        QVERIFY(!QFile::exists(cortada));
+    }
+};
+
+QTEST_MAIN(TestLienzoQt)
+#include "tst_LienzoQt.moc"
