@@ -7,7 +7,8 @@
 #include <QString>
 #include <optional>
 
-enum class ControlEstudio { emetodo, eanalista, efecha, econdicion, ereplica, botonok, stgdatos };
+// The study window's controls; Thojas is the notebook's tab row.
+enum class ControlEstudio { emetodo, eanalista, efecha, econdicion, ereplica, botonok, stgdatos, Thojas };
 
 struct FalloCaptura {
     QString mensaje;

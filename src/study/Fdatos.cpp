@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -161,8 +162,10 @@ void TFinforma::cargaEstudio(const TEstudio &e)
     fijaTextoCompleto(efecha, e.efecha);
     fijaTextoCompleto(econdicion, e.econdicion);
     fijaTextoCompleto(ereplica, e.ereplica);
+    ++silencio_;
     modelo_->reinicia([&] { estudio_.stgdatos = e.stgdatos; });
     stgdatos->fijaCeldaActual(1, 1);
+    --silencio_;
     fijaTitulo(e.titulo);
 }
 
@@ -181,6 +184,7 @@ QWidget *TFinforma::control(ControlEstudio c) const
     case ControlEstudio::ereplica: return ereplica;
     case ControlEstudio::botonok: return botonok;
     case ControlEstudio::stgdatos: return stgdatos;
+    case ControlEstudio::Thojas: return Thojas->tabBar();
     }
     return nullptr;
 }
@@ -189,7 +193,7 @@ std::optional<ControlEstudio> TFinforma::controlDe(const QWidget *w) const
 {
     for (auto c : {ControlEstudio::emetodo, ControlEstudio::eanalista, ControlEstudio::efecha,
                    ControlEstudio::econdicion, ControlEstudio::ereplica, ControlEstudio::botonok,
-                   ControlEstudio::stgdatos}) {
+                   ControlEstudio::stgdatos, ControlEstudio::Thojas}) {
         QWidget *widget = control(c);
         if (w == widget || widget->isAncestorOf(w))
             return c;
@@ -209,6 +213,7 @@ void TFinforma::enfoca(ControlEstudio c)
 
 void TFinforma::ponCursor(ControlEstudio c, bool conEntrada)
 {
+    const auto previo = activo_;
     QWidget *destino = control(c);
     ++silencio_;
     const int pagina = c == ControlEstudio::stgdatos ? 1 : 0;
@@ -216,7 +221,6 @@ void TFinforma::ponCursor(ControlEstudio c, bool conEntrada)
         Thojas->setCurrentIndex(pagina);
     destino->setFocus(Qt::OtherFocusReason);
     --silencio_;
-    const auto previo = activo_;
     activo_ = c;
     if (conEntrada && c == ControlEstudio::stgdatos && previo != c)
         anfitrion_.ejecuta([this] { stgdatosEnter(); });
@@ -224,8 +228,16 @@ void TFinforma::ponCursor(ControlEstudio c, bool conEntrada)
 
 void TFinforma::rechaza(const QString &mensaje, ControlEstudio regresa)
 {
-    anfitrion_.dialogos().mensaje(this, mensaje);
-    ponCursor(regresa, false);
+    // The message and the cursor's way back wait until the focus change that ran the
+    // check is complete (a page turn included); meanwhile no other check runs.
+    if (rechazoEnCurso_)
+        return;
+    rechazoEnCurso_ = true;
+    QTimer::singleShot(0, this, [this, mensaje, regresa] {
+        anfitrion_.dialogos().mensaje(this, mensaje);
+        ponCursor(regresa, false);
+        rechazoEnCurso_ = false;
+    });
 }
 
 void TFinforma::cambioDeFoco(QWidget *, QWidget *ahora)
@@ -237,7 +249,9 @@ void TFinforma::cambioDeFoco(QWidget *, QWidget *ahora)
         return;
     const auto previo = activo_;
     activo_ = nuevo;
-    if (silencio_)
+    // While a check's message is pending, nothing more is checked: one action shows at
+    // most one message, and two checks never hand the cursor back and forth.
+    if (silencio_ || rechazoEnCurso_)
         return;
     bool sigue = true;
     anfitrion_.ejecuta([&] {
@@ -252,9 +266,10 @@ void TFinforma::cambioDeFoco(QWidget *, QWidget *ahora)
         anfitrion_.ejecuta([this] { stgdatosEnter(); });
 }
 
-void TFinforma::ThojasClick(int)
+void TFinforma::ThojasClick(int pagina)
 {
-    if (silencio_)
+    // A check may have turned the page back meanwhile; then nothing more happens.
+    if (silencio_ || pagina != 0)
         return;
     if (Thojas->currentIndex() == 0)
         emetodo->setFocus(Qt::TabFocusReason);
@@ -329,6 +344,7 @@ bool TFinforma::ereplicaExit()
 
 void TFinforma::botonokClick()
 {
+    const auto previo = activo_;
     ++silencio_;
     Thojas->setCurrentIndex(1);
     --silencio_;
@@ -336,14 +352,18 @@ void TFinforma::botonokClick()
     const int r = StrToInt(ereplica->text());
     const int n = StrToInt(econdicion->text());
     redisena(n + 2, r + 1);
-    ponCursor(ControlEstudio::stgdatos, true);
+    ponCursor(ControlEstudio::stgdatos, false);
+    if (previo != ControlEstudio::stgdatos)
+        stgdatosEnter();
 }
 
 void TFinforma::redisena(int columnas, int filas)
 {
+    ++silencio_;
     stgdatos->fijaCeldaActual(1, 1);
     modelo_->reinicia([&] { estudio_.stgdatos.disena(columnas, filas); });
     stgdatos->fijaCeldaActual(std::min(1, columnas - 1), std::min(1, filas - 1));
+    --silencio_;
 }
 
 void TFinforma::stgdatosEnter()
@@ -379,7 +399,9 @@ void TFinforma::stgdatosKeyPress()
 bool TFinforma::stgdatosExit()
 {
     stgdatos->fijaConTab(true);
+    ++silencio_;
     stgdatos->fijaCeldaActual(1, 1);
+    --silencio_;
     const TRejilla &g = estudio_.stgdatos;
     for (int c = 1; c < g.columnas(); ++c) {
         for (int f = 1; f < g.filas(); ++f) {

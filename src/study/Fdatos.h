@@ -85,5 +85,6 @@ private:
     ModeloRejilla *modelo_;
     std::optional<ControlEstudio> activo_;
     int silencio_ = 0;
+    bool rechazoEnCurso_ = false;
     bool cerrandoAplicacion_ = false;
 };

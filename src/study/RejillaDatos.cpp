@@ -90,8 +90,13 @@ void RejillaDatos::fijaConTab(bool conTab)
 void RejillaDatos::fijaCeldaActual(int columna, int fila)
 {
     confirmaEdicion();
-    if (editor_)
+    if (editor_) {
+        // The view takes the cursor first, so closing the editor sends it nowhere else.
+        const bool conCursor = editor_->hasFocus();
+        if (conCursor)
+            setFocus(Qt::OtherFocusReason);
         closeEditor(editor_, QAbstractItemDelegate::NoHint);
+    }
     const auto disparadores = editTriggers();
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     if (model())

@@ -4,6 +4,8 @@
 
 #include "app/Dialogos.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QQueue>
 #include <QStringList>
 
@@ -17,7 +19,12 @@ public:
     QStringList propuestos;   // names proposed by save dialogs
     QQueue<bool> impresiones; // answers to print dialogs; cancel when empty
 
-    void mensaje(QWidget *, const QString &texto) override { mensajes << texto; }
+    void mensaje(QWidget *, const QString &texto) override
+    {
+        if (qEnvironmentVariableIsSet("DEPURA"))
+            qDebug() << "mensaje" << texto;
+        mensajes << texto;
+    }
     void error(QWidget *, const QString &texto) override { errores << texto; }
     bool pregunta(QWidget *, const QString &texto, const QString &titulo) override
     {
@@ -37,9 +44,11 @@ public:
     {
         return impresiones.isEmpty() ? false : impresiones.dequeue();
     }
-    // Everything shown so far, in one list, then forgotten.
+    // Everything shown so far, in one list, then forgotten. Reading it ends the user's
+    // action: pending events run first.
     QStringList todo()
     {
+        QCoreApplication::processEvents();
         QStringList t = mensajes + errores + preguntas;
         mensajes.clear();
         errores.clear();

@@ -17,6 +17,19 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace {
+// Types text key by key; characters beyond ASCII go as key events with their text.
+void escribe(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto) {
+        if (c.unicode() < 128)
+            QTest::keyClick(w, char(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+} // namespace
+
 class TstFdatos : public QObject {
     Q_OBJECT
 
@@ -122,7 +135,7 @@ private slots:
         QTest::keyClick(f->emetodo, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f->emetodo); // empty: stays
         QCOMPARE(m->estado(), QStringLiteral("Modificado"));
-        QTest::keyClicks(f->emetodo, QStringLiteral("Valoración"));
+        escribe(f->emetodo, QStringLiteral("Valoración"));
         QTest::keyClick(f->emetodo, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f->eanalista);
         QVERIFY(d->todo().isEmpty());
@@ -147,7 +160,7 @@ private slots:
         QTest::keyClicks(f->econdicion, QStringLiteral("123"));
         QCOMPARE(f->econdicion->text(), QStringLiteral("12"));
         // Characters the study file cannot hold are refused.
-        QTest::keyClicks(f->emetodo, QStringLiteral("aπb"));
+        escribe(f->emetodo, QStringLiteral("aπb"));
         QCOMPARE(f->emetodo->text(), QStringLiteral("ab"));
     }
 
@@ -262,8 +275,7 @@ private slots:
         f->econdicion->setText(QStringLiteral("4"));
         f->econdicion->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f->econdicion);
-        f->Thojas->setCurrentIndex(1);
-        f->stgdatos->setFocus(Qt::MouseFocusReason);
+        f->Thojas->setCurrentIndex(1); // the analyst turns to "Captura Datos"
         QCOMPARE(d->todo(), QStringList{QStringLiteral(
                                 "El número de columnas para las condiciones de almacenaje, no coincide con el número de condiciones de almacenaje-tiempo.")});
         QCOMPARE(f->Thojas->currentIndex(), 0);
