@@ -13,43 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../report/EstudiosDePrueba.h"
+
 namespace {
-
-TEstudio EjemploResuelto()
-{
-    TEstudio e;
-    e.emetodo = QStringLiteral("Valoración por HPLC");
-    e.eanalista = QStringLiteral("Ana Pérez");
-    e.efecha = QStringLiteral("15/12/2026");
-    e.econdicion = QStringLiteral("2");
-    e.ereplica = QStringLiteral("3");
-    e.stgdatos.disena(4, 4);
-    const QStringList valores{"100", "100", "100", "98", "99", "100", "95", "96", "97"};
-    for (int i = 0; i < valores.size(); ++i)
-        e.stgdatos.fijaCelda(1 + i / 3, 1 + i % 3, valores[i]);
-    return e;
-}
-
-TResultados ResultadosEjemplo()
-{
-    TResultados r;
-    r.Media[1] = 99;
-    r.Media[2] = 96;
-    r.DifAbs[1] = 1;
-    r.DifAbs[2] = 4;
-    r.LIC[1] = -3.4739847;
-    r.LIC[2] = -6.4739847;
-    r.LSC[1] = 1.4739847;
-    r.LSC[2] = -1.5260152;
-    r.DesvEst[1] = 1;
-    r.DesvEst[2] = 1;
-    r.CoefVar[1] = 1.0101010101;
-    r.CoefVar[2] = 1.0416666667;
-    r.PromedioTotal = 97.5;
-    r.DesvEstTotal = 1.8708286933869707;
-    r.CoefVarTotal = 1.918798659884;
-    return r;
-}
 
 // One word of pdftotext's bounding-box output, in points from the page's top-left.
 struct Palabra {

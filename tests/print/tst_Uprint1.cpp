@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include "../report/EstudiosDePrueba.h"
+
 namespace {
 
 // A text in points at printer pixels (x, y).
@@ -21,49 +23,14 @@ QString C(int k, int renglon, const QString &texto)
     return T(10, k * 12, renglon * 100, texto);
 }
 
+// N conditions of R replicates; the value in column c, row f reads "vc.f".
 TEstudio Estudio(int n, int r)
 {
-    TEstudio e;
-    e.emetodo = QStringLiteral("Valoración por HPLC");
-    e.eanalista = QStringLiteral("Ana Pérez");
-    e.efecha = QStringLiteral("15/12/2026");
-    e.econdicion = QString::number(n);
-    e.ereplica = QString::number(r);
-    e.stgdatos.disena(n + 2, r + 1);
+    QList<QStringList> columnas(n + 1);
     for (int c = 1; c <= n + 1; ++c)
         for (int f = 1; f <= r; ++f)
-            e.stgdatos.fijaCelda(c, f, QStringLiteral("v%1.%2").arg(c).arg(f));
-    return e;
-}
-
-TEstudio EjemploResuelto()
-{
-    TEstudio e = Estudio(2, 3);
-    const QStringList valores{"100", "100", "100", "98", "99", "100", "95", "96", "97"};
-    for (int i = 0; i < valores.size(); ++i)
-        e.stgdatos.fijaCelda(1 + i / 3, 1 + i % 3, valores[i]);
-    return e;
-}
-
-TResultados ResultadosEjemplo()
-{
-    TResultados r;
-    r.Media[1] = 99;
-    r.Media[2] = 96;
-    r.DifAbs[1] = 1;
-    r.DifAbs[2] = 4;
-    r.LIC[1] = -3.4739847;
-    r.LIC[2] = -6.4739847;
-    r.LSC[1] = 1.4739847;
-    r.LSC[2] = -1.5260152;
-    r.DesvEst[1] = 1;
-    r.DesvEst[2] = 1;
-    r.CoefVar[1] = 1.0101010101;
-    r.CoefVar[2] = 1.0416666667;
-    r.PromedioTotal = 97.5;
-    r.DesvEstTotal = 1.8708286933869707;
-    r.CoefVarTotal = 1.918798659884;
-    return r;
+            columnas[c - 1] << QStringLiteral("v%1.%2").arg(c).arg(f);
+    return EstudioDePrueba(QString::number(n), QString::number(r), columnas);
 }
 
 // Header at 600 dpi on a 4800-pixel page: glyphs 50 pixels wide at 12 points.

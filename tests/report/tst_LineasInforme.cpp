@@ -1,4 +1,5 @@
 // The report's lines, compared one by one with the expected text.
+#include "EstudiosDePrueba.h"
 #include "report/LineasInforme.h"
 #include "rtl/Conversiones.h"
 #include "rtl/ErrorAplicacion.h"
@@ -12,50 +13,6 @@ QString B(int n)
     return QString(n, QLatin1Char(' '));
 }
 
-// Columns of values, time zero first, as typed.
-TEstudio Estudio(const QString &n, const QString &r, const QList<QStringList> &columnas)
-{
-    TEstudio e;
-    e.emetodo = QStringLiteral("Valoración por HPLC");
-    e.eanalista = QStringLiteral("Ana Pérez");
-    e.efecha = QStringLiteral("15 dic 2026");
-    e.econdicion = n;
-    e.ereplica = r;
-    e.stgdatos.disena(columnas.size() + 1, columnas.value(0).size() + 1);
-    for (int c = 0; c < columnas.size(); ++c)
-        for (int f = 0; f < columnas[c].size(); ++f)
-            e.stgdatos.fijaCelda(c + 1, f + 1, columnas[c][f]);
-    return e;
-}
-
-TEstudio EjemploResuelto()
-{
-    return Estudio(QStringLiteral("2"), QStringLiteral("3"),
-                   {{"100", "100", "100"}, {"98", "99", "100"}, {"95", "96", "97"}});
-}
-
-TResultados ResultadosEjemplo()
-{
-    TResultados r;
-    r.Media[1] = 99;
-    r.Media[2] = 96;
-    r.DifAbs[1] = 1;
-    r.DifAbs[2] = 4;
-    r.LIC[1] = -3.4739847;
-    r.LIC[2] = -6.4739847;
-    r.LSC[1] = 1.4739847;
-    r.LSC[2] = -1.5260152;
-    r.DesvEst[1] = 1;
-    r.DesvEst[2] = 1;
-    r.CoefVar[1] = 1.0101010101;
-    r.CoefVar[2] = 1.0416666667;
-    r.ValorCritico = 3.03;
-    r.PromedioTotal = 97.5;
-    r.DesvEstTotal = 1.8708286933869707;
-    r.CoefVarTotal = 1.918798659884;
-    return r;
-}
-
 const QString Estable = QStringLiteral("LA MUESTRA ES ESTABLE");
 const QString Inestable = QStringLiteral("LA MUESTRA ES INESTABLE");
 
@@ -65,7 +22,7 @@ QStringList Cabecera(const TEstudio &e)
             QStringLiteral(" "),
             QStringLiteral("Nombre del método: Valoración por HPLC"),
             QStringLiteral("Nombre del Analista: Ana Pérez"),
-            QStringLiteral("Fecha: 15 dic 2026"),
+            QStringLiteral("Fecha: 15/12/2026"),
             QStringLiteral("Número de condiciones de almacenaje tiempo (sin el inicial):"),
             e.econdicion,
             QStringLiteral("Número de valoraciones (Replicaciones):"),
@@ -112,7 +69,7 @@ private slots:
     // keep their typed form, computed numbers take the general format.
     void tresCondicionesTresReplicas()
     {
-        const TEstudio e = Estudio(QStringLiteral("3"), QStringLiteral("3"),
+        const TEstudio e = EstudioDePrueba(QStringLiteral("3"), QStringLiteral("3"),
                                    {{"100.0", "99.50", "101"},
                                     {"99.8", "100.20", "99.5"},
                                     {"101.00", "1.02E2", "101.5"},
