@@ -1,0 +1,319 @@
+// Splash timer, about boxes, help topics and F1 on menus and windows.
+#include "app/Ayuda.h"
+#include "app/FiltroAyuda.h"
+#include "app/Ufacerca.h"
+#include "app/Ufshow.h"
+#include "app/VentanaAyuda.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+// Fires the timer's own timeout signal, through its real connection.
+void Dispara(QTimer *timer)
+{
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+}
+
+QUrl Tema(int contexto)
+{
+    return QUrl(TAyuda::paginaDeContexto(contexto));
+}
+
+// The help with its F1 filter installed on the application for the test's length.
+struct AyudaConF1 {
+    TAyuda ayuda;
+    FiltroAyuda filtro{&ayuda};
+    AyudaConF1() { qApp->installEventFilter(&filtro); }
+    ~AyudaConF1() { qApp->removeEventFilter(&filtro); }
+    QUrl pagina() const { return ayuda.ventana() ? ayuda.ventana()->paginaActual() : QUrl(); }
+};
+
+bool Activa(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    return QTest::qWaitForWindowActive(&w);
+}
+}
+
+class TstIdentidad : public QObject {
+    Q_OBJECT
+private slots:
+    void splashSeOcultaConSuTimer();
+    void activaTimerNoReiniciaLaCuenta();
+    void acercaDeNuevoCadaVezYOkOculta();
+    void cadaContextoTieneTema();
+    void ayudaNoCreaVentanaHastaUsarse();
+    void indiceEncuentraTemaPorPalabra_data();
+    void indiceEncuentraTemaPorPalabra();
+    void f1EnMenuAbreTema_data();
+    void f1EnMenuAbreTema();
+    void f1EnVentanaAbreSuTema();
+    void f1SinContextoSigueSuCamino();
+};
+
+void TstIdentidad::splashSeOcultaConSuTimer()
+{
+    TFshow splash;
+    QCOMPARE(splash.size(), QSize(500, 428));
+    QVERIFY(!splash.Timer1->isActive());
+    QCOMPARE(splash.Timer1->interval(), 3000);
+    splash.show();
+
+    splash.activaTimer();
+    QVERIFY(splash.Timer1->isActive());
+    Dispara(splash.Timer1);
+    QVERIFY(!splash.isVisible());
+    QVERIFY(!splash.Timer1->isActive());
+
+    // A later activation of the main window: the timer runs and fires again, unseen.
+    splash.activaTimer();
+    QVERIFY(splash.Timer1->isActive());
+    Dispara(splash.Timer1);
+    QVERIFY(!splash.isVisible());
+    QVERIFY(!splash.Timer1->isActive());
+}
+
+void TstIdentidad::activaTimerNoReiniciaLaCuenta()
+{
+    TFshow splash;
+    splash.Timer1->setTimerType(Qt::PreciseTimer);
+    splash.activaTimer();
+    const int antes = splash.Timer1->remainingTime();
+    // Let the clock move on; a restart would bring the remaining time back up.
+    QTest::qSleep(60);
+    splash.activaTimer();
+    QVERIFY(splash.Timer1->isActive());
+    const int despues = splash.Timer1->remainingTime();
+    QVERIFY2(despues <= antes - 40, qPrintable(QStringLiteral("%1 -> %2").arg(antes).arg(despues)));
+}
+
+void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
+{
+    QWidget principal;
+    QPointer<TAboutBox> primera = new TAboutBox(&principal);
+    primera->show();
+    QCOMPARE(primera->windowTitle(), QStringLiteral("Acerca de"));
+    QCOMPARE(primera->size(), QSize(364, 258));
+    QVERIFY(!primera->isModal());
+    QCOMPARE(primera->property(PropiedadContextoAyuda).toInt(), 33);
+
+    QTest::mouseClick(primera->OKButton, Qt::LeftButton);
+    QVERIFY(!primera->isVisible());
+    QVERIFY(primera);  // hidden, not destroyed
+
+    QPointer<TAboutBox> segunda = new TAboutBox(&principal);
+    segunda->show();
+    QVERIFY(segunda != primera);
+    QVERIFY(segunda->isVisible());
+    QCOMPARE(segunda->ProductName->text(), primera->ProductName->text());
+    QCOMPARE(segunda->ProductName->text(), QStringLiteral("KORVEN v. w 3.1"));
+
+    // The close box hides it as well.
+    segunda->close();
+    QVERIFY(!segunda->isVisible());
+    QVERIFY(segunda);
+}
+
+void TstIdentidad::cadaContextoTieneTema()
+{
+    const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 19, 20, 30, 31, 32, 33};
+    QCOMPARE(TAyuda::contextos(), esperados);
+
+    TAyuda ayuda;
+    QStringList titulos;
+    for (int contexto : esperados) {
+        const QString pagina = TAyuda::paginaDeContexto(contexto);
+        QVERIFY2(QFile::exists(pagina.mid(3)), qPrintable(pagina));
+        ayuda.muestraTema(contexto);
+        QCOMPARE(ayuda.ventana()->paginaActual(), QUrl(pagina));
+        const QString titulo = ayuda.ventana()->navegador->documentTitle();
+        QVERIFY2(!titulo.isEmpty(), qPrintable(pagina));
+        QVERIFY2(!titulos.contains(titulo), qPrintable(titulo));
+        titulos.append(titulo);
+    }
+    // No topic for a context: the contents page.
+    ayuda.muestraTema(99);
+    QCOMPARE(ayuda.ventana()->paginaActual(), QUrl(TAyuda::paginaContenido()));
+    ayuda.muestraContenido();
+    QCOMPARE(ayuda.ventana()->navegador->documentTitle(), QStringLiteral("Contenido"));
+}
+
+void TstIdentidad::ayudaNoCreaVentanaHastaUsarse()
+{
+    QWidget principal;
+    auto *ayuda = new TAyuda(&principal);
+    QVERIFY(!ayuda->ventana());
+    ayuda->muestraContenido();
+    QVERIFY(ayuda->ventana());
+    QVERIFY(ayuda->ventana()->isVisible());
+    QVERIFY(ayuda->ventana()->isWindow());
+    QVERIFY(!ayuda->ventana()->panelIndice->isVisible());
+}
+
+void TstIdentidad::indiceEncuentraTemaPorPalabra_data()
+{
+    QTest::addColumn<QString>("palabra");
+    QTest::addColumn<int>("contexto");
+    QTest::newRow("clave") << "w07" << 3;
+    QTest::newRow("sin acento ni mayúsculas") << "interpretacion" << 11;
+    QTest::newRow("palabra del veredicto") << "INESTABLE" << 11;
+    QTest::newRow("título") << "mosaico" << 20;
+    QTest::newRow("comando") << "Lasser" << 7;
+}
+
+void TstIdentidad::indiceEncuentraTemaPorPalabra()
+{
+    QFETCH(QString, palabra);
+    QFETCH(int, contexto);
+    TAyuda ayuda;
+    ayuda.muestraIndice();
+    TVentanaAyuda *v = ayuda.ventana();
+    QVERIFY(v->panelIndice->isVisible());
+    QVERIFY(v->listaIndice->count() > 20);  // an empty word lists every keyword
+
+    const QList<QUrl> paginas = v->buscaPaginas(palabra);
+    QVERIFY2(paginas.contains(Tema(contexto)), qPrintable(palabra));
+    QVERIFY(v->buscaPaginas(QStringLiteral("zzzz")).isEmpty());
+
+    // Typing in the field and pressing Enter opens the first match.
+    v->campoBusqueda->clear();
+    QTest::keyClicks(v->campoBusqueda, palabra);
+    QVERIFY(v->listaIndice->count() > 0);
+    QTest::keyClick(v->campoBusqueda, Qt::Key_Return);
+    QCOMPARE(v->paginaActual(), v->listaIndice->item(0)->data(Qt::UserRole).toUrl());
+}
+
+// A main window with menus carrying help contexts the way the application's do.
+struct VentanaConMenus {
+    QMainWindow ventana;
+    QMenu *archivo;
+    QAction *nuevo;
+    QMenu *imprimir;
+    QAction *lasser;
+    QMenu *sinContexto;
+    QAction *hoja;
+
+    VentanaConMenus()
+    {
+        archivo = ventana.menuBar()->addMenu(QStringLiteral("&Archivo"));
+        archivo->menuAction()->setProperty(PropiedadContextoAyuda, 1);
+        nuevo = archivo->addAction(QStringLiteral("&Nuevo"));
+        nuevo->setProperty(PropiedadContextoAyuda, 2);
+        imprimir = archivo->addMenu(QStringLiteral("&Imprimir..."));
+        imprimir->menuAction()->setProperty(PropiedadContextoAyuda, 7);
+        lasser = imprimir->addAction(QStringLiteral("Lasser"));
+        lasser->setProperty(PropiedadContextoAyuda, 0);
+        sinContexto = archivo->addMenu(QStringLiteral("Otro"));
+        hoja = sinContexto->addAction(QStringLiteral("Hoja"));
+        ventana.setCentralWidget(new QLineEdit);
+        ventana.resize(400, 300);
+    }
+};
+
+void TstIdentidad::f1EnMenuAbreTema_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("accion");
+    QTest::addColumn<int>("contexto");
+    QTest::newRow("item con contexto") << "archivo" << "nuevo" << 2;
+    QTest::newRow("contexto 0: menú de arriba") << "imprimir" << "lasser" << 7;
+    QTest::newRow("menú sin contexto: el de más arriba") << "sinContexto" << "hoja" << 1;
+    QTest::newRow("submenú resaltado") << "archivo" << "imprimir" << 7;
+    QTest::newRow("ningún item resaltado") << "imprimir" << "" << 7;
+}
+
+void TstIdentidad::f1EnMenuAbreTema()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, accion);
+    QFETCH(int, contexto);
+
+    VentanaConMenus v;
+    AyudaConF1 f1;
+    QVERIFY(Activa(v.ventana));
+
+    const QMap<QString, QMenu *> menus{{"archivo", v.archivo}, {"imprimir", v.imprimir}, {"sinContexto", v.sinContexto}};
+    const QMap<QString, QAction *> acciones{{"nuevo", v.nuevo}, {"lasser", v.lasser}, {"hoja", v.hoja},
+                                            {"imprimir", v.imprimir->menuAction()}};
+    QMenu *abierto = menus.value(menu);
+    abierto->popup(v.ventana.mapToGlobal(QPoint(10, 10)));
+    QVERIFY(QTest::qWaitForWindowExposed(abierto));
+    QCOMPARE(QApplication::activePopupWidget(), abierto);
+    if (!accion.isEmpty())
+        abierto->setActiveAction(acciones.value(accion));
+
+    QTest::keyClick(abierto, Qt::Key_F1);
+    QCOMPARE(f1.pagina(), Tema(contexto));
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+void TstIdentidad::f1EnVentanaAbreSuTema()
+{
+    // A study-like window inside a container: the focus is deep inside it.
+    QWidget principal;
+    auto *capa = new QVBoxLayout(&principal);
+    auto *estudio = new QWidget;
+    estudio->setProperty(PropiedadContextoAyuda, ContextoAyuda::Nuevo);
+    auto *capaEstudio = new QVBoxLayout(estudio);
+    auto *campo = new QLineEdit;
+    capaEstudio->addWidget(campo);
+    capa->addWidget(estudio);
+
+    AyudaConF1 f1;
+    QVERIFY(Activa(principal));
+    campo->setFocus();
+
+    QTest::keyClick(campo, Qt::Key_F1);
+    QCOMPARE(f1.pagina(), Tema(ContextoAyuda::Nuevo));
+
+    // The about box opens its own topic.
+    TAboutBox acerca(&principal);
+    QVERIFY(Activa(acerca));
+    acerca.OKButton->setFocus();
+    QTest::keyClick(acerca.OKButton, Qt::Key_F1);
+    QCOMPARE(f1.pagina(), Tema(ContextoAyuda::AcercaDe));
+    QVERIFY(acerca.isVisible());  // F1 did not press OK
+}
+
+void TstIdentidad::f1SinContextoSigueSuCamino()
+{
+    // Where nothing has a context, F1 reaches the window's own shortcut ("&Contenido").
+    QMainWindow principal;
+    auto *campo = new QLineEdit;
+    principal.setCentralWidget(campo);
+    auto *contenido = principal.menuBar()->addMenu(QStringLiteral("A&yuda"))->addAction(QStringLiteral("&Contenido"));
+    contenido->setShortcut(Qt::Key_F1);
+    QSignalSpy disparos(contenido, &QAction::triggered);
+
+    AyudaConF1 f1;
+    QVERIFY(Activa(principal));
+    campo->setFocus();
+
+    QTest::keyClick(campo, Qt::Key_F1);
+    QCOMPARE(disparos.count(), 1);
+    QVERIFY(!f1.ayuda.ventana());
+
+    // With a context on the window, the filter takes F1 and the shortcut stays quiet.
+    principal.setProperty(PropiedadContextoAyuda, ContextoAyuda::IntervaloConfianza);
+    QTest::keyClick(campo, Qt::Key_F1);
+    QCOMPARE(disparos.count(), 1);
+    QCOMPARE(f1.pagina(), Tema(ContextoAyuda::IntervaloConfianza));
+}
+
+QTEST_MAIN(TstIdentidad)
+#include "tst_identidad.moc"
