@@ -127,6 +127,15 @@ private slots:
         comparaLineas(LineasInforme(e, ResultadosEjemplo()), esperadas);
     }
 
+    // The worked example through the calculation gives the same results lines.
+    void ejemploCalculado()
+    {
+        const TEstudio e = EjemploResuelto();
+        TResultados calculados;
+        CalculaEstabilidad(e, calculados);
+        QCOMPARE(LineasResultados(e, calculados), LineasResultados(e, ResultadosEjemplo()));
+    }
+
     // Headings read from a file are used unchanged in the data and both tables;
     // the data lines number the rows, whatever the label column says.
     void encabezadosCambiados()
