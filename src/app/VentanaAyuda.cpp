@@ -194,21 +194,25 @@ void TVentanaAyuda::filtra(const QString &palabra)
     if (!indiceListo_)
         return;
     const QString buscada = Normaliza(palabra.trimmed());
+    // The word matches where a word of the text starts: "lic" finds LIC, not "replicaciones".
+    const QRegularExpression inicioDePalabra(QStringLiteral("(^|[^\\w])") + QRegularExpression::escape(buscada),
+                                             QRegularExpression::UseUnicodePropertiesOption);
     listaIndice->clear();
     QList<QUrl> listadas;
     auto agrega = [this, &listadas](const QString &texto, const QUrl &url) {
         auto *item = new QListWidgetItem(texto, listaIndice);
         item->setData(Qt::UserRole, url);
+        item->setToolTip(texto);
         listadas.append(url);
     };
-    for (const Entrada &e : entradas_) {
-        if (buscada.isEmpty() || Normaliza(e.clave).contains(buscada))
+    for (const Entrada &e : std::as_const(entradas_)) {
+        if (buscada.isEmpty() || Normaliza(e.clave).contains(inicioDePalabra))
             agrega(e.clave == e.titulo ? e.titulo : e.clave + QStringLiteral(" (") + e.titulo + u')', e.pagina);
     }
     // Topics that speak of the word without listing it as a keyword come last.
     if (!buscada.isEmpty()) {
         for (const Pagina &p : std::as_const(paginas_))
-            if (!listadas.contains(p.url) && p.textoNormal.contains(buscada))
+            if (!listadas.contains(p.url) && p.textoNormal.contains(inicioDePalabra))
                 agrega(p.titulo + QStringLiteral(" (en el texto)"), p.url);
     }
     if (listaIndice->count() > 0)

@@ -169,17 +169,20 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra_data()
 {
     QTest::addColumn<QString>("palabra");
     QTest::addColumn<int>("contexto");
-    QTest::newRow("clave") << "w07" << 3;
-    QTest::newRow("sin acento ni mayúsculas") << "interpretacion" << 11;
-    QTest::newRow("palabra del veredicto") << "INESTABLE" << 11;
-    QTest::newRow("título") << "mosaico" << 20;
-    QTest::newRow("comando") << "Lasser" << 7;
+    QTest::addColumn<int>("ausente");  // a topic that must not be listed, 0 for none
+    QTest::newRow("clave") << "w07" << 3 << 0;
+    QTest::newRow("sin acento ni mayúsculas") << "interpretacion" << 11 << 0;
+    QTest::newRow("palabra del veredicto") << "INESTABLE" << 11 << 0;
+    QTest::newRow("título") << "mosaico" << 20 << 0;
+    QTest::newRow("comando") << "Lasser" << 7 << 0;
+    QTest::newRow("inicio de palabra, no en medio") << "lic" << 11 << 2;
 }
 
 void TstIdentidad::indiceEncuentraTemaPorPalabra()
 {
     QFETCH(QString, palabra);
     QFETCH(int, contexto);
+    QFETCH(int, ausente);
     TAyuda ayuda;
     ayuda.muestraIndice();
     TVentanaAyuda *v = ayuda.ventana();
@@ -188,6 +191,8 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra()
 
     const QList<QUrl> paginas = v->buscaPaginas(palabra);
     QVERIFY2(paginas.contains(Tema(contexto)), qPrintable(palabra));
+    if (ausente)
+        QVERIFY2(!paginas.contains(Tema(ausente)), qPrintable(palabra));
     QVERIFY(v->buscaPaginas(QStringLiteral("zzzz")).isEmpty());
 
     // Typing in the field and pressing Enter opens the first match.
