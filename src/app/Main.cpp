@@ -1,11 +1,19 @@
 #include "app/Main.h"
 #include "app/ValidaCaptura.h"
+#include "calc/Fresult.h"
+#include "files/Uarchivo.h"
+#include "report/LineasInforme.h"
+#include "report/Uinforme.h"
 #include "rtl/ErrorAplicacion.h"
 #include "study/Fdatos.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +75,7 @@ TMainForm::TMainForm(QWidget *parent)
     columna->addWidget(mdi_, 1);
     columna->addWidget(Panel1);
 
+    setAcceptDrops(true);
     resize(589, 418);
     if (const QScreen *pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
@@ -426,30 +435,116 @@ void TMainForm::mnudunetClick()
 {
     if (!ValidaCaptura())
         return;
+    const TEstudio estudio = finforma_->estudio();
+    CalculaEstabilidad(estudio, resultados_);
+    agregaHija(new TFinfo(estudio, resultados_, [this] { hijaCerrada(); }));
 }
 
 void TMainForm::mnuinformeClick()
 {
     if (!ValidaCaptura())
         return;
+    const TEstudio estudio = finforma_->estudio();
+    auto *informe = new Tfrminforme([this] { hijaCerrada(); });
+    agregaHija(informe);
+    informe->agrega(LineasDatos(estudio));
+    // A failing calculation leaves the window with the general information and the data.
+    CalculaEstabilidad(estudio, resultados_);
+    informe->agrega(LineasResultados(estudio, resultados_));
 }
+
+namespace {
+// The wait cursor while a file is read or written.
+class CursorEspera {
+public:
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+    CursorEspera(const CursorEspera &) = delete;
+    CursorEspera &operator=(const CursorEspera &) = delete;
+};
+} // namespace
 
 void TMainForm::FileOpen()
 {
+    const auto ruta = dialogos_->archivoAbrir(this, nombreAbrir_);
+    if (!ruta)
+        return;
+    nombreAbrir_ = *ruta;
+    abreArchivo(*ruta);
+}
+
+bool TMainForm::puedeAbrir() const
+{
+    return En(estados_, Grupo::Abrir) && !finforma_;
+}
+
+void TMainForm::abreArchivo(const QString &ruta)
+{
+    if (!puedeAbrir())
+        return;
+    // The study window is created only once the file has been read whole, so a failed
+    // open leaves nothing behind.
+    TEstudio estudio;
+    {
+        CursorEspera espera;
+        estudio = AbreW07(ruta);
+    }
+    estudio.titulo = ruta;
+    creaEstudio(estudio);
+    nombreGuardar_ = ruta;
+    aplicaEvento(Evento::EstudioLeido);
+}
+
+void TMainForm::escribe(const QString &ruta)
+{
+    {
+        CursorEspera espera;
+        GuardaW07(finforma_->estudio(), ruta);
+    }
+    fijaEstado(QString());
 }
 
 bool TMainForm::FileSave()
 {
     if (!ValidaCaptura())
         return false;
-    return false;
+    if (finforma_->windowTitle() == QStringLiteral("Nuevo")) {
+        nombreGuardar_ = QStringLiteral("Nuevo");
+        return FileSaveAs();
+    }
+    escribe(nombreGuardar_);
+    return true;
 }
 
 bool TMainForm::FileSaveAs()
 {
     if (!ValidaCaptura())
         return false;
-    return false;
+    const auto ruta = dialogos_->archivoGuardar(this, nombreGuardar_);
+    if (!ruta)
+        return false;
+    // The name becomes the study's only once the file is written.
+    escribe(*ruta);
+    nombreGuardar_ = *ruta;
+    finforma_->fijaTitulo(*ruta);
+    return true;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *evento)
+{
+    const auto urls = evento->mimeData()->urls();
+    if (puedeAbrir() && urls.size() == 1 && urls.front().isLocalFile())
+        evento->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *evento)
+{
+    const auto urls = evento->mimeData()->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return;
+    evento->acceptProposedAction();
+    const QString ruta = urls.front().toLocalFile();
+    ejecuta([this, ruta] { abreArchivo(ruta); });
 }
 
 void TMainForm::PrintLasserClick()

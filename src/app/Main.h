@@ -65,6 +65,10 @@ public:
     void mnuinformeClick();
     void PrintLasserClick();
 
+    // Opens the study in the file as "Abrir..." does, when "Abrir..." is enabled.
+    void abreArchivo(const QString &ruta);
+    bool puedeAbrir() const;
+
     // Another child window (results, report) has closed.
     void hijaCerrada();
     // Adds a child window to the frame and shows it.
@@ -111,6 +115,8 @@ signals:
 
 protected:
     bool event(QEvent *evento) override;
+    void dragEnterEvent(QDragEnterEvent *evento) override;
+    void dropEvent(QDropEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
 private:
@@ -119,11 +125,15 @@ private:
     void creaLineaEstado();
     QList<QObject *> controlesDe(Grupo grupo) const;
     TFinforma *creaEstudio(const TEstudio &estudio);
+    // Writes the current study; the mark is cleared only when the file is complete.
+    void escribe(const QString &ruta);
 
     std::unique_ptr<Dialogos> dialogos_;
     QMdiArea *mdi_;
     QPointer<TFinforma> finforma_;
     EstadoGrupos estados_{};
     TResultados resultados_;
+    QString nombreAbrir_;                             // the open dialog's file name
+    QString nombreGuardar_ = QStringLiteral("Nuevo"); // the save dialog's file name
     bool cerrando_ = false;
 };

@@ -1,17 +1,79 @@
+#include "app/LineaComandos.h"
 #include "app/Main.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QTextStream>
+#include <cstring>
+#include <memory>
+
+namespace {
+void describeOpciones(QCommandLineParser &p)
+{
+    p.setApplicationDescription(QStringLiteral("Estabilidad Analítica para Muestras Dependientes"));
+    p.addHelpOption();
+    p.addVersionOption();
+    p.addOption({QStringLiteral("informe"), QStringLiteral("Escribe el informe del estudio en la salida estándar.")});
+    p.addOption({QStringLiteral("pdf-info"), QStringLiteral("Imprime la página de información general en PDF."),
+                 QStringLiteral("PDF")});
+    p.addOption({QStringLiteral("pdf-resultados"), QStringLiteral("Imprime la página de resultados en PDF."),
+                 QStringLiteral("PDF")});
+    p.addPositionalArgument(QStringLiteral("archivo"), QStringLiteral("Estudio (.w07) que se abre."));
+}
+
+bool tieneOpcion(int argc, char *argv[], std::initializer_list<const char *> nombres)
+{
+    for (int i = 1; i < argc; ++i)
+        for (const char *o : nombres)
+            if (std::strncmp(argv[i], o, std::strlen(o)) == 0)
+                return true;
+    return false;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("estabilidad"));
-    QApplication::setApplicationVersion(QStringLiteral("3.1"));
-    // The splash, the about box and the help window must not keep the program alive.
-    app.setQuitOnLastWindowClosed(false);
+    const bool pdf = tieneOpcion(argc, argv, {"--pdf-info", "--pdf-resultados"});
+    const bool sinVentana = pdf || tieneOpcion(argc, argv, {"--informe", "--help", "-h", "--version", "-v"});
+    std::unique_ptr<QCoreApplication> app;
+    if (pdf) {
+        // Fonts and the PDF printer need no display: the offscreen platform serves.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else if (sinVentana) {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("estabilidad"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("3.1"));
 
+    QCommandLineParser opciones;
+    describeOpciones(opciones);
+    opciones.process(*app);
+    const QStringList archivos = opciones.positionalArguments();
+
+    if (sinVentana) {
+        QTextStream salida(stdout);
+        QTextStream errores(stderr);
+        if (archivos.size() != 1) {
+            errores << "Indique un archivo de estudio (.w07)." << Qt::endl;
+            return 2;
+        }
+        if (opciones.isSet(QStringLiteral("informe")))
+            return InformeEnSalida(archivos.front(), salida, errores);
+        if (opciones.isSet(QStringLiteral("pdf-info")))
+            return PaginaEnPdf(PaginaPdf::InfoGeneral, opciones.value(QStringLiteral("pdf-info")), archivos.front(), errores);
+        return PaginaEnPdf(PaginaPdf::Resultados, opciones.value(QStringLiteral("pdf-resultados")), archivos.front(), errores);
+    }
+
+    // The splash, the about box and the help window must not keep the program alive.
+    QApplication::setQuitOnLastWindowClosed(false);
     TMainForm MainForm;
-    QObject::connect(&MainForm, &TMainForm::cerrada, &app, &QApplication::quit);
+    QObject::connect(&MainForm, &TMainForm::cerrada, app.get(), &QCoreApplication::quit);
     MainForm.showMaximized();
-    return app.exec();
+    if (archivos.size() == 1)
+        MainForm.ejecuta([&] { MainForm.abreArchivo(archivos.front()); });
+    return app->exec();
 }

@@ -427,8 +427,12 @@ bool TFinforma::FormCloseQuery()
         this, QStringLiteral("Se realizaron cambios!\nQuiere guardar su información?"),
         QStringLiteral("Guardar archivo?"));
     // A save that does not complete keeps the window, its data and its mark.
-    if (guardar && !anfitrion_.FileSave())
-        return false;
+    if (guardar) {
+        bool guardado = false;
+        anfitrion_.ejecuta([&] { guardado = anfitrion_.FileSave(); });
+        if (!guardado)
+            return false;
+    }
     anfitrion_.fijaEstado(QStringLiteral(" "));
     return true;
 }

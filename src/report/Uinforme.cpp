@@ -1,0 +1,66 @@
+#include "report/Uinforme.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+Tfrminforme::Tfrminforme(std::function<void()> alCerrar, QWidget *parent)
+    : QWidget(parent), alCerrar_(std::move(alCerrar))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Informe"));
+    setProperty("contextoAyuda", 19);
+    QFont fuente = font();
+    fuente.setPixelSize(13);
+    fuente.setBold(true);
+    setFont(fuente);
+    resize(640, 400);
+    mminforme = new QPlainTextEdit(this);
+    mminforme->setReadOnly(true);
+    mminforme->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mminforme->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mminforme->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->addWidget(mminforme);
+    mminforme->installEventFilter(this);
+    mminforme->viewport()->installEventFilter(this);
+}
+
+void Tfrminforme::agrega(const QStringList &lineas)
+{
+    for (const QString &l : lineas)
+        mminforme->appendPlainText(l);
+}
+
+QStringList Tfrminforme::lineas() const
+{
+    QStringList l;
+    for (QTextBlock b = mminforme->document()->begin(); b.isValid(); b = b.next())
+        l << b.text();
+    if (l.size() == 1 && l.front().isEmpty())
+        l.clear();
+    return l;
+}
+
+bool Tfrminforme::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const bool tecla = objeto == mminforme && evento->type() == QEvent::KeyPress;
+    const bool raton = objeto == mminforme->viewport() && evento->type() == QEvent::MouseButtonPress;
+    if (tecla || raton) {
+        // The window closes once this event is over; its sub-window frame goes with it.
+        QWidget *ventana = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+        QMetaObject::invokeMethod(ventana, &QWidget::close, Qt::QueuedConnection);
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void Tfrminforme::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (alCerrar_)
+        alCerrar_();
+}
