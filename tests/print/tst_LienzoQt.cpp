@@ -6,6 +6,7 @@
 #include "rtl/ErrorAplicacion.h"
 
 #include <QFontInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -188,6 +189,42 @@ private slots:
         QVERIFY(qAbs(palabra(QStringLiteral("KORVEN")).yMin - (y0 + 5800 * PuntosPorPixel)) < 2);
         QCOMPARE(palabra(QStringLiteral("Estable")).yMin, palabra(QStringLiteral("La"), 0).yMin);
         QCOMPARE(palabra(QStringLiteral("Inestable")).yMin, palabra(QStringLiteral("La"), 1).yMin);
+    }
+
+    // The two rules, 20 pixels below line 8 and on line 59, across the printable
+    // width, found in the page rendered at 150 dpi without smoothing.
+    void reglas()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty() || palabras_.isEmpty())
+            QSKIP("pdftoppm or the PDF text is missing");
+        const QString base = dir_.filePath(QStringLiteral("pagina"));
+        QCOMPARE(QProcess::execute(pdftoppm, {"-r", "150", "-aa", "no", "-aaVector", "no", "-gray", "-png", "-singlefile",
+                                              dir_.filePath(QStringLiteral("resultados.pdf")), base}),
+                 0);
+        const QImage imagen(base + QStringLiteral(".png"));
+        QVERIFY(!imagen.isNull());
+
+        constexpr double PixelesPorPunto = 150.0 / 72;
+        const Palabra ref = palabra(QStringLiteral("Condición"));
+        const double x0 = (ref.xMin - 45 * 12 * PuntosPorPixel) * PixelesPorPunto;
+        const double y0 = (ref.yMin - 12 * 100 * PuntosPorPixel) * PixelesPorPunto;
+        QList<int> filas;
+        QList<int> negros;
+        for (int y = 0; y < imagen.height(); ++y) {
+            int n = 0;
+            for (int x = 0; x < imagen.width(); ++x)
+                n += qGray(imagen.pixel(x, y)) < 128;
+            if (n > imagen.width() / 2) {
+                filas << y;
+                negros << n;
+            }
+        }
+        QCOMPARE(filas.size(), 2);
+        QVERIFY2(qAbs(filas[0] - (y0 + 820 / 4.0)) <= 2, qPrintable(QString::number(filas[0])));
+        QVERIFY2(qAbs(filas[1] - (y0 + 5900 / 4.0)) <= 2, qPrintable(QString::number(filas[1])));
+        for (int n : negros)
+            QVERIFY2(qAbs(n - (imagen.width() - 2 * x0)) <= 3, qPrintable(QString::number(n)));
     }
 
     void fuenteIncrustada()
