@@ -4,6 +4,9 @@
 #include "rtl/ErrorAplicacion.h"
 #include "rtl/FormatoGeneral.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 const QString Fuente = QStringLiteral("ARIAL");
