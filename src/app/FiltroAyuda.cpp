@@ -106,8 +106,11 @@ bool FiltroAyuda::eventFilter(QObject *objeto, QEvent *evento)
     }
     if (!tecla->isAutoRepeat()) {
         // Close the open menus first, as a help request ends menu navigation.
-        while (QWidget *emergente = QApplication::activePopupWidget())
-            emergente->close();
+        for (int i = 0; i < 16; ++i) {
+            QWidget *emergente = QApplication::activePopupWidget();
+            if (!emergente || !emergente->close())
+                break;
+        }
         ayuda_->muestraTema(contexto);
     }
     return true;
