@@ -78,10 +78,11 @@ TFinfo::TFinfo(const TEstudio &estudio, const TResultados &res, std::function<vo
     Memo1->setGeometry(0, 472, 521, 89);
     Memo1->setReadOnly(true);
     Memo1->setEnabled(false);
-    Memo1->appendPlainText(QString());
-    Memo1->appendPlainText(QStringLiteral("PROMEDIO TOTAL = ") + FormatoGeneral(res.PromedioTotal));
-    Memo1->appendPlainText(QStringLiteral("DESVIACIÓN ESTÁNDAR TOTAL = ") + FormatoGeneral(res.DesvEstTotal));
-    Memo1->appendPlainText(QStringLiteral("COEFICIENTE DE VARIACIÓN TOTAL = ") + FormatoGeneral(res.CoefVarTotal));
+    Memo1->setPlainText(QStringList{QString(),
+                                    QStringLiteral("PROMEDIO TOTAL = ") + FormatoGeneral(res.PromedioTotal),
+                                    QStringLiteral("DESVIACIÓN ESTÁNDAR TOTAL = ") + FormatoGeneral(res.DesvEstTotal),
+                                    QStringLiteral("COEFICIENTE DE VARIACIÓN TOTAL = ") + FormatoGeneral(res.CoefVarTotal)}
+                            .join(QLatin1Char('\n')));
 }
 
 void TFinfo::closeEvent(QCloseEvent *event)

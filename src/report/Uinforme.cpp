@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QVBoxLayout>
 
 Tfrminforme::Tfrminforme(std::function<void()> alCerrar, QWidget *parent)
@@ -31,18 +30,8 @@ Tfrminforme::Tfrminforme(std::function<void()> alCerrar, QWidget *parent)
 
 void Tfrminforme::agrega(const QStringList &lineas)
 {
-    for (const QString &l : lineas)
-        mminforme->appendPlainText(l);
-}
-
-QStringList Tfrminforme::lineas() const
-{
-    QStringList l;
-    for (QTextBlock b = mminforme->document()->begin(); b.isValid(); b = b.next())
-        l << b.text();
-    if (l.size() == 1 && l.front().isEmpty())
-        l.clear();
-    return l;
+    lineas_ += lineas;
+    mminforme->setPlainText(lineas_.join(QLatin1Char('\n')));
 }
 
 bool Tfrminforme::eventFilter(QObject *objeto, QEvent *evento)

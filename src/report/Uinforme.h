@@ -14,7 +14,7 @@ public:
     explicit Tfrminforme(std::function<void()> alCerrar, QWidget *parent = nullptr);
 
     void agrega(const QStringList &lineas);
-    QStringList lineas() const;
+    const QStringList &lineas() const { return lineas_; }
 
     QPlainTextEdit *mminforme;
 
@@ -24,4 +24,5 @@ protected:
 
 private:
     std::function<void()> alCerrar_;
+    QStringList lineas_;
 };

@@ -1,0 +1,352 @@
+// The main window's commands over a study: results window, report window, file
+// commands and the close question, with a recording dialog service.
+#include "DialogosGrabados.h"
+#include "app/Main.h"
+#include "calc/Fresult.h"
+#include "files/Uarchivo.h"
+#include "report/LineasInforme.h"
+#include "report/Uinforme.h"
+#include "rtl/Conversiones.h"
+#include "study/Fdatos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
+
+QByteArray contenido(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+template <class T>
+QList<T *> hijas(TMainForm *m)
+{
+    QList<T *> lista;
+    for (QMdiSubWindow *s : m->areaMdi()->subWindowList())
+        if (auto *w = qobject_cast<T *>(s->widget()))
+            lista << w;
+    return lista;
+}
+
+QStringList filaDe(QTableWidget *t, int fila)
+{
+    QStringList l;
+    for (int c = 0; c < t->columnCount(); ++c)
+        l << (t->item(fila, c) ? t->item(fila, c)->text() : QString());
+    return l;
+}
+} // namespace
+
+class TstComandos : public QObject {
+    Q_OBJECT
+
+    TMainForm *m = nullptr;
+    DialogosGrabados *d = nullptr;
+    QTemporaryDir dir;
+
+    TFinforma *abre(const QString &ruta = Trabajado)
+    {
+        m->abreArchivo(ruta);
+        return m->estudioActual();
+    }
+
+private slots:
+    void initTestCase() { FijaSeparadorDecimal(QLatin1Char('.')); }
+    void init()
+    {
+        m = new TMainForm;
+        auto grabados = std::make_unique<DialogosGrabados>();
+        d = grabados.get();
+        m->fijaDialogos(std::move(grabados));
+        m->show();
+        m->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m));
+    }
+    void cleanup()
+    {
+        if (m->estudioActual())
+            m->estudioActual()->fijaCerrandoAplicacion();
+        delete m;
+    }
+
+    void ventanaDeResultados()
+    {
+        QVERIFY(abre());
+        m->mnudunetClick();
+        QVERIFY(d->todo().isEmpty());
+        const auto ventanas = hijas<TFinfo>(m);
+        QCOMPARE(ventanas.size(), 1);
+        TFinfo *r = ventanas.front();
+        QCOMPARE(r->windowTitle(), QStringLiteral("Lista de medias aritméticas e Intervalo de Confianza."));
+        QCOMPARE(r->stgdunet->rowCount(), 4);
+        QCOMPARE(filaDe(r->stgdunet, 0),
+                 (QStringList{"CONDICIÓN DE ALMACENAJE", "MEDIA ARITMÉTICA", "DIF. ABS", "LIC", "LSC",
+                              "         INTERPRETACIÓN"}));
+        QCOMPARE(filaDe(r->stgdunet, 1), (QStringList{"            TIEMPO CERO", "100", "", "", "", ""}));
+        QCOMPARE(filaDe(r->stgdunet, 2),
+                 (QStringList{"CondTiemp1", "99", "1", "-3.47398", "1.47398", "LA MUESTRA ES ESTABLE"}));
+        QCOMPARE(filaDe(r->stgdunet, 3),
+                 (QStringList{"CondTiemp2", "96", "4", "-6.47398", "-1.52602", "LA MUESTRA ES INESTABLE"}));
+        QCOMPARE(r->stginterv->rowCount(), 4);
+        QCOMPARE(filaDe(r->stginterv, 0),
+                 (QStringList{"CONDICIÓN DE ALMACENAJE", "  DESVIACIÓN ESTÁNDAR", "COEFICIENTE DE VARIACIÓN"}));
+        QCOMPARE(filaDe(r->stginterv, 1), (QStringList{"", "", ""}));
+        QCOMPARE(filaDe(r->stginterv, 2), (QStringList{"CondTiemp1", "1", "1.0101"}));
+        QCOMPARE(filaDe(r->stginterv, 3), (QStringList{"CondTiemp2", "1", "1.04167"}));
+        QCOMPARE(r->Memo1->toPlainText(),
+                 QStringLiteral("\nPROMEDIO TOTAL = 97.5\nDESVIACIÓN ESTÁNDAR TOTAL = 1.87083\n"
+                                "COEFICIENTE DE VARIACIÓN TOTAL = 1.9188"));
+        // A second run opens a second, identical window.
+        m->mnudunetClick();
+        const auto dos = hijas<TFinfo>(m);
+        QCOMPARE(dos.size(), 2);
+        for (int f = 0; f < 4; ++f)
+            QCOMPARE(filaDe(dos[0]->stgdunet, f), filaDe(dos[1]->stgdunet, f));
+    }
+
+    void encabezadosDelArchivo()
+    {
+        QVERIFY(abre(QStringLiteral(EXAMPLES_DIR "/encabezados-propios.w07")));
+        const TEstudio e = m->estudioActual()->estudio();
+        m->mnudunetClick();
+        TFinfo *r = hijas<TFinfo>(m).front();
+        for (int i = 1; i <= 3; ++i) {
+            QCOMPARE(r->stgdunet->item(i + 1, 0)->text(), e.stgdatos.celda(i + 1, 0));
+            QCOMPARE(r->stginterv->item(i + 1, 0)->text(), e.stgdatos.celda(i + 1, 0));
+        }
+        QVERIFY(e.stgdatos.celda(2, 0) != QStringLiteral("CondTiemp1"));
+    }
+
+    void resultadosQueFallan()
+    {
+        TFinforma *f = abre();
+        TEstudio e = f->estudio();
+        e.stgdatos.fijaCelda(2, 2, QString());
+        f->cargaEstudio(e);
+        m->mnudunetClick();
+        QCOMPARE(d->todo(), QStringList{"Falta capturar la 2 ª muestra de la condición CondTiemp1."});
+        QCOMPARE(m->ErrorCaptura, 1);
+        QCOMPARE(f->Thojas->currentIndex(), 1);
+        e.stgdatos.fijaCelda(2, 2, QStringLiteral("abc"));
+        f->cargaEstudio(e);
+        m->ejecuta([this] { m->mnudunetClick(); });
+        QCOMPARE(m->ErrorCaptura, 0);
+        QCOMPARE(d->todo(), QStringList{"'abc' is not a valid floating point value."});
+        QVERIFY(hijas<TFinfo>(m).isEmpty());
+    }
+
+    void cerrarResultados()
+    {
+        abre();
+        m->mnudunetClick();
+        m->mnudunetClick();
+        // "Cerrar" on the study window: results windows stay.
+        m->areaMdi()->setActiveSubWindow(m->estudioActual()->parentWidget()->inherits("QMdiSubWindow")
+                                             ? static_cast<QMdiSubWindow *>(m->estudioActual()->parentWidget())
+                                             : nullptr);
+        m->mnucloseClick();
+        QTRY_VERIFY(!m->estudioActual());
+        QCOMPARE(hijas<TFinfo>(m).size(), 2);
+        QVERIFY(m->FileNewItem->isEnabled() && !m->mnuclose->isEnabled() && !m->WindowTileItem->isEnabled());
+        // A results window closing while another remains changes nothing.
+        m->FileNewItem->setEnabled(false);
+        hijas<TFinfo>(m).front()->parentWidget()->close();
+        QTRY_COMPARE(hijas<TFinfo>(m).size(), 1);
+        QVERIFY(!m->FileNewItem->isEnabled());
+        // The last one brings back the state with no child window.
+        hijas<TFinfo>(m).front()->parentWidget()->close();
+        QTRY_COMPARE(m->areaMdi()->subWindowList().size(), 0);
+        QVERIFY(m->FileNewItem->isEnabled() && m->FileOpenItem->isEnabled());
+    }
+
+    void informe()
+    {
+        QVERIFY(abre());
+        const TEstudio e = m->estudioActual()->estudio();
+        m->mnuinformeClick();
+        const auto informes = hijas<Tfrminforme>(m);
+        QCOMPARE(informes.size(), 1);
+        TResultados r;
+        CalculaEstabilidad(e, r);
+        QCOMPARE(informes.front()->lineas(), LineasInforme(e, r));
+        QCOMPARE(informes.front()->lineas().size(), 18 + 3 * 4 + 3 * 2);
+        QCOMPARE(informes.front()->windowTitle(), QStringLiteral("Informe"));
+    }
+
+    void informeQueFalla()
+    {
+        TFinforma *f = abre();
+        TEstudio e = f->estudio();
+        e.stgdatos.fijaCelda(1, 1, QStringLiteral("0"));
+        f->cargaEstudio(e);
+        m->ejecuta([this] { m->mnuinformeClick(); });
+        QCOMPARE(d->todo(), QStringList{"Floating point division by zero."});
+        const auto informes = hijas<Tfrminforme>(m);
+        QCOMPARE(informes.size(), 1);
+        QCOMPARE(informes.front()->lineas(), LineasDatos(e)); // sections 1 and 2 only
+    }
+
+    void informeSeCierra()
+    {
+        abre();
+        m->mnuinformeClick();
+        m->mnuinformeClick();
+        auto informes = hijas<Tfrminforme>(m);
+        QCOMPARE(informes.size(), 2);
+        // The scroll bars scroll without closing.
+        QScrollBar *barra = informes[0]->mminforme->verticalScrollBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(barra->width() / 2, barra->height() - 3));
+        QCoreApplication::processEvents();
+        QCOMPARE(hijas<Tfrminforme>(m).size(), 2);
+        // A key closes one; a mouse button in the text closes the other.
+        QTest::keyClick(informes[0]->mminforme, Qt::Key_Down);
+        QTRY_COMPARE(hijas<Tfrminforme>(m).size(), 1);
+        QCOMPARE(hijas<Tfrminforme>(m).front(), informes[1]);
+        QTest::mouseClick(informes[1]->mminforme->viewport(), Qt::RightButton);
+        QTRY_COMPARE(hijas<Tfrminforme>(m).size(), 0);
+        QVERIFY(m->estudioActual());
+    }
+
+    void guardarComoYGuardar()
+    {
+        TFinforma *f = abre();
+        const QString ruta = dir.filePath(QStringLiteral("copia.w07"));
+        m->fijaEstado(QStringLiteral("Modificado"));
+        d->archivos.enqueue(ruta);
+        QVERIFY(m->FileSaveAs());
+        QCOMPARE(d->propuestos, QStringList{Trabajado});
+        QCOMPARE(f->windowTitle(), ruta);
+        QCOMPARE(m->estado(), QString());
+        QCOMPARE(contenido(ruta), contenido(Trabajado)); // opened and saved unchanged: same bytes
+        // "Guardar" rewrites in place without a dialog.
+        f->emetodo->setText(QStringLiteral("Otro método"));
+        QVERIFY(m->FileSave());
+        QCOMPARE(d->propuestos.size(), 1);
+        QCOMPARE(AbreW07(ruta).emetodo, QStringLiteral("Otro método"));
+    }
+
+    void guardarEstudioNuevo()
+    {
+        m->FileNew();
+        TFinforma *f = m->estudioActual();
+        TEstudio e = AbreW07(Trabajado);
+        e.titulo = QStringLiteral("Nuevo");
+        f->cargaEstudio(e);
+        const QString ruta = dir.filePath(QStringLiteral("nuevo.w07"));
+        d->archivos.enqueue(ruta);
+        QVERIFY(m->FileSave());
+        QCOMPARE(d->propuestos, QStringList{QStringLiteral("Nuevo")});
+        QCOMPARE(f->windowTitle(), ruta);
+        QTemporaryDir otro;
+        const TEstudio leido = AbreW07(ruta);
+        QCOMPARE(leido.stgdatos, e.stgdatos);
+        QCOMPARE(leido.emetodo, e.emetodo);
+    }
+
+    void guardarQueFalla_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("solo lectura") << "solo-lectura" << "File access denied.";
+        QTest::newRow("carpeta inexistente") << "sin-carpeta" << "File not found.";
+        QTest::newRow("disco lleno") << "disco-lleno" << "Disk full.";
+    }
+    void guardarQueFalla()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, mensaje);
+        TFinforma *f = abre();
+        QString ruta = dir.filePath(caso + QStringLiteral(".w07"));
+        const QByteArray anterior("contenido anterior\r\n");
+        if (caso == QStringLiteral("sin-carpeta")) {
+            ruta = dir.filePath(QStringLiteral("no-existe/estudio.w07"));
+        } else {
+            QFile previo(ruta);
+            QVERIFY(previo.open(QIODevice::WriteOnly));
+            previo.write(anterior);
+            previo.close();
+            if (caso == QStringLiteral("solo-lectura"))
+                QVERIFY(previo.setPermissions(QFileDevice::ReadOwner));
+        }
+        m->fijaEstado(QStringLiteral("Modificado"));
+        d->archivos.enqueue(ruta);
+        {
+            std::optional<SimulaFalloEscritura> fallo;
+            if (caso == QStringLiteral("disco-lleno"))
+                fallo.emplace();
+            m->ejecuta([this] { m->FileSaveAs(); });
+        }
+        QCOMPARE(d->todo(), QStringList{mensaje});
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QCOMPARE(f->windowTitle(), Trabajado);
+        if (caso != QStringLiteral("sin-carpeta"))
+            QCOMPARE(contenido(ruta), anterior);
+    }
+
+    void abrirQueFalla()
+    {
+        const QString ruta = QStringLiteral(FIXTURES_DIR "/archivo-solo-lf.w07");
+        d->archivos.enqueue(ruta);
+        m->ejecuta([this] { m->FileOpen(); });
+        QCOMPARE(d->todo(), QStringList{"'' is not a valid integer value."});
+        QCOMPARE(m->areaMdi()->subWindowList().size(), 0);
+        QVERIFY(m->FileNewItem->isEnabled() && m->FileOpenItem->isEnabled() && !m->mnuclose->isEnabled());
+    }
+
+    void abrirEstableceEstados()
+    {
+        TFinforma *f = abre();
+        QVERIFY(f);
+        QCOMPARE(f->windowTitle(), Trabajado);
+        QCOMPARE(m->estado(), QString());
+        QVERIFY(!m->FileNewItem->isEnabled() && !m->FileOpenItem->isEnabled());
+        QVERIFY(m->mnuclose->isEnabled() && m->PrintLasser->isEnabled() && m->mnudunet->isEnabled());
+        QVERIFY(m->WindowTileItem->isEnabled() && f->pmnudunet->isEnabled());
+        QVERIFY(!m->FileSaveItem->isEnabled() && !m->mnucalculos->menuAction()->isEnabled());
+        // With a study open, another file (a drop, the command line) is not opened.
+        m->abreArchivo(Trabajado);
+        QCOMPARE(m->areaMdi()->subWindowList().size(), 1);
+    }
+
+    void siConGuardadoCanceladoNoCierra()
+    {
+        TFinforma *f = abre();
+        f->emetodo->setText(QStringLiteral("cambio"));
+        m->fijaEstado(QStringLiteral("Modificado"));
+        m->FileSaveItem->setEnabled(true);
+        // Yes, then the save dialog is cancelled: the window stays with its data and mark.
+        f->cargaEstudio([&] { TEstudio e = f->estudio(); e.titulo = QStringLiteral("Nuevo"); return e; }());
+        d->respuestas.enqueue(true);
+        m->mnucloseClick();
+        QCOMPARE(d->preguntas.size(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(m->estudioActual(), f);
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QCOMPARE(f->emetodo->text(), QStringLiteral("cambio"));
+        // The same when the main window is closing.
+        d->respuestas.enqueue(true);
+        QVERIFY(!m->close());
+        QVERIFY(m->isVisible());
+        // Yes with a completed save closes it.
+        d->respuestas.enqueue(true);
+        d->archivos.enqueue(dir.filePath(QStringLiteral("cierre.w07")));
+        m->mnucloseClick();
+        QTRY_VERIFY(!m->estudioActual());
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("cierre.w07"))));
+    }
+};
+
+QTEST_MAIN(TstComandos)
+#include "tst_comandos.moc"
