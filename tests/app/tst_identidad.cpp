@@ -12,10 +12,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -269,15 +272,18 @@ void TstIdentidad::f1EnMenuAbreTema()
 
 void TstIdentidad::f1EnVentanaAbreSuTema()
 {
-    // A study-like window inside a container: the focus is deep inside it.
-    QWidget principal;
-    auto *capa = new QVBoxLayout(&principal);
+    // A study-like child window of a multiple-document frame: the focus is deep inside it.
+    QMainWindow principal;
+    auto *mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
     auto *estudio = new QWidget;
     estudio->setProperty(PropiedadContextoAyuda, ContextoAyuda::Nuevo);
     auto *capaEstudio = new QVBoxLayout(estudio);
+    auto *hojas = new QTabWidget;
     auto *campo = new QLineEdit;
-    capaEstudio->addWidget(campo);
-    capa->addWidget(estudio);
+    hojas->addTab(campo, QStringLiteral("Información General"));
+    capaEstudio->addWidget(hojas);
+    mdi->addSubWindow(estudio)->show();
 
     AyudaConF1 f1;
     QVERIFY(Activa(principal));
