@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
+#include <tuple>
 #include <vector>
 
 std::array<std::array<double, DunnettMaxGrados + 1>, DunnettMaxComparaciones + 1> TablaDunnett{};
@@ -112,8 +114,7 @@ struct NodosNormales {
     NodosNormales()
     {
         std::vector<double> w;
-        agregaNodos<15>(0.0, 3.75, z, w);
-        agregaNodos<15>(3.75, 7.5, z, w);
+        agregaNodos<20>(0.0, 7.5, z, w);
         const double raiz2pi = std::sqrt(2 * boost::math::constants::pi<double>());
         peso.resize(z.size());
         for (std::size_t m = 0; m < z.size(); ++m)
@@ -129,43 +130,55 @@ const NodosNormales &nodosNormales()
 }
 
 // g(c) = 2 int_0^inf phi(z) [Phi(z + sqrt2 c) - Phi(z - sqrt2 c)]^k dz: the probability
-// that all k differences lie within +-c standard errors when sigma is known; with its
-// derivative dg/dc when asked for.
-double probabilidadNormal(int k, double c, double *derivada)
+// that all k differences lie within +-c standard errors when sigma is known, with its
+// first and second derivatives in c.
+struct Derivadas {
+    double valor = 0, primera = 0, segunda = 0;
+};
+
+Derivadas probabilidadNormal(int k, double c)
 {
     const NodosNormales &n = nodosNormales();
     const double raiz2 = boost::math::constants::root_two<double>();
     const double raiz2pi = boost::math::constants::root_two_pi<double>();
     const double a = raiz2 * c;
-    double suma = 0, sumaDerivada = 0;
+    Derivadas g;
     for (std::size_t m = 0; m < n.z.size(); ++m) {
         const double z = n.z[m];
-        // 1 - h from the two tails keeps the precision when h is close to 1; a tail
-        // beyond 6.5 (erfc < 4e-20) is left out without computing it.
+        // h = Phi(z + a) - Phi(z - a) as 1 minus its two tails keeps the precision when h
+        // is close to 1; a tail beyond 6.5 (erfc < 4e-20) is left out without computing it.
         const double arriba = (z + a) / raiz2, abajo = (a - z) / raiz2;
-        double complemento = 0, densidades = 0;
+        double complemento = 0, ha = 0, haa = 0; // dh/da, d2h/da2
         if (arriba < 6.5) {
             complemento += 0.5 * boost::math::erfc(arriba, Politica());
-            if (derivada)
-                densidades += std::exp(-arriba * arriba) / raiz2pi;
+            const double densidad = std::exp(-arriba * arriba) / raiz2pi;
+            ha += densidad;
+            haa -= (z + a) * densidad;
         }
         if (abajo < 6.5) {
             complemento += 0.5 * boost::math::erfc(abajo, Politica());
-            if (derivada)
-                densidades += std::exp(-abajo * abajo) / raiz2pi;
+            const double densidad = std::exp(-abajo * abajo) / raiz2pi;
+            ha += densidad;
+            haa += (z - a) * densidad;
         }
         const double h = 1 - complemento;
         if (h <= 0)
             continue;
-        double potencia = 1; // h^(k-1)
-        for (int i = 1; i < k; ++i)
+        double potencia = 1; // h^(k-2), when k >= 2
+        for (int i = 2; i < k; ++i)
             potencia *= h;
-        suma += n.peso[m] * potencia * h;
-        sumaDerivada += n.peso[m] * k * potencia * densidades * raiz2;
+        const double hc = raiz2 * ha, hcc = 2 * haa;
+        if (k == 1) {
+            g.valor += n.peso[m] * h;
+            g.primera += n.peso[m] * hc;
+            g.segunda += n.peso[m] * hcc;
+        } else {
+            g.valor += n.peso[m] * potencia * h * h;
+            g.primera += n.peso[m] * k * potencia * h * hc;
+            g.segunda += n.peso[m] * k * potencia * ((k - 1) * hc * hc + h * hcc);
+        }
     }
-    if (derivada)
-        *derivada = sumaDerivada;
-    return suma;
+    return g;
 }
 
 // Outer integral over S = sqrt(chi2_df / df): nodes between the 1e-14 quantiles of S,
@@ -196,18 +209,17 @@ struct NodosChi {
         descartaDespreciables(s, peso);
     }
 
-    // P(d), and dP/dd when asked for.
-    double probabilidad(int k, double d, double *derivada = nullptr) const
+    // P(d) with dP/dd and d2P/dd2.
+    Derivadas probabilidad(int k, double d) const
     {
-        double suma = 0, sumaDerivada = 0;
+        Derivadas p;
         for (std::size_t i = 0; i < s.size(); ++i) {
-            double dg = 0;
-            suma += peso[i] * probabilidadNormal(k, d * s[i], derivada ? &dg : nullptr);
-            sumaDerivada += peso[i] * s[i] * dg;
+            const Derivadas g = probabilidadNormal(k, d * s[i]);
+            p.valor += peso[i] * g.valor;
+            p.primera += peso[i] * s[i] * g.primera;
+            p.segunda += peso[i] * s[i] * s[i] * g.segunda;
         }
-        if (derivada)
-            *derivada = sumaDerivada;
-        return suma;
+        return p;
     }
 };
 
@@ -229,7 +241,7 @@ void LlenaTablaDunnett()
 double ProbabilidadDunnett(int k, int df, double d)
 {
     exigeArgumentos(k, df);
-    return NodosChi(df).probabilidad(k, d);
+    return NodosChi(df).probabilidad(k, d).valor;
 }
 
 double CuantilDunnett(int k, int df, double p)
@@ -238,21 +250,31 @@ double CuantilDunnett(int k, int df, double p)
     if (!(p > 0 && p < 1))
         throw ErrorAplicacion(QStringLiteral("Valor crítico de Dunnett imposible: probabilidad %1.").arg(p));
     const NodosChi nodos(df);
-    // Student's t (one comparison) and Bonferroni bound the value from both sides; Newton's
-    // method starts from Sidak's bound, above the root where P is concave, so it
-    // approaches from above without overshooting.
+    // Student's t (one comparison) and Bonferroni bound the value from both sides;
+    // Halley's method starts from Sidak's bound, a little above the root.
     const boost::math::students_t_distribution<double, Politica> t(df);
     const double inferior = boost::math::quantile(t, (1 + p) / 2) * 0.999;
     const double superior = boost::math::quantile(t, 1 - (1 - p) / (2 * k)) * 1.001;
     const double sidak = boost::math::quantile(t, (1 + std::pow(p, 1.0 / k)) / 2);
-    std::uintmax_t iteraciones = 50;
-    return boost::math::tools::newton_raphson_iterate(
-        [&](double d) {
-            double derivada = 0;
-            const double valor = nodos.probabilidad(k, d, &derivada) - p;
-            return std::make_pair(valor, derivada);
-        },
-        std::clamp(sidak, inferior, superior), inferior, superior, 32, iteraciones);
+    constexpr std::uintmax_t limite = 50;
+    std::uintmax_t iteraciones = limite;
+    double d = 0;
+    try {
+        d = boost::math::tools::halley_iterate(
+            [&](double x) {
+                const Derivadas q = nodos.probabilidad(k, x);
+                return std::make_tuple(q.valor - p, q.primera, q.segunda);
+            },
+            std::clamp(sidak, inferior, superior), inferior, superior, 32, iteraciones);
+    } catch (const std::exception &) {
+        iteraciones = limite; // reported below as a value that could not be found
+    }
+    if (iteraciones >= limite)
+        throw ErrorAplicacion(QStringLiteral("No se pudo calcular el valor crítico de Dunnett: %1 comparaciones, "
+                                             "%2 grados de libertad.")
+                                  .arg(k)
+                                  .arg(df));
+    return d;
 }
 
 double RedondeaDosDecimales(double valor)
