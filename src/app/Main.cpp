@@ -1,7 +1,11 @@
 #include "app/Main.h"
+#include "app/Ayuda.h"
+#include "app/FiltroAyuda.h"
+#include "app/Ufacerca.h"
 #include "app/ValidaCaptura.h"
 #include "calc/Fresult.h"
 #include "files/Uarchivo.h"
+#include "print/uoppr1.h"
 #include "report/LineasInforme.h"
 #include "report/Uinforme.h"
 #include "rtl/ErrorAplicacion.h"
@@ -80,6 +84,10 @@ TMainForm::TMainForm(QWidget *parent)
     if (const QScreen *pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
     aplicaEvento(Evento::AlInicio);
+    Foppr1_ = new TFoppr1(*this, this);
+    // The help window is made on first use; start-up only installs F1.
+    ayuda_ = new TAyuda(this);
+    qApp->installEventFilter(new FiltroAyuda(ayuda_, this));
 }
 
 TMainForm::~TMainForm() = default;
@@ -549,16 +557,23 @@ void TMainForm::dropEvent(QDropEvent *evento)
 
 void TMainForm::PrintLasserClick()
 {
+    Foppr1_->show();
+    Foppr1_->raise();
+    Foppr1_->activateWindow();
 }
 
 void TMainForm::HelpContents()
 {
+    ayuda_->muestraContenido();
 }
 
 void TMainForm::HelpSearch()
 {
+    ayuda_->muestraIndice();
 }
 
 void TMainForm::HelpAbout()
 {
+    // A new box each time; hidden ones stay until the program ends.
+    (new TAboutBox(this))->show();
 }

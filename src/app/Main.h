@@ -21,6 +21,8 @@ class QMdiSubWindow;
 class QMenu;
 class QToolButton;
 class TFinforma;
+class TFoppr1;
+class TAyuda;
 
 class TMainForm : public QMainWindow, public AnfitrionEstudio {
     Q_OBJECT
@@ -44,6 +46,8 @@ public:
     // The current study window, or null.
     TFinforma *estudioActual() const { return finforma_; }
     QMdiArea *areaMdi() const { return mdi_; }
+    TFoppr1 *dialogoImpresion() const { return Foppr1_; }
+    TAyuda *ayuda() const { return ayuda_; }
     const EstadoGrupos &estados() const { return estados_; }
 
     // The completeness check on the current study: true when it passed. ErrorCaptura
@@ -133,6 +137,8 @@ private:
     QPointer<TFinforma> finforma_;
     EstadoGrupos estados_{};
     TResultados resultados_;
+    TFoppr1 *Foppr1_ = nullptr;
+    TAyuda *ayuda_ = nullptr;
     QString nombreAbrir_;                             // the open dialog's file name
     QString nombreGuardar_ = QStringLiteral("Nuevo"); // the save dialog's file name
     bool cerrando_ = false;

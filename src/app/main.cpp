@@ -1,5 +1,6 @@
 #include "app/LineaComandos.h"
 #include "app/Main.h"
+#include "app/Ufshow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -72,6 +73,10 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     TMainForm MainForm;
     QObject::connect(&MainForm, &TMainForm::cerrada, app.get(), &QCoreApplication::quit);
+    auto *Fshow = new TFshow(&MainForm);
+    Fshow->show();
+    // Every activation of the main window enables the splash timer (never restarting it).
+    QObject::connect(&MainForm, &TMainForm::activada, Fshow, &TFshow::activaTimer);
     MainForm.showMaximized();
     if (archivos.size() == 1)
         MainForm.ejecuta([&] { MainForm.abreArchivo(archivos.front()); });
