@@ -4,6 +4,7 @@
 #include "app/Main.h"
 #include "calc/Fresult.h"
 #include "files/Uarchivo.h"
+#include "print/uoppr1.h"
 #include "report/LineasInforme.h"
 #include "report/Uinforme.h"
 #include "rtl/Conversiones.h"
@@ -16,6 +17,10 @@
 #include <QMenu>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -38,6 +43,18 @@ QList<T *> hijas(TMainForm *m)
         if (auto *w = qobject_cast<T *>(s->widget()))
             lista << w;
     return lista;
+}
+
+// The text of a PDF page, or a null string when pdftotext is not installed.
+QString textoPdf(const QString &ruta)
+{
+    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (programa.isEmpty())
+        return {};
+    QProcess p;
+    p.start(programa, {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QStringList filaDe(QTableWidget *t, int fila)
@@ -345,6 +362,94 @@ private slots:
         m->mnucloseClick();
         QTRY_VERIFY(!m->estudioActual());
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("cierre.w07"))));
+    }
+
+    void dialogoDeImpresion()
+    {
+        TFinforma *f = abre();
+        QVERIFY(f);
+        TFoppr1 *o = m->dialogoImpresion();
+        QVERIFY(o && !o->isVisible());
+        m->PrintLasser->trigger();
+        QVERIFY(o->isVisible());
+        QCOMPARE(o->windowTitle(), QStringLiteral("opciones"));
+        QCOMPARE(o->opcion(), 0);
+
+        // Cancelling the print dialog prints nothing and keeps the choice dialog open.
+        o->BitBtn1->click();
+        QVERIFY(d->todo().isEmpty());
+        QVERIFY(o->isVisible());
+
+        // The general-information page, with the study as it is when "Aceptar" is pressed.
+        f->emetodo->setText(QStringLiteral("Método tecleado"));
+        const QString info = dir.filePath(QStringLiteral("info.pdf"));
+        d->impresiones.enqueue(info);
+        o->BitBtn1->click();
+        QVERIFY(d->todo().isEmpty());
+        QVERIFY(QFile::exists(info));
+        const QString textoInfo = textoPdf(info);
+        if (!textoInfo.isNull()) {
+            QVERIFY(textoInfo.contains(QStringLiteral("Nombre del método: Método tecleado")));
+            QVERIFY(!textoInfo.contains(QStringLiteral("Lista de Medias")));
+        }
+
+        // Two results pages, each from its own calculation; the results window is untouched.
+        m->mnudunetClick();
+        TFinfo *r = hijas<TFinfo>(m).front();
+        const QStringList antes = filaDe(r->stgdunet, 3);
+        o->opcionResultados->click();
+        const QString uno = dir.filePath(QStringLiteral("r1.pdf"));
+        const QString dos = dir.filePath(QStringLiteral("r2.pdf"));
+        d->impresiones << uno << dos;
+        o->BitBtn1->click();
+        o->BitBtn1->click();
+        QVERIFY(d->todo().isEmpty());
+        QVERIFY(QFile::exists(uno) && QFile::exists(dos));
+        const QString textoR = textoPdf(dos);
+        if (!textoR.isNull()) {
+            QVERIFY(textoR.contains(QStringLiteral("La Muestra es Inestable")));
+            QVERIFY(textoR.contains(QStringLiteral("-6.47398")));
+            QCOMPARE(textoPdf(uno), textoR);
+        }
+        QCOMPARE(filaDe(r->stgdunet, 3), antes);
+
+        // "Cancelar" hides it; shown again, it keeps the choice.
+        o->BitBtn2->click();
+        QVERIFY(!o->isVisible());
+        m->PrintLasserClick();
+        QVERIFY(o->isVisible());
+        QCOMPARE(o->opcion(), 1);
+        o->BitBtn2->click();
+    }
+
+    void impresionSinEstudioOIncompleto()
+    {
+        TFinforma *f = abre();
+        TFoppr1 *o = m->dialogoImpresion();
+        m->PrintLasserClick();
+        o->fijaOpcion(1);
+        // A results page needs a complete study: the check speaks, no job starts.
+        TEstudio e = f->estudio();
+        e.stgdatos.fijaCelda(2, 2, QString());
+        f->cargaEstudio(e);
+        const QString ruta = dir.filePath(QStringLiteral("incompleto.pdf"));
+        d->impresiones.enqueue(ruta);
+        o->BitBtn1->click();
+        QCOMPARE(d->todo().size(), 1);
+        QCOMPARE(d->impresiones.size(), 1);
+        QVERIFY(!QFile::exists(ruta));
+        QVERIFY(o->isVisible());
+        d->impresiones.clear();
+
+        // With no study window left, "Aceptar" closes the dialog and prints nothing.
+        f->fijaCerrandoAplicacion();
+        m->areaMdi()->closeAllSubWindows();
+        QTRY_VERIFY(!m->estudioActual());
+        d->impresiones.enqueue(ruta);
+        o->BitBtn1->click();
+        QVERIFY(d->todo().isEmpty());
+        QVERIFY(!o->isVisible());
+        QVERIFY(!QFile::exists(ruta));
     }
 };
 

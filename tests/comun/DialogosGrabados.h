@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPrinter>
 #include <QQueue>
 #include <QStringList>
 
@@ -17,7 +18,7 @@ public:
     QQueue<bool> respuestas;  // answers to questions; No when empty
     QQueue<std::optional<QString>> archivos; // answers to file dialogs; cancel when empty
     QStringList propuestos;   // names proposed by save dialogs
-    QQueue<bool> impresiones; // answers to print dialogs; cancel when empty
+    QQueue<QString> impresiones; // answers to print dialogs: the PDF the page goes to; cancel when empty
 
     void mensaje(QWidget *, const QString &texto) override
     {
@@ -40,9 +41,13 @@ public:
         propuestos << propuesto;
         return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
     }
-    bool imprimir(QWidget *, QPrinter &) override
+    bool imprimir(QWidget *, QPrinter &impresora) override
     {
-        return impresiones.isEmpty() ? false : impresiones.dequeue();
+        if (impresiones.isEmpty())
+            return false;
+        impresora.setOutputFormat(QPrinter::PdfFormat);
+        impresora.setOutputFileName(impresiones.dequeue());
+        return true;
     }
     // Everything shown so far, in one list, then forgotten. Reading it ends the user's
     // action: pending events run first.
