@@ -11,6 +11,8 @@
 #include "rtl/ErrorAplicacion.h"
 #include "study/Fdatos.h"
 
+#include <algorithm>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolButton>
@@ -88,6 +91,7 @@ TMainForm::TMainForm(QWidget *parent)
     // The help window is made on first use; start-up only installs F1.
     ayuda_ = new TAyuda(this);
     qApp->installEventFilter(new FiltroAyuda(ayuda_, this));
+    menuBar()->installEventFilter(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -322,7 +326,38 @@ bool TMainForm::event(QEvent *evento)
     return QMainWindow::event(evento);
 }
 
-QMdiSubWindow *TMainForm::agregaHija(QWidget *ventana)
+// A disabled menu of the bar does not take its Alt+letter: the key goes to the control
+// of the active child window that carries the same letter ("&Ventana" and
+// "Número de &valoraciones" share the V).
+bool TMainForm::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto != menuBar() || evento->type() != QEvent::Shortcut)
+        return QMainWindow::eventFilter(objeto, evento);
+    const QKeySequence tecla = static_cast<QShortcutEvent *>(evento)->key();
+    const auto acciones = menuBar()->actions();
+    const bool deshabilitada = std::any_of(acciones.begin(), acciones.end(), [&](const QAction *a) {
+        return !a->isEnabled() && QKeySequence::mnemonic(a->text()) == tecla;
+    });
+    if (!deshabilitada)
+        return false;
+    if (QMdiSubWindow *sub = mdi_->activeSubWindow()) {
+        for (QLabel *l : sub->findChildren<QLabel *>())
+            if (l->buddy() && l->isVisible() && l->buddy()->isEnabled()
+                && QKeySequence::mnemonic(l->text()) == tecla) {
+                l->buddy()->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+        for (QAbstractButton *b : sub->findChildren<QAbstractButton *>())
+            if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == tecla) {
+                b->setFocus(Qt::ShortcutFocusReason);
+                b->click();
+                return true;
+            }
+    }
+    return true;
+}
+
+QMdiSubWindow *TMainForm::agregaHija(QWidget *ventana, bool centrada)
 {
     const QSize tamano = ventana->size();
     QMdiSubWindow *sub = mdi_->addSubWindow(ventana);
@@ -330,6 +365,11 @@ QMdiSubWindow *TMainForm::agregaHija(QWidget *ventana)
     sub->show();
     // The window's own size is its client area; the frame comes around it.
     sub->resize(tamano + sub->size() - ventana->size());
+    if (centrada) {
+        // Centred in the frame's client area; a window larger than it starts at its corner.
+        const QSize libre = mdi_->viewport()->size() - sub->size();
+        sub->move(std::max(0, libre.width() / 2), std::max(0, libre.height() / 2));
+    }
     mdi_->setActiveSubWindow(sub);
     return sub;
 }
@@ -445,7 +485,7 @@ void TMainForm::mnudunetClick()
         return;
     const TEstudio estudio = finforma_->estudio();
     CalculaEstabilidad(estudio, resultados_);
-    agregaHija(new TFinfo(estudio, resultados_, [this] { hijaCerrada(); }));
+    agregaHija(new TFinfo(estudio, resultados_, [this] { hijaCerrada(); }), true);
 }
 
 void TMainForm::mnuinformeClick()

@@ -76,7 +76,7 @@ public:
     // Another child window (results, report) has closed.
     void hijaCerrada();
     // Adds a child window to the frame and shows it.
-    QMdiSubWindow *agregaHija(QWidget *ventana);
+    QMdiSubWindow *agregaHija(QWidget *ventana, bool centrada = false);
 
     QMenu *FileMenu;
     QAction *FileNewItem;
@@ -119,6 +119,7 @@ signals:
 
 protected:
     bool event(QEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void dragEnterEvent(QDragEnterEvent *evento) override;
     void dropEvent(QDropEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;

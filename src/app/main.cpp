@@ -78,6 +78,8 @@ int main(int argc, char *argv[])
     // Every activation of the main window enables the splash timer (never restarting it).
     QObject::connect(&MainForm, &TMainForm::activada, Fshow, &TFshow::activaTimer);
     MainForm.showMaximized();
+    // Asked, not left to the window manager: the splash goes only after an activation.
+    MainForm.activateWindow();
     if (archivos.size() == 1)
         MainForm.ejecuta([&] { MainForm.abreArchivo(archivos.front()); });
     return app->exec();

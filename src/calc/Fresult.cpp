@@ -1,4 +1,5 @@
 #include "calc/Fresult.h"
+#include "study/FuenteSistema.h"
 #include "rtl/Conversiones.h"
 #include "rtl/FormatoGeneral.h"
 
@@ -33,10 +34,7 @@ TFinfo::TFinfo(const TEstudio &estudio, const TResultados &res, std::function<vo
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lista de medias aritméticas e Intervalo de Confianza."));
     setProperty("contextoAyuda", 11);
-    QFont fuente = font();
-    fuente.setPixelSize(13);
-    fuente.setBold(true);
-    setFont(fuente);
+    setFont(FuenteSistema());
     resize(910, 602);
 
     const int n = StrToInt(estudio.econdicion);

@@ -1,4 +1,5 @@
 #include "report/Uinforme.h"
+#include "study/FuenteSistema.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>
@@ -11,10 +12,7 @@ Tfrminforme::Tfrminforme(std::function<void()> alCerrar, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Informe"));
     setProperty("contextoAyuda", 19);
-    QFont fuente = font();
-    fuente.setPixelSize(13);
-    fuente.setBold(true);
-    setFont(fuente);
+    setFont(FuenteSistema());
     resize(640, 400);
     mminforme = new QPlainTextEdit(this);
     mminforme->setReadOnly(true);

@@ -1,4 +1,5 @@
 #include "study/Fdatos.h"
+#include "study/FuenteSistema.h"
 #include "app/Dialogos.h"
 #include "rtl/Conversiones.h"
 #include "study/AnfitrionEstudio.h"
@@ -56,10 +57,7 @@ TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(estudio_.titulo);
     setProperty("contextoAyuda", 2);
-    QFont fuente = font();
-    fuente.setPixelSize(13);
-    fuente.setBold(true);
-    setFont(fuente);
+    setFont(FuenteSistema());
     resize(624, 369);
 
     Thojas = new QTabWidget(this);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -362,6 +363,21 @@ private slots:
         m->mnucloseClick();
         QTRY_VERIFY(!m->estudioActual());
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("cierre.w07"))));
+    }
+
+    void letraDeMenuDeshabilitado()
+    {
+        // "&Ventana" is disabled with a new study: Alt+V reaches "Número de &valoraciones".
+        m->FileNew();
+        TFinforma *f = m->estudioActual();
+        QVERIFY(f && !m->WindowMenu->menuAction()->isEnabled());
+        QTRY_VERIFY(f->emetodo->hasFocus());
+        QTest::keyClick(f->emetodo, Qt::Key_V, Qt::AltModifier);
+        QVERIFY(f->ereplica->hasFocus());
+        QVERIFY(!m->menuBar()->activeAction());
+        QTest::keyClick(f->ereplica, Qt::Key_R, Qt::AltModifier); // a button's click is animated
+        QTRY_COMPARE(f->Thojas->currentIndex(), 1);
+        QVERIFY(d->todo().isEmpty());
     }
 
     void dialogoDeImpresion()
