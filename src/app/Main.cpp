@@ -365,10 +365,18 @@ QMdiSubWindow *TMainForm::agregaHija(QWidget *ventana, bool centrada)
     sub->show();
     // The window's own size is its client area; the frame comes around it.
     sub->resize(tamano + sub->size() - ventana->size());
+    const QSize libre = mdi_->viewport()->size() - sub->size();
     if (centrada) {
         // Centred in the frame's client area; a window larger than it starts at its corner.
-        const QSize libre = mdi_->viewport()->size() - sub->size();
         sub->move(std::max(0, libre.width() / 2), std::max(0, libre.height() / 2));
+    } else {
+        // Cascaded from the corner, one caption lower per window, never beyond the area.
+        const int paso = sub->size().height() - ventana->size().height();
+        const int n = static_cast<int>(mdi_->subWindowList().size()) - 1;
+        QPoint esquina(n * paso, n * paso);
+        if (esquina.x() > libre.width() || esquina.y() > libre.height())
+            esquina = QPoint(0, 0);
+        sub->move(esquina);
     }
     mdi_->setActiveSubWindow(sub);
     return sub;

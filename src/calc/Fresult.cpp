@@ -76,6 +76,10 @@ TFinfo::TFinfo(const TEstudio &estudio, const TResultados &res, std::function<vo
     Memo1->setGeometry(0, 472, 521, 89);
     Memo1->setReadOnly(true);
     Memo1->setEnabled(false);
+    // Disabled so it takes no cursor, but its totals are read as plainly as the grids.
+    QPalette paleta = Memo1->palette();
+    paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
+    Memo1->setPalette(paleta);
     Memo1->setPlainText(QStringList{QString(),
                                     QStringLiteral("PROMEDIO TOTAL = ") + FormatoGeneral(res.PromedioTotal),
                                     QStringLiteral("DESVIACIÓN ESTÁNDAR TOTAL = ") + FormatoGeneral(res.DesvEstTotal),

@@ -11,11 +11,12 @@
 #include <QVBoxLayout>
 
 TFoppr1::TFoppr1(TMainForm &principal, QWidget *parent)
-    : QDialog(parent, Qt::Dialog), principal_(principal)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      principal_(principal)
 {
     setWindowTitle(QStringLiteral("opciones"));
     setModal(false);
-    resize(350, 229);
+    setFixedSize(350, 229);
     move(108, 113);
     grupo = new QGroupBox(QStringLiteral("Imprimir en Lasser :"), this);
     grupo->setGeometry(8, 8, 334, 145);
