@@ -2,6 +2,7 @@
 
 #include "app/Identidad.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -71,4 +72,11 @@ void TFshow::Timer1Timer()
 {
     Timer1->stop();
     hide();
+}
+
+bool TFshow::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::WindowBlocked && isVisible())
+        hide();
+    return QWidget::event(evento);
 }

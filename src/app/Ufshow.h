@@ -27,6 +27,11 @@ public:
     QLabel *Label4;
     QTimer *Timer1;
 
+protected:
+    // A modal box opened while the splash is up would be hidden under it: the splash
+    // steps aside at once.
+    bool event(QEvent *evento) override;
+
 public slots:
     // First tick: stop the timer and hide the splash (it is not destroyed).
     void Timer1Timer();

@@ -58,6 +58,7 @@ class TstIdentidad : public QObject {
 private slots:
     void splashSeOcultaConSuTimer();
     void activaTimerNoReiniciaLaCuenta();
+    void splashSeApartaAnteUnaVentanaModal();
     void acercaDeNuevoCadaVezYOkOculta();
     void cadaContextoTieneTema();
     void ayudaNoCreaVentanaHastaUsarse();
@@ -103,6 +104,20 @@ void TstIdentidad::activaTimerNoReiniciaLaCuenta()
     QVERIFY(splash.Timer1->isActive());
     const int despues = splash.Timer1->remainingTime();
     QVERIFY2(despues <= antes - 40, qPrintable(QStringLiteral("%1 -> %2").arg(antes).arg(despues)));
+}
+
+void TstIdentidad::splashSeApartaAnteUnaVentanaModal()
+{
+    QWidget principal;
+    auto *splash = new TFshow(&principal);
+    principal.show();
+    splash->show();
+    QVERIFY(splash->isVisible());
+    // An error box at start-up, before the timer ran, must not sit under the splash.
+    QDialog caja(&principal);
+    caja.setWindowModality(Qt::ApplicationModal);
+    caja.show();
+    QVERIFY(!splash->isVisible());
 }
 
 void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
