@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStatusTipEvent>
+#include <QIcon>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -192,35 +193,35 @@ void TMainForm::creaBarraRapida()
     SpeedBar = new QFrame(centralWidget());
     static_cast<QFrame *>(SpeedBar)->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SpeedBar->setFixedHeight(33);
-    auto boton = [this](int izquierda, QStyle::StandardPixmap icono, const QString &hint, auto accion,
+    auto boton = [this](int izquierda, const char *icono, const QString &hint, auto accion,
                         int lado = 25) {
         auto *b = new QToolButton(SpeedBar);
         b->setGeometry(izquierda, 4, lado, lado);
-        b->setIcon(style()->standardIcon(icono));
+        b->setIcon(QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(icono))));
         b->setAutoRaise(true);
         b->setToolTip(parteCorta(hint));
         b->setStatusTip(parteLarga(hint));
         connect(b, &QToolButton::clicked, this, [this, accion] { ejecuta([this, accion] { accion(this); }); });
         return b;
     };
-    spdnuevo = boton(8, QStyle::SP_FileIcon, QStringLiteral("Nuevo|Crea un nuevo archivo"),
+    spdnuevo = boton(8, "nuevo", QStringLiteral("Nuevo|Crea un nuevo archivo"),
                      [](TMainForm *m) { m->FileNew(); });
-    spdabrir = boton(32, QStyle::SP_DialogOpenButton, QStringLiteral("Abrir|Abre un archivo ya existente"),
+    spdabrir = boton(32, "abrir", QStringLiteral("Abrir|Abre un archivo ya existente"),
                      [](TMainForm *m) { m->FileOpen(); });
-    spdguardar = boton(56, QStyle::SP_DialogSaveButton, QStringLiteral("Guardar|Guarda el archivo"),
+    spdguardar = boton(56, "guardar", QStringLiteral("Guardar|Guarda el archivo"),
                        [](TMainForm *m) { m->FileSave(); });
-    spdprint = boton(88, QStyle::SP_FileDialogDetailedView, QStringLiteral("Imprimir en Lasser"),
+    spdprint = boton(88, "imprimir", QStringLiteral("Imprimir en Lasser"),
                      [](TMainForm *m) { m->PrintLasserClick(); }, 23);
-    spdclose = boton(148, QStyle::SP_DialogCloseButton, QStringLiteral("Cerrar|Cierra la ventana activa"),
+    spdclose = boton(148, "cerrar", QStringLiteral("Cerrar|Cierra la ventana activa"),
                      [](TMainForm *m) { m->mnucloseClick(); });
-    spdexit = boton(174, QStyle::SP_BrowserStop,
+    spdexit = boton(174, "salir",
                     QStringLiteral("Salir|Salir del módulo Estabilidad Analítica para Muestras Dependientes."),
                     [](TMainForm *m) { m->FileExit(); });
-    spdmosaico = boton(204, QStyle::SP_TitleBarShadeButton, QStringLiteral("Mosaico|Arregla las ventanas en mosaico"),
+    spdmosaico = boton(204, "mosaico", QStringLiteral("Mosaico|Arregla las ventanas en mosaico"),
                        [](TMainForm *m) { m->WindowTile(); });
-    spdcascada = boton(228, QStyle::SP_TitleBarNormalButton, QStringLiteral("Cascada|Arregla las ventanas en cascada"),
+    spdcascada = boton(228, "cascada", QStringLiteral("Cascada|Arregla las ventanas en cascada"),
                        [](TMainForm *m) { m->WindowCascade(); });
-    spdcontenido = boton(268, QStyle::SP_DialogHelpButton, QStringLiteral("Contenido|Presenta el contenido de la ayuda"),
+    spdcontenido = boton(268, "contenido", QStringLiteral("Contenido|Presenta el contenido de la ayuda"),
                          [](TMainForm *m) { m->HelpContents(); });
 }
 

@@ -3,6 +3,7 @@
 #include "app/Ufshow.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QCommandLineParser>
 #include <QTextStream>
 #include <cstring>
@@ -71,6 +72,7 @@ int main(int argc, char *argv[])
 
     // The splash, the about box and the help window must not keep the program alive.
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/imagenes/programa.svg")));
     TMainForm MainForm;
     QObject::connect(&MainForm, &TMainForm::cerrada, app.get(), &QCoreApplication::quit);
     auto *Fshow = new TFshow(&MainForm);
