@@ -1,6 +1,6 @@
 // The main window's commands over a study: results window, report window, file
 // commands and the close question, with a recording dialog service.
-#include "DialogosGrabados.h"
+#include "PrincipalDePrueba.h"
 #include "app/Main.h"
 #include "calc/Fresult.h"
 #include "files/Uarchivo.h"
@@ -84,19 +84,13 @@ private slots:
     void initTestCase() { FijaSeparadorDecimal(QLatin1Char('.')); }
     void init()
     {
-        m = new TMainForm;
-        auto grabados = std::make_unique<DialogosGrabados>();
-        d = grabados.get();
-        m->fijaDialogos(std::move(grabados));
-        m->show();
-        m->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m));
+        m = CreaPrincipal(d);
+        QVERIFY(m);
     }
     void cleanup()
     {
-        if (m->estudioActual())
-            m->estudioActual()->fijaCerrandoAplicacion();
-        delete m;
+        DestruyePrincipal(m);
+        m = nullptr;
     }
 
     void ventanaDeResultados()

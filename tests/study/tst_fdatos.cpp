@@ -1,6 +1,6 @@
 // The main window's command states and the study window, driven as an analyst would,
 // with a recording dialog service.
-#include "DialogosGrabados.h"
+#include "PrincipalDePrueba.h"
 #include "app/Main.h"
 #include "study/Fdatos.h"
 #include "study/RejillaDatos.h"
@@ -67,19 +67,12 @@ class TstFdatos : public QObject {
 private slots:
     void init()
     {
-        m = new TMainForm;
-        auto grabados = std::make_unique<DialogosGrabados>();
-        d = grabados.get();
-        m->fijaDialogos(std::move(grabados));
-        m->show();
-        m->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m));
+        m = CreaPrincipal(d);
+        QVERIFY(m);
     }
     void cleanup()
     {
-        if (m->estudioActual())
-            m->estudioActual()->fijaCerrandoAplicacion();
-        delete m;
+        DestruyePrincipal(m);
         m = nullptr;
     }
 
