@@ -11,7 +11,6 @@
 #include "rtl/ErrorAplicacion.h"
 #include "study/Fdatos.h"
 
-#include <algorithm>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -22,6 +21,7 @@
 #include <QUrl>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,10 +30,11 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStatusTipEvent>
-#include <QIcon>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // A hint "short|long": the tooltip shows the short part, the status line the long one.
