@@ -1,8 +1,8 @@
 // Speed of the exact Dunnett quantile (an empty cell of the table) and of one whole
 // stability calculation.
-#include "calc/Ucalculo.h"
-#include "calc/helpcons.h"
-#include "study/TEstudio.h"
+#include "core/calc/Ucalculo.h"
+#include "core/calc/helpcons.h"
+#include "core/study/TEstudio.h"
 
 #include <benchmark/benchmark.h>
 

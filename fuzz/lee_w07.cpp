@@ -1,7 +1,7 @@
 // libFuzzer target for the .w07 reader: any bytes either read into a study or end in
 // ErrorAplicacion, never in a crash, a hang or an out-of-bounds read. What the reader
 // returns must also survive the writer and read back unchanged.
-#include "files/Uarchivo.h"
+#include "core/files/Uarchivo.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 #include "app/LineaComandos.h"
-#include "app/ValidaCaptura.h"
-#include "calc/Ucalculo.h"
-#include "files/Uarchivo.h"
-#include "print/LienzoQt.h"
-#include "print/Uprint1.h"
-#include "report/LineasInforme.h"
-#include "rtl/ErrorAplicacion.h"
+#include "core/study/ValidaCaptura.h"
+#include "core/calc/Ucalculo.h"
+#include "core/files/Uarchivo.h"
+#include "ui/print/LienzoQt.h"
+#include "core/print/Uprint1.h"
+#include "core/report/LineasInforme.h"
+#include "core/rtl/ErrorAplicacion.h"
 
 #include <functional>
 

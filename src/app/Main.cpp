@@ -1,15 +1,18 @@
 #include "app/Main.h"
-#include "app/Ayuda.h"
-#include "app/FiltroAyuda.h"
-#include "app/Ufacerca.h"
-#include "app/ValidaCaptura.h"
-#include "calc/Fresult.h"
-#include "files/Uarchivo.h"
-#include "print/uoppr1.h"
-#include "report/LineasInforme.h"
-#include "report/Uinforme.h"
-#include "rtl/ErrorAplicacion.h"
-#include "study/Fdatos.h"
+#include "core/comun/Textos.h"
+#include "core/files/Uarchivo.h"
+#include "core/report/LineasInforme.h"
+#include "core/rtl/ErrorAplicacion.h"
+#include "core/shell/ContextosAyuda.h"
+#include "core/study/ValidaCaptura.h"
+#include "ui/calc/Fresult.h"
+#include "ui/comun/Pistas.h"
+#include "ui/print/uoppr1.h"
+#include "ui/report/Uinforme.h"
+#include "ui/shell/Ayuda.h"
+#include "ui/shell/FiltroAyuda.h"
+#include "ui/shell/Ufacerca.h"
+#include "ui/study/Fdatos.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -17,8 +20,6 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -27,49 +28,159 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStatusTipEvent>
-#include <QStyle>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-// A hint "short|long": the tooltip shows the short part, the status line the long one.
-QString parteCorta(const QString &hint) { return hint.section(QLatin1Char('|'), 0, 0); }
-QString parteLarga(const QString &hint)
-{
-    const auto i = hint.indexOf(QLatin1Char('|'));
-    return i < 0 ? hint : hint.mid(i + 1);
-}
-
-void fijaHint(QAction *a, const QString &hint)
-{
-    a->setToolTip(parteCorta(hint));
-    a->setStatusTip(parteLarga(hint));
-}
-
-void fijaContexto(QAction *a, int contexto)
-{
-    a->setProperty("contextoAyuda", contexto);
-}
-
-QLabel *nuevoPanel(QWidget *padre, const QString &texto)
+QLabel *nuevoPanel(QWidget *padre, const char *nombre, const QString &texto)
 {
     auto *l = new QLabel(texto, padre);
+    l->setObjectName(QLatin1String(nombre));
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setLineWidth(1);
     l->setMargin(2);
     return l;
+}
+
+QString Texto(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The menus of the bar, left to right.
+struct DefinicionMenu {
+    const char *nombre;  // short name (objectName)
+    const char *titulo;  // "&" marks the Alt letter
+    const char *pista;
+    int contexto;        // help context
+};
+
+const DefinicionMenu MenusBarra[] = {
+    {"FileMenu", "&Archivo", "Crea,abre,guarda e imrpime un archivo", ContextoAyuda::Archivo}, // "imrpime": sic
+    {"mnucalculos", "&Cálculos", "Cálculos de Precisión del sistema", ContextoAyuda::Calculos},
+    {"WindowMenu", "&Ventana", "Arregla las ventanas presentes", ContextoAyuda::Ventana},
+    {"HelpMenu", "A&yuda", "Ayuda del módulo DAXL", ContextoAyuda::Ayuda},
+};
+
+// The commands, in the order of their menus. An entry without caption is a separator;
+// one without action is a sub-menu, named as the menu of the entries that follow it.
+struct DefinicionComando {
+    const char *menu;    // short name of the menu that holds it
+    const char *nombre;  // short name (objectName) of its action
+    const char *titulo = nullptr;
+    QKeyCombination atajo = {}; // none: Qt::Key_unknown
+    const char *pista = "";
+    int contexto = ContextoAyuda::Ninguno;
+    void (*accion)(TMainForm &) = nullptr;
+};
+
+const DefinicionComando Comandos[] = {
+    {"FileMenu", "FileNewItem", "&Nuevo", Qt::CTRL | Qt::Key_N, "Archivo|Crea un nuevo archivo",
+     ContextoAyuda::Nuevo, [](TMainForm &m) { m.FileNew(); }},
+    {"FileMenu", "FileOpenItem", "&Abrir...", Qt::CTRL | Qt::Key_A, "Archivo|Abre un archivo ya existente",
+     ContextoAyuda::Abrir, [](TMainForm &m) { m.FileOpen(); }},
+    {"FileMenu", "mnuclose", "C&errar", {}, "Archivo|Cierra la ventana activa", ContextoAyuda::Cerrar,
+     [](TMainForm &m) { m.mnucloseClick(); }},
+    {"FileMenu", "N2"},
+    {"FileMenu", "FileSaveItem", "&Guardar", Qt::CTRL | Qt::Key_G, "Archivo|Guarda el archivo",
+     ContextoAyuda::Guardar, [](TMainForm &m) { m.FileSave(); }},
+    {"FileMenu", "FileSaveAsItem", "Guardar &como...", {},
+     "Archivo|Guarda el archivo con un nuevo nombre y/o trayectoria", ContextoAyuda::GuardarComo,
+     [](TMainForm &m) { m.FileSaveAs(); }},
+    {"FileMenu", "N1"},
+    {"FileMenu", "FilePrintItem", "&Imprimir...", {}, "Archivo|Imprime el archivo actual", ContextoAyuda::Imprimir},
+    {"FilePrintItem", "PrintLasser", "Lasser", {}, "", ContextoAyuda::Ninguno,
+     [](TMainForm &m) { m.PrintLasserClick(); }},
+    {"FileMenu", "N4"},
+    {"FileMenu", "FileExitItem", "&Salir", {}, "Salir del módulo DAXL", ContextoAyuda::Salir,
+     [](TMainForm &m) { m.FileExit(); }},
+
+    {"mnucalculos", "mnudunet", "Intervalo de &Confianza", {}, "Cálculos|Presenta lista de promedios y t de Dunnett",
+     ContextoAyuda::IntervaloConfianza, [](TMainForm &m) { m.mnudunetClick(); }},
+    // "Cálculo" without s: the system's own hint.
+    {"mnucalculos", "mnuinforme", "&Informe", {}, "Cálculo|Presenta datos y resultados", ContextoAyuda::Informe,
+     [](TMainForm &m) { m.mnuinformeClick(); }},
+
+    {"WindowMenu", "WindowTileItem", "&Mosaico", {}, "Ventana|Arregla las ventanas en mosaico",
+     ContextoAyuda::Ventana, [](TMainForm &m) { m.WindowTile(); }},
+    {"WindowMenu", "WindowCascadeItem", "&Cascada", {}, "Ventana|Arregla las ventanas en cascada",
+     ContextoAyuda::Ventana, [](TMainForm &m) { m.WindowCascade(); }},
+
+    {"HelpMenu", "HelpContentsItem", "&Contenido", Qt::Key_F1, "Ayuda|Presenta el contenido de la ayuda",
+     ContextoAyuda::Contenido, [](TMainForm &m) { m.HelpContents(); }},
+    {"HelpMenu", "HelpSearchItem", "&Buscar ayuda sobre...", Qt::CTRL | Qt::Key_F1, "Ayuda|Busca ayuda sobre",
+     ContextoAyuda::BuscarAyuda, [](TMainForm &m) { m.HelpSearch(); }},
+    {"HelpMenu", "N3"},
+    {"HelpMenu", "HelpAboutItem", "&Acerca...", {}, "Ayuda|Presenta información del programa",
+     ContextoAyuda::AcercaDe, [](TMainForm &m) { m.HelpAbout(); }},
+};
+
+// The speed bar, left to right. Each button runs its command's action and follows its
+// enabled state; its own hint differs from the menu item's.
+struct DefinicionBoton {
+    const char *nombre;
+    int izquierda;
+    int lado;
+    const char *icono;
+    const char *pista;
+    const char *comando;    // the action it runs
+    bool sigueComando;      // false: disabled for good ("spdcontenido")
+};
+
+const DefinicionBoton BotonesRapidos[] = {
+    {"spdnuevo", 8, 25, "nuevo", "Nuevo|Crea un nuevo archivo", "FileNewItem", true},
+    {"spdabrir", 32, 25, "abrir", "Abrir|Abre un archivo ya existente", "FileOpenItem", true},
+    {"spdguardar", 56, 25, "guardar", "Guardar|Guarda el archivo", "FileSaveItem", true},
+    {"spdprint", 88, 23, "imprimir", "Imprimir en Lasser", "PrintLasser", true},
+    {"spdclose", 148, 25, "cerrar", "Cerrar|Cierra la ventana activa", "mnuclose", true},
+    {"spdexit", 174, 25, "salir", "Salir|Salir del módulo Estabilidad Analítica para Muestras Dependientes.",
+     "FileExitItem", true},
+    {"spdmosaico", 204, 25, "mosaico", "Mosaico|Arregla las ventanas en mosaico", "WindowTileItem", true},
+    {"spdcascada", 228, 25, "cascada", "Cascada|Arregla las ventanas en cascada", "WindowCascadeItem", true},
+    {"spdcontenido", 268, 25, "contenido", "Contenido|Presenta el contenido de la ayuda", "HelpContentsItem", false},
+};
+
+// The actions each group of the command-state table switches. The speed buttons follow
+// their actions; the study window's pop-up item follows ComandosCalculo (aplicaEvento).
+const char *const *AccionesDe(Grupo grupo)
+{
+    static const char *const nuevo[] = {"FileNewItem", nullptr};
+    static const char *const abrir[] = {"FileOpenItem", nullptr};
+    static const char *const cerrar[] = {"mnuclose", nullptr};
+    static const char *const guardar[] = {"FileSaveItem", nullptr};
+    static const char *const guardarComo[] = {"FileSaveAsItem", nullptr};
+    static const char *const imprimir[] = {"FilePrintItem", "PrintLasser", nullptr};
+    // The window menu follows its commands, so "&Mosaico" and "&Cascada" can be chosen.
+    static const char *const ventana[] = {"WindowTileItem", "WindowCascadeItem", "WindowMenu", nullptr};
+    static const char *const menuCalculos[] = {"mnucalculos", nullptr};
+    static const char *const comandosCalculo[] = {"mnudunet", "mnuinforme", nullptr};
+    switch (grupo) {
+    case Grupo::Nuevo: return nuevo;
+    case Grupo::Abrir: return abrir;
+    case Grupo::Cerrar: return cerrar;
+    case Grupo::Guardar: return guardar;
+    case Grupo::GuardarComo: return guardarComo;
+    case Grupo::Imprimir: return imprimir;
+    case Grupo::Ventana: return ventana;
+    case Grupo::MenuCalculos: return menuCalculos;
+    case Grupo::ComandosCalculo: return comandosCalculo;
+    }
+    return nuevo + 1;
 }
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent)
     : QMainWindow(parent), dialogos_(std::make_unique<DialogosQt>())
 {
-    setWindowTitle(QStringLiteral("Estabilidad Analítica para Muestras Dependientes"));
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(Textos::TituloPrincipal);
     auto *central = new QWidget(this);
     auto *columna = new QVBoxLayout(central);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -79,6 +190,7 @@ TMainForm::TMainForm(QWidget *parent)
     creaMenus();
     creaBarraRapida();
     mdi_ = new QMdiArea(central);
+    mdi_->setObjectName(QStringLiteral("areaMdi"));
     creaLineaEstado();
     columna->addWidget(SpeedBar);
     columna->addWidget(mdi_, 1);
@@ -89,7 +201,7 @@ TMainForm::TMainForm(QWidget *parent)
     if (const QScreen *pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
     aplicaEvento(Evento::AlInicio);
-    Foppr1_ = new TFoppr1(*this, this);
+    Foppr1_ = new TFoppr1(static_cast<AnfitrionImpresion &>(*this), this);
     // The help window is made on first use; start-up only installs F1.
     ayuda_ = new TAyuda(this);
     qApp->installEventFilter(new FiltroAyuda(ayuda_, this));
@@ -100,147 +212,91 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::creaMenus()
 {
-    auto comando = [this](QAction *a, void (TMainForm::*f)()) {
-        connect(a, &QAction::triggered, this, [this, f] { ejecuta([this, f] { (this->*f)(); }); });
-    };
+    for (const DefinicionMenu &d : MenusBarra) {
+        QMenu *menu = menuBar()->addMenu(Texto(d.titulo));
+        menu->setObjectName(QLatin1String(d.nombre));
+        menu->menuAction()->setObjectName(QLatin1String(d.nombre));
+        FijaPista(menu->menuAction(), Texto(d.pista));
+        menu->menuAction()->setProperty(PropiedadContextoAyuda, d.contexto);
+        menus_.insert(QLatin1String(d.nombre), menu);
+        acciones_.insert(QLatin1String(d.nombre), menu->menuAction());
+    }
+    for (const DefinicionComando &d : Comandos) {
+        QMenu *menu = menus_.value(QLatin1String(d.menu));
+        Q_ASSERT(menu);
+        QAction *a = nullptr;
+        if (!d.titulo) {
+            a = menu->addSeparator();
+        } else if (!d.accion) {
+            QMenu *sub = menu->addMenu(Texto(d.titulo));
+            sub->setObjectName(QLatin1String(d.nombre));
+            menus_.insert(QLatin1String(d.nombre), sub);
+            a = sub->menuAction();
+        } else {
+            a = menu->addAction(Texto(d.titulo));
+            if (d.atajo.key() != Qt::Key_unknown)
+                a->setShortcut(QKeySequence(d.atajo));
+            const auto accion = d.accion;
+            connect(a, &QAction::triggered, this, [this, accion] { ejecuta([this, accion] { accion(*this); }); });
+        }
+        a->setObjectName(QLatin1String(d.nombre));
+        if (d.titulo) {
+            FijaPista(a, Texto(d.pista));
+            a->setProperty(PropiedadContextoAyuda, d.contexto);
+            acciones_.insert(QLatin1String(d.nombre), a);
+        }
+    }
+}
 
-    FileMenu = menuBar()->addMenu(QStringLiteral("&Archivo"));
-    fijaHint(FileMenu->menuAction(), QStringLiteral("Crea,abre,guarda e imrpime un archivo"));
-    fijaContexto(FileMenu->menuAction(), 1);
-    FileNewItem = FileMenu->addAction(QStringLiteral("&Nuevo"));
-    FileNewItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    fijaHint(FileNewItem, QStringLiteral("Archivo|Crea un nuevo archivo"));
-    fijaContexto(FileNewItem, 2);
-    comando(FileNewItem, &TMainForm::FileNew);
-    FileOpenItem = FileMenu->addAction(QStringLiteral("&Abrir..."));
-    FileOpenItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    fijaHint(FileOpenItem, QStringLiteral("Archivo|Abre un archivo ya existente"));
-    fijaContexto(FileOpenItem, 3);
-    comando(FileOpenItem, &TMainForm::FileOpen);
-    mnuclose = FileMenu->addAction(QStringLiteral("C&errar"));
-    fijaHint(mnuclose, QStringLiteral("Archivo|Cierra la ventana activa"));
-    fijaContexto(mnuclose, 4);
-    comando(mnuclose, &TMainForm::mnucloseClick);
-    FileMenu->addSeparator(); // N2
-    FileSaveItem = FileMenu->addAction(QStringLiteral("&Guardar"));
-    FileSaveItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    fijaHint(FileSaveItem, QStringLiteral("Archivo|Guarda el archivo"));
-    fijaContexto(FileSaveItem, 5);
-    connect(FileSaveItem, &QAction::triggered, this, [this] { ejecuta([this] { FileSave(); }); });
-    FileSaveAsItem = FileMenu->addAction(QStringLiteral("Guardar &como..."));
-    fijaHint(FileSaveAsItem, QStringLiteral("Archivo|Guarda el archivo con un nuevo nombre y/o trayectoria"));
-    fijaContexto(FileSaveAsItem, 6);
-    connect(FileSaveAsItem, &QAction::triggered, this, [this] { ejecuta([this] { FileSaveAs(); }); });
-    FileMenu->addSeparator(); // N1
-    QMenu *imprimir = FileMenu->addMenu(QStringLiteral("&Imprimir..."));
-    FilePrintItem = imprimir->menuAction();
-    fijaHint(FilePrintItem, QStringLiteral("Archivo|Imprime el archivo actual"));
-    fijaContexto(FilePrintItem, 7);
-    PrintLasser = imprimir->addAction(QStringLiteral("Lasser"));
-    fijaContexto(PrintLasser, 0);
-    comando(PrintLasser, &TMainForm::PrintLasserClick);
-    FileMenu->addSeparator(); // N4
-    FileExitItem = FileMenu->addAction(QStringLiteral("&Salir"));
-    fijaHint(FileExitItem, QStringLiteral("Salir del módulo DAXL"));
-    fijaContexto(FileExitItem, 8);
-    comando(FileExitItem, &TMainForm::FileExit);
-
-    mnucalculos = menuBar()->addMenu(QStringLiteral("&Cálculos"));
-    fijaHint(mnucalculos->menuAction(), QStringLiteral("Cálculos de Precisión del sistema"));
-    fijaContexto(mnucalculos->menuAction(), 10);
-    mnudunet = mnucalculos->addAction(QStringLiteral("Intervalo de &Confianza"));
-    fijaHint(mnudunet, QStringLiteral("Cálculos|Presenta lista de promedios y t de Dunnett"));
-    fijaContexto(mnudunet, 11);
-    connect(mnudunet, &QAction::triggered, this, [this] { ejecuta([this] { mnudunetClick(); }); });
-    mnuinforme = mnucalculos->addAction(QStringLiteral("&Informe"));
-    fijaHint(mnuinforme, QStringLiteral("Cálculo|Presenta datos y resultados"));
-    fijaContexto(mnuinforme, 19);
-    comando(mnuinforme, &TMainForm::mnuinformeClick);
-
-    WindowMenu = menuBar()->addMenu(QStringLiteral("&Ventana"));
-    fijaHint(WindowMenu->menuAction(), QStringLiteral("Arregla las ventanas presentes"));
-    fijaContexto(WindowMenu->menuAction(), 20);
-    WindowTileItem = WindowMenu->addAction(QStringLiteral("&Mosaico"));
-    fijaHint(WindowTileItem, QStringLiteral("Ventana|Arregla las ventanas en mosaico"));
-    fijaContexto(WindowTileItem, 20);
-    comando(WindowTileItem, &TMainForm::WindowTile);
-    WindowCascadeItem = WindowMenu->addAction(QStringLiteral("&Cascada"));
-    fijaHint(WindowCascadeItem, QStringLiteral("Ventana|Arregla las ventanas en cascada"));
-    fijaContexto(WindowCascadeItem, 20);
-    comando(WindowCascadeItem, &TMainForm::WindowCascade);
-
-    HelpMenu = menuBar()->addMenu(QStringLiteral("A&yuda"));
-    fijaHint(HelpMenu->menuAction(), QStringLiteral("Ayuda del módulo DAXL"));
-    fijaContexto(HelpMenu->menuAction(), 30);
-    HelpContentsItem = HelpMenu->addAction(QStringLiteral("&Contenido"));
-    HelpContentsItem->setShortcut(QKeySequence(Qt::Key_F1));
-    fijaHint(HelpContentsItem, QStringLiteral("Ayuda|Presenta el contenido de la ayuda"));
-    fijaContexto(HelpContentsItem, 31);
-    comando(HelpContentsItem, &TMainForm::HelpContents);
-    HelpSearchItem = HelpMenu->addAction(QStringLiteral("&Buscar ayuda sobre..."));
-    HelpSearchItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F1));
-    fijaHint(HelpSearchItem, QStringLiteral("Ayuda|Busca ayuda sobre"));
-    fijaContexto(HelpSearchItem, 32);
-    comando(HelpSearchItem, &TMainForm::HelpSearch);
-    HelpMenu->addSeparator(); // N3
-    HelpAboutItem = HelpMenu->addAction(QStringLiteral("&Acerca..."));
-    fijaHint(HelpAboutItem, QStringLiteral("Ayuda|Presenta información del programa"));
-    fijaContexto(HelpAboutItem, 33);
-    comando(HelpAboutItem, &TMainForm::HelpAbout);
+QAction *TMainForm::accion(const char *nombre) const
+{
+    QAction *a = acciones_.value(QLatin1String(nombre));
+    Q_ASSERT(a);
+    return a;
 }
 
 void TMainForm::creaBarraRapida()
 {
-    SpeedBar = new QFrame(centralWidget());
-    static_cast<QFrame *>(SpeedBar)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    SpeedBar->setFixedHeight(33);
-    auto boton = [this](int izquierda, const char *icono, const QString &hint, auto accion,
-                        int lado = 25) {
+    auto *barra = new QFrame(centralWidget());
+    barra->setObjectName(QStringLiteral("SpeedBar"));
+    barra->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    barra->setFixedHeight(33);
+    SpeedBar = barra;
+    for (const DefinicionBoton &d : BotonesRapidos) {
         auto *b = new QToolButton(SpeedBar);
-        b->setGeometry(izquierda, 4, lado, lado);
-        b->setIcon(QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(icono))));
+        b->setObjectName(QLatin1String(d.nombre));
+        b->setGeometry(d.izquierda, 4, d.lado, d.lado);
+        b->setIcon(QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(d.icono))));
         b->setAutoRaise(true);
-        b->setToolTip(parteCorta(hint));
-        b->setStatusTip(parteLarga(hint));
-        connect(b, &QToolButton::clicked, this, [this, accion] { ejecuta([this, accion] { accion(this); }); });
-        return b;
-    };
-    spdnuevo = boton(8, "nuevo", QStringLiteral("Nuevo|Crea un nuevo archivo"),
-                     [](TMainForm *m) { m->FileNew(); });
-    spdabrir = boton(32, "abrir", QStringLiteral("Abrir|Abre un archivo ya existente"),
-                     [](TMainForm *m) { m->FileOpen(); });
-    spdguardar = boton(56, "guardar", QStringLiteral("Guardar|Guarda el archivo"),
-                       [](TMainForm *m) { m->FileSave(); });
-    spdprint = boton(88, "imprimir", QStringLiteral("Imprimir en Lasser"),
-                     [](TMainForm *m) { m->PrintLasserClick(); }, 23);
-    spdclose = boton(148, "cerrar", QStringLiteral("Cerrar|Cierra la ventana activa"),
-                     [](TMainForm *m) { m->mnucloseClick(); });
-    spdexit = boton(174, "salir",
-                    QStringLiteral("Salir|Salir del módulo Estabilidad Analítica para Muestras Dependientes."),
-                    [](TMainForm *m) { m->FileExit(); });
-    spdmosaico = boton(204, "mosaico", QStringLiteral("Mosaico|Arregla las ventanas en mosaico"),
-                       [](TMainForm *m) { m->WindowTile(); });
-    spdcascada = boton(228, "cascada", QStringLiteral("Cascada|Arregla las ventanas en cascada"),
-                       [](TMainForm *m) { m->WindowCascade(); });
-    spdcontenido = boton(268, "contenido", QStringLiteral("Contenido|Presenta el contenido de la ayuda"),
-                         [](TMainForm *m) { m->HelpContents(); });
+        FijaPista(b, Texto(d.pista));
+        QAction *a = accion(d.comando);
+        connect(b, &QToolButton::clicked, a, &QAction::trigger);
+        if (d.sigueComando) {
+            b->setEnabled(a->isEnabled());
+            connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);
+        } else {
+            b->setEnabled(false);
+        }
+    }
 }
 
 void TMainForm::creaLineaEstado()
 {
-    Panel1 = new QFrame(centralWidget());
-    static_cast<QFrame *>(Panel1)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setFixedHeight(33);
+    auto *panel = new QFrame(centralWidget());
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setFixedHeight(33);
+    Panel1 = panel;
     QFont negrita = Panel1->font();
     negrita.setBold(true);
     Panel1->setFont(negrita);
     auto *fila = new QHBoxLayout(Panel1);
     fila->setContentsMargins(2, 2, 2, 2);
     fila->setSpacing(2);
-    StatusLine = nuevoPanel(Panel1, QString());
+    StatusLine = nuevoPanel(Panel1, "StatusLine", QString());
     StatusLine->setFixedWidth(400);
-    Paneld = nuevoPanel(Panel1, QStringLiteral("F1 <Ayuda>"));
-    estadoPanel = nuevoPanel(Panel1, QString());
+    Paneld = nuevoPanel(Panel1, "Paneld", QStringLiteral("F1 <Ayuda>"));
+    estadoPanel = nuevoPanel(Panel1, "estado", QString());
     estadoPanel->setFixedWidth(108);
     fila->addWidget(StatusLine);
     fila->addWidget(Paneld, 1);
@@ -263,29 +319,6 @@ void TMainForm::ejecuta(const std::function<void()> &comando)
     }
 }
 
-QList<QObject *> TMainForm::controlesDe(Grupo grupo) const
-{
-    switch (grupo) {
-    case Grupo::Nuevo: return {FileNewItem, spdnuevo};
-    case Grupo::Abrir: return {FileOpenItem, spdabrir};
-    case Grupo::Cerrar: return {mnuclose, spdclose};
-    case Grupo::Guardar: return {FileSaveItem, spdguardar};
-    case Grupo::GuardarComo: return {FileSaveAsItem};
-    case Grupo::Imprimir: return {FilePrintItem, PrintLasser, spdprint};
-    case Grupo::Ventana:
-        // The window menu follows its commands, so "Mosaico" and "Cascada" can be chosen.
-        return {WindowTileItem, spdmosaico, WindowCascadeItem, spdcascada, WindowMenu->menuAction()};
-    case Grupo::Calculos: return {mnucalculos->menuAction()};
-    case Grupo::Calculo: {
-        QList<QObject *> lista{mnudunet, mnuinforme};
-        if (finforma_)
-            lista << finforma_->pmnudunet;
-        return lista;
-    }
-    }
-    return {};
-}
-
 void TMainForm::aplicaEvento(Evento evento)
 {
     const auto &fila = FilaEstados(evento);
@@ -294,23 +327,17 @@ void TMainForm::aplicaEvento(Evento evento)
         if (fila[g] == Cambio::Igual)
             continue;
         const bool activo = fila[g] == Cambio::Activa;
-        for (QObject *o : controlesDe(static_cast<Grupo>(g))) {
-            if (auto *a = qobject_cast<QAction *>(o))
-                a->setEnabled(activo);
-            else if (auto *w = qobject_cast<QWidget *>(o))
-                w->setEnabled(activo);
-        }
+        const Grupo grupo = static_cast<Grupo>(g);
+        for (const char *const *nombre = AccionesDe(grupo); *nombre; ++nombre)
+            accion(*nombre)->setEnabled(activo);
+        if (grupo == Grupo::ComandosCalculo && finforma_)
+            finforma_->habilitaCalculo(activo);
     }
 }
 
 QString TMainForm::estado() const
 {
     return estadoPanel->text();
-}
-
-void TMainForm::fijaEstado(const QString &texto)
-{
-    estadoPanel->setText(texto);
 }
 
 bool TMainForm::event(QEvent *evento)
@@ -386,12 +413,24 @@ QMdiSubWindow *TMainForm::agregaHija(QWidget *ventana, bool centrada)
 
 TFinforma *TMainForm::creaEstudio(const TEstudio &estudio)
 {
-    auto *f = new TFinforma(*this);
+    auto *f = new TFinforma(static_cast<AnfitrionEstudio &>(*this));
     f->cargaEstudio(estudio);
     finforma_ = f;
+    conectaEstudio(f);
     agregaHija(f);
     f->enfoca(ControlEstudio::emetodo);
     return f;
+}
+
+void TMainForm::conectaEstudio(TFinforma *f)
+{
+    connect(f, &TFinforma::rejillaEntrada, this, [this] { aplicaEvento(Evento::EntradaRejilla); });
+    connect(f, &TFinforma::teclaUltimaCelda, this, [this] { aplicaEvento(Evento::TeclaUltimaCelda); });
+    connect(f, &TFinforma::calculoPedido, this, [this] { ejecuta([this] { mnudunetClick(); }); });
+    connect(f, &TFinforma::modificadoCambiado, this, [this](bool modificado) {
+        estadoPanel->setText(modificado ? QStringLiteral("Modificado") : QString());
+    });
+    connect(f, &TFinforma::cerrada, this, [this, f] { estudioCerrado(f); });
 }
 
 void TMainForm::FileNew()
@@ -406,17 +445,19 @@ void TMainForm::estudioCerrado(TFinforma *ventana)
 {
     if (cerrando_)
         return;
-    aplicaEvento(Evento::CierraEstudio);
+    aplicaEvento(Evento::VentanaEstudioCerrada);
     if (mdi_->subWindowList().size() == 1)
-        aplicaEvento(Evento::CierraUltimaVentana);
-    if (finforma_ == ventana)
+        aplicaEvento(Evento::UltimaVentanaCerrada);
+    if (finforma_ == ventana) {
         finforma_ = nullptr;
+        estadoPanel->clear();
+    }
 }
 
 void TMainForm::hijaCerrada()
 {
     if (!cerrando_ && mdi_->subWindowList().size() == 1)
-        aplicaEvento(Evento::CierraUltimaVentana);
+        aplicaEvento(Evento::UltimaVentanaCerrada);
 }
 
 void TMainForm::mnucloseClick()
@@ -426,7 +467,7 @@ void TMainForm::mnucloseClick()
         return;
     if (finforma_ && sub->widget() == finforma_) {
         if (sub->close())
-            aplicaEvento(Evento::CerrarEstudio);
+            aplicaEvento(Evento::ComandoCerrarEstudio);
     } else {
         sub->close();
     }
@@ -489,13 +530,22 @@ bool TMainForm::ValidaCaptura()
     return false;
 }
 
+std::optional<TEstudio> TMainForm::estudioParaImprimir() const
+{
+    if (!finforma_)
+        return std::nullopt;
+    return finforma_->estudio();
+}
+
 void TMainForm::mnudunetClick()
 {
     if (!ValidaCaptura())
         return;
     const TEstudio estudio = finforma_->estudio();
     CalculaEstabilidad(estudio, resultados_);
-    agregaHija(new TFinfo(estudio, resultados_, [this] { hijaCerrada(); }), true);
+    auto *ventana = new TFinfo(estudio, resultados_);
+    connect(ventana, &TFinfo::cerrada, this, &TMainForm::hijaCerrada);
+    agregaHija(ventana, true);
 }
 
 void TMainForm::mnuinformeClick()
@@ -503,7 +553,8 @@ void TMainForm::mnuinformeClick()
     if (!ValidaCaptura())
         return;
     const TEstudio estudio = finforma_->estudio();
-    auto *informe = new Tfrminforme([this] { hijaCerrada(); });
+    auto *informe = new Tfrminforme;
+    connect(informe, &Tfrminforme::cerrada, this, &TMainForm::hijaCerrada);
     agregaHija(informe);
     informe->agrega(LineasDatos(estudio));
     // A failing calculation leaves the window with the general information and the data.
@@ -547,9 +598,7 @@ void TMainForm::abreArchivo(const QString &ruta)
         CursorEspera espera;
         estudio = AbreW07(ruta);
     }
-    estudio.titulo = ruta;
     creaEstudio(estudio);
-    nombreGuardar_ = ruta;
     aplicaEvento(Evento::EstudioLeido);
 }
 
@@ -559,18 +608,17 @@ void TMainForm::escribe(const QString &ruta)
         CursorEspera espera;
         GuardaW07(finforma_->estudio(), ruta);
     }
-    fijaEstado(QString());
+    finforma_->fijaModificado(false);
 }
 
 bool TMainForm::FileSave()
 {
     if (!ValidaCaptura())
         return false;
-    if (finforma_->windowTitle() == QStringLiteral("Nuevo")) {
-        nombreGuardar_ = QStringLiteral("Nuevo");
+    const std::optional<QString> archivo = finforma_->estudio().archivo;
+    if (!archivo)
         return FileSaveAs();
-    }
-    escribe(nombreGuardar_);
+    escribe(*archivo);
     return true;
 }
 
@@ -578,13 +626,13 @@ bool TMainForm::FileSaveAs()
 {
     if (!ValidaCaptura())
         return false;
-    const auto ruta = dialogos_->archivoGuardar(this, nombreGuardar_);
+    // The save dialog proposes the study's file, or "Nuevo" for a study never saved.
+    const auto ruta = dialogos_->archivoGuardar(this, finforma_->estudio().titulo());
     if (!ruta)
         return false;
     // The name becomes the study's only once the file is written.
     escribe(*ruta);
-    nombreGuardar_ = *ruta;
-    finforma_->fijaTitulo(*ruta);
+    finforma_->fijaArchivo(*ruta);
     return true;
 }
 

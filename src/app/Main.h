@@ -1,15 +1,26 @@
-// The main frame window: menu, speed bar, status line, the child windows, the
-// command states and the commands themselves. Every command runs inside ejecuta(),
-// which shows the application's error box for any error it raises.
+// Estabilidad Analítica para Muestras Dependientes — the main frame window.
+//
+// New to the code? Read ARQUITECTURA.md at the repository's root first: the layers
+// (src/core computes, src/ui shows, src/app holds this frame and main()), who calls
+// whom, where each piece of state lives, and a glossary of the short names below.
+//
+// TMainForm owns the menu bar, the speed bar and the status line, all built from one
+// command table (Main.cpp); the child windows inside its multiple-document area (the
+// study window, results windows and report windows); the command states, switched by
+// the core's table (core/shell/EstadoComandos); and the commands themselves. Every
+// command runs inside ejecuta(), which shows the application's error box for any error
+// it raises. The child windows reach the frame only through their narrow host
+// interfaces (AnfitrionEstudio, AnfitrionImpresion) and their signals.
 #pragma once
 
-#include "app/Dialogos.h"
-#include "app/EstadoComandos.h"
-#include "calc/Ucalculo.h"
-#include "study/AnfitrionEstudio.h"
-#include "study/Fdatos.h"
+#include "core/calc/Ucalculo.h"
+#include "core/shell/EstadoComandos.h"
+#include "ui/comun/Dialogos.h"
+#include "ui/print/AnfitrionImpresion.h"
+#include "ui/study/AnfitrionEstudio.h"
+#include "ui/study/Fdatos.h"
 
-#include <QList>
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -20,26 +31,18 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolButton;
-class TFinforma;
-class TFoppr1;
 class TAyuda;
+class TFoppr1;
 
-class TMainForm : public QMainWindow, public AnfitrionEstudio {
+class TMainForm : public QMainWindow, private AnfitrionEstudio, private AnfitrionImpresion {
     Q_OBJECT
 public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // AnfitrionEstudio
     Dialogos &dialogos() override { return *dialogos_; }
+    // Runs a command; an error it raises is shown in the application's error box.
     void ejecuta(const std::function<void()> &comando) override;
-    void aplicaEvento(Evento evento) override;
-    QString estado() const override;
-    void fijaEstado(const QString &texto) override;
-    void mnudunetClick() override;
-    bool FileSave() override;
-    void estudioCerrado(TFinforma *ventana) override;
-
     // Tests replace the dialogs with a recording service.
     void fijaDialogos(std::unique_ptr<Dialogos> dialogos);
 
@@ -49,6 +52,8 @@ public:
     TFoppr1 *dialogoImpresion() const { return Foppr1_; }
     TAyuda *ayuda() const { return ayuda_; }
     const EstadoGrupos &estados() const { return estados_; }
+    // The status line's modified mark as shown: "Modificado" or empty.
+    QString estado() const;
 
     // The completeness check on the current study: true when it passed. ErrorCaptura
     // keeps the outcome (1: a fault was reported).
@@ -58,6 +63,8 @@ public:
     // Commands.
     void FileNew();
     void FileOpen();
+    // "&Guardar" and "Guardar &como...": true when the study was written.
+    bool FileSave();
     bool FileSaveAs();
     void mnucloseClick();
     void FileExit();
@@ -66,6 +73,7 @@ public:
     void HelpContents();
     void HelpSearch();
     void HelpAbout();
+    void mnudunetClick();
     void mnuinformeClick();
     void PrintLasserClick();
 
@@ -73,44 +81,8 @@ public:
     void abreArchivo(const QString &ruta);
     bool puedeAbrir() const;
 
-    // Another child window (results, report) has closed.
-    void hijaCerrada();
     // Adds a child window to the frame and shows it.
     QMdiSubWindow *agregaHija(QWidget *ventana, bool centrada = false);
-
-    QMenu *FileMenu;
-    QAction *FileNewItem;
-    QAction *FileOpenItem;
-    QAction *FileSaveItem;
-    QAction *FileSaveAsItem;
-    QAction *FilePrintItem;
-    QAction *FileExitItem;
-    QMenu *WindowMenu;
-    QAction *WindowTileItem;
-    QAction *WindowCascadeItem;
-    QMenu *HelpMenu;
-    QAction *HelpContentsItem;
-    QAction *HelpSearchItem;
-    QAction *HelpAboutItem;
-    QWidget *SpeedBar;
-    QToolButton *spdnuevo;
-    QToolButton *spdabrir;
-    QToolButton *spdguardar;
-    QToolButton *spdprint;
-    QToolButton *spdexit;
-    QToolButton *spdmosaico;
-    QToolButton *spdcascada;
-    QToolButton *spdcontenido;
-    QMenu *mnucalculos;
-    QWidget *Panel1;
-    QLabel *StatusLine;
-    QLabel *Paneld;
-    QLabel *estadoPanel;   // the "estado" panel
-    QAction *mnuclose;
-    QToolButton *spdclose;
-    QAction *mnudunet;
-    QAction *mnuinforme;
-    QAction *PrintLasser;
 
 signals:
     void activada();
@@ -125,22 +97,40 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
+    // AnfitrionEstudio
+    bool guardaEstudio() override { return FileSave(); }
+    // AnfitrionImpresion
+    std::optional<TEstudio> estudioParaImprimir() const override;
+    bool compruebaCaptura() override { return ValidaCaptura(); }
+
     void creaMenus();
     void creaBarraRapida();
     void creaLineaEstado();
-    QList<QObject *> controlesDe(Grupo grupo) const;
+    QAction *accion(const char *nombre) const;
+    void aplicaEvento(Evento evento);
     TFinforma *creaEstudio(const TEstudio &estudio);
+    // The study window's events, mapped to the command states in this one place.
+    void conectaEstudio(TFinforma *ventana);
+    void estudioCerrado(TFinforma *ventana);
+    // Another child window (results, report) has closed.
+    void hijaCerrada();
     // Writes the current study; the mark is cleared only when the file is complete.
     void escribe(const QString &ruta);
 
     std::unique_ptr<Dialogos> dialogos_;
-    QMdiArea *mdi_;
+    QMdiArea *mdi_ = nullptr;
+    QHash<QString, QAction *> acciones_;   // every command's action, by its short name
+    QHash<QString, QMenu *> menus_;        // every menu, by its short name
+    QWidget *SpeedBar = nullptr;
+    QWidget *Panel1 = nullptr;
+    QLabel *StatusLine = nullptr;
+    QLabel *Paneld = nullptr;
+    QLabel *estadoPanel = nullptr;         // the "estado" panel
     QPointer<TFinforma> finforma_;
     EstadoGrupos estados_{};
     TResultados resultados_;
     TFoppr1 *Foppr1_ = nullptr;
     TAyuda *ayuda_ = nullptr;
-    QString nombreAbrir_;                             // the open dialog's file name
-    QString nombreGuardar_ = QStringLiteral("Nuevo"); // the save dialog's file name
+    QString nombreAbrir_;                  // the open dialog's file name
     bool cerrando_ = false;
 };

@@ -2,13 +2,13 @@
 // commands and the close question, with a recording dialog service.
 #include "PrincipalDePrueba.h"
 #include "app/Main.h"
-#include "calc/Fresult.h"
-#include "files/Uarchivo.h"
-#include "print/uoppr1.h"
-#include "report/LineasInforme.h"
-#include "report/Uinforme.h"
-#include "rtl/Conversiones.h"
-#include "study/Fdatos.h"
+#include "ui/calc/Fresult.h"
+#include "core/files/Uarchivo.h"
+#include "ui/print/uoppr1.h"
+#include "core/report/LineasInforme.h"
+#include "ui/report/Uinforme.h"
+#include "core/rtl/Conversiones.h"
+#include "ui/study/Fdatos.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,12 +46,10 @@ QList<T *> hijas(TMainForm *m)
     return lista;
 }
 
-// The text of a PDF page, or a null string when pdftotext is not installed.
+// The text of a PDF page; pdftotext must be installed.
 QString textoPdf(const QString &ruta)
 {
     const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (programa.isEmpty())
-        return {};
     QProcess p;
     p.start(programa, {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
     p.waitForFinished(30000);
@@ -70,11 +68,11 @@ QStringList filaDe(QTableWidget *t, int fila)
 class TstComandos : public QObject {
     Q_OBJECT
 
-    TMainForm *m = nullptr;
+    Principal m;
     DialogosGrabados *d = nullptr;
     QTemporaryDir dir;
 
-    TFinforma *abre(const QString &ruta = Trabajado)
+    Estudio abre(const QString &ruta = Trabajado)
     {
         m->abreArchivo(ruta);
         return m->estudioActual();
@@ -84,6 +82,7 @@ private slots:
     void initTestCase() { FijaSeparadorDecimal(QLatin1Char('.')); }
     void init()
     {
+        VigilaAvisos();
         m = CreaPrincipal(d);
         QVERIFY(m);
     }
@@ -102,22 +101,22 @@ private slots:
         QCOMPARE(ventanas.size(), 1);
         TFinfo *r = ventanas.front();
         QCOMPARE(r->windowTitle(), QStringLiteral("Lista de medias aritméticas e Intervalo de Confianza."));
-        QCOMPARE(r->stgdunet->rowCount(), 4);
-        QCOMPARE(filaDe(r->stgdunet, 0),
+        QCOMPARE(Hijo<QTableWidget>(r, "stgdunet")->rowCount(), 4);
+        QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stgdunet"), 0),
                  (QStringList{"CONDICIÓN DE ALMACENAJE", "MEDIA ARITMÉTICA", "DIF. ABS", "LIC", "LSC",
                               "         INTERPRETACIÓN"}));
-        QCOMPARE(filaDe(r->stgdunet, 1), (QStringList{"            TIEMPO CERO", "100", "", "", "", ""}));
-        QCOMPARE(filaDe(r->stgdunet, 2),
+        QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stgdunet"), 1), (QStringList{"            TIEMPO CERO", "100", "", "", "", ""}));
+        QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stgdunet"), 2),
                  (QStringList{"CondTiemp1", "99", "1", "-3.47398", "1.47398", "LA MUESTRA ES ESTABLE"}));
-        QCOMPARE(filaDe(r->stgdunet, 3),
+        QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stgdunet"), 3),
                  (QStringList{"CondTiemp2", "96", "4", "-6.47398", "-1.52602", "LA MUESTRA ES INESTABLE"}));
-        QCOMPARE(r->stginterv->rowCount(), 4);
-        QCOMPARE(filaDe(r->stginterv, 0),
+        QCOMPARE(Hijo<QTableWidget>(r, "stginterv")->rowCount(), 4);
+        QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stginterv"), 0),
                  (QStringList{"CONDICIÓN DE ALMACENAJE", "  DESVIACIÓN ESTÁNDAR", "COEFICIENTE DE VARIACIÓN"}));
-        QCOMPARE(filaDe(r->stginterv, 1), (QStringList{"", "", ""}));
-        QCOMPARE(filaDe(r->stginterv, 2), (QStringList{"CondTiemp1", "1", "1.0101"}));
-        QCOMPARE(filaDe(r->stginterv, 3), (QStringList{"CondTiemp2", "1", "1.04167"}));
-        QCOMPARE(r->Memo1->toPlainText(),
+        QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stginterv"), 1), (QStringList{"", "", ""}));
+        QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stginterv"), 2), (QStringList{"CondTiemp1", "1", "1.0101"}));
+        QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stginterv"), 3), (QStringList{"CondTiemp2", "1", "1.04167"}));
+        QCOMPARE(Hijo<QPlainTextEdit>(r, "Memo1")->toPlainText(),
                  QStringLiteral("\nPROMEDIO TOTAL = 97.5\nDESVIACIÓN ESTÁNDAR TOTAL = 1.87083\n"
                                 "COEFICIENTE DE VARIACIÓN TOTAL = 1.9188"));
         // A second run opens a second, identical window.
@@ -125,7 +124,7 @@ private slots:
         const auto dos = hijas<TFinfo>(m);
         QCOMPARE(dos.size(), 2);
         for (int f = 0; f < 4; ++f)
-            QCOMPARE(filaDe(dos[0]->stgdunet, f), filaDe(dos[1]->stgdunet, f));
+            QCOMPARE(filaDe(Hijo<QTableWidget>(dos[0], "stgdunet"), f), filaDe(Hijo<QTableWidget>(dos[1], "stgdunet"), f));
     }
 
     void encabezadosDelArchivo()
@@ -135,22 +134,22 @@ private slots:
         m->mnudunetClick();
         TFinfo *r = hijas<TFinfo>(m).front();
         for (int i = 1; i <= 3; ++i) {
-            QCOMPARE(r->stgdunet->item(i + 1, 0)->text(), e.stgdatos.celda(i + 1, 0));
-            QCOMPARE(r->stginterv->item(i + 1, 0)->text(), e.stgdatos.celda(i + 1, 0));
+            QCOMPARE(Hijo<QTableWidget>(r, "stgdunet")->item(i + 1, 0)->text(), e.stgdatos.celda(i + 1, 0));
+            QCOMPARE(Hijo<QTableWidget>(r, "stginterv")->item(i + 1, 0)->text(), e.stgdatos.celda(i + 1, 0));
         }
         QVERIFY(e.stgdatos.celda(2, 0) != QStringLiteral("CondTiemp1"));
     }
 
     void resultadosQueFallan()
     {
-        TFinforma *f = abre();
+        Estudio f = abre();
         TEstudio e = f->estudio();
         e.stgdatos.fijaCelda(2, 2, QString());
         f->cargaEstudio(e);
         m->mnudunetClick();
         QCOMPARE(d->todo(), QStringList{"Falta capturar la 2 ª muestra de la condición CondTiemp1."});
         QCOMPARE(m->ErrorCaptura, 1);
-        QCOMPARE(f->Thojas->currentIndex(), 1);
+        QCOMPARE(f.Thojas->currentIndex(), 1);
         e.stgdatos.fijaCelda(2, 2, QStringLiteral("abc"));
         f->cargaEstudio(e);
         m->ejecuta([this] { m->mnudunetClick(); });
@@ -171,16 +170,16 @@ private slots:
         m->mnucloseClick();
         QTRY_VERIFY(!m->estudioActual());
         QCOMPARE(hijas<TFinfo>(m).size(), 2);
-        QVERIFY(m->FileNewItem->isEnabled() && !m->mnuclose->isEnabled() && !m->WindowTileItem->isEnabled());
+        QVERIFY(m.FileNewItem->isEnabled() && !m.mnuclose->isEnabled() && !m.WindowTileItem->isEnabled());
         // A results window closing while another remains changes nothing.
-        m->FileNewItem->setEnabled(false);
+        m.FileNewItem->setEnabled(false);
         hijas<TFinfo>(m).front()->parentWidget()->close();
         QTRY_COMPARE(hijas<TFinfo>(m).size(), 1);
-        QVERIFY(!m->FileNewItem->isEnabled());
+        QVERIFY(!m.FileNewItem->isEnabled());
         // The last one brings back the state with no child window.
         hijas<TFinfo>(m).front()->parentWidget()->close();
         QTRY_COMPARE(m->areaMdi()->subWindowList().size(), 0);
-        QVERIFY(m->FileNewItem->isEnabled() && m->FileOpenItem->isEnabled());
+        QVERIFY(m.FileNewItem->isEnabled() && m.FileOpenItem->isEnabled());
     }
 
     void informe()
@@ -199,7 +198,7 @@ private slots:
 
     void informeQueFalla()
     {
-        TFinforma *f = abre();
+        Estudio f = abre();
         TEstudio e = f->estudio();
         e.stgdatos.fijaCelda(1, 1, QStringLiteral("0"));
         f->cargaEstudio(e);
@@ -218,24 +217,24 @@ private slots:
         auto informes = hijas<Tfrminforme>(m);
         QCOMPARE(informes.size(), 2);
         // The scroll bars scroll without closing.
-        QScrollBar *barra = informes[0]->mminforme->verticalScrollBar();
+        QScrollBar *barra = Hijo<QPlainTextEdit>(informes[0], "mminforme")->verticalScrollBar();
         QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(barra->width() / 2, barra->height() - 3));
         QCoreApplication::processEvents();
         QCOMPARE(hijas<Tfrminforme>(m).size(), 2);
         // A key closes one; a mouse button in the text closes the other.
-        QTest::keyClick(informes[0]->mminforme, Qt::Key_Down);
+        QTest::keyClick(Hijo<QPlainTextEdit>(informes[0], "mminforme"), Qt::Key_Down);
         QTRY_COMPARE(hijas<Tfrminforme>(m).size(), 1);
         QCOMPARE(hijas<Tfrminforme>(m).front(), informes[1]);
-        QTest::mouseClick(informes[1]->mminforme->viewport(), Qt::RightButton);
+        QTest::mouseClick(Hijo<QPlainTextEdit>(informes[1], "mminforme")->viewport(), Qt::RightButton);
         QTRY_COMPARE(hijas<Tfrminforme>(m).size(), 0);
         QVERIFY(m->estudioActual());
     }
 
     void guardarComoYGuardar()
     {
-        TFinforma *f = abre();
+        Estudio f = abre();
         const QString ruta = dir.filePath(QStringLiteral("copia.w07"));
-        m->fijaEstado(QStringLiteral("Modificado"));
+        f->fijaModificado(true);
         d->archivos.enqueue(ruta);
         QVERIFY(m->FileSaveAs());
         QCOMPARE(d->propuestos, QStringList{Trabajado});
@@ -243,7 +242,7 @@ private slots:
         QCOMPARE(m->estado(), QString());
         QCOMPARE(contenido(ruta), contenido(Trabajado)); // opened and saved unchanged: same bytes
         // "Guardar" rewrites in place without a dialog.
-        f->emetodo->setText(QStringLiteral("Otro método"));
+        f.emetodo->setText(QStringLiteral("Otro método"));
         QVERIFY(m->FileSave());
         QCOMPARE(d->propuestos.size(), 1);
         QCOMPARE(AbreW07(ruta).emetodo, QStringLiteral("Otro método"));
@@ -252,9 +251,9 @@ private slots:
     void guardarEstudioNuevo()
     {
         m->FileNew();
-        TFinforma *f = m->estudioActual();
+        Estudio f = m->estudioActual();
         TEstudio e = AbreW07(Trabajado);
-        e.titulo = QStringLiteral("Nuevo");
+        e.archivo.reset();
         f->cargaEstudio(e);
         const QString ruta = dir.filePath(QStringLiteral("nuevo.w07"));
         d->archivos.enqueue(ruta);
@@ -279,7 +278,7 @@ private slots:
     {
         QFETCH(QString, caso);
         QFETCH(QString, mensaje);
-        TFinforma *f = abre();
+        Estudio f = abre();
         QString ruta = dir.filePath(caso + QStringLiteral(".w07"));
         const QByteArray anterior("contenido anterior\r\n");
         if (caso == QStringLiteral("sin-carpeta")) {
@@ -292,7 +291,7 @@ private slots:
             if (caso == QStringLiteral("solo-lectura"))
                 QVERIFY(previo.setPermissions(QFileDevice::ReadOwner));
         }
-        m->fijaEstado(QStringLiteral("Modificado"));
+        f->fijaModificado(true);
         d->archivos.enqueue(ruta);
         {
             std::optional<SimulaFalloEscritura> fallo;
@@ -314,19 +313,19 @@ private slots:
         m->ejecuta([this] { m->FileOpen(); });
         QCOMPARE(d->todo(), QStringList{"'' is not a valid integer value."});
         QCOMPARE(m->areaMdi()->subWindowList().size(), 0);
-        QVERIFY(m->FileNewItem->isEnabled() && m->FileOpenItem->isEnabled() && !m->mnuclose->isEnabled());
+        QVERIFY(m.FileNewItem->isEnabled() && m.FileOpenItem->isEnabled() && !m.mnuclose->isEnabled());
     }
 
     void abrirEstableceEstados()
     {
-        TFinforma *f = abre();
+        Estudio f = abre();
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), Trabajado);
         QCOMPARE(m->estado(), QString());
-        QVERIFY(!m->FileNewItem->isEnabled() && !m->FileOpenItem->isEnabled());
-        QVERIFY(m->mnuclose->isEnabled() && m->PrintLasser->isEnabled() && m->mnudunet->isEnabled());
-        QVERIFY(m->WindowTileItem->isEnabled() && f->pmnudunet->isEnabled());
-        QVERIFY(!m->FileSaveItem->isEnabled() && !m->mnucalculos->menuAction()->isEnabled());
+        QVERIFY(!m.FileNewItem->isEnabled() && !m.FileOpenItem->isEnabled());
+        QVERIFY(m.mnuclose->isEnabled() && m.PrintLasser->isEnabled() && m.mnudunet->isEnabled());
+        QVERIFY(m.WindowTileItem->isEnabled() && f.pmnudunet->isEnabled());
+        QVERIFY(!m.FileSaveItem->isEnabled() && !m.mnucalculos->menuAction()->isEnabled());
         // With a study open, another file (a drop, the command line) is not opened.
         m->abreArchivo(Trabajado);
         QCOMPARE(m->areaMdi()->subWindowList().size(), 1);
@@ -334,19 +333,19 @@ private slots:
 
     void siConGuardadoCanceladoNoCierra()
     {
-        TFinforma *f = abre();
-        f->emetodo->setText(QStringLiteral("cambio"));
-        m->fijaEstado(QStringLiteral("Modificado"));
-        m->FileSaveItem->setEnabled(true);
+        Estudio f = abre();
+        f.emetodo->setText(QStringLiteral("cambio"));
+        f->fijaModificado(true);
+        m.FileSaveItem->setEnabled(true);
         // Yes, then the save dialog is cancelled: the window stays with its data and mark.
-        f->cargaEstudio([&] { TEstudio e = f->estudio(); e.titulo = QStringLiteral("Nuevo"); return e; }());
+        f->cargaEstudio([&] { TEstudio e = f->estudio(); e.archivo.reset(); return e; }());
         d->respuestas.enqueue(true);
         m->mnucloseClick();
         QCOMPARE(d->preguntas.size(), 1);
         QCoreApplication::processEvents();
-        QCOMPARE(m->estudioActual(), f);
+        QCOMPARE(m->estudioActual(), f.ventana);
         QCOMPARE(m->estado(), QStringLiteral("Modificado"));
-        QCOMPARE(f->emetodo->text(), QStringLiteral("cambio"));
+        QCOMPARE(f.emetodo->text(), QStringLiteral("cambio"));
         // The same when the main window is closing.
         d->respuestas.enqueue(true);
         QVERIFY(!m->close());
@@ -363,78 +362,78 @@ private slots:
     {
         // "&Ventana" is disabled with a new study: Alt+V reaches "Número de &valoraciones".
         m->FileNew();
-        TFinforma *f = m->estudioActual();
-        QVERIFY(f && !m->WindowMenu->menuAction()->isEnabled());
-        QTRY_VERIFY(f->emetodo->hasFocus());
-        QTest::keyClick(f->emetodo, Qt::Key_V, Qt::AltModifier);
-        QVERIFY(f->ereplica->hasFocus());
+        Estudio f = m->estudioActual();
+        QVERIFY(f && !m.WindowMenu->menuAction()->isEnabled());
+        QTRY_VERIFY(f.emetodo->hasFocus());
+        QTest::keyClick(f.emetodo, Qt::Key_V, Qt::AltModifier);
+        QVERIFY(f.ereplica->hasFocus());
         QVERIFY(!m->menuBar()->activeAction());
-        QTest::keyClick(f->ereplica, Qt::Key_R, Qt::AltModifier); // a button's click is animated
-        QTRY_COMPARE(f->Thojas->currentIndex(), 1);
+        QTest::keyClick(f.ereplica, Qt::Key_R, Qt::AltModifier); // a button's click is animated
+        QTRY_COMPARE(f.Thojas->currentIndex(), 1);
         QVERIFY(d->todo().isEmpty());
     }
 
     void dialogoDeImpresion()
     {
-        TFinforma *f = abre();
+        Estudio f = abre();
         QVERIFY(f);
         TFoppr1 *o = m->dialogoImpresion();
         QVERIFY(o && !o->isVisible());
-        m->PrintLasser->trigger();
+        m.PrintLasser->trigger();
         QVERIFY(o->isVisible());
         QCOMPARE(o->windowTitle(), QStringLiteral("opciones"));
         QCOMPARE(o->opcion(), 0);
 
         // Cancelling the print dialog prints nothing and keeps the choice dialog open.
-        o->BitBtn1->click();
+        Hijo<QPushButton>(o, "BitBtn1")->click();
         QVERIFY(d->todo().isEmpty());
         QVERIFY(o->isVisible());
 
         // The general-information page, with the study as it is when "Aceptar" is pressed.
-        f->emetodo->setText(QStringLiteral("Método tecleado"));
+        f.emetodo->setText(QStringLiteral("Método tecleado"));
         const QString info = dir.filePath(QStringLiteral("info.pdf"));
         d->impresiones.enqueue(info);
-        o->BitBtn1->click();
+        Hijo<QPushButton>(o, "BitBtn1")->click();
         QVERIFY(d->todo().isEmpty());
         QVERIFY(QFile::exists(info));
-        const QString textoInfo = textoPdf(info);
-        if (!textoInfo.isNull()) {
-            QVERIFY(textoInfo.contains(QStringLiteral("Nombre del método: Método tecleado")));
-            QVERIFY(!textoInfo.contains(QStringLiteral("Lista de Medias")));
-        }
 
         // Two results pages, each from its own calculation; the results window is untouched.
         m->mnudunetClick();
         TFinfo *r = hijas<TFinfo>(m).front();
-        const QStringList antes = filaDe(r->stgdunet, 3);
-        o->opcionResultados->click();
+        const QStringList antes = filaDe(Hijo<QTableWidget>(r, "stgdunet"), 3);
+        Hijo<QRadioButton>(o, "opcionResultados")->click();
         const QString uno = dir.filePath(QStringLiteral("r1.pdf"));
         const QString dos = dir.filePath(QStringLiteral("r2.pdf"));
         d->impresiones << uno << dos;
-        o->BitBtn1->click();
-        o->BitBtn1->click();
+        Hijo<QPushButton>(o, "BitBtn1")->click();
+        Hijo<QPushButton>(o, "BitBtn1")->click();
         QVERIFY(d->todo().isEmpty());
         QVERIFY(QFile::exists(uno) && QFile::exists(dos));
-        const QString textoR = textoPdf(dos);
-        if (!textoR.isNull()) {
-            QVERIFY(textoR.contains(QStringLiteral("La Muestra es Inestable")));
-            QVERIFY(textoR.contains(QStringLiteral("-6.47398")));
-            QCOMPARE(textoPdf(uno), textoR);
-        }
-        QCOMPARE(filaDe(r->stgdunet, 3), antes);
+        QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stgdunet"), 3), antes);
 
         // "Cancelar" hides it; shown again, it keeps the choice.
-        o->BitBtn2->click();
+        Hijo<QPushButton>(o, "BitBtn2")->click();
         QVERIFY(!o->isVisible());
         m->PrintLasserClick();
         QVERIFY(o->isVisible());
         QCOMPARE(o->opcion(), 1);
-        o->BitBtn2->click();
+        Hijo<QPushButton>(o, "BitBtn2")->click();
+
+        // What the pages say, last, since it needs pdftotext.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed: the printed pages' texts were not read");
+        const QString textoInfo = textoPdf(info);
+        QVERIFY(textoInfo.contains(QStringLiteral("Nombre del método: Método tecleado")));
+        QVERIFY(!textoInfo.contains(QStringLiteral("Lista de Medias")));
+        const QString textoR = textoPdf(dos);
+        QVERIFY(textoR.contains(QStringLiteral("La Muestra es Inestable")));
+        QVERIFY(textoR.contains(QStringLiteral("-6.47398")));
+        QCOMPARE(textoPdf(uno), textoR);
     }
 
     void impresionSinEstudioOIncompleto()
     {
-        TFinforma *f = abre();
+        Estudio f = abre();
         TFoppr1 *o = m->dialogoImpresion();
         m->PrintLasserClick();
         o->fijaOpcion(1);
@@ -444,7 +443,7 @@ private slots:
         f->cargaEstudio(e);
         const QString ruta = dir.filePath(QStringLiteral("incompleto.pdf"));
         d->impresiones.enqueue(ruta);
-        o->BitBtn1->click();
+        Hijo<QPushButton>(o, "BitBtn1")->click();
         QCOMPARE(d->todo().size(), 1);
         QCOMPARE(d->impresiones.size(), 1);
         QVERIFY(!QFile::exists(ruta));
@@ -456,12 +455,12 @@ private slots:
         m->areaMdi()->closeAllSubWindows();
         QTRY_VERIFY(!m->estudioActual());
         d->impresiones.enqueue(ruta);
-        o->BitBtn1->click();
+        Hijo<QPushButton>(o, "BitBtn1")->click();
         QVERIFY(d->todo().isEmpty());
         QVERIFY(!o->isVisible());
         QVERIFY(!QFile::exists(ruta));
     }
 };
 
-QTEST_MAIN(TstComandos)
+ESTABILIDAD_PRUEBA_VENTANAS(TstComandos)
 #include "tst_comandos.moc"

@@ -1,7 +1,8 @@
 // The command-state table and the completeness check, without any window.
-#include "app/EstadoComandos.h"
-#include "app/ValidaCaptura.h"
-#include "rtl/ErrorAplicacion.h"
+#include "core/shell/EstadoComandos.h"
+#include "core/study/ValidaCaptura.h"
+#include "core/rtl/ErrorAplicacion.h"
+#include "Prueba.h"
 
 #include <QTest>
 
@@ -18,16 +19,10 @@ QString fila(Evento e)
     return s;
 }
 
+// N conditions of R replicates, every value 100.
 TEstudio estudioCompleto(int n, int r)
 {
-    TEstudio e;
-    e.econdicion = QString::number(n);
-    e.ereplica = QString::number(r);
-    e.stgdatos.disena(n + 2, r + 1);
-    for (int c = 1; c <= n + 1; ++c)
-        for (int f = 1; f <= r; ++f)
-            e.stgdatos.fijaCelda(c, f, QStringLiteral("100"));
-    return e;
+    return EstudioDePrueba(n, r, [](int, int) { return QStringLiteral("100"); });
 }
 } // namespace
 
@@ -44,9 +39,9 @@ private slots:
         QTest::newRow("estudio leido") << Evento::EstudioLeido << "NNSNNSS.S";
         QTest::newRow("entrada a la rejilla") << Evento::EntradaRejilla << "...SS..S.";
         QTest::newRow("tecla en la ultima celda") << Evento::TeclaUltimaCelda << ".....S..S";
-        QTest::newRow("cierra el estudio") << Evento::CierraEstudio << "...NNN..N";
-        QTest::newRow("cierra la ultima ventana") << Evento::CierraUltimaVentana << "SSNNNNN..";
-        QTest::newRow("Cerrar sobre el estudio") << Evento::CerrarEstudio << "SSNNNNN.N";
+        QTest::newRow("cierra el estudio") << Evento::VentanaEstudioCerrada << "...NNN..N";
+        QTest::newRow("cierra la ultima ventana") << Evento::UltimaVentanaCerrada << "SSNNNNN..";
+        QTest::newRow("Cerrar sobre el estudio") << Evento::ComandoCerrarEstudio << "SSNNNNN.N";
     }
     void filas()
     {
@@ -61,17 +56,17 @@ private slots:
         EstadoGrupos e = AplicaFila({}, Evento::AlInicio);
         e = AplicaFila(e, Evento::EntradaRejilla);
         for (int ev = int(Evento::DespuesDeNuevo); ev < NumEventos; ++ev)
-            QVERIFY(En(AplicaFila(e, Evento(ev)), Grupo::Calculos));
+            QVERIFY(En(AplicaFila(e, Evento(ev)), Grupo::MenuCalculos));
     }
 
     void secuenciaLeidoYEntrada()
     {
         EstadoGrupos e = AplicaFila({}, Evento::AlInicio);
         e = AplicaFila(e, Evento::EstudioLeido);
-        QVERIFY(En(e, Grupo::Calculo));
-        QVERIFY(!En(e, Grupo::Calculos)); // items on, menu still off until the grid is entered
+        QVERIFY(En(e, Grupo::ComandosCalculo));
+        QVERIFY(!En(e, Grupo::MenuCalculos)); // items on, menu still off until the grid is entered
         e = AplicaFila(e, Evento::EntradaRejilla);
-        QVERIFY(En(e, Grupo::Calculos));
+        QVERIFY(En(e, Grupo::MenuCalculos));
         QVERIFY(En(e, Grupo::Guardar));
     }
 
@@ -162,7 +157,58 @@ private slots:
     {
         TEstudio e = estudioCompleto(3, 3);
         e.econdicion = QStringLiteral("a");
-        QVERIFY_THROWS_EXCEPTION(ErrorAplicacion, PrimerFalloCaptura(e));
+        QCOMPARE(MensajeDeError([&] { PrimerFalloCaptura(e); }), QStringLiteral("'a' is not a valid integer value"));
+    }
+
+    void salidaDeCampo_data()
+    {
+        QTest::addColumn<ControlEstudio>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje"); // empty: the text passes
+        const auto N = ControlEstudio::econdicion, R = ControlEstudio::ereplica;
+        QTest::newRow("N vacio") << N << "" << "Falta capturar el número de condiciones de almacenaje-tiempo";
+        QTest::newRow("N letra") << N << "a" << "El valor de captura no es un valor numérico.";
+        QTest::newRow("N con blanco final") << N << "3 " << "El valor de captura no es un valor numérico.";
+        QTest::newRow("N = 1") << N << "1" << "Datos fuera de renfo, 2-10 condiciones almacenaje-tiempo.";
+        QTest::newRow("N = 11") << N << "11" << "Datos fuera de renfo, 2-10 condiciones almacenaje-tiempo.";
+        QTest::newRow("N = 2") << N << "2" << "";
+        QTest::newRow("N = 10") << N << "10" << "";
+        QTest::newRow("N = $A") << N << "$A" << "";
+        QTest::newRow("R vacio") << R << "" << "Falta capturar el número de valoraciones replicaciones";
+        QTest::newRow("R letra") << R << "x" << "El valor de captura no es un valor numérico.";
+        QTest::newRow("R = 2") << R << "2" << "Datos fuera de renfo, 3-10 valoraciones (Replicaciones).";
+        QTest::newRow("R = 11") << R << "11" << "Datos fuera de renfo, 3-10 valoraciones (Replicaciones).";
+        QTest::newRow("R = 3") << R << "3" << "";
+        QTest::newRow("R = 10") << R << "10" << "";
+        QTest::newRow("otro campo") << ControlEstudio::emetodo << "" << "";
+    }
+    void salidaDeCampo()
+    {
+        QFETCH(ControlEstudio, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        QCOMPARE(FalloSalidaCampo(campo, texto).value_or(QString()), mensaje);
+    }
+
+    void entradaYSalidaDeRejilla()
+    {
+        TEstudio e = estudioCompleto(3, 3);
+        QVERIFY(!FalloEntradaRejilla(e.econdicion, e.ereplica, e.stgdatos));
+        QVERIFY(!FalloSalidaRejilla(e.stgdatos));
+        // The columns are compared first, and R is not read when they disagree.
+        const auto columnas = FalloEntradaRejilla(QStringLiteral("4"), QStringLiteral("x"), e.stgdatos);
+        QVERIFY(columnas);
+        QCOMPARE(columnas->control, ControlEstudio::econdicion);
+        const auto filas = FalloEntradaRejilla(QStringLiteral("3"), QStringLiteral("2"), e.stgdatos);
+        QVERIFY(filas);
+        QCOMPARE(filas->mensaje, QStringLiteral("El número de celdas para las replicaciones, no coincide con el número de replicas."));
+        // Leaving the grid: the first bad cell of the grid as laid out, empty before not a number.
+        e.stgdatos.fijaCelda(2, 3, QStringLiteral("abc"));
+        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Algun dato capturado no es un valor numérico."));
+        e.stgdatos.fijaCelda(3, 1, QString());
+        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Algun dato capturado no es un valor numérico."));
+        e.stgdatos.fijaCelda(1, 2, QString());
+        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Falta capturar algun dato "));
     }
 
     void rejillaDispersa()
@@ -188,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstEstados)
+ESTABILIDAD_PRUEBA_NUCLEO(TstEstados)
 #include "tst_estados.moc"

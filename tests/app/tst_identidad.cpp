@@ -1,9 +1,11 @@
 // Splash timer, about boxes, help topics and F1 on menus and windows.
-#include "app/Ayuda.h"
-#include "app/FiltroAyuda.h"
-#include "app/Ufacerca.h"
-#include "app/Ufshow.h"
-#include "app/VentanaAyuda.h"
+#include "Partes.h"
+#include "Prueba.h"
+#include "ui/shell/Ayuda.h"
+#include "ui/shell/FiltroAyuda.h"
+#include "ui/shell/Ufacerca.h"
+#include "ui/shell/Ufshow.h"
+#include "ui/shell/VentanaAyuda.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,35 +76,35 @@ void TstIdentidad::splashSeOcultaConSuTimer()
 {
     TFshow splash;
     QCOMPARE(splash.size(), QSize(500, 428));
-    QVERIFY(!splash.Timer1->isActive());
-    QCOMPARE(splash.Timer1->interval(), 3000);
+    QVERIFY(!Hijo<QTimer>(&splash, "Timer1")->isActive());
+    QCOMPARE(Hijo<QTimer>(&splash, "Timer1")->interval(), 3000);
     splash.show();
 
     splash.activaTimer();
-    QVERIFY(splash.Timer1->isActive());
-    Dispara(splash.Timer1);
+    QVERIFY(Hijo<QTimer>(&splash, "Timer1")->isActive());
+    Dispara(Hijo<QTimer>(&splash, "Timer1"));
     QVERIFY(!splash.isVisible());
-    QVERIFY(!splash.Timer1->isActive());
+    QVERIFY(!Hijo<QTimer>(&splash, "Timer1")->isActive());
 
     // A later activation of the main window: the timer runs and fires again, unseen.
     splash.activaTimer();
-    QVERIFY(splash.Timer1->isActive());
-    Dispara(splash.Timer1);
+    QVERIFY(Hijo<QTimer>(&splash, "Timer1")->isActive());
+    Dispara(Hijo<QTimer>(&splash, "Timer1"));
     QVERIFY(!splash.isVisible());
-    QVERIFY(!splash.Timer1->isActive());
+    QVERIFY(!Hijo<QTimer>(&splash, "Timer1")->isActive());
 }
 
 void TstIdentidad::activaTimerNoReiniciaLaCuenta()
 {
     TFshow splash;
-    splash.Timer1->setTimerType(Qt::PreciseTimer);
+    Hijo<QTimer>(&splash, "Timer1")->setTimerType(Qt::PreciseTimer);
     splash.activaTimer();
-    const int antes = splash.Timer1->remainingTime();
+    const int antes = Hijo<QTimer>(&splash, "Timer1")->remainingTime();
     // Let the clock move on; a restart would bring the remaining time back up.
     QTest::qSleep(60);
     splash.activaTimer();
-    QVERIFY(splash.Timer1->isActive());
-    const int despues = splash.Timer1->remainingTime();
+    QVERIFY(Hijo<QTimer>(&splash, "Timer1")->isActive());
+    const int despues = Hijo<QTimer>(&splash, "Timer1")->remainingTime();
     QVERIFY2(despues <= antes - 40, qPrintable(QStringLiteral("%1 -> %2").arg(antes).arg(despues)));
 }
 
@@ -130,7 +132,7 @@ void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
     QVERIFY(!primera->isModal());
     QCOMPARE(primera->property(PropiedadContextoAyuda).toInt(), 33);
 
-    QTest::mouseClick(primera->OKButton, Qt::LeftButton);
+    QTest::mouseClick(Hijo<QPushButton>(primera, "OKButton"), Qt::LeftButton);
     QVERIFY(!primera->isVisible());
     QVERIFY(primera);  // hidden, not destroyed
 
@@ -138,8 +140,8 @@ void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
     segunda->show();
     QVERIFY(segunda != primera);
     QVERIFY(segunda->isVisible());
-    QCOMPARE(segunda->ProductName->text(), primera->ProductName->text());
-    QCOMPARE(segunda->ProductName->text(), QStringLiteral("KORVEN v. w 3.1"));
+    QCOMPARE(Hijo<QLabel>(segunda, "ProductName")->text(), Hijo<QLabel>(primera, "ProductName")->text());
+    QCOMPARE(Hijo<QLabel>(segunda, "ProductName")->text(), QStringLiteral("KORVEN v. w 3.1")); // the version from the build
 
     // The close box hides it as well.
     segunda->close();
@@ -159,7 +161,7 @@ void TstIdentidad::cadaContextoTieneTema()
         QVERIFY2(QFile::exists(pagina.mid(3)), qPrintable(pagina));
         ayuda.muestraTema(contexto);
         QCOMPARE(ayuda.ventana()->paginaActual(), QUrl(pagina));
-        const QString titulo = ayuda.ventana()->navegador->documentTitle();
+        const QString titulo = Hijo<QTextBrowser>(ayuda.ventana(), "navegador")->documentTitle();
         QVERIFY2(!titulo.isEmpty(), qPrintable(pagina));
         QVERIFY2(!titulos.contains(titulo), qPrintable(titulo));
         titulos.append(titulo);
@@ -168,7 +170,7 @@ void TstIdentidad::cadaContextoTieneTema()
     ayuda.muestraTema(99);
     QCOMPARE(ayuda.ventana()->paginaActual(), QUrl(TAyuda::paginaContenido()));
     ayuda.muestraContenido();
-    QCOMPARE(ayuda.ventana()->navegador->documentTitle(), QStringLiteral("Contenido"));
+    QCOMPARE(Hijo<QTextBrowser>(ayuda.ventana(), "navegador")->documentTitle(), QStringLiteral("Contenido"));
 }
 
 void TstIdentidad::ayudaNoCreaVentanaHastaUsarse()
@@ -180,7 +182,7 @@ void TstIdentidad::ayudaNoCreaVentanaHastaUsarse()
     QVERIFY(ayuda->ventana());
     QVERIFY(ayuda->ventana()->isVisible());
     QVERIFY(ayuda->ventana()->isWindow());
-    QVERIFY(!ayuda->ventana()->panelIndice->isVisible());
+    QVERIFY(!Hijo<QWidget>(ayuda->ventana(), "panelIndice")->isVisible());
 }
 
 void TstIdentidad::indiceEncuentraTemaPorPalabra_data()
@@ -204,8 +206,8 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra()
     TAyuda ayuda;
     ayuda.muestraIndice();
     TVentanaAyuda *v = ayuda.ventana();
-    QVERIFY(v->panelIndice->isVisible());
-    QVERIFY(v->listaIndice->count() > 20);  // an empty word lists every keyword
+    QVERIFY(Hijo<QWidget>(v, "panelIndice")->isVisible());
+    QVERIFY(Hijo<QListWidget>(v, "listaIndice")->count() > 20);  // an empty word lists every keyword
 
     const QList<QUrl> paginas = v->buscaPaginas(palabra);
     QVERIFY2(paginas.contains(Tema(contexto)), qPrintable(palabra));
@@ -214,11 +216,11 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra()
     QVERIFY(v->buscaPaginas(QStringLiteral("zzzz")).isEmpty());
 
     // Typing in the field and pressing Enter opens the first match.
-    v->campoBusqueda->clear();
-    QTest::keyClicks(v->campoBusqueda, palabra);
-    QVERIFY(v->listaIndice->count() > 0);
-    QTest::keyClick(v->campoBusqueda, Qt::Key_Return);
-    QCOMPARE(v->paginaActual(), v->listaIndice->item(0)->data(Qt::UserRole).toUrl());
+    Hijo<QLineEdit>(v, "campoBusqueda")->clear();
+    QTest::keyClicks(Hijo<QLineEdit>(v, "campoBusqueda"), palabra);
+    QVERIFY(Hijo<QListWidget>(v, "listaIndice")->count() > 0);
+    QTest::keyClick(Hijo<QLineEdit>(v, "campoBusqueda"), Qt::Key_Return);
+    QCOMPARE(v->paginaActual(), Hijo<QListWidget>(v, "listaIndice")->item(0)->data(Qt::UserRole).toUrl());
 }
 
 // A main window with menus carrying help contexts the way the application's do.
@@ -310,8 +312,8 @@ void TstIdentidad::f1EnVentanaAbreSuTema()
     // The about box opens its own topic.
     TAboutBox acerca(&principal);
     QVERIFY(Activa(acerca));
-    acerca.OKButton->setFocus();
-    QTest::keyClick(acerca.OKButton, Qt::Key_F1);
+    Hijo<QPushButton>(&acerca, "OKButton")->setFocus();
+    QTest::keyClick(Hijo<QPushButton>(&acerca, "OKButton"), Qt::Key_F1);
     QCOMPARE(f1.pagina(), Tema(ContextoAyuda::AcercaDe));
     QVERIFY(acerca.isVisible());  // F1 did not press OK
 }
@@ -341,5 +343,5 @@ void TstIdentidad::f1SinContextoSigueSuCamino()
     QCOMPARE(f1.pagina(), Tema(ContextoAyuda::IntervaloConfianza));
 }
 
-QTEST_MAIN(TstIdentidad)
+ESTABILIDAD_PRUEBA_VENTANAS(TstIdentidad)
 #include "tst_identidad.moc"

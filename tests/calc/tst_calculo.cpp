@@ -1,8 +1,8 @@
 // The stability calculation and its verdict rule.
-#include "calc/Ucalculo.h"
-#include "rtl/Conversiones.h"
-#include "rtl/ErrorAplicacion.h"
-#include "rtl/FormatoGeneral.h"
+#include "core/calc/Ucalculo.h"
+#include "core/rtl/Conversiones.h"
+#include "core/rtl/ErrorAplicacion.h"
+#include "core/rtl/FormatoGeneral.h"
 
 #include <QtTest>
 

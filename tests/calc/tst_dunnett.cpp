@@ -1,6 +1,6 @@
 // The printed Dunnett table and the exact critical values computed for its empty cells.
-#include "calc/helpcons.h"
-#include "rtl/ErrorAplicacion.h"
+#include "core/calc/helpcons.h"
+#include "core/rtl/ErrorAplicacion.h"
 
 #include <QtTest>
 #include <boost/math/distributions/students_t.hpp>

@@ -2,7 +2,7 @@
 // test ever waits on a modal box.
 #pragma once
 
-#include "app/Dialogos.h"
+#include "ui/comun/Dialogos.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -2,11 +2,21 @@
 #pragma once
 
 #include "DialogosGrabados.h"
+#include "Partes.h"
+#include "Prueba.h"
 #include "app/Main.h"
-#include "study/Fdatos.h"
+#include "ui/study/Fdatos.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <memory>
+
+// Called from init(): a warning that means a fault fails the test function that gave it.
+inline void VigilaAvisos()
+{
+    // The grid handed the view an editor it no longer owns.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+}
 
 // Null when the window could not be made active.
 inline TMainForm *CreaPrincipal(DialogosGrabados *&dialogos)

@@ -1,8 +1,8 @@
 // The .w07 reader and writer: exact round trips, the reading rules, refused counts
 // and values, and saves that fail without harming the file already on disk.
-#include "files/Uarchivo.h"
-#include "rtl/Conversiones.h"
-#include "rtl/Cp1252.h"
+#include "core/files/Uarchivo.h"
+#include "core/rtl/Conversiones.h"
+#include "core/rtl/Cp1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -138,7 +138,7 @@ void TstArchivo::idaYVuelta()
     const TEstudio leido = LeeW07(bytes);
     comparaEstudios(leido, e);
     QVERIFY(leido == e); // no hidden cells either
-    QCOMPARE(leido.titulo, QStringLiteral("Nuevo"));
+    QVERIFY(!leido.archivo);
     QCOMPARE(EscribeW07(leido), bytes);
 
     // Lines of any length are read whole.
@@ -187,7 +187,7 @@ void TstArchivo::archivosIdenticos()
     QFETCH(QString, ruta);
     const QByteArray original = leeBytes(ruta);
     const TEstudio e = AbreW07(ruta);
-    QCOMPARE(e.titulo, ruta);
+    QCOMPARE(e.archivo, std::optional<QString>(ruta));
     QCOMPARE(EscribeW07(e), original);
 
     QTemporaryDir dir;
@@ -383,8 +383,8 @@ void TstArchivo::guardaYAbre()
     GuardaW07(e, ruta);
     QCOMPARE(leeBytes(ruta), EscribeW07(e)); // replaced whole, nothing of the old left
     TEstudio leido = AbreW07(ruta);
-    QCOMPARE(leido.titulo, ruta);
-    leido.titulo = e.titulo;
+    QCOMPARE(leido.archivo, std::optional<QString>(ruta));
+    leido.archivo = e.archivo;
     QVERIFY(leido == e);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("estudio.w07")});
 }

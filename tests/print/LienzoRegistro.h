@@ -2,7 +2,7 @@
 // with its model. Texts are 1/2 em wide per character, so widths are predictable.
 #pragma once
 
-#include "print/Lienzo.h"
+#include "core/print/Lienzo.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -1,9 +1,9 @@
 // The Qt canvas on a real QPrinter: the worked example's results page printed to a
 // PDF at 600 dpi, its texts found at their places with pdftotext -bbox.
-#include "print/LienzoQt.h"
-#include "print/Uprint1.h"
-#include "rtl/Conversiones.h"
-#include "rtl/ErrorAplicacion.h"
+#include "ui/print/LienzoQt.h"
+#include "core/print/Uprint1.h"
+#include "core/rtl/Conversiones.h"
+#include "core/rtl/ErrorAplicacion.h"
 
 #include <QFontInfo>
 #include <QImage>
@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "../report/EstudiosDePrueba.h"
+#include "Prueba.h"
 
 namespace {
 
@@ -32,6 +32,7 @@ class TestLienzoQt : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    QString html_; // pdftotext's words of the results page with their boxes
     double anchoHoja_ = 0, altoHoja_ = 0;
     QList<Palabra> palabras_;
 
@@ -46,10 +47,35 @@ class TestLienzoQt : public QObject {
     }
 
 private slots:
+    // The worked example's results page is printed once, here, so that every test
+    // function finds it whichever runs, alone or with the others.
     void initTestCase()
     {
         FijaSeparadorDecimal(QLatin1Char('.'));
         QVERIFY(dir_.isValid());
+        const QString pdf = dir_.filePath(QStringLiteral("resultados.pdf"));
+        ImprimePdf(pdf, [](Lienzo &l) { ImprimeResultados(l, EjemploResuelto(), ResultadosEjemplo()); });
+        QVERIFY(QFile::exists(pdf));
+
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            return; // the tests that read the page's text skip
+        QProcess proceso;
+        proceso.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        QVERIFY(proceso.waitForFinished(30000));
+        QCOMPARE(proceso.exitCode(), 0);
+        html_ = QString::fromUtf8(proceso.readAllStandardOutput());
+        const QRegularExpression palabra(QStringLiteral(
+            R"x(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)x"));
+        for (auto it = palabra.globalMatch(html_); it.hasNext();) {
+            const auto m = it.next();
+            palabras_ << Palabra{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                 m.captured(3).toDouble(), m.captured(4).toDouble()};
+        }
+        const auto hoja = QRegularExpression(QStringLiteral(R"x(<page width="([\d.]+)" height="([\d.]+)")x")).match(html_);
+        QVERIFY(hoja.hasMatch());
+        anchoHoja_ = hoja.captured(1).toDouble();
+        altoHoja_ = hoja.captured(2).toDouble();
     }
     void cleanupTestCase() { FijaSeparadorDecimal(std::nullopt); }
 
@@ -83,34 +109,11 @@ private slots:
 
     void paginaDeResultadosEnPdf()
     {
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
+        if (html_.isEmpty())
             QSKIP("pdftotext is not installed");
-        const QString pdf = dir_.filePath(QStringLiteral("resultados.pdf"));
-        ImprimePdf(pdf, [](Lienzo &l) { ImprimeResultados(l, EjemploResuelto(), ResultadosEjemplo()); });
-        QVERIFY(QFile::exists(pdf));
-
-        QProcess proceso;
-        proceso.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        QVERIFY(proceso.waitForFinished(30000));
-        QCOMPARE(proceso.exitCode(), 0);
-        const QString html = QString::fromUtf8(proceso.readAllStandardOutput());
-        QCOMPARE(html.count(QStringLiteral("<page ")), 1);
-
-        const auto hoja = QRegularExpression(QStringLiteral(R"x(<page width="([\d.]+)" height="([\d.]+)")x")).match(html);
-        QVERIFY(hoja.hasMatch());
-        anchoHoja_ = hoja.captured(1).toDouble();
-        altoHoja_ = hoja.captured(2).toDouble();
+        QCOMPARE(html_.count(QStringLiteral("<page ")), 1);
         const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
         QVERIFY(qAbs(anchoHoja_ - a4.width()) < 1 && qAbs(altoHoja_ - a4.height()) < 1);
-
-        const QRegularExpression palabra(QStringLiteral(
-            R"x(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)x"));
-        for (auto it = palabra.globalMatch(html); it.hasNext();) {
-            const auto m = it.next();
-            palabras_ << Palabra{m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                                 m.captured(3).toDouble(), m.captured(4).toDouble()};
-        }
         QVERIFY(palabras_.size() > 50);
     }
 
@@ -149,7 +152,7 @@ private slots:
     void textosEnSuLugar()
     {
         if (palabras_.isEmpty())
-            QSKIP("no PDF text");
+            QSKIP("pdftotext is not installed");
         QFETCH(QString, texto);
         QFETCH(int, n);
         QFETCH(int, k);
@@ -168,7 +171,7 @@ private slots:
     void centradosYPie()
     {
         if (palabras_.isEmpty())
-            QSKIP("no PDF text");
+            QSKIP("pdftotext is not installed");
         const Palabra ref = palabra(QStringLiteral("Condición"));
         const double x0 = ref.xMin - 45 * 12 * PuntosPorPixel;
         const double y0 = ref.yMin - 12 * 100 * PuntosPorPixel;
@@ -197,7 +200,7 @@ private slots:
     {
         const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
         if (pdftoppm.isEmpty() || palabras_.isEmpty())
-            QSKIP("pdftoppm or the PDF text is missing");
+            QSKIP("pdftoppm or pdftotext is not installed");
         const QString base = dir_.filePath(QStringLiteral("pagina"));
         QCOMPARE(QProcess::execute(pdftoppm, {"-r", "150", "-aa", "no", "-aaVector", "no", "-gray", "-png", "-singlefile",
                                               dir_.filePath(QStringLiteral("resultados.pdf")), base}),
@@ -231,8 +234,8 @@ private slots:
     {
         const QString pdffonts = QStandardPaths::findExecutable(QStringLiteral("pdffonts"));
         const QString pdf = dir_.filePath(QStringLiteral("resultados.pdf"));
-        if (pdffonts.isEmpty() || !QFile::exists(pdf))
-            QSKIP("pdffonts or the PDF is missing");
+        if (pdffonts.isEmpty())
+            QSKIP("pdffonts is not installed");
         QProcess proceso;
         proceso.start(pdffonts, {pdf});
         QVERIFY(proceso.waitForFinished(30000));
@@ -253,12 +256,8 @@ private slots:
         }
         TEstudio e = EjemploResuelto();
         e.econdicion = QStringLiteral("2.5");
-        try {
-            ImprimePdf(pdf, [&](Lienzo &l) { ImprimeInfoGeneral(l, e); });
-            QFAIL("no error");
-        } catch (const ErrorAplicacion &err) {
-            QCOMPARE(err.mensaje(), QStringLiteral("'2.5' is not a valid integer value"));
-        }
+        QCOMPARE(MensajeDeError([&] { ImprimePdf(pdf, [&](Lienzo &l) { ImprimeInfoGeneral(l, e); }); }),
+                 QStringLiteral("'2.5' is not a valid integer value"));
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("previo"));
@@ -268,12 +267,8 @@ private slots:
         QVERIFY(!QFile::exists(nueva));
 
         const QString imposible = dir_.filePath(QStringLiteral("no/existe/x.pdf"));
-        try {
-            ImprimePdf(imposible, [](Lienzo &l) { ImprimeInfoGeneral(l, EjemploResuelto()); });
-            QFAIL("no error");
-        } catch (const ErrorAplicacion &err) {
-            QCOMPARE(err.mensaje(), QStringLiteral("Cannot create file \"%1\"").arg(imposible));
-        }
+        QCOMPARE(MensajeDeError([&] { ImprimePdf(imposible, [](Lienzo &l) { ImprimeInfoGeneral(l, EjemploResuelto()); }); }),
+                 QStringLiteral("Cannot create file \"%1\"").arg(imposible));
 
         // An error after the job has started leaves no half-written file.
         const QString cortada = dir_.filePath(QStringLiteral("cortada.pdf"));
@@ -285,5 +280,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLienzoQt)
+ESTABILIDAD_PRUEBA_VENTANAS(TestLienzoQt)
 #include "tst_LienzoQt.moc"

@@ -1,13 +1,13 @@
 // The printed pages drawn on a recording canvas, compared with the page model:
 // line n at y = n * AltoRenglon, position k at x = k * TamLetra.
 #include "LienzoRegistro.h"
-#include "print/Uprint1.h"
-#include "rtl/Conversiones.h"
-#include "rtl/ErrorAplicacion.h"
+#include "Prueba.h"
+#include "core/print/Uprint1.h"
+#include "core/rtl/Conversiones.h"
+#include "core/rtl/ErrorAplicacion.h"
 
 #include <QtTest>
 
-#include "../report/EstudiosDePrueba.h"
 
 namespace {
 
@@ -26,11 +26,7 @@ QString C(int k, int renglon, const QString &texto)
 // N conditions of R replicates; the value in column c, row f reads "vc.f".
 TEstudio Estudio(int n, int r)
 {
-    QList<QStringList> columnas(n + 1);
-    for (int c = 1; c <= n + 1; ++c)
-        for (int f = 1; f <= r; ++f)
-            columnas[c - 1] << QStringLiteral("v%1.%2").arg(c).arg(f);
-    return EstudioDePrueba(QString::number(n), QString::number(r), columnas);
+    return EstudioDePrueba(n, r, [](int c, int f) { return QStringLiteral("v%1.%2").arg(c).arg(f); });
 }
 
 // Header at 600 dpi on a 4800-pixel page: glyphs 50 pixels wide at 12 points.
@@ -62,25 +58,6 @@ const QStringList CamposInfo{
 
 class TestUprint1 : public QObject {
     Q_OBJECT
-
-    void comparaOperaciones(const QStringList &obtenidas, const QStringList &esperadas)
-    {
-        for (int i = 0; i < std::min(obtenidas.size(), esperadas.size()); ++i)
-            QVERIFY2(obtenidas[i] == esperadas[i],
-                     qPrintable(QStringLiteral("operation %1:\n got  [%2]\n want [%3]").arg(i).arg(obtenidas[i], esperadas[i])));
-        QCOMPARE(obtenidas.size(), esperadas.size());
-    }
-
-    static void esperaError(const std::function<void()> &f, const QString &mensaje)
-    {
-        try {
-            f();
-        } catch (const ErrorAplicacion &e) {
-            QCOMPARE(e.mensaje(), mensaje);
-            return;
-        }
-        QFAIL("no error");
-    }
 
 private slots:
     void init() { FijaSeparadorDecimal(QLatin1Char('.')); }
@@ -140,7 +117,7 @@ private slots:
         QCOMPARE(d.TamTexto, 10);
         QCOMPARE(d.AltoRenglon, alto);
         QCOMPARE(d.TamLetra, 12);
-        comparaOperaciones(lienzo.operaciones, esperadas);
+        COMPARA_LISTAS(lienzo.operaciones, esperadas);
     }
 
     // N = 5: one block of seven columns, labels to the fifth condition.
@@ -164,7 +141,7 @@ private slots:
                                                   : QStringLiteral("v%1.%2").arg(c).arg(f));
         }
         esperadas << Pie600;
-        comparaOperaciones(lienzo.operaciones, esperadas);
+        COMPARA_LISTAS(lienzo.operaciones, esperadas);
     }
 
     // N = 6: a second block, two lines below the first, with the sixth condition only.
@@ -217,11 +194,11 @@ private slots:
         e.econdicion = n;
         e.ereplica = r;
         LienzoRegistro lienzo;
-        esperaError([&] { ImprimeInfoGeneral(lienzo, e); }, mensaje);
+        QCOMPARE(MensajeDeError([&] { ImprimeInfoGeneral(lienzo, e); }), mensaje);
         QVERIFY(lienzo.operaciones.isEmpty());
         // The results page reads N only.
         if (mensaje.contains(QStringLiteral("condiciones")) || r == QStringLiteral("3")) {
-            esperaError([&] { ImprimeResultados(lienzo, e, ResultadosEjemplo()); }, mensaje);
+            QCOMPARE(MensajeDeError([&] { ImprimeResultados(lienzo, e, ResultadosEjemplo()); }), mensaje);
             QVERIFY(lienzo.operaciones.isEmpty());
         }
         ImprimeInfoGeneral(lienzo, Estudio(3, 3));
@@ -268,7 +245,7 @@ private slots:
                   << C(45, 48, "Número de valoraciones (Replicaciones): 3")
                   << C(45, 49, "Fecha: 15/12/2026")
                   << Pie600;
-        comparaOperaciones(lienzo.operaciones, esperadas);
+        COMPARA_LISTAS(lienzo.operaciones, esperadas);
     }
 
     // N = 10: rows 15..24, second table on 27..37, totals end on line 42; the
@@ -357,5 +334,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUprint1)
+ESTABILIDAD_PRUEBA_NUCLEO(TestUprint1)
 #include "tst_Uprint1.moc"

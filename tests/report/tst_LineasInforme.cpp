@@ -1,8 +1,8 @@
 // The report's lines, compared one by one with the expected text.
-#include "EstudiosDePrueba.h"
-#include "report/LineasInforme.h"
-#include "rtl/Conversiones.h"
-#include "rtl/ErrorAplicacion.h"
+#include "Prueba.h"
+#include "core/report/LineasInforme.h"
+#include "core/rtl/Conversiones.h"
+#include "core/rtl/ErrorAplicacion.h"
 
 #include <QtTest>
 
@@ -34,14 +34,6 @@ QStringList Cabecera(const TEstudio &e)
 class TestLineasInforme : public QObject {
     Q_OBJECT
 
-    void comparaLineas(const QStringList &obtenidas, const QStringList &esperadas)
-    {
-        for (int i = 0; i < std::min(obtenidas.size(), esperadas.size()); ++i)
-            QVERIFY2(obtenidas[i] == esperadas[i],
-                     qPrintable(QStringLiteral("line %1:\n got  [%2]\n want [%3]").arg(i + 1).arg(obtenidas[i], esperadas[i])));
-        QCOMPARE(obtenidas.size(), esperadas.size());
-    }
-
 private slots:
     void init() { FijaSeparadorDecimal(QLatin1Char('.')); }
     void cleanupTestCase() { FijaSeparadorDecimal(std::nullopt); }
@@ -69,8 +61,7 @@ private slots:
     // keep their typed form, computed numbers take the general format.
     void tresCondicionesTresReplicas()
     {
-        const TEstudio e = EstudioDePrueba(QStringLiteral("3"), QStringLiteral("3"),
-                                   {{"100.0", "99.50", "101"},
+        const TEstudio e = EstudioDePrueba({{"100.0", "99.50", "101"},
                                     {"99.8", "100.20", "99.5"},
                                     {"101.00", "1.02E2", "101.5"},
                                     {"97", " 98", "97.25"}});
@@ -101,7 +92,7 @@ private slots:
                   << "" << "PROMEDIO TOTAL = 99.5833" << "DESVIACIÓN ESTÁNDAR = 0.666667"
                   << "COEFICIENTE DE VARIACIÓN TOTAL = 0.669456";
         QCOMPARE(esperadas.size(), 43);
-        comparaLineas(LineasInforme(e, r), esperadas);
+        COMPARA_LISTAS(LineasInforme(e, r), esperadas);
 
         // The window shows sections 1 and 2 before the calculation runs.
         QCOMPARE(LineasDatos(e), esperadas.mid(0, 25));
@@ -124,7 +115,7 @@ private slots:
                   << "" << "PROMEDIO TOTAL = 97.5" << "DESVIACIÓN ESTÁNDAR = 1.87083"
                   << "COEFICIENTE DE VARIACIÓN TOTAL = 1.9188";
         QCOMPARE(esperadas.size(), 18 + 3 * 4 + 3 * 2);
-        comparaLineas(LineasInforme(e, ResultadosEjemplo()), esperadas);
+        COMPARA_LISTAS(LineasInforme(e, ResultadosEjemplo()), esperadas);
     }
 
     // The worked example through the calculation gives the same results lines.
@@ -198,18 +189,14 @@ private slots:
     {
         TEstudio e = EjemploResuelto();
         e.ereplica = QStringLiteral("3.0");
-        try {
-            LineasDatos(e);
-            QFAIL("no error");
-        } catch (const ErrorAplicacion &err) {
-            QCOMPARE(err.mensaje(), QStringLiteral("'3.0' is not a valid integer value"));
-        }
+        QCOMPARE(MensajeDeError([&] { LineasDatos(e); }), QStringLiteral("'3.0' is not a valid integer value"));
         // More conditions than the record holds never reach it.
         e = EjemploResuelto();
         e.econdicion = QStringLiteral("11");
-        QVERIFY_THROWS_EXCEPTION(ErrorAplicacion, LineasResultados(e, ResultadosEjemplo()));
+        QCOMPARE(MensajeDeError([&] { LineasResultados(e, ResultadosEjemplo()); }),
+                 QStringLiteral("Datos fuera de rango, de 2 a 10 condiciones de almacenaje-tiempo."));
     }
 };
 
-QTEST_GUILESS_MAIN(TestLineasInforme)
+ESTABILIDAD_PRUEBA_NUCLEO(TestLineasInforme)
 #include "tst_LineasInforme.moc"

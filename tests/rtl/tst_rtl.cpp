@@ -1,8 +1,8 @@
 // Number forms, the general number format, code page 1252 and the full-stop rule.
-#include "rtl/Conversiones.h"
-#include "rtl/Cp1252.h"
-#include "rtl/ErrorAplicacion.h"
-#include "rtl/FormatoGeneral.h"
+#include "core/rtl/Conversiones.h"
+#include "core/rtl/Cp1252.h"
+#include "core/rtl/ErrorAplicacion.h"
+#include "core/rtl/FormatoGeneral.h"
 
 #include <QTest>
 #include <cmath>

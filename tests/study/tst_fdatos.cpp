@@ -2,8 +2,8 @@
 // with a recording dialog service.
 #include "PrincipalDePrueba.h"
 #include "app/Main.h"
-#include "study/Fdatos.h"
-#include "study/RejillaDatos.h"
+#include "ui/study/Fdatos.h"
+#include "ui/study/RejillaDatos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,40 +33,41 @@ void escribe(QWidget *w, const QString &texto)
 class TstFdatos : public QObject {
     Q_OBJECT
 
-    TMainForm *m = nullptr;
+    Principal m;
     DialogosGrabados *d = nullptr;
 
-    TFinforma *nuevo()
+    Estudio nuevo()
     {
         QTest::keyClick(m, Qt::Key_N, Qt::ControlModifier);
         return m->estudioActual();
     }
     // Types a value into a data cell through the grid's editor.
-    void teclea(TFinforma *f, int columna, int fila, const QString &texto)
+    void teclea(Estudio f, int columna, int fila, const QString &texto)
     {
-        f->stgdatos->setCurrentIndex(f->stgdatos->model()->index(fila, columna));
-        QWidget *editor = f->stgdatos->editorAbierto();
+        f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(fila, columna));
+        QWidget *editor = f.stgdatos->editorAbierto();
         QVERIFY(editor);
         static_cast<QLineEdit *>(editor)->selectAll();
         QTest::keyClicks(editor, texto);
     }
-    void llenaRejilla(TFinforma *f, int n, int r)
+    void llenaRejilla(Estudio f, int n, int r)
     {
         for (int c = 1; c <= n + 1; ++c)
             for (int k = 1; k <= r; ++k)
                 teclea(f, c, k, QStringLiteral("100"));
     }
-    void diseña(TFinforma *f, const QString &n, const QString &r)
+    void diseña(Estudio f, const QString &n, const QString &r)
     {
-        f->econdicion->setText(n);
-        f->ereplica->setText(r);
-        f->ereplica->setFocus();
-        QTest::keyClick(f->botonok, Qt::Key_Space);
+        f.econdicion->setText(n);
+        f.ereplica->setText(r);
+        f.ereplica->setFocus();
+        QTest::keyClick(f.botonok, Qt::Key_Space);
     }
 
 private slots:
     void init()
     {
+        VigilaAvisos();
         m = CreaPrincipal(d);
         QVERIFY(m);
     }
@@ -78,83 +79,83 @@ private slots:
 
     void alInicio()
     {
-        QVERIFY(m->FileNewItem->isEnabled());
-        QVERIFY(m->FileOpenItem->isEnabled());
-        QVERIFY(m->FileExitItem->isEnabled());
-        QVERIFY(m->spdnuevo->isEnabled() && m->spdabrir->isEnabled() && m->spdexit->isEnabled());
-        for (QAction *a : {m->mnuclose, m->FileSaveItem, m->FileSaveAsItem, m->FilePrintItem, m->PrintLasser,
-                           m->mnudunet, m->mnuinforme, m->WindowTileItem, m->WindowCascadeItem,
-                           m->mnucalculos->menuAction()})
+        QVERIFY(m.FileNewItem->isEnabled());
+        QVERIFY(m.FileOpenItem->isEnabled());
+        QVERIFY(m.FileExitItem->isEnabled());
+        QVERIFY(m.spdnuevo->isEnabled() && m.spdabrir->isEnabled() && m.spdexit->isEnabled());
+        for (QAction *a : {m.mnuclose, m.FileSaveItem, m.FileSaveAsItem, m.FilePrintItem, m.PrintLasser,
+                           m.mnudunet, m.mnuinforme, m.WindowTileItem, m.WindowCascadeItem,
+                           m.mnucalculos->menuAction()})
             QVERIFY2(!a->isEnabled(), qPrintable(a->text()));
-        for (QToolButton *b : {m->spdguardar, m->spdprint, m->spdclose, m->spdmosaico, m->spdcascada})
+        for (QToolButton *b : {m.spdguardar, m.spdprint, m.spdclose, m.spdmosaico, m.spdcascada})
             QVERIFY(!b->isEnabled());
         QCOMPARE(m->windowTitle(), QStringLiteral("Estabilidad Analítica para Muestras Dependientes"));
-        QCOMPARE(m->Paneld->text(), QStringLiteral("F1 <Ayuda>"));
-        QCOMPARE(m->spdnuevo->toolTip(), QStringLiteral("Nuevo"));
-        QCOMPARE(m->spdnuevo->statusTip(), QStringLiteral("Crea un nuevo archivo"));
-        QCOMPARE(m->FileMenu->menuAction()->statusTip(), QStringLiteral("Crea,abre,guarda e imrpime un archivo"));
+        QCOMPARE(m.Paneld->text(), QStringLiteral("F1 <Ayuda>"));
+        QCOMPARE(m.spdnuevo->toolTip(), QStringLiteral("Nuevo"));
+        QCOMPARE(m.spdnuevo->statusTip(), QStringLiteral("Crea un nuevo archivo"));
+        QCOMPARE(m.FileMenu->menuAction()->statusTip(), QStringLiteral("Crea,abre,guarda e imrpime un archivo"));
     }
 
     void hintEnLaLineaDeEstado()
     {
-        QStatusTipEvent ev(m->spdnuevo->statusTip());
-        QApplication::sendEvent(m->spdnuevo, &ev);
-        QCOMPARE(m->StatusLine->text(), QStringLiteral("Crea un nuevo archivo"));
+        QStatusTipEvent ev(m.spdnuevo->statusTip());
+        QApplication::sendEvent(m.spdnuevo, &ev);
+        QCOMPARE(m.StatusLine->text(), QStringLiteral("Crea un nuevo archivo"));
     }
 
     void nuevoAbreElEstudio()
     {
-        TFinforma *f = nuevo();
+        Estudio f = nuevo();
         QVERIFY(f);
         QCOMPARE(f->windowTitle(), QStringLiteral("Nuevo"));
-        QCOMPARE(f->Thojas->currentIndex(), 0);
-        QTRY_COMPARE(QApplication::focusWidget(), f->emetodo);
-        QVERIFY(!m->FileNewItem->isEnabled() && !m->FileOpenItem->isEnabled());
-        QVERIFY(m->mnuclose->isEnabled());
-        QVERIFY(!m->FileSaveItem->isEnabled());
-        QVERIFY(f->pmnudunet->isEnabled());
-        QCOMPARE(f->stgdatos->model()->columnCount(), 5);
-        QCOMPARE(f->stgdatos->model()->rowCount(), 4);
+        QCOMPARE(f.Thojas->currentIndex(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), f.emetodo);
+        QVERIFY(!m.FileNewItem->isEnabled() && !m.FileOpenItem->isEnabled());
+        QVERIFY(m.mnuclose->isEnabled());
+        QVERIFY(!m.FileSaveItem->isEnabled());
+        QVERIFY(f.pmnudunet->isEnabled());
+        QCOMPARE(f.stgdatos->model()->columnCount(), 5);
+        QCOMPARE(f.stgdatos->model()->rowCount(), 4);
         // A second Ctrl+N does nothing.
         QTest::keyClick(m, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(m->areaMdi()->subWindowList().size(), 1);
-        QCOMPARE(m->estudioActual(), f);
+        QCOMPARE(m->estudioActual(), f.ventana);
     }
 
     void reglaDeEnter()
     {
-        TFinforma *f = nuevo();
-        QTRY_COMPARE(QApplication::focusWidget(), f->emetodo);
-        QTest::keyClick(f->emetodo, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), f->emetodo); // empty: stays
+        Estudio f = nuevo();
+        QTRY_COMPARE(QApplication::focusWidget(), f.emetodo);
+        QTest::keyClick(f.emetodo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.emetodo); // empty: stays
         QCOMPARE(m->estado(), QStringLiteral("Modificado"));
-        escribe(f->emetodo, QStringLiteral("Valoración"));
-        QTest::keyClick(f->emetodo, Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), f->eanalista);
+        escribe(f.emetodo, QStringLiteral("Valoración"));
+        QTest::keyClick(f.emetodo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), f.eanalista);
         QVERIFY(d->todo().isEmpty());
     }
 
     void marcaModificado()
     {
-        TFinforma *f = nuevo();
+        Estudio f = nuevo();
         QCOMPARE(m->estado(), QString());
-        QTest::keyClick(f->efecha, Qt::Key_Left); // not a character key
+        QTest::keyClick(f.efecha, Qt::Key_Left); // not a character key
         QCOMPARE(m->estado(), QString());
-        QTest::keyClicks(f->efecha, QStringLiteral("1"));
+        QTest::keyClicks(f.efecha, QStringLiteral("1"));
         QCOMPARE(m->estado(), QStringLiteral("Modificado"));
     }
 
     void limitesDeEscritura()
     {
-        TFinforma *f = nuevo();
-        QTest::keyClicks(f->efecha, QString(25, QLatin1Char('x')));
-        QCOMPARE(f->efecha->text().size(), 20);
-        f->econdicion->clear();
-        QTest::keyClicks(f->econdicion, QStringLiteral("123"));
-        QCOMPARE(f->econdicion->text(), QStringLiteral("12"));
+        Estudio f = nuevo();
+        QTest::keyClicks(f.efecha, QString(25, QLatin1Char('x')));
+        QCOMPARE(f.efecha->text().size(), 20);
+        f.econdicion->clear();
+        QTest::keyClicks(f.econdicion, QStringLiteral("123"));
+        QCOMPARE(f.econdicion->text(), QStringLiteral("12"));
         // Characters the study file cannot hold are refused.
-        escribe(f->emetodo, QStringLiteral("aπb"));
-        QCOMPARE(f->emetodo->text(), QStringLiteral("ab"));
+        escribe(f.emetodo, QStringLiteral("aπb"));
+        QCOMPARE(f.emetodo->text(), QStringLiteral("ab"));
     }
 
     void salidaDeCuentas_data()
@@ -180,8 +181,8 @@ private slots:
         QFETCH(bool, condicion);
         QFETCH(QString, texto);
         QFETCH(QString, mensaje);
-        TFinforma *f = nuevo();
-        QLineEdit *campo = condicion ? f->econdicion : f->ereplica;
+        Estudio f = nuevo();
+        QLineEdit *campo = condicion ? f.econdicion : f.ereplica;
         campo->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), campo);
         campo->setText(texto);
@@ -200,24 +201,24 @@ private slots:
     {
         // Both counts bad: leaving one for the other shows one message, and the
         // cursor's way back runs no second check.
-        TFinforma *f = nuevo();
-        f->econdicion->setText(QStringLiteral("1"));
-        f->ereplica->setText(QStringLiteral("1"));
-        f->econdicion->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), f->econdicion);
-        f->ereplica->setFocus(Qt::MouseFocusReason);
+        Estudio f = nuevo();
+        f.econdicion->setText(QStringLiteral("1"));
+        f.ereplica->setText(QStringLiteral("1"));
+        f.econdicion->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.econdicion);
+        f.ereplica->setFocus(Qt::MouseFocusReason);
         QCOMPARE(d->todo(), QStringList{QStringLiteral("Datos fuera de renfo, 2-10 condiciones almacenaje-tiempo.")});
-        QCOMPARE(QApplication::focusWidget(), f->econdicion);
+        QCOMPARE(QApplication::focusWidget(), f.econdicion);
         QCoreApplication::processEvents();
         QVERIFY(d->todo().isEmpty());
     }
 
     void menuYVentanasNoCorrenChequeos()
     {
-        TFinforma *f = nuevo();
-        f->econdicion->setText(QStringLiteral("a"));
-        f->econdicion->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), f->econdicion);
+        Estudio f = nuevo();
+        f.econdicion->setText(QStringLiteral("a"));
+        f.econdicion->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.econdicion);
         QWidget otra;
         otra.show();
         otra.activateWindow();
@@ -227,11 +228,11 @@ private slots:
 
     void aceptarReplicaciones()
     {
-        TFinforma *f = nuevo();
+        Estudio f = nuevo();
         diseña(f, QStringLiteral("4"), QStringLiteral("5"));
         QVERIFY(d->todo().isEmpty());
-        QCOMPARE(f->Thojas->currentIndex(), 1);
-        auto *modelo = f->stgdatos->model();
+        QCOMPARE(f.Thojas->currentIndex(), 1);
+        auto *modelo = f.stgdatos->model();
         QCOMPARE(modelo->columnCount(), 6);
         QCOMPARE(modelo->rowCount(), 6);
         const QStringList encabezados{QString(), "Inicial", "CondTiemp1", "CondTiemp2", "CondTiemp3", "CondTiemp4"};
@@ -239,21 +240,21 @@ private slots:
             QCOMPARE(modelo->index(0, c).data().toString(), encabezados[c]);
         for (int r = 1; r <= 5; ++r)
             QCOMPARE(modelo->index(r, 0).data().toString(), QStringLiteral("Muestra %1").arg(r));
-        QVERIFY(f->stgdatos->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f->stgdatos);
+        QVERIFY(f.stgdatos->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f.stgdatos);
         // Entering the grid enables saving and the calculations menu.
-        QVERIFY(m->FileSaveItem->isEnabled() && m->FileSaveAsItem->isEnabled());
-        QVERIFY(m->mnucalculos->menuAction()->isEnabled());
-        QVERIFY(!m->mnudunet->isEnabled());
+        QVERIFY(m.FileSaveItem->isEnabled() && m.FileSaveAsItem->isEnabled());
+        QVERIFY(m.mnucalculos->menuAction()->isEnabled());
+        QVERIFY(!m.mnudunet->isEnabled());
     }
 
     void rejillaDispersaEnLaVentana()
     {
-        TFinforma *f = nuevo();
+        Estudio f = nuevo();
         diseña(f, QStringLiteral("5"), QStringLiteral("3"));
         teclea(f, 6, 2, QStringLiteral("97.5"));
         teclea(f, 1, 1, QStringLiteral("100"));
         QTRY_COMPARE(f->estudio().stgdatos.celda(6, 2), QStringLiteral("97.5"));
-        f->Thojas->setCurrentIndex(0);
+        f.Thojas->setCurrentIndex(0);
         diseña(f, QStringLiteral("3"), QStringLiteral("3"));
         d->todo();
         QCOMPARE(f->estudio().stgdatos.columnas(), 5);
@@ -264,55 +265,55 @@ private slots:
 
     void entradaConCuentaCambiada()
     {
-        TFinforma *f = nuevo();
-        f->econdicion->setText(QStringLiteral("4"));
-        f->econdicion->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), f->econdicion);
-        f->Thojas->setCurrentIndex(1); // the analyst turns to "Captura Datos"
+        Estudio f = nuevo();
+        f.econdicion->setText(QStringLiteral("4"));
+        f.econdicion->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), f.econdicion);
+        f.Thojas->setCurrentIndex(1); // the analyst turns to "Captura Datos"
         QCOMPARE(d->todo(), QStringList{QStringLiteral(
                                 "El número de columnas para las condiciones de almacenaje, no coincide con el número de condiciones de almacenaje-tiempo.")});
-        QCOMPARE(f->Thojas->currentIndex(), 0);
-        QCOMPARE(QApplication::focusWidget(), f->econdicion);
-        QVERIFY(m->FileSaveItem->isEnabled()); // enabled all the same
+        QCOMPARE(f.Thojas->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), f.econdicion);
+        QVERIFY(m.FileSaveItem->isEnabled()); // enabled all the same
     }
 
     void salidaDeLaRejilla()
     {
-        TFinforma *f = nuevo();
+        Estudio f = nuevo();
         diseña(f, QStringLiteral("3"), QStringLiteral("3"));
         teclea(f, 2, 2, QStringLiteral("98"));
-        f->Thojas->setCurrentIndex(0);
+        f.Thojas->setCurrentIndex(0);
         // Many empty cells: one message; the cursor goes back to the grid at (1,1).
         QCOMPARE(d->todo(), QStringList{QStringLiteral("Falta capturar algun dato ")});
-        QCOMPARE(f->Thojas->currentIndex(), 1);
-        QCOMPARE(f->stgdatos->currentIndex().row(), 1);
-        QCOMPARE(f->stgdatos->currentIndex().column(), 1);
-        QVERIFY(f->stgdatos->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f->stgdatos);
+        QCOMPARE(f.Thojas->currentIndex(), 1);
+        QCOMPARE(f.stgdatos->currentIndex().row(), 1);
+        QCOMPARE(f.stgdatos->currentIndex().column(), 1);
+        QVERIFY(f.stgdatos->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f.stgdatos);
 
         llenaRejilla(f, 3, 3);
         teclea(f, 3, 1, QStringLiteral("abc"));
-        f->ereplica->setFocus(Qt::MouseFocusReason);
+        f.ereplica->setFocus(Qt::MouseFocusReason);
         QCOMPARE(d->todo(), QStringList{QStringLiteral("Algun dato capturado no es un valor numérico.")});
         teclea(f, 3, 1, QStringLiteral("99"));
-        f->Thojas->setCurrentIndex(0);
-        f->ereplica->setFocus(Qt::MouseFocusReason);
+        f.Thojas->setCurrentIndex(0);
+        f.ereplica->setFocus(Qt::MouseFocusReason);
         QVERIFY(d->todo().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), f->ereplica);
+        QCOMPARE(QApplication::focusWidget(), f.ereplica);
     }
 
     void ultimaCelda()
     {
-        TFinforma *f = nuevo();
+        Estudio f = nuevo();
         diseña(f, QStringLiteral("2"), QStringLiteral("3"));
-        QVERIFY(!m->mnudunet->isEnabled());
+        QVERIFY(!m.mnudunet->isEnabled());
         teclea(f, 3, 1, QStringLiteral("9")); // last column, not last row
-        QVERIFY(f->stgdatos->conTab());
-        QVERIFY(!m->PrintLasser->isEnabled());
+        QVERIFY(f.stgdatos->conTab());
+        QVERIFY(!m.PrintLasser->isEnabled());
         teclea(f, 3, 3, QStringLiteral("9"));
-        QVERIFY(!f->stgdatos->conTab());
-        QVERIFY(m->PrintLasser->isEnabled() && m->spdprint->isEnabled());
-        QVERIFY(m->mnudunet->isEnabled() && m->mnuinforme->isEnabled());
-        QVERIFY(f->pmnudunet->isEnabled());
+        QVERIFY(!f.stgdatos->conTab());
+        QVERIFY(m.PrintLasser->isEnabled() && m.spdprint->isEnabled());
+        QVERIFY(m.mnudunet->isEnabled() && m.mnuinforme->isEnabled());
+        QVERIFY(f.pmnudunet->isEnabled());
         // Tab now leaves the grid, which runs the grid's exit check.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(d->todo(), QStringList{QStringLiteral("Falta capturar algun dato ")});
@@ -324,17 +325,17 @@ private slots:
         m->mnucloseClick();
         QVERIFY(d->todo().isEmpty());
         QTRY_VERIFY(!m->estudioActual());
-        QVERIFY(m->FileNewItem->isEnabled() && !m->mnuclose->isEnabled());
+        QVERIFY(m.FileNewItem->isEnabled() && !m.mnuclose->isEnabled());
     }
 
     void cerrarConCambiosNo()
     {
-        TFinforma *f = nuevo();
-        QTest::keyClicks(f->emetodo, QStringLiteral("x"));
+        Estudio f = nuevo();
+        QTest::keyClicks(f.emetodo, QStringLiteral("x"));
         d->respuestas.enqueue(false);
         m->mnucloseClick();
         QCOMPARE(d->todo(), QStringList{QStringLiteral("Guardar archivo?|Se realizaron cambios!\nQuiere guardar su información?")});
-        QCOMPARE(m->estado(), QStringLiteral(" "));
+        QCOMPARE(m->estado(), QString());
         QTRY_VERIFY(!m->estudioActual());
         QCOMPARE(m->areaMdi()->subWindowList().size(), 0);
     }
@@ -342,24 +343,24 @@ private slots:
     void cerrarPorSuCajaConservaNuevoApagado()
     {
         // The study window closed by its own close box: its row, then the last-window row.
-        TFinforma *f = nuevo();
+        Estudio f = nuevo();
         diseña(f, QStringLiteral("2"), QStringLiteral("2"));
         m->estudioActual()->parentWidget()->close();
         QTRY_VERIFY(!m->estudioActual());
-        QVERIFY(!m->FileSaveItem->isEnabled() && !m->mnuclose->isEnabled());
-        QVERIFY(m->FileNewItem->isEnabled());
-        QVERIFY(m->mnucalculos->menuAction()->isEnabled()); // never disabled once enabled
+        QVERIFY(!m.FileSaveItem->isEnabled() && !m.mnuclose->isEnabled());
+        QVERIFY(m.FileNewItem->isEnabled());
+        QVERIFY(m.mnucalculos->menuAction()->isEnabled()); // never disabled once enabled
     }
 
     void salirPreguntaUnaVez()
     {
-        TFinforma *f = nuevo();
-        QTest::keyClicks(f->emetodo, QStringLiteral("x"));
+        Estudio f = nuevo();
+        QTest::keyClicks(f.emetodo, QStringLiteral("x"));
         d->respuestas.enqueue(false);
         QVERIFY(m->close());
         QCOMPARE(d->preguntas.size(), 1);
     }
 };
 
-QTEST_MAIN(TstFdatos)
+ESTABILIDAD_PRUEBA_VENTANAS(TstFdatos)
 #include "tst_fdatos.moc"

@@ -1,0 +1,92 @@
+// The system's limits and the texts it shows to the user outside its windows' own
+// captions and labels: every message of a check, every question, the titles that
+// message boxes and file dialogs carry, and the product's name. One source for each.
+//
+// The texts are exact and deliberate, spelling included: users, printed records and
+// tests rely on them character for character. Odd forms are kept on purpose and
+// marked where they stand ("renfo", "Análitica", "algun", trailing blanks, a missing
+// full stop). Never correct one; a new text is added beside them.
+#pragma once
+
+#include <QString>
+
+namespace Limites {
+// Storage conditions (time zero not counted) and replicates of a study that can be
+// computed or saved.
+inline constexpr int MinCondiciones = 2;
+inline constexpr int MaxCondiciones = 10;
+inline constexpr int MinReplicaciones = 2;
+inline constexpr int MaxReplicaciones = 10;
+// Leaving the replicates field asks for at least 3; the completeness check admits 2.
+inline constexpr int MinReplicacionesCaptura = 3;
+
+// What the file reader holds: counts outside these are refused before the grid is read.
+inline constexpr int MinCondicionesArchivo = 1;
+inline constexpr int MaxCondicionesArchivo = 10;
+inline constexpr int MinReplicacionesArchivo = 1;
+inline constexpr int MaxReplicacionesArchivo = 20;
+
+// Characters the study window's fields take from the keyboard (a file may hold more).
+inline constexpr int LongitudMetodo = 60;
+inline constexpr int LongitudAnalista = 60;
+inline constexpr int LongitudFecha = 20;
+inline constexpr int LongitudCuenta = 2; // the counts' texts
+} // namespace Limites
+
+namespace Textos {
+// The program's version comes from the build (project()).
+inline const QString Version = QStringLiteral(ESTABILIDAD_VERSION);
+// The product line of the splash, the about box and the printed pages' footer.
+inline const QString NombreProducto = QStringLiteral("KORVEN v. w ") + Version;
+// The main window's caption.
+inline const QString TituloPrincipal = QStringLiteral("Estabilidad Analítica para Muestras Dependientes");
+// The caption of every message box: "Análitica", unlike the main window's caption.
+inline const QString TituloAplicacion = QStringLiteral("Estabilidad Análitica para Muestras Dependientes");
+// The title of a study never saved nor opened.
+inline const QString TituloNuevo = QStringLiteral("Nuevo");
+// The file dialogs' one filter ("3.0", unlike the product's version) and the save dialog's title.
+inline const QString FiltroW07 = QStringLiteral("Korven v.w. 3.0 (*.w07)");
+inline const QString TituloGuardarComo = QStringLiteral("Guardar como");
+} // namespace Textos
+
+namespace Mensajes {
+// Leaving the counts' fields ("renfo" and the missing full stops are the system's own).
+inline const QString FaltaCondicionesCampo = QStringLiteral("Falta capturar el número de condiciones de almacenaje-tiempo");
+inline const QString FaltaReplicacionesCampo = QStringLiteral("Falta capturar el número de valoraciones replicaciones");
+inline const QString CuentaNoNumerica = QStringLiteral("El valor de captura no es un valor numérico.");
+inline const QString CondicionesFueraDeRenfo = QStringLiteral("Datos fuera de renfo, 2-10 condiciones almacenaje-tiempo.");
+inline const QString ReplicacionesFueraDeRenfo = QStringLiteral("Datos fuera de renfo, 3-10 valoraciones (Replicaciones).");
+
+// Entering the grid, and the completeness check's steps 5 and 6.
+inline const QString ColumnasNoCoinciden = QStringLiteral(
+    "El número de columnas para las condiciones de almacenaje, no coincide con el número de condiciones de almacenaje-tiempo.");
+inline const QString FilasNoCoinciden = QStringLiteral(
+    "El número de celdas para las replicaciones, no coincide con el número de replicas.");
+
+// Leaving the grid ("algun" without accent; the first ends with a blank).
+inline const QString FaltaAlgunDato = QStringLiteral("Falta capturar algun dato ");
+inline const QString DatoNoNumerico = QStringLiteral("Algun dato capturado no es un valor numérico.");
+
+// The completeness check.
+inline const QString FaltaCondiciones = QStringLiteral("Falta capturar el número de condiciones de almacenaje-tiempo.");
+inline const QString CondicionesFueraDeRango = QStringLiteral("Datos fuera de rango, de 2 a 10 condiciones de almacenaje-tiempo.");
+inline const QString FaltaReplicaciones = QStringLiteral("Falta capturar el número de valoraciones replicaciones.");
+inline const QString ReplicacionesFueraDeRango = QStringLiteral("Datos fuera de rango, de 2 a 10 valoraciones replicaciones.");
+// "Falta capturar la <r> ª muestra de la condición <heading>."
+inline QString FaltaMuestra(int fila, const QString &condicion)
+{
+    return QStringLiteral("Falta capturar la ") + QString::number(fila) + QStringLiteral(" ª muestra de la condición ")
+        + condicion + QLatin1Char('.');
+}
+
+// The study window's close question: two lines, a single line feed between them.
+inline const QString PreguntaGuardar = QStringLiteral("Se realizaron cambios!\nQuiere guardar su información?");
+inline const QString TituloPreguntaGuardar = QStringLiteral("Guardar archivo?");
+
+// The calculation, reached with counts it cannot hold (only on paths without the check).
+inline const QString CalculoFueraDeRango = QStringLiteral(
+    "No se puede calcular: se requieren de 2 a 10 condiciones de almacenaje-tiempo y de 2 a 10 valoraciones replicaciones.");
+
+// The command line without a study file.
+inline const QString IndiqueArchivo = QStringLiteral("Indique un archivo de estudio (.w07).");
+} // namespace Mensajes

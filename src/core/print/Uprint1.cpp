@@ -1,0 +1,159 @@
+#include "core/print/Uprint1.h"
+
+#include "core/comun/Textos.h"
+#include "core/rtl/Conversiones.h"
+#include "core/rtl/ErrorAplicacion.h"
+#include "core/rtl/FormatoGeneral.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const QString Fuente = QStringLiteral("ARIAL");
+
+// Counts read before the job starts. The page layout holds 10 conditions of 10
+// replicates; larger counts would index past the results record or print over the
+// signature lines, so they are refused like the completeness check refuses them.
+int LeeReplicaciones(const TEstudio &estudio)
+{
+    const int r = StrToInt(estudio.ereplica);
+    if (r > Limites::MaxReplicaciones)
+        throw ErrorAplicacion(Mensajes::ReplicacionesFueraDeRango);
+    return r;
+}
+
+class Pagina {
+public:
+    Pagina(Lienzo &lienzo, const TDisposicionPagina &d) : l_(lienzo), d_(d) {}
+
+    void texto(int k, int renglon, const QString &t) { l_.escribe(k * d_.TamLetra, renglon * d_.AltoRenglon, t); }
+    void centrado(int renglon, const QString &t)
+    {
+        l_.escribe((l_.anchoPagina() - l_.anchoTexto(t)) / 2, renglon * d_.AltoRenglon, t);
+    }
+    void regla(int y)
+    {
+        l_.mueveA(0, y);
+        l_.lineaA(l_.anchoPagina(), y);
+    }
+    void fuenteTexto() { l_.fijaFuente(Fuente, d_.TamTexto); }
+
+    // Signature lines, footer and closing rule, at fixed places on both pages.
+    void pie()
+    {
+        texto(45, 56, QStringLiteral("Realizó:_________________________ "));
+        texto(225, 56, QStringLiteral("Revisó:_________________________ "));
+        const QString &version = Textos::NombreProducto;
+        l_.escribe(l_.anchoPagina() - l_.anchoTexto(version), 58 * d_.AltoRenglon, version);
+        regla(59 * d_.AltoRenglon);
+    }
+
+private:
+    Lienzo &l_;
+    const TDisposicionPagina &d_;
+};
+
+} // namespace
+
+TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo)
+{
+    TDisposicionPagina d;
+    lienzo.iniciaDocumento();
+    lienzo.fijaFuente(Fuente, d.TamEncabezado);
+    d.AltoRenglon = std::abs(lienzo.altoFuente());
+    d.TamLetra = lienzo.tamanoFuente();
+
+    Pagina p(lienzo, d);
+    p.centrado(6, QStringLiteral("Control de Calidad"));
+    p.centrado(7, QStringLiteral("Estabilidad Analítica para Muestras Dependientes"));
+    p.regla(8 * d.AltoRenglon + 20);
+    return d;
+}
+
+void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
+{
+    const int n = CondicionesDelRegistro(e);
+    const int r = LeeReplicaciones(e);
+
+    const TDisposicionPagina d = ImprimeEncabezado(lienzo);
+    Pagina p(lienzo, d);
+    p.fuenteTexto();
+    p.centrado(10, QStringLiteral("Información General"));
+    p.texto(45, 12, QStringLiteral("Nombre del método: ") + e.emetodo);
+    p.texto(45, 13, QStringLiteral("Nombre del Analista: ") + e.eanalista);
+    p.texto(45, 14, QStringLiteral("Fecha: ") + e.efecha);
+    p.texto(45, 15, QStringLiteral("Número de condiciones de almacenaje tiempo (sin el inicial):"));
+    p.texto(45, 16, e.econdicion);
+    p.texto(45, 17, QStringLiteral("Número de valoraciones (Replicaciones):"));
+    p.texto(45, 18, e.ereplica);
+
+    // Labels, "Inicial" and conditions 1..5 in the first block; the rest in a
+    // second block two lines below it, without the labels.
+    for (int c = 0; c <= n + 1; ++c)
+        for (int f = 0; f <= r; ++f) {
+            const QString celda = e.stgdatos.celda(c, f);
+            if (c <= 6)
+                p.texto(45 + 46 * c, 20 + f, celda);
+            else
+                p.texto(53 + 46 * (c - 7), r + 23 + f, celda);
+        }
+
+    p.pie();
+    lienzo.terminaDocumento();
+}
+
+void ImprimeResultados(Lienzo &lienzo, const TEstudio &e, const TResultados &res)
+{
+    const int n = CondicionesDelRegistro(e);
+
+    const TDisposicionPagina d = ImprimeEncabezado(lienzo);
+    Pagina p(lienzo, d);
+    p.fuenteTexto();
+    p.centrado(10, QStringLiteral("Lista de Medias Aritméticas e Intervalo de Confianza"));
+
+    p.texto(45, 12, QStringLiteral("Condición de Almacenaje"));
+    p.texto(135, 12, QStringLiteral("Media"));
+    p.texto(190, 12, QStringLiteral("LIC"));
+    p.texto(245, 12, QStringLiteral("LSC"));
+    p.texto(295, 12, QStringLiteral("Interpretación"));
+    p.texto(135, 13, QStringLiteral("Aritmética"));
+    p.texto(46, 14, QStringLiteral("Tiempo Cero"));
+    p.texto(135, 14, QStringLiteral("100"));
+    for (int i = 1; i <= n; ++i) {
+        const int renglon = 14 + i;
+        p.texto(45, renglon, e.stgdatos.nombreCondicion(i));
+        p.texto(135, renglon, FormatoGeneral(res.Media[i]));
+        p.texto(190, renglon, FormatoGeneral(res.LIC[i]));
+        p.texto(245, renglon, FormatoGeneral(res.LSC[i]));
+        p.texto(295, renglon, EsEstable(res.LIC[i], res.LSC[i]) ? QStringLiteral("La Muestra es Estable")
+                                                                : QStringLiteral("La Muestra es Inestable"));
+    }
+
+    // With no conditions the tables keep the places they have for N = 0.
+    const int m = std::max(n, 0);
+    p.texto(45, m + 17, QStringLiteral("Condición de Almacenaje"));
+    p.texto(135, m + 17, QStringLiteral("Dif. Absoluta"));
+    p.texto(195, m + 17, QStringLiteral("Desv. Est."));
+    p.texto(250, m + 17, QStringLiteral("Coef. de Var."));
+    for (int i = 1; i <= n; ++i) {
+        const int renglon = m + 17 + i;
+        p.texto(45, renglon, e.stgdatos.nombreCondicion(i));
+        p.texto(135, renglon, FormatoGeneral(res.DifAbs[i]));
+        p.texto(195, renglon, FormatoGeneral(res.DesvEst[i]));
+        p.texto(250, renglon, FormatoGeneral(res.CoefVar[i]));
+    }
+
+    p.texto(45, 2 * m + 20, QStringLiteral("      Promedio Total               =  ") + FormatoGeneral(res.PromedioTotal));
+    p.texto(45, 2 * m + 21, QStringLiteral("Coeficiente de Variación Total   =  ") + FormatoGeneral(res.CoefVarTotal));
+    p.texto(45, 2 * m + 22, QStringLiteral("Desviación Estándar Total         =  ") + FormatoGeneral(res.DesvEstTotal));
+
+    p.texto(45, 45, QStringLiteral("Nombre del método: ") + e.emetodo);
+    p.texto(45, 46, QStringLiteral("Nombre del Analista: ") + e.eanalista);
+    p.texto(45, 47, QStringLiteral("Número de condiciones de almacenaje tiempo (sin el inicial): ") + e.econdicion);
+    p.texto(45, 48, QStringLiteral("Número de valoraciones (Replicaciones): ") + e.ereplica);
+    p.texto(45, 49, QStringLiteral("Fecha: ") + e.efecha);
+
+    p.pie();
+    lienzo.terminaDocumento();
+}

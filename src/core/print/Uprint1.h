@@ -1,0 +1,31 @@
+// The two printed pages of a study, general information and results, drawn on a
+// Lienzo. Each page routine is one print job of one page: it reads the counts
+// first, so a count that is not a usable integer is reported before any job
+// starts, then draws the header and the page and ends the job.
+#pragma once
+
+#include "core/calc/Ucalculo.h"
+#include "core/print/Lienzo.h"
+#include "core/study/TEstudio.h"
+
+// Layout values measured once at the header size and used for the whole page:
+// line n lies at y = n * AltoRenglon, position k at x = k * TamLetra.
+struct TDisposicionPagina {
+    int TamEncabezado = 12; // header font, points
+    int TamTexto = 10;      // body font, points
+    int AltoRenglon = 0;    // |font height| at TamEncabezado, printer pixels
+    int TamLetra = 0;       // font size read back at TamEncabezado, as pixels
+};
+
+// Starts the job, measures the layout values and draws the header; leaves the
+// font at the header size.
+TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo);
+
+// The general-information page: study fields, the grid's columns 0..N+1 and rows
+// 0..R, signature lines and footer. Throws ErrorAplicacion, before the job
+// starts, when a count is not an integer or N or R exceeds 10.
+void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &estudio);
+
+// The results page of conditions 1..N. Throws ErrorAplicacion, before the job
+// starts, when N is not an integer or exceeds the record's 10 conditions.
+void ImprimeResultados(Lienzo &lienzo, const TEstudio &estudio, const TResultados &resultados);

@@ -1,0 +1,84 @@
+#include "core/report/LineasInforme.h"
+
+#include "core/rtl/Conversiones.h"
+#include "core/rtl/FormatoGeneral.h"
+
+namespace {
+
+QString Blancos(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+} // namespace
+
+QString EncabezadoMedias()
+{
+    return QStringLiteral("CONDICIÓN DE ALMACENAJE") + Blancos(4) + QStringLiteral("MEDIA ARITMÉTICA") + Blancos(14)
+        + QStringLiteral("DIFERENCIA ABSOLUTA") + Blancos(15) + QStringLiteral("LIC") + Blancos(21)
+        + QStringLiteral("LSC") + Blancos(20) + QStringLiteral("INTERPRETACIÓN");
+}
+
+QString EncabezadoDispersion()
+{
+    return QStringLiteral("CONDICIÓN DE ALMACENAJE") + Blancos(6) + QStringLiteral("DESVIACIÓN ESTÁNDAR") + Blancos(8)
+        + QStringLiteral("COEFICIENTE DE VARIACIÓN");
+}
+
+QStringList LineasDatos(const TEstudio &estudio)
+{
+    const int n = StrToInt(estudio.econdicion);
+    const int r = StrToInt(estudio.ereplica);
+    const TRejilla &rejilla = estudio.stgdatos;
+
+    QStringList lineas{
+        QStringLiteral("ESTABILIDAD ANALÍTICA PARA MUESTRAS DEPENDIENTES "),
+        QStringLiteral(" "),
+        QStringLiteral("Nombre del método: ") + estudio.emetodo,
+        QStringLiteral("Nombre del Analista: ") + estudio.eanalista,
+        QStringLiteral("Fecha: ") + estudio.efecha,
+        QStringLiteral("Número de condiciones de almacenaje tiempo (sin el inicial):"),
+        estudio.econdicion,
+        QStringLiteral("Número de valoraciones (Replicaciones):"),
+        estudio.ereplica,
+    };
+    for (int c = TRejilla::ColumnaInicial; c <= TRejilla::ColumnaCondicion(n); ++c) {
+        lineas << rejilla.celda(c, TRejilla::FilaEncabezados);
+        for (int k = 1; k <= r; ++k)
+            lineas << QStringLiteral("Muestra ") + QString::number(k) + QStringLiteral(" = ") + rejilla.celda(c, k);
+    }
+    return lineas;
+}
+
+QStringList LineasResultados(const TEstudio &estudio, const TResultados &res)
+{
+    const int n = CondicionesDelRegistro(estudio);
+    const TRejilla &rejilla = estudio.stgdatos;
+
+    QStringList lineas{
+        QStringLiteral(" "),
+        EncabezadoMedias(),
+        QStringLiteral("TIEMPO CERO") + Blancos(36) + QStringLiteral("100"),
+    };
+    for (int i = 1; i <= n; ++i)
+        lineas << rejilla.nombreCondicion(i) + Blancos(34) + FormatoGeneral(res.Media[i]) + Blancos(41)
+                + FormatoGeneral(res.DifAbs[i]) + Blancos(23) + FormatoGeneral(res.LIC[i]) + Blancos(11)
+                + FormatoGeneral(res.LSC[i]) + Blancos(13) + Interpretacion(res.LIC[i], res.LSC[i]);
+
+    lineas << QStringLiteral(" ") << EncabezadoDispersion();
+    for (int i = 1; i <= n; ++i)
+        lineas << QStringLiteral(" ")
+               << rejilla.nombreCondicion(i) + Blancos(40) + FormatoGeneral(res.DesvEst[i]) + Blancos(38)
+                + FormatoGeneral(res.CoefVar[i]);
+
+    lineas << QString()
+           << QStringLiteral("PROMEDIO TOTAL = ") + FormatoGeneral(res.PromedioTotal)
+           << QStringLiteral("DESVIACIÓN ESTÁNDAR = ") + FormatoGeneral(res.DesvEstTotal)
+           << QStringLiteral("COEFICIENTE DE VARIACIÓN TOTAL = ") + FormatoGeneral(res.CoefVarTotal);
+    return lineas;
+}
+
+QStringList LineasInforme(const TEstudio &estudio, const TResultados &resultados)
+{
+    return LineasDatos(estudio) + LineasResultados(estudio, resultados);
+}

@@ -1,0 +1,26 @@
+// The text report of a study as a list of lines: general information and data
+// (shown as soon as the report window opens), then the results tables and totals
+// (added once the calculation has run). Counts and assay values appear exactly as
+// typed; every computed number goes through FormatoGeneral.
+#pragma once
+
+#include "core/calc/Ucalculo.h"
+#include "core/study/TEstudio.h"
+
+#include <QString>
+#include <QStringList>
+
+// Fixed headings of the two results tables (152 and 80 characters).
+QString EncabezadoMedias();
+QString EncabezadoDispersion();
+
+// General information and every grid column 1..N+1 with its R values.
+// 9 + (N+1)(R+1) lines. Throws ErrorAplicacion when a count is not an integer.
+QStringList LineasDatos(const TEstudio &estudio);
+
+// Means and limits with verdicts, dispersion, totals: 9 + 3N lines. Throws
+// ErrorAplicacion when N is not an integer or exceeds what the record holds.
+QStringList LineasResultados(const TEstudio &estudio, const TResultados &resultados);
+
+// The whole report: LineasDatos followed by LineasResultados.
+QStringList LineasInforme(const TEstudio &estudio, const TResultados &resultados);

@@ -1,0 +1,26 @@
+// The help contexts: the number each menu item and window hands to the help system,
+// and the dynamic property ("contextoAyuda", an int) in which windows and menu actions
+// carry it. 0 means "ask the menu above".
+#pragma once
+
+inline constexpr char PropiedadContextoAyuda[] = "contextoAyuda";
+
+namespace ContextoAyuda {
+inline constexpr int Ninguno = 0;         // "Lasser": the menu above answers
+inline constexpr int Archivo = 1;
+inline constexpr int Nuevo = 2;           // also the study window
+inline constexpr int Abrir = 3;
+inline constexpr int Cerrar = 4;
+inline constexpr int Guardar = 5;
+inline constexpr int GuardarComo = 6;
+inline constexpr int Imprimir = 7;
+inline constexpr int Salir = 8;
+inline constexpr int Calculos = 10;
+inline constexpr int IntervaloConfianza = 11;  // also the results window and "&t de Dunnett"
+inline constexpr int Informe = 19;        // also the report window
+inline constexpr int Ventana = 20;        // the menu, "&Mosaico" and "&Cascada"
+inline constexpr int Ayuda = 30;
+inline constexpr int Contenido = 31;
+inline constexpr int BuscarAyuda = 32;
+inline constexpr int AcercaDe = 33;
+} // namespace ContextoAyuda

@@ -1,0 +1,35 @@
+// Which commands are enabled: groups of controls switched by events. The table is
+// data; one function applies a row to the current states.
+#pragma once
+
+#include <array>
+
+enum class Grupo {
+    Nuevo, Abrir, Cerrar, Guardar, GuardarComo, Imprimir, Ventana,
+    MenuCalculos,     // the menu "&Cálculos" itself
+    ComandosCalculo,  // "Intervalo de &Confianza", "&Informe" and the grid's "&t de Dunnett"
+};
+constexpr int NumGrupos = 9;
+
+enum class Evento {
+    AlInicio,
+    DespuesDeNuevo,
+    EstudioLeido,          // a study was read from a file
+    EntradaRejilla,        // the grid is entered
+    TeclaUltimaCelda,      // a key in the bottom-right data cell
+    VentanaEstudioCerrada, // the study window closes (any way)
+    UltimaVentanaCerrada,  // the last child window closes
+    ComandoCerrarEstudio,  // the command "C&errar" closed the study window
+};
+constexpr int NumEventos = 8;
+
+enum class Cambio { Igual, Activa, Desactiva };
+
+using EstadoGrupos = std::array<bool, NumGrupos>;
+
+const std::array<Cambio, NumGrupos> &FilaEstados(Evento evento);
+// The states after the event's row: marked groups set, the others as they were.
+EstadoGrupos AplicaFila(EstadoGrupos estados, Evento evento);
+
+inline bool &En(EstadoGrupos &e, Grupo g) { return e[static_cast<int>(g)]; }
+inline bool En(const EstadoGrupos &e, Grupo g) { return e[static_cast<int>(g)]; }

@@ -1,0 +1,73 @@
+#include "core/study/ValidaCaptura.h"
+#include "core/comun/Textos.h"
+#include "core/rtl/Conversiones.h"
+
+namespace {
+using C = ControlEstudio;
+
+} // namespace
+
+std::optional<FalloCaptura> PrimerFalloCaptura(const TEstudio &e)
+{
+    using namespace Limites;
+    if (e.econdicion.isEmpty())
+        return FalloCaptura{Mensajes::FaltaCondiciones, 0, C::econdicion};
+    const int n = StrToInt(e.econdicion);
+    if (n < MinCondiciones || n > MaxCondiciones)
+        return FalloCaptura{Mensajes::CondicionesFueraDeRango, 0, C::econdicion};
+    if (e.ereplica.isEmpty())
+        return FalloCaptura{Mensajes::FaltaReplicaciones, 0, C::ereplica};
+    const int r = StrToInt(e.ereplica);
+    if (r < MinReplicaciones || r > MaxReplicaciones)
+        return FalloCaptura{Mensajes::ReplicacionesFueraDeRango, 0, C::ereplica};
+    if (auto fallo = FalloEntradaRejilla(e.econdicion, e.ereplica, e.stgdatos))
+        return fallo;
+    for (int c = TRejilla::ColumnaInicial; c <= TRejilla::ColumnaCondicion(n); ++c)
+        for (int f = 1; f <= r; ++f)
+            if (e.stgdatos.celda(c, f).isEmpty())
+                return FalloCaptura{Mensajes::FaltaMuestra(f, e.stgdatos.celda(c, TRejilla::FilaEncabezados)), 1,
+                                    C::stgdatos};
+    return std::nullopt;
+}
+
+std::optional<QString> FalloSalidaCampo(ControlEstudio campo, const QString &texto)
+{
+    using namespace Limites;
+    const bool condiciones = campo == C::econdicion;
+    if (!condiciones && campo != C::ereplica)
+        return std::nullopt;
+    if (texto.isEmpty())
+        return condiciones ? Mensajes::FaltaCondicionesCampo : Mensajes::FaltaReplicacionesCampo;
+    const auto valor = LeeEntero(texto);
+    if (!valor)
+        return Mensajes::CuentaNoNumerica;
+    if (condiciones && (*valor < MinCondiciones || *valor > MaxCondiciones))
+        return Mensajes::CondicionesFueraDeRenfo;
+    if (!condiciones && (*valor < MinReplicacionesCaptura || *valor > MaxReplicaciones))
+        return Mensajes::ReplicacionesFueraDeRenfo;
+    return std::nullopt;
+}
+
+std::optional<FalloCaptura> FalloEntradaRejilla(const QString &condiciones, const QString &replicaciones,
+                                               const TRejilla &rejilla)
+{
+    // Each count is read only when its comparison is reached.
+    if (rejilla.columnas() != TRejilla::ColumnasPara(StrToInt(condiciones)))
+        return FalloCaptura{Mensajes::ColumnasNoCoinciden, 0, C::econdicion};
+    if (rejilla.filas() != TRejilla::FilasPara(StrToInt(replicaciones)))
+        return FalloCaptura{Mensajes::FilasNoCoinciden, 0, C::ereplica};
+    return std::nullopt;
+}
+
+std::optional<QString> FalloSalidaRejilla(const TRejilla &rejilla)
+{
+    for (int c = 1; c < rejilla.columnas(); ++c)
+        for (int f = 1; f < rejilla.filas(); ++f) {
+            const QString texto = rejilla.celda(c, f);
+            if (texto.isEmpty())
+                return Mensajes::FaltaAlgunDato;
+            if (!LeeFlotante(texto))
+                return Mensajes::DatoNoNumerico;
+        }
+    return std::nullopt;
+}

@@ -1,0 +1,36 @@
+// The checks of a study as it is typed: the completeness check that the computing and
+// saving commands run first, and the checks the study window runs as the cursor leaves
+// a count field, enters the grid or leaves it. Each returns the first fault with its
+// exact message (core/comun/Textos.h) and where the cursor goes, or nothing.
+#pragma once
+
+#include "core/study/TEstudio.h"
+
+#include <QString>
+#include <optional>
+
+// The study window's controls; Thojas is the notebook's tab row.
+enum class ControlEstudio { emetodo, eanalista, efecha, econdicion, ereplica, botonok, stgdatos, Thojas };
+
+struct FalloCaptura {
+    QString mensaje;
+    int pagina = 0;          // 0 "Información General", 1 "Captura Datos"
+    ControlEstudio control = ControlEstudio::econdicion;
+    bool operator==(const FalloCaptura &) const = default;
+};
+
+// The completeness check. Throws ErrorAplicacion when a count is not an integer.
+std::optional<FalloCaptura> PrimerFalloCaptura(const TEstudio &estudio);
+
+// Leaving econdicion or ereplica with this text (another control: nothing to check).
+// The replicates field asks for 3 to 10, not 2 to 10.
+std::optional<QString> FalloSalidaCampo(ControlEstudio campo, const QString &texto);
+
+// Entering the grid: the grid's layout against the typed counts. Throws ErrorAplicacion
+// when a count is not an integer.
+std::optional<FalloCaptura> FalloEntradaRejilla(const QString &condiciones, const QString &replicaciones,
+                                               const TRejilla &rejilla);
+
+// Leaving the grid: the first data cell, column by column over the grid as laid out,
+// that is empty or not a number.
+std::optional<QString> FalloSalidaRejilla(const TRejilla &rejilla);

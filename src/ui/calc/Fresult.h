@@ -1,0 +1,31 @@
+// The results window: a snapshot of one calculation. One grid with the mean, the
+// difference, the limits and the verdict of every condition, one with the dispersion,
+// and a memo with the totals; their texts come from the core (TablasResultados).
+#pragma once
+
+#include "core/calc/Ucalculo.h"
+#include "core/study/TEstudio.h"
+
+#include <QWidget>
+
+class QPlainTextEdit;
+class QTableWidget;
+
+class TFinfo : public QWidget {
+    Q_OBJECT
+public:
+    // Throws ErrorAplicacion when N is not an integer or beyond the record.
+    TFinfo(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
+
+signals:
+    // The window has closed (the frame's rule for its last child).
+    void cerrada();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QTableWidget *stgdunet;
+    QTableWidget *stginterv;
+    QPlainTextEdit *Memo1;
+};

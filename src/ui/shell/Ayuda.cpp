@@ -1,0 +1,87 @@
+#include "ui/shell/Ayuda.h"
+
+#include "ui/shell/VentanaAyuda.h"
+
+#include <map>
+
+namespace {
+const std::map<int, QString> &Temas()
+{
+    static const std::map<int, QString> temas{
+        {ContextoAyuda::Archivo, QStringLiteral("archivo.html")},
+        {ContextoAyuda::Nuevo, QStringLiteral("nuevo.html")},
+        {ContextoAyuda::Abrir, QStringLiteral("abrir.html")},
+        {ContextoAyuda::Cerrar, QStringLiteral("cerrar.html")},
+        {ContextoAyuda::Guardar, QStringLiteral("guardar.html")},
+        {ContextoAyuda::GuardarComo, QStringLiteral("guardarcomo.html")},
+        {ContextoAyuda::Imprimir, QStringLiteral("imprimir.html")},
+        {ContextoAyuda::Salir, QStringLiteral("salir.html")},
+        {ContextoAyuda::Calculos, QStringLiteral("calculos.html")},
+        {ContextoAyuda::IntervaloConfianza, QStringLiteral("intervalo.html")},
+        {ContextoAyuda::Informe, QStringLiteral("informe.html")},
+        {ContextoAyuda::Ventana, QStringLiteral("ventana.html")},
+        {ContextoAyuda::Ayuda, QStringLiteral("ayuda.html")},
+        {ContextoAyuda::Contenido, QStringLiteral("comando_contenido.html")},
+        {ContextoAyuda::BuscarAyuda, QStringLiteral("buscar.html")},
+        {ContextoAyuda::AcercaDe, QStringLiteral("acerca.html")},
+    };
+    return temas;
+}
+}
+
+TAyuda::TAyuda(QWidget *ventanaPrincipal) : QObject(ventanaPrincipal), principal_(ventanaPrincipal) {}
+
+TAyuda::~TAyuda()
+{
+    // Without an owner window the help window is ours to delete.
+    if (!principal_ && ventana_)
+        delete ventana_;
+}
+
+QString TAyuda::paginaDeContexto(int contexto)
+{
+    const auto &temas = Temas();
+    const auto it = temas.find(contexto);
+    return it == temas.end() ? QString() : QStringLiteral("qrc:/ayuda/") + it->second;
+}
+
+QString TAyuda::paginaContenido()
+{
+    return QStringLiteral("qrc:/ayuda/contenido.html");
+}
+
+QList<int> TAyuda::contextos()
+{
+    QList<int> lista;
+    for (const auto &[contexto, pagina] : Temas())
+        lista.append(contexto);
+    return lista;
+}
+
+TVentanaAyuda *TAyuda::asegura()
+{
+    if (!ventana_)
+        ventana_ = new TVentanaAyuda(principal_);
+    return ventana_;
+}
+
+void TAyuda::muestraContenido()
+{
+    asegura()->muestraPagina(QUrl(paginaContenido()));
+}
+
+void TAyuda::muestraTema(int contexto)
+{
+    const QString pagina = paginaDeContexto(contexto);
+    asegura()->muestraPagina(QUrl(pagina.isEmpty() ? paginaContenido() : pagina));
+}
+
+void TAyuda::muestraIndice()
+{
+    asegura()->muestraIndice();
+}
+
+TVentanaAyuda *TAyuda::ventana() const
+{
+    return ventana_;
+}

@@ -1,0 +1,44 @@
+// The program's help: pages in Spanish built into the program as resources, one
+// topic for each help context of the menu items and windows, shown in one help
+// window that is created on first use. Menu actions and windows carry their help
+// context in the dynamic property "contextoAyuda" (int); FiltroAyuda reads it for F1.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "core/shell/ContextosAyuda.h"
+
+class QWidget;
+class TVentanaAyuda;
+
+class TAyuda : public QObject {
+    Q_OBJECT
+public:
+    // Creates no window: the help window appears on the first call that shows it,
+    // as a top-level window owned by ventanaPrincipal (closed with it).
+    explicit TAyuda(QWidget *ventanaPrincipal = nullptr);
+    ~TAyuda() override;
+
+    void muestraContenido();
+    // An unknown context shows the contents page.
+    void muestraTema(int contexto);
+    // The keyword index with its search field.
+    void muestraIndice();
+
+    // The resource page of a context, empty when it has none.
+    static QString paginaDeContexto(int contexto);
+    static QString paginaContenido();
+    // Every help context that has a topic, in increasing order.
+    static QList<int> contextos();
+
+    // The help window, or null before the first use.
+    TVentanaAyuda *ventana() const;
+
+private:
+    TVentanaAyuda *asegura();
+
+    QPointer<QWidget> principal_;
+    QPointer<TVentanaAyuda> ventana_;
+};

@@ -1,0 +1,112 @@
+// The study window: the general information and the counts on page 0, the assay grid
+// on page 1. It marks the study modified as the user types, checks each count and the
+// grid as the cursor leaves them (the checks are the core's, in ValidaCaptura), lays
+// out the grid on request and asks whether to save when it closes with unsaved changes.
+// It tells the frame what happened through its signals; the frame decides what that
+// means for the commands.
+#pragma once
+
+#include "core/study/TEstudio.h"
+#include "core/study/ValidaCaptura.h"
+
+#include <QWidget>
+#include <optional>
+
+class AnfitrionEstudio;
+class ModeloRejilla;
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class RejillaDatos;
+
+class TFinforma : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent = nullptr);
+    ~TFinforma() override;
+
+    // The study as its controls hold it now (an open cell editor's text included).
+    TEstudio estudio() const;
+    // Fills every control from a study: fields, grid size and cells, file and caption.
+    void cargaEstudio(const TEstudio &estudio);
+    // The study now belongs to this file: the caption shows its full path.
+    void fijaArchivo(const QString &ruta);
+
+    // Something was typed since the last save or close question.
+    bool modificado() const { return modificado_; }
+    void fijaModificado(bool modificado);
+
+    // The pop-up item "&t de Dunnett" follows the frame's computing commands.
+    void habilitaCalculo(bool habilitado);
+
+    // Brings the control's page to the front and puts the cursor in it, silently:
+    // the exit check of the control that loses the cursor does not run.
+    void enfoca(ControlEstudio control);
+
+    // Whether the window may close: the close question when the study is modified.
+    bool FormCloseQuery();
+    // Closing together with the main window: the window's own close rules do not run.
+    void fijaCerrandoAplicacion() { cerrandoAplicacion_ = true; }
+
+signals:
+    // The cursor entered the grid.
+    void rejillaEntrada();
+    // A key was typed in the bottom-right data cell.
+    void teclaUltimaCelda();
+    // "&t de Dunnett" was chosen in the grid's pop-up menu.
+    void calculoPedido();
+    void modificadoCambiado(bool modificado);
+    // The window has closed by its own rules (not together with the main window).
+    void cerrada();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void FormCreate();
+    void ThojasClick(int pagina);
+    void botonokClick();
+    void editKeyPress(QLineEdit *edit, const QKeyEvent *tecla);
+    bool salidaCampo(ControlEstudio campo);
+    void stgdatosEnter();
+    bool stgdatosExit();
+    void stgdatosKeyPress();
+
+    void cambioDeFoco(QWidget *antes, QWidget *ahora);
+    QWidget *control(ControlEstudio control) const;
+    std::optional<ControlEstudio> controlDe(const QWidget *w) const;
+    // A check's message, then the cursor back where the check says.
+    void rechaza(const QString &mensaje, ControlEstudio regresa);
+    void ponCursor(ControlEstudio control, bool conEntrada);
+    void redisena(int condiciones, int replicaciones);
+
+    QTabWidget *Thojas;
+    QLabel *Lmetodo;
+    QLineEdit *emetodo;
+    QLabel *Lanalista;
+    QLineEdit *eanalista;
+    RejillaDatos *stgdatos;
+    QLabel *Lfecha;
+    QLineEdit *efecha;
+    QLabel *Lcondicion;
+    QLabel *Lreplica;
+    QPushButton *botonok;
+    QLineEdit *econdicion;
+    QLineEdit *ereplica;
+    QMenu *pmenu;
+    QAction *pmnudunet;
+
+    AnfitrionEstudio &anfitrion_;
+    TEstudio estudio_;      // grid storage and file; the edits hold the text fields
+    ModeloRejilla *modelo_;
+    std::optional<ControlEstudio> activo_;
+    int silencio_ = 0;      // while above 0, focus changes run no check (see Silencio)
+    bool rechazoEnCurso_ = false;
+    bool cerrandoAplicacion_ = false;
+    bool modificado_ = false;
+};

@@ -1,0 +1,63 @@
+#include "ui/study/ModeloRejilla.h"
+
+#include <QApplication>
+#include <QPalette>
+
+ModeloRejilla::ModeloRejilla(TRejilla &rejilla, QObject *parent)
+    : QAbstractTableModel(parent), rejilla_(rejilla)
+{
+}
+
+int ModeloRejilla::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rejilla_.filas();
+}
+
+int ModeloRejilla::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rejilla_.columnas();
+}
+
+QVariant ModeloRejilla::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const bool fija = index.row() == 0 || index.column() == 0;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return rejilla_.celda(index.column(), index.row());
+    case Qt::BackgroundRole:
+        return fija ? QVariant(QApplication::palette().button()) : QVariant();
+    case Qt::ForegroundRole:
+        return QApplication::palette().windowText();
+    default:
+        return {};
+    }
+}
+
+bool ModeloRejilla::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.row() == 0 || index.column() == 0)
+        return false;
+    const QString texto = value.toString();
+    if (texto == rejilla_.celda(index.column(), index.row()))
+        return true;
+    rejilla_.fijaCelda(index.column(), index.row(), texto);
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags ModeloRejilla::flags(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.row() == 0 || index.column() == 0)
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+void ModeloRejilla::reinicia(const std::function<void()> &cambio)
+{
+    beginResetModel();
+    cambio();
+    endResetModel();
+}

@@ -1,0 +1,26 @@
+// Table model over the study grid. Row 0 and column 0 are heading cells drawn like
+// fixed cells and never editable or current; every other cell is editable text.
+#pragma once
+
+#include "core/study/TRejilla.h"
+
+#include <QAbstractTableModel>
+#include <functional>
+
+class ModeloRejilla : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit ModeloRejilla(TRejilla &rejilla, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Call around any change of the grid made outside the model.
+    void reinicia(const std::function<void()> &cambio);
+
+private:
+    TRejilla &rejilla_;
+};

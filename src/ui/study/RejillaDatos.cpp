@@ -1,0 +1,138 @@
+#include "ui/study/RejillaDatos.h"
+#include "ui/study/ValidadorCp1252.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+namespace {
+// A key that produces a character; Tab moves the cursor instead.
+bool esTeclaCaracter(const QKeyEvent *tecla)
+{
+    return !tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Backtab;
+}
+} // namespace
+
+class RejillaDatos::Delegado : public QStyledItemDelegate {
+public:
+    explicit Delegado(RejillaDatos *rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        auto *editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        editor->setValidator(new ValidadorCp1252(editor));
+        rejilla_->editor_ = editor;
+        Q_UNUSED(option);
+        Q_UNUSED(index);
+        return editor;
+    }
+
+    // The view lets go of its editor here; from then on it is no longer the grid's.
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (editor == rejilla_->editor_.data())
+            rejilla_->editor_ = nullptr;
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *editor = qobject_cast<QLineEdit *>(objeto);
+        if (editor && evento->type() == QEvent::KeyPress) {
+            auto *tecla = static_cast<QKeyEvent *>(evento);
+            if (esTeclaCaracter(tecla) && rejilla_->alTeclear)
+                rejilla_->alTeclear(tecla);
+            switch (tecla->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                if (!rejilla_->conTab_) {
+                    emit commitData(editor);
+                    const bool adelante = tecla->key() == Qt::Key_Tab;
+                    rejilla_->focusNextPrevChild(adelante);
+                    return true;
+                }
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // The editor stays open: Enter only writes the text.
+                emit commitData(editor);
+                return true;
+            default:
+                break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(objeto, evento);
+    }
+
+private:
+    RejillaDatos *rejilla_;
+};
+
+RejillaDatos::RejillaDatos(QWidget *parent) : QTableView(parent)
+{
+    setItemDelegate(new Delegado(this));
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setDefaultSectionSize(110);
+    verticalHeader()->setDefaultSectionSize(24);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
+                    | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                    | QAbstractItemView::EditKeyPressed);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setTabKeyNavigation(true);
+    setShowGrid(true);
+}
+
+void RejillaDatos::fijaConTab(bool conTab)
+{
+    conTab_ = conTab;
+    setTabKeyNavigation(conTab);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void RejillaDatos::fijaCeldaActual(int columna, int fila)
+{
+    confirmaEdicion();
+    if (editor_) {
+        // The view takes the cursor first, so closing the editor sends it nowhere else.
+        const bool conCursor = editor_->hasFocus();
+        if (conCursor)
+            setFocus(Qt::OtherFocusReason);
+        closeEditor(editor_, QAbstractItemDelegate::NoHint);
+    }
+    const auto disparadores = editTriggers();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (model())
+        setCurrentIndex(model()->index(fila, columna));
+    setEditTriggers(disparadores);
+}
+
+void RejillaDatos::confirmaEdicion()
+{
+    if (editor_)
+        emit itemDelegate()->commitData(editor_);
+}
+
+void RejillaDatos::focusInEvent(QFocusEvent *event)
+{
+    QTableView::focusInEvent(event);
+    if (currentIndex().isValid() && (model()->flags(currentIndex()) & Qt::ItemIsEditable))
+        edit(currentIndex());
+}
+
+void RejillaDatos::keyPressEvent(QKeyEvent *event)
+{
+    // Keys reach the view itself only while no editor is open.
+    if (esTeclaCaracter(event) && alTeclear)
+        alTeclear(event);
+    if (!conTab_ && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
+        focusNextPrevChild(event->key() == Qt::Key_Tab);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
