@@ -18,6 +18,11 @@ constexpr int CondicionesMin = 1;
 constexpr int CondicionesMax = 10;
 constexpr int ReplicacionesMin = 1;
 constexpr int ReplicacionesMax = 20;
+// The largest file a study may take. The counts admit at most 256 lines (N = 10,
+// R = 20) and a real study of that size takes about 3 KB; 1 MiB leaves each line
+// 4 KiB on average for long texts. The reader refuses a larger file unread and the
+// save refuses a larger study, so every saved study opens again.
+constexpr qsizetype BytesMax = qsizetype(1) << 20;
 }
 
 // The file's bytes. The counts are read with StrToInt from econdicion and ereplica
@@ -34,12 +39,23 @@ QByteArray EscribeW07(const TEstudio &estudio);
 // stays "Nuevo".
 TEstudio LeeW07(const QByteArray &bytes);
 
-// Writes the study to ruta through a temporary file that replaces the old one only
-// once it is complete: on any failure the old file is left byte for byte intact.
-// A target without write bits counts as read-only ("File access denied"), root or not.
+// Writes the study to ruta through a temporary file in the target's folder, named
+// ".<name>.guardando-XXXXXX", that replaces the old file only once it is complete
+// and on disk. Every step is checked and the first failure is thrown with the
+// platform's message; until the rename the old file stays byte for byte as it was,
+// and the temporary file is removed. The new file takes the old one's permissions
+// (a new file the default the umask allows). Refusals of the content come before
+// the disk is touched. A target that is not a regular file (a folder, a FIFO, a
+// device, a link to nothing or a link loop) is refused and nothing is created; a
+// link to a regular file stays a link and its target gets the new content. A target
+// or folder without write bits counts as read-only ("File access denied"), root or
+// not. Temporary files of that pattern left by an interrupted save of the same
+// target are removed; nothing else in the folder is touched.
 void GuardaW07(const TEstudio &estudio, const QString &ruta);
 
-// Reads the study in ruta; its titulo is ruta as given.
+// Reads the study in ruta; its titulo is ruta as given. Anything but a regular file
+// is refused before it is read (a FIFO does not block), and so is a file larger than
+// LimitesArchivo::BytesMax.
 TEstudio AbreW07(const QString &ruta);
 
 // The platform's message for a system error number: "File not found" (a missing file
@@ -47,7 +63,8 @@ TEstudio AbreW07(const QString &ruta);
 ErrorAplicacion ErrorDeArchivo(int codigo);
 
 // Test seam: while an instance lives, GuardaW07 fails partway through writing the
-// temporary file as the system error `codigo` would (a full disk by default).
+// temporary file as the system error `codigo` would (a full disk by default). For
+// other steps, see LlamadasArchivo.
 class SimulaFalloEscritura {
 public:
     explicit SimulaFalloEscritura(int codigo = ENOSPC);
