@@ -1006,7 +1006,6 @@ void TstArchivo::tamanos()
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
     const QByteArray estudio = leeBytes(ejemplo("ejemplo-trabajado.w07"));
-    std::optional<SustituyeLlamadas> sustitucion;
     if (caso == QLatin1String("limite") || caso == QLatin1String("unoMas")) {
         const qsizetype tamano = LimitesArchivo::BytesMax + (caso == QLatin1String("unoMas"));
         escribeBytes(ruta, estudio + QByteArray(tamano - estudio.size(), 'x')); // lines past the counts
@@ -1015,15 +1014,26 @@ void TstArchivo::tamanos()
         if (caso != QLatin1String("sinFin"))
             QVERIFY(QFile::resize(ruta, qint64(1) << 30));
     }
+    LlamadasArchivo l = reales;
+    llamadasDelPaso = 0;
     if (caso == QLatin1String("sinFin")) { // a regular file of no size that never ends
-        LlamadasArchivo l = reales;
         l.lee = [](int, void *d, size_t n) -> ssize_t {
+            ++llamadasDelPaso;
             std::memset(d, '\n', n);
             return ssize_t(n);
         };
-        sustitucion.emplace(l);
+    } else {
+        l.lee = [](int fd, void *d, size_t n) {
+            ++llamadasDelPaso;
+            return reales.lee(fd, d, n);
+        };
     }
-    QCOMPARE(mensajeDe([&] { AbreW07(ruta); }), mensaje);
+    {
+        const SustituyeLlamadas sustitucion(l);
+        QCOMPARE(mensajeDe([&] { AbreW07(ruta); }), mensaje);
+    }
+    // A size known too large is refused unread.
+    QCOMPARE(llamadasDelPaso == 0, !mensaje.isEmpty() && caso != QLatin1String("sinFin"));
     if (mensaje.isEmpty())
         QCOMPARE(EscribeW07(AbreW07(ruta)), estudio);
 }
