@@ -46,11 +46,11 @@ TEstudio LeeW07(const QByteArray &bytes);
 // and the temporary file is removed. The new file takes the old one's permissions
 // (a new file the default the umask allows). Refusals of the content come before
 // the disk is touched. A target that is not a regular file (a folder, a FIFO, a
-// device, a link to nothing or a link loop) is refused and nothing is created; a
-// link to a regular file stays a link and its target gets the new content. A target
-// or folder without write bits counts as read-only ("File access denied"), root or
-// not. Temporary files of that pattern left by an interrupted save of the same
-// target are removed; nothing else in the folder is touched.
+// device, a socket, a link to nothing or a link loop) is refused and nothing is
+// created; a link to a regular file stays a link and its target gets the new
+// content. A target or folder without write bits counts as read-only ("File access
+// denied"), root or not. Temporary files of that pattern left by an interrupted save
+// of the same target are removed; nothing else in the folder is touched.
 void GuardaW07(const TEstudio &estudio, const QString &ruta);
 
 // Reads the study in ruta; its titulo is ruta as given. Anything but a regular file
