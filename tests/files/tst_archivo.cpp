@@ -1,5 +1,6 @@
 // The .w07 reader and writer: exact round trips, the reading rules, refused counts
 // and values, and saves that fail without harming the file already on disk.
+#include "core/files/LlamadasArchivo.h"
 #include "core/files/Uarchivo.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/Cp1252.h"
@@ -8,8 +9,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <type_traits>
+#include <unistd.h>
 
 namespace {
 QByteArray leeBytes(const QString &ruta)
@@ -85,8 +95,96 @@ void comparaEstudios(const TEstudio &a, const TEstudio &b)
             QCOMPARE(a.stgdatos.celda(c, f), b.stgdatos.celda(c, f));
 }
 
+mode_t modoDe(const QString &ruta)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(ruta).constData(), &info) != 0)
+        qFatal("cannot stat %s", qPrintable(ruta));
+    return info.st_mode & 07777;
+}
+
+// Everything in a folder, hidden entries and links included, with the kind of each.
+QStringList entradas(const QString &carpeta)
+{
+    QStringList lista;
+    for (const QString &nombre :
+         QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+        struct stat info;
+        ::lstat(QFile::encodeName(carpeta + QLatin1Char('/') + nombre).constData(), &info);
+        lista << nombre + QLatin1Char(' ') + QString::number(info.st_mode & S_IFMT, 8);
+    }
+    return lista;
+}
+
+// Prints where a loop of cases stood when a check inside it failed.
+struct Contexto {
+    QString texto;
+    ~Contexto()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("  at: %s", qPrintable(texto));
+    }
+};
+
+// The table as the system gives it, taken before any test replaces an entry.
+LlamadasArchivo reales;
+
+// One injected failure: the `objetivo`-th call of the replaced step fails with `codigo`.
+struct Inyeccion {
+    int codigo = 0;
+    int objetivo = 1;
+    int llamadas = 0;
+    bool disparada = false;
+} inyeccion;
+
+template <auto Campo>
+struct Falla;
+
+template <typename R, typename... A, R (*LlamadasArchivo::*Campo)(A...)>
+struct Falla<Campo> {
+    static R llama(A... argumentos)
+    {
+        if (++inyeccion.llamadas != inyeccion.objetivo)
+            return (reales.*Campo)(argumentos...);
+        inyeccion.disparada = true;
+        if constexpr (std::is_same_v<decltype(Campo), decltype(&LlamadasArchivo::cierra)>)
+            if (Campo == &LlamadasArchivo::cierra)
+                (reales.*Campo)(argumentos...); // close frees the descriptor even when it fails
+        errno = inyeccion.codigo;
+        return R(-1);
+    }
+};
+
+template <auto Campo>
+LlamadasArchivo conFallo()
+{
+    LlamadasArchivo l = reales;
+    l.*Campo = &Falla<Campo>::llama;
+    return l;
+}
+
+const std::map<QString, LlamadasArchivo (*)()> pasosConFallo = {
+    {"estado", conFallo<&LlamadasArchivo::estado>},
+    {"estadoEnlace", conFallo<&LlamadasArchivo::estadoEnlace>},
+    {"accede", conFallo<&LlamadasArchivo::accede>},
+    {"abre", conFallo<&LlamadasArchivo::abre>},
+    {"creaEn", conFallo<&LlamadasArchivo::creaEn>},
+    {"escribe", conFallo<&LlamadasArchivo::escribe>},
+    {"cambiaModo", conFallo<&LlamadasArchivo::cambiaModo>},
+    {"sincroniza", conFallo<&LlamadasArchivo::sincroniza>},
+    {"cierra", conFallo<&LlamadasArchivo::cierra>},
+    {"renombra", conFallo<&LlamadasArchivo::renombra>},
+    {"sincronizaCarpeta", conFallo<&LlamadasArchivo::sincronizaCarpeta>},
+    {"estadoDescriptor", conFallo<&LlamadasArchivo::estadoDescriptor>},
+    {"lee", conFallo<&LlamadasArchivo::lee>},
+};
+
+// Calls of the step counted so far, for the replacements written out in a test.
+int llamadasDelPaso = 0;
+
 const QString fueraCondiciones =
     QStringLiteral("El número de condiciones de almacenaje-tiempo (%1) está fuera de rango, de 1 a 10.");
+const QString noEsArchivo = QStringLiteral("No se puede %1 el estudio: el nombre elegido es %2, no un archivo.");
 const QString fueraReplicaciones =
     QStringLiteral("El número de valoraciones replicaciones (%1) está fuera de rango, de 1 a 20.");
 } // namespace
@@ -94,6 +192,8 @@ const QString fueraReplicaciones =
 class TstArchivo : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void idaYVuelta();
     void lineas_data();
     void lineas();
@@ -117,6 +217,26 @@ private slots:
     void aperturaFallida();
     void errorDeArchivo_data();
     void errorDeArchivo();
+    void fallosInyectados_data();
+    void fallosInyectados();
+    void aperturaConFallos_data();
+    void aperturaConFallos();
+    void reintentos_data();
+    void reintentos();
+    void destinosEspeciales_data();
+    void destinosEspeciales();
+    void enlaceAArchivo();
+    void permisos_data();
+    void permisos();
+    void guardadoInterrumpido_data();
+    void guardadoInterrumpido();
+    void restosDeGuardados();
+    void tamanos_data();
+    void tamanos();
+    void cp1252();
+
+private:
+    mode_t umaskAnterior_ = 0;
 };
 
 void TstArchivo::idaYVuelta()
@@ -397,7 +517,9 @@ void TstArchivo::guardadoFallido_data()
     QTest::newRow("carpeta inexistente") << "sinCarpeta" << "File not found";
     QTest::newRow("fallo al escribir") << "fallo" << "Disk full";
     QTest::newRow("fallo de E/S") << "falloEs" << "I/O error 5";
-    QTest::newRow("es una carpeta") << "carpeta" << "File access denied";
+    QTest::newRow("es una carpeta") << "carpeta" << noEsArchivo.arg("guardar", "una carpeta");
+    QTest::newRow("carpeta de solo lectura") << "carpetaSoloLectura" << "File access denied";
+    QTest::newRow("estudio demasiado grande") << "grande" << "";
     QTest::newRow("nombre vacio") << "vacio" << "Invalid filename";
     QTest::newRow("valor rechazado") << "rechazado" << fueraCondiciones.arg(11);
 }
@@ -429,10 +551,19 @@ void TstArchivo::guardadoFallido()
         ruta.clear();
     else if (caso == QLatin1String("rechazado"))
         e.econdicion = QStringLiteral("11");
+    else if (caso == QLatin1String("carpetaSoloLectura"))
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    else if (caso == QLatin1String("grande")) {
+        e.emetodo = QString(Limites::BytesArchivo, QLatin1Char('x'));
+        mensaje = QStringLiteral("No se puede guardar el estudio: ocuparía %1 bytes y un estudio no puede pasar de 1048576 bytes.")
+                      .arg(EscribeW07(e).size());
+    }
 
     QCOMPARE(mensajeDe([&] { GuardaW07(e, ruta); }), mensaje);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString original = dir.filePath(QStringLiteral("estudio.w07"));
     QCOMPARE(leeBytes(original), anterior);
+    QCOMPARE(modoDe(original), caso == QLatin1String("soloLectura") ? 0444 : 0644);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("estudio.w07")});
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("no-existe"))));
 
@@ -451,7 +582,7 @@ void TstArchivo::aperturaFallida_data()
     QTest::addColumn<QString>("mensaje");
     QTest::newRow("archivo inexistente") << "no-existe.w07" << "File not found";
     QTest::newRow("carpeta inexistente") << "no-existe/estudio.w07" << "File not found";
-    QTest::newRow("una carpeta") << "" << "File access denied";
+    QTest::newRow("una carpeta") << "" << noEsArchivo.arg("abrir", "una carpeta");
 }
 
 void TstArchivo::aperturaFallida()
@@ -482,6 +613,465 @@ void TstArchivo::errorDeArchivo()
     QFETCH(int, codigo);
     QFETCH(QString, mensaje);
     QCOMPARE(ErrorDeArchivo(codigo).mensaje(), mensaje);
+}
+
+void TstArchivo::initTestCase()
+{
+    reales = llamadasArchivo;
+    umaskAnterior_ = ::umask(022);
+}
+
+void TstArchivo::cleanupTestCase()
+{
+    ::umask(umaskAnterior_);
+}
+
+void TstArchivo::fallosInyectados_data()
+{
+    QTest::addColumn<QString>("paso");
+    QTest::addColumn<int>("codigo");
+    for (const char *paso : {"estado", "estadoEnlace", "accede", "abre", "creaEn", "escribe", "cambiaModo",
+                             "sincroniza", "cierra", "renombra", "sincronizaCarpeta"}) {
+        QTest::addRow("%s EIO", paso) << QString::fromLatin1(paso) << EIO;
+        QTest::addRow("%s ENOSPC", paso) << QString::fromLatin1(paso) << ENOSPC;
+    }
+}
+
+// Each call of each step of the save fails in turn, over an old file and over none:
+// the failure is reported with its own message, the old file keeps its bytes and
+// permissions, and no temporary file stays behind. Past the step's last call the save
+// goes through.
+void TstArchivo::fallosInyectados()
+{
+    QFETCH(QString, paso);
+    QFETCH(int, codigo);
+    const TEstudio e = estudioLleno(3, 3);
+    const QByteArray nuevo = EscribeW07(e);
+    const QByteArray anterior = leeBytes(ejemplo("ejemplo-trabajado.w07"));
+    const bool despuesDeRenombrar = paso == QLatin1String("sincronizaCarpeta");
+    for (const bool existe : {true, false}) {
+        for (int llamada = 1;; ++llamada) {
+            const Contexto contexto{QStringLiteral("old file %1, call %2").arg(existe).arg(llamada)};
+            QTemporaryDir dir;
+            const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+            if (existe) {
+                escribeBytes(ruta, anterior);
+                QVERIFY(::chmod(QFile::encodeName(ruta).constData(), 0640) == 0);
+            }
+            inyeccion = {codigo, llamada};
+            QString mensaje;
+            {
+                const SustituyeLlamadas sustitucion(pasosConFallo.at(paso)());
+                mensaje = mensajeDe([&] { GuardaW07(e, ruta); });
+            }
+            const QStringList quedan = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                                  | QDir::NoDotAndDotDot);
+            if (!inyeccion.disparada) {
+                // A new file is never given permissions: that step does not run for it.
+                QVERIFY(llamada > 1 || (paso == QLatin1String("cambiaModo") && !existe));
+                QCOMPARE(mensaje, QString());
+                QCOMPARE(leeBytes(ruta), nuevo);
+                QCOMPARE(modoDe(ruta), existe ? 0640 : 0644);
+                QCOMPARE(quedan, QStringList{QStringLiteral("estudio.w07")});
+                break;
+            }
+            QCOMPARE(mensaje, ErrorDeArchivo(codigo).mensaje());
+            if (despuesDeRenombrar) { // the new file stands, but the save is not reported done
+                QCOMPARE(leeBytes(ruta), nuevo);
+                QCOMPARE(quedan, QStringList{QStringLiteral("estudio.w07")});
+            } else if (existe) {
+                QCOMPARE(leeBytes(ruta), anterior);
+                QCOMPARE(modoDe(ruta), 0640);
+                QCOMPARE(quedan, QStringList{QStringLiteral("estudio.w07")});
+            } else {
+                QCOMPARE(quedan, QStringList());
+            }
+        }
+    }
+}
+
+void TstArchivo::aperturaConFallos_data()
+{
+    QTest::addColumn<QString>("paso");
+    for (const char *paso : {"abre", "estadoDescriptor", "lee"})
+        QTest::newRow(paso) << QString::fromLatin1(paso);
+}
+
+void TstArchivo::aperturaConFallos()
+{
+    QFETCH(QString, paso);
+    for (const int codigo : {EIO, EACCES}) {
+        inyeccion = {codigo, 1};
+        const SustituyeLlamadas sustitucion(pasosConFallo.at(paso)());
+        QCOMPARE(mensajeDe([] { AbreW07(ejemplo("ejemplo-trabajado.w07")); }), ErrorDeArchivo(codigo).mensaje());
+        QVERIFY(inyeccion.disparada);
+    }
+}
+
+void TstArchivo::reintentos_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("mensaje"); // empty: the save goes through
+    QTest::newRow("escritura de a un byte") << "unByte" << "";
+    QTest::newRow("escritura interrumpida") << "interrumpida" << "";
+    QTest::newRow("escritura que no avanza") << "sinAvance" << "I/O error 5";
+    QTest::newRow("nombre temporal ya ocupado") << "ocupado" << "";
+    QTest::newRow("carpeta que no se puede sincronizar") << "sinSincronizar" << "";
+}
+
+// Answers of the system that a careful save takes in its stride, and one it must not.
+void TstArchivo::reintentos()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, mensaje);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    const QByteArray anterior = leeBytes(ejemplo("ejemplo-trabajado.w07"));
+    escribeBytes(ruta, anterior);
+    const TEstudio e = estudioLleno(2, 3);
+    LlamadasArchivo l = reales;
+    llamadasDelPaso = 0;
+    if (caso == QLatin1String("unByte"))
+        l.escribe = [](int fd, const void *d, size_t) { return reales.escribe(fd, d, 1); };
+    else if (caso == QLatin1String("interrumpida"))
+        l.escribe = [](int fd, const void *d, size_t n) -> ssize_t {
+            if (llamadasDelPaso++ == 0) {
+                errno = EINTR;
+                return -1;
+            }
+            return reales.escribe(fd, d, n);
+        };
+    else if (caso == QLatin1String("sinAvance"))
+        l.escribe = [](int, const void *, size_t) -> ssize_t { return 0; };
+    else if (caso == QLatin1String("ocupado"))
+        l.creaEn = [](int c, const char *n, int o, mode_t m) {
+            if (llamadasDelPaso++ < 2) {
+                errno = EEXIST;
+                return -1;
+            }
+            return reales.creaEn(c, n, o, m);
+        };
+    else if (caso == QLatin1String("sinSincronizar"))
+        l.sincronizaCarpeta = [](int) {
+            errno = EINVAL;
+            return -1;
+        };
+    {
+        const SustituyeLlamadas sustitucion(l);
+        QCOMPARE(mensajeDe([&] { GuardaW07(e, ruta); }), mensaje);
+    }
+    QCOMPARE(leeBytes(ruta), mensaje.isEmpty() ? EscribeW07(e) : anterior);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("estudio.w07")});
+}
+
+void TstArchivo::destinosEspeciales_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("alGuardar");
+    QTest::addColumn<QString>("alAbrir");
+    const QString ciclo = QStringLiteral("No se puede %1 el estudio: los enlaces simbólicos de la ruta forman un ciclo.");
+    const QString tuberia = QStringLiteral("una tubería con nombre");
+    const QString dispositivo = QStringLiteral("un dispositivo");
+    QTest::newRow("tuberia con nombre") << "fifo" << noEsArchivo.arg("guardar", tuberia) << noEsArchivo.arg("abrir", tuberia);
+    QTest::newRow("/dev/null") << "null" << noEsArchivo.arg("guardar", dispositivo) << noEsArchivo.arg("abrir", dispositivo);
+    QTest::newRow("enlace a /dev/zero") << "zero" << noEsArchivo.arg("guardar", dispositivo) << noEsArchivo.arg("abrir", dispositivo);
+    QTest::newRow("socket") << "socket" << noEsArchivo.arg("guardar", "un socket") << noEsArchivo.arg("abrir", "un socket");
+    QTest::newRow("enlace roto") << "roto"
+                                 << "No se puede guardar el estudio: el enlace simbólico no lleva a ningún archivo."
+                                 << "File not found";
+    QTest::newRow("enlace a si mismo") << "aSiMismo" << ciclo.arg("guardar") << ciclo.arg("abrir");
+    QTest::newRow("dos enlaces en ciclo") << "cicloDeDos" << ciclo.arg("guardar") << ciclo.arg("abrir");
+    QTest::newRow("ciclo en la carpeta") << "cicloEnCarpeta" << ciclo.arg("guardar") << ciclo.arg("abrir");
+    QTest::newRow("enlace a una tuberia") << "enlaceAFifo" << noEsArchivo.arg("guardar", tuberia) << noEsArchivo.arg("abrir", tuberia);
+}
+
+// Targets that are not regular files: refused with a message, at once (a FIFO never
+// blocks), and nothing in the folder is created, replaced or removed.
+void TstArchivo::destinosEspeciales()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, alGuardar);
+    QFETCH(QString, alAbrir);
+    QTemporaryDir dir;
+    QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    const QByteArray r = QFile::encodeName(ruta);
+    const auto enlace = [&](const char *destino, const QString &nombre) {
+        QVERIFY(::symlink(destino, QFile::encodeName(dir.filePath(nombre)).constData()) == 0);
+    };
+    if (caso == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(r.constData(), 0644) == 0);
+    } else if (caso == QLatin1String("null")) {
+        ruta = QStringLiteral("/dev/null");
+    } else if (caso == QLatin1String("zero")) {
+        enlace("/dev/zero", QStringLiteral("estudio.w07"));
+    } else if (caso == QLatin1String("socket")) {
+        const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un direccion{};
+        direccion.sun_family = AF_UNIX;
+        QVERIFY(size_t(r.size()) < sizeof direccion.sun_path);
+        std::memcpy(direccion.sun_path, r.constData(), size_t(r.size()));
+        QVERIFY(::bind(s, reinterpret_cast<sockaddr *>(&direccion), sizeof direccion) == 0);
+        ::close(s);
+    } else if (caso == QLatin1String("roto")) {
+        enlace("no-existe.w07", QStringLiteral("estudio.w07"));
+    } else if (caso == QLatin1String("aSiMismo")) {
+        enlace("estudio.w07", QStringLiteral("estudio.w07"));
+    } else if (caso == QLatin1String("cicloDeDos")) {
+        enlace("otro.w07", QStringLiteral("estudio.w07"));
+        enlace("estudio.w07", QStringLiteral("otro.w07"));
+    } else if (caso == QLatin1String("cicloEnCarpeta")) {
+        enlace("bucle", QStringLiteral("bucle"));
+        ruta = dir.filePath(QStringLiteral("bucle/estudio.w07"));
+    } else if (caso == QLatin1String("enlaceAFifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("tuberia"))).constData(), 0644) == 0);
+        enlace("tuberia", QStringLiteral("estudio.w07"));
+    }
+    const QStringList antes = entradas(dir.path());
+    const QStringList antesEnDev = entradas(QStringLiteral("/dev"));
+
+    QCOMPARE(mensajeDe([&] { GuardaW07(estudioLleno(2, 2), ruta); }), alGuardar);
+    QCOMPARE(entradas(dir.path()), antes);
+    QCOMPARE(mensajeDe([&] { AbreW07(ruta); }), alAbrir);
+    QCOMPARE(entradas(dir.path()), antes);
+    if (caso == QLatin1String("null"))
+        QCOMPARE(entradas(QStringLiteral("/dev")), antesEnDev);
+}
+
+// A link to a regular file stays a link; the file at its end gets the new content and
+// keeps its permissions, and the temporary file lives and dies in that file's folder.
+void TstArchivo::enlaceAArchivo()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("datos")));
+    const QString real = dir.filePath(QStringLiteral("datos/real.w07"));
+    escribeBytes(real, leeBytes(ejemplo("ejemplo-trabajado.w07")));
+    QVERIFY(::chmod(QFile::encodeName(real).constData(), 0604) == 0);
+    QVERIFY(QFile::link(QStringLiteral("datos/real.w07"), dir.filePath(QStringLiteral("estudio.w07"))));
+    QVERIFY(QFile::link(QStringLiteral("estudio.w07"), dir.filePath(QStringLiteral("cadena.w07"))));
+    const QStringList antes = entradas(dir.path());
+
+    const QString ruta = dir.filePath(QStringLiteral("cadena.w07"));
+    const TEstudio e = estudioLleno(2, 4);
+    GuardaW07(e, ruta);
+    QCOMPARE(entradas(dir.path()), antes); // both links still links
+    QCOMPARE(QFileInfo(ruta).canonicalFilePath(), QFileInfo(real).canonicalFilePath());
+    QCOMPARE(leeBytes(real), EscribeW07(e));
+    QCOMPARE(modoDe(real), 0604);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("datos"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("real.w07")});
+    TEstudio leido = AbreW07(ruta);
+    QCOMPARE(leido.archivo, std::optional<QString>(ruta));
+    leido.archivo = e.archivo;
+    QVERIFY(leido == e);
+}
+
+void TstArchivo::permisos_data()
+{
+    QTest::addColumn<int>("anterior"); // -1: no old file
+    QTest::addColumn<int>("mascara");
+    QTest::addColumn<int>("esperado");
+    QTest::newRow("0640") << 0640 << 022 << 0640;
+    QTest::newRow("0604") << 0604 << 077 << 0604;
+    QTest::newRow("0666 con mascara 077") << 0666 << 077 << 0666;
+    QTest::newRow("0755 con ejecucion") << 0755 << 022 << 0755;
+    QTest::newRow("0600") << 0600 << 0 << 0600;
+    QTest::newRow("0200 solo escritura") << 0200 << 022 << 0200;
+    QTest::newRow("02664 setgid") << 02664 << 022 << 02664;
+    QTest::newRow("nuevo, mascara 022") << -1 << 022 << 0644;
+    QTest::newRow("nuevo, mascara 077") << -1 << 077 << 0600;
+    QTest::newRow("nuevo, mascara 002") << -1 << 002 << 0664;
+}
+
+// The new file takes the old one's permissions whatever the umask; a new file the
+// umask's default.
+void TstArchivo::permisos()
+{
+    QFETCH(int, anterior);
+    QFETCH(int, mascara);
+    QFETCH(int, esperado);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    if (anterior >= 0) {
+        escribeBytes(ruta, "anterior\r\n");
+        QVERIFY(::chmod(QFile::encodeName(ruta).constData(), mode_t(anterior)) == 0);
+    }
+    const mode_t previa = ::umask(mode_t(mascara));
+    const QString mensaje = mensajeDe([&] { GuardaW07(estudioLleno(2, 2), ruta); });
+    ::umask(previa);
+    QCOMPARE(mensaje, QString());
+    QCOMPARE(modoDe(ruta), mode_t(esperado));
+}
+
+// What a kill -9 in the middle of a save leaves behind: the old file whole and one
+// temporary file, which the next save of that target removes.
+void TstArchivo::guardadoInterrumpido_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("nombre corto") << "estudio.w07";
+    QTest::newRow("nombre de 255 bytes") << QString(125, QChar(0xF1)) + QStringLiteral("a.w07");
+}
+
+void TstArchivo::guardadoInterrumpido()
+{
+    QFETCH(QString, nombre);
+    QCOMPARE(QFile::encodeName(nombre).size(), qsizetype(nombre.size() > 20 ? 255 : nombre.size()));
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(nombre);
+    const QByteArray anterior = leeBytes(ejemplo("ejemplo-trabajado.w07"));
+    escribeBytes(ruta, anterior);
+    const TEstudio e = estudioLleno(3, 2);
+
+    const pid_t hijo = ::fork();
+    QVERIFY(hijo >= 0);
+    if (hijo == 0) {
+        LlamadasArchivo l = reales;
+        l.sincroniza = [](int) {
+            ::raise(SIGKILL); // the content is written, not yet in place
+            return 0;
+        };
+        llamadasArchivo = l;
+        try {
+            GuardaW07(e, ruta);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int estado = 0;
+    QCOMPARE(::waitpid(hijo, &estado, 0), hijo);
+    QVERIFY(WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL);
+
+    QCOMPARE(leeBytes(ruta), anterior);
+    QStringList restos = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    restos.removeOne(nombre);
+    QCOMPARE(restos.size(), 1);
+    QVERIFY(restos.first().startsWith(QLatin1Char('.')));
+    QVERIFY(restos.first().contains(QStringLiteral(".guardando-")));
+    QCOMPARE(leeBytes(dir.filePath(restos.first())), EscribeW07(e));
+
+    GuardaW07(e, ruta);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{nombre});
+    QCOMPARE(leeBytes(ruta), EscribeW07(e));
+}
+
+// Only regular files of the exact pattern of the same target go; nothing else does.
+void TstArchivo::restosDeGuardados()
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    escribeBytes(ruta, "anterior\r\n");
+    for (const char *resto : {".estudio.w07.guardando-Ab12Cd", ".estudio.w07.guardando-zzzzzz"})
+        escribeBytes(dir.filePath(QLatin1String(resto)), "resto");
+    const QStringList ajenos = {
+        ".otro.w07.guardando-Ab12Cd",    // another study's
+        ".estudio.w07.guardando-Ab12C",  // one letter short
+        ".estudio.w07.guardando-Ab12Cd7", // one letter over
+        ".estudio.w07.guardando-Ab_2Cd", // not a letter
+        "estudio.w07.guardando-Ab12Cd",  // no dot before
+        "estudio.w07.Ab12Cd",            // some other program's pattern
+        ".estudio.w07.guardando-Ab12Cd.bak",
+    };
+    for (const QString &ajeno : ajenos)
+        escribeBytes(dir.filePath(ajeno), "ajeno");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".estudio.w07.guardando-Carpet")));
+    QVERIFY(QFile::link(QStringLiteral("estudio.w07"), dir.filePath(QStringLiteral(".estudio.w07.guardando-Enlace"))));
+    QStringList esperadas = ajenos;
+    esperadas << ".estudio.w07.guardando-Carpet" << ".estudio.w07.guardando-Enlace" << "estudio.w07";
+    esperadas.sort();
+
+    GuardaW07(estudioLleno(2, 2), ruta);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             esperadas);
+    for (const QString &ajeno : ajenos)
+        QCOMPARE(leeBytes(dir.filePath(ajeno)), QByteArray("ajeno"));
+}
+
+void TstArchivo::tamanos_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("mensaje"); // empty: the study opens
+    const QString grande = QStringLiteral("No se puede abrir el estudio: el archivo ocupa %1 bytes y un estudio no puede pasar de 1048576 bytes.");
+    QTest::newRow("justo en el limite") << "limite" << "";
+    QTest::newRow("un byte de mas") << "unoMas" << grande.arg(1048577);
+    QTest::newRow("1 GiB disperso") << "disperso" << grande.arg(1073741824);
+    QTest::newRow("estudio valido y 1 GiB de relleno") << "relleno" << grande.arg(1073741824);
+    QTest::newRow("sin fin, sin tamano") << "sinFin" << grande.arg(QStringLiteral("más de 1048576"));
+}
+
+// A file larger than any study is refused before it is read; the reader never takes
+// more than the bound, even from a file whose status says it is empty.
+void TstArchivo::tamanos()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, mensaje);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    const QByteArray estudio = leeBytes(ejemplo("ejemplo-trabajado.w07"));
+    if (caso == QLatin1String("limite") || caso == QLatin1String("unoMas")) {
+        const qsizetype tamano = Limites::BytesArchivo + (caso == QLatin1String("unoMas"));
+        escribeBytes(ruta, estudio + QByteArray(tamano - estudio.size(), 'x')); // lines past the counts
+    } else {
+        escribeBytes(ruta, caso == QLatin1String("relleno") ? estudio : QByteArray());
+        if (caso != QLatin1String("sinFin"))
+            QVERIFY(QFile::resize(ruta, qint64(1) << 30));
+    }
+    LlamadasArchivo l = reales;
+    llamadasDelPaso = 0;
+    if (caso == QLatin1String("sinFin")) { // a regular file of no size that never ends
+        l.lee = [](int, void *d, size_t n) -> ssize_t {
+            ++llamadasDelPaso;
+            std::memset(d, '\n', n);
+            return ssize_t(n);
+        };
+    } else {
+        l.lee = [](int fd, void *d, size_t n) {
+            ++llamadasDelPaso;
+            return reales.lee(fd, d, n);
+        };
+    }
+    {
+        const SustituyeLlamadas sustitucion(l);
+        QCOMPARE(mensajeDe([&] { AbreW07(ruta); }), mensaje);
+    }
+    // A size known too large is refused unread.
+    QCOMPARE(llamadasDelPaso == 0, !mensaje.isEmpty() && caso != QLatin1String("sinFin"));
+    if (mensaje.isEmpty())
+        QCOMPARE(EscribeW07(AbreW07(ruta)), estudio);
+}
+
+// Every UTF-16 unit: the 256 of the code page go to their byte and back, every other
+// one is refused and written as '?', and a whole text converts as its characters do.
+void TstArchivo::cp1252()
+{
+    QString todos(0x10000, Qt::Uninitialized);
+    for (int u = 0; u < 0x10000; ++u)
+        todos[u] = QChar(char16_t(u));
+    const QByteArray escritos = HaciaCp1252(todos);
+    QCOMPARE(escritos.size(), qsizetype(0x10000));
+    QVERIFY(!CabeEnCp1252(todos));
+    QString caben;
+    for (int u = 0; u < 0x10000; ++u) {
+        const QChar c{char16_t(u)};
+        if (CabeEnCp1252(c)) {
+            caben += c;
+            if (DesdeCp1252(escritos.mid(u, 1)) != QString(c))
+                QFAIL(qPrintable(QStringLiteral("U+%1 does not come back").arg(u, 4, 16, QLatin1Char('0'))));
+        } else if (escritos[u] != '?') {
+            QFAIL(qPrintable(QStringLiteral("U+%1 written as a byte").arg(u, 4, 16, QLatin1Char('0'))));
+        }
+    }
+    QCOMPARE(caben.size(), qsizetype(256));
+    QVERIFY(CabeEnCp1252(caben));
+    QByteArray bytes(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        bytes[b] = char(b);
+    const QString leidos = DesdeCp1252(bytes);
+    QCOMPARE(HaciaCp1252(leidos), bytes);
+    QCOMPARE(leidos.at(0x80), QChar(0x20AC));
+    QCOMPARE(leidos.at(0x9F), QChar(0x0178));
+    QCOMPARE(leidos.at(0x8D), QChar(0x008D)); // undefined in the code page: its own value
+    QCOMPARE(leidos.at(0xA0), QChar(0x00A0));
+    QCOMPARE(DesdeCp1252(QByteArray()), QString());
+    QCOMPARE(HaciaCp1252(QString()), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TstArchivo)

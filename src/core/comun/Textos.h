@@ -25,6 +25,11 @@ inline constexpr int MinCondicionesArchivo = 1;
 inline constexpr int MaxCondicionesArchivo = 10;
 inline constexpr int MinReplicacionesArchivo = 1;
 inline constexpr int MaxReplicacionesArchivo = 20;
+// The largest file a study may take. The counts admit at most 256 lines (N = 10,
+// R = 20) and a real study of that size takes about 3 KB; 1 MiB leaves each line
+// 4 KiB on average for long texts. The reader refuses a larger file unread and the
+// save refuses a larger study, so every saved study opens again.
+inline constexpr qsizetype BytesArchivo = qsizetype(1) << 20;
 
 // Characters the study window's fields take from the keyboard (a file may hold more).
 inline constexpr int LongitudMetodo = 60;

@@ -27,12 +27,23 @@ QByteArray EscribeW07(const TEstudio &estudio);
 // no file yet.
 TEstudio LeeW07(const QByteArray &bytes);
 
-// Writes the study to ruta through a temporary file that replaces the old one only
-// once it is complete: on any failure the old file is left byte for byte intact.
-// A target without write bits counts as read-only ("File access denied"), root or not.
+// Writes the study to ruta through a temporary file in the target's folder, named
+// ".<name>.guardando-XXXXXX", that replaces the old file only once it is complete
+// and on disk. Every step is checked and the first failure is thrown with the
+// platform's message; until the rename the old file stays byte for byte as it was,
+// and the temporary file is removed. The new file takes the old one's permissions
+// (a new file the default the umask allows). Refusals of the content come before
+// the disk is touched. A target that is not a regular file (a folder, a FIFO, a
+// device, a socket, a link to nothing or a link loop) is refused and nothing is
+// created; a link to a regular file stays a link and its target gets the new
+// content. A target or folder without write bits counts as read-only ("File access
+// denied"), root or not. Temporary files of that pattern left by an interrupted save
+// of the same target are removed; nothing else in the folder is touched.
 void GuardaW07(const TEstudio &estudio, const QString &ruta);
 
-// Reads the study in ruta; it belongs to ruta as given.
+// Reads the study in ruta; it belongs to ruta as given. Anything but a regular file
+// is refused before it is read (a FIFO does not block), and so is a file larger than
+// Limites::BytesArchivo.
 TEstudio AbreW07(const QString &ruta);
 
 // The platform's message for a system error number: "File not found" (a missing file
@@ -40,7 +51,8 @@ TEstudio AbreW07(const QString &ruta);
 ErrorAplicacion ErrorDeArchivo(int codigo);
 
 // Test seam: while an instance lives, GuardaW07 fails partway through writing the
-// temporary file as the system error `codigo` would (a full disk by default).
+// temporary file as the system error `codigo` would (a full disk by default). For
+// other steps, see LlamadasArchivo.
 class SimulaFalloEscritura {
 public:
     explicit SimulaFalloEscritura(int codigo = ENOSPC);
