@@ -123,7 +123,8 @@ const DefinicionComando Comandos[] = {
 };
 
 // The speed bar, left to right. Each button runs its command's action and follows its
-// enabled state; its own hint differs from the menu item's.
+// enabled state; its own hint differs from the menu item's. ("spdcontenido" follows
+// "&Contenido", which stays enabled: there is help to show.)
 struct DefinicionBoton {
     const char *nombre;
     int izquierda;
@@ -131,20 +132,19 @@ struct DefinicionBoton {
     const char *icono;
     const char *pista;
     const char *comando;    // the action it runs
-    bool sigueComando;      // false: disabled for good ("spdcontenido")
 };
 
 const DefinicionBoton BotonesRapidos[] = {
-    {"spdnuevo", 8, 25, "nuevo", "Nuevo|Crea un nuevo archivo", "FileNewItem", true},
-    {"spdabrir", 32, 25, "abrir", "Abrir|Abre un archivo ya existente", "FileOpenItem", true},
-    {"spdguardar", 56, 25, "guardar", "Guardar|Guarda el archivo", "FileSaveItem", true},
-    {"spdprint", 88, 23, "imprimir", "Imprimir en Lasser", "PrintLasser", true},
-    {"spdclose", 148, 25, "cerrar", "Cerrar|Cierra la ventana activa", "mnuclose", true},
+    {"spdnuevo", 8, 25, "nuevo", "Nuevo|Crea un nuevo archivo", "FileNewItem"},
+    {"spdabrir", 32, 25, "abrir", "Abrir|Abre un archivo ya existente", "FileOpenItem"},
+    {"spdguardar", 56, 25, "guardar", "Guardar|Guarda el archivo", "FileSaveItem"},
+    {"spdprint", 88, 23, "imprimir", "Imprimir en Lasser", "PrintLasser"},
+    {"spdclose", 148, 25, "cerrar", "Cerrar|Cierra la ventana activa", "mnuclose"},
     {"spdexit", 174, 25, "salir", "Salir|Salir del módulo Estabilidad Analítica para Muestras Dependientes.",
-     "FileExitItem", true},
-    {"spdmosaico", 204, 25, "mosaico", "Mosaico|Arregla las ventanas en mosaico", "WindowTileItem", true},
-    {"spdcascada", 228, 25, "cascada", "Cascada|Arregla las ventanas en cascada", "WindowCascadeItem", true},
-    {"spdcontenido", 268, 25, "contenido", "Contenido|Presenta el contenido de la ayuda", "HelpContentsItem", false},
+     "FileExitItem"},
+    {"spdmosaico", 204, 25, "mosaico", "Mosaico|Arregla las ventanas en mosaico", "WindowTileItem"},
+    {"spdcascada", 228, 25, "cascada", "Cascada|Arregla las ventanas en cascada", "WindowCascadeItem"},
+    {"spdcontenido", 268, 25, "contenido", "Contenido|Presenta el contenido de la ayuda", "HelpContentsItem"},
 };
 
 // The actions each group of the command-state table switches. The speed buttons follow
@@ -271,12 +271,8 @@ void TMainForm::creaBarraRapida()
         FijaPista(b, Texto(d.pista));
         QAction *a = accion(d.comando);
         connect(b, &QToolButton::clicked, a, &QAction::trigger);
-        if (d.sigueComando) {
-            b->setEnabled(a->isEnabled());
-            connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);
-        } else {
-            b->setEnabled(false);
-        }
+        b->setEnabled(a->isEnabled());
+        connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);
     }
 }
 

@@ -1,74 +1,137 @@
+// main(): the command line decides between the window and one of the batch modes,
+// which need no display.
 #include "app/LineaComandos.h"
 #include "app/Main.h"
 #include "core/comun/Textos.h"
 #include "ui/shell/Ufshow.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QCommandLineParser>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
-#include <cstring>
+#include <QTranslator>
 #include <memory>
 
 namespace {
-void describeOpciones(QCommandLineParser &p)
-{
-    p.setApplicationDescription(Textos::TituloPrincipal);
-    p.addHelpOption();
-    p.addVersionOption();
-    p.addOption({QStringLiteral("informe"), QStringLiteral("Escribe el informe del estudio en la salida estándar.")});
-    p.addOption({QStringLiteral("pdf-info"), QStringLiteral("Imprime la página de información general en PDF."),
-                 QStringLiteral("PDF")});
-    p.addOption({QStringLiteral("pdf-resultados"), QStringLiteral("Imprime la página de resultados en PDF."),
-                 QStringLiteral("PDF")});
-    p.addPositionalArgument(QStringLiteral("archivo"), QStringLiteral("Estudio (.w07) que se abre."));
-}
+enum class Modo { Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, Error };
 
-bool tieneOpcion(int argc, char *argv[], std::initializer_list<const char *> nombres)
+struct Opciones {
+    QCommandLineOption ayuda{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")};
+    QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                               QStringLiteral("Muestra el nombre y la versión del programa.")};
+    QCommandLineOption informe{QStringLiteral("informe"),
+                               QStringLiteral("Escribe el informe del estudio en la salida estándar.")};
+    QCommandLineOption pdfInfo{QStringLiteral("pdf-info"),
+                               QStringLiteral("Imprime la página de información general del estudio en el archivo PDF."),
+                               QStringLiteral("PDF")};
+    QCommandLineOption pdfResultados{QStringLiteral("pdf-resultados"),
+                                     QStringLiteral("Imprime la página de resultados del estudio en el archivo PDF."),
+                                     QStringLiteral("PDF")};
+
+    void describe(QCommandLineParser &p) const
+    {
+        p.setApplicationDescription(
+            Textos::TituloPrincipal
+            + QStringLiteral(".\nSin opciones abre la ventana del programa, con el estudio indicado si lo hay.\n"
+                             "Estado de salida: 0 bien; 1 el estudio no se pudo leer, comprobar o calcular;"
+                             " 2 la línea de órdenes no se entiende."));
+        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados});
+        p.addPositionalArgument(QStringLiteral("archivo"),
+                                QStringLiteral("Estudio (.w07). Un nombre que empieza por «-» va después de «--»."),
+                                QStringLiteral("[archivo]"));
+    }
+
+    // The mode the arguments ask for; Error when they ask for more than one.
+    Modo modo(const QCommandLineParser &p) const
+    {
+        const std::pair<const QCommandLineOption &, Modo> modos[] = {
+            {ayuda, Modo::Ayuda},     {version, Modo::Version},        {informe, Modo::Informe},
+            {pdfInfo, Modo::PdfInfo}, {pdfResultados, Modo::PdfResultados},
+        };
+        Modo elegido = Modo::Ventana;
+        for (const auto &[opcion, m] : modos) {
+            if (!p.isSet(opcion))
+                continue;
+            if (elegido != Modo::Ventana)
+                return Modo::Error;
+            elegido = m;
+        }
+        return elegido;
+    }
+};
+
+// Qt's own dialogs (files, printing, the message boxes' buttons) in the program's Spanish.
+void CargaTraduccionesQt(QCoreApplication &aplicacion)
 {
-    for (int i = 1; i < argc; ++i)
-        for (const char *o : nombres)
-            if (std::strncmp(argv[i], o, std::strlen(o)) == 0)
-                return true;
-    return false;
+    auto *traductor = new QTranslator(&aplicacion);
+    if (traductor->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traductor);
 }
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const bool pdf = tieneOpcion(argc, argv, {"--pdf-info", "--pdf-resultados"});
-    const bool sinVentana = pdf || tieneOpcion(argc, argv, {"--informe", "--help", "-h", "--version", "-v"});
+    QStringList argumentos;
+    for (int i = 0; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    Opciones opciones;
+    QCommandLineParser lector;
+    opciones.describe(lector);
+    const bool entendido = lector.parse(argumentos);
+    const Modo modo = entendido ? opciones.modo(lector) : Modo::Error;
+
     std::unique_ptr<QCoreApplication> app;
-    if (pdf) {
-        // Fonts and the PDF printer need no display: the offscreen platform serves.
+    if (modo == Modo::PdfInfo || modo == Modo::PdfResultados) {
+        // Fonts and the PDF writer need no display: the offscreen platform serves.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
-    } else if (sinVentana) {
+    } else if (modo != Modo::Ventana) {
         app = std::make_unique<QCoreApplication>(argc, argv);
     } else {
         app = std::make_unique<QApplication>(argc, argv);
     }
     QCoreApplication::setApplicationName(QStringLiteral("estabilidad"));
     QCoreApplication::setApplicationVersion(Textos::Version);
+    CargaTraduccionesQt(*app);
 
-    QCommandLineParser opciones;
-    describeOpciones(opciones);
-    opciones.process(*app);
-    const QStringList archivos = opciones.positionalArguments();
-
-    if (sinVentana) {
-        QTextStream salida(stdout);
-        QTextStream errores(stderr);
+    QTextStream salida(stdout);
+    QTextStream errores(stderr);
+    const QStringList archivos = lector.positionalArguments();
+    const auto unArchivo = [&](const std::function<int(const QString &)> &trabajo) {
         if (archivos.size() != 1) {
             errores << Mensajes::IndiqueArchivo << Qt::endl;
             return 2;
         }
-        if (opciones.isSet(QStringLiteral("informe")))
-            return InformeEnSalida(archivos.front(), salida, errores);
-        if (opciones.isSet(QStringLiteral("pdf-info")))
-            return PaginaEnPdf(PaginaPdf::InfoGeneral, opciones.value(QStringLiteral("pdf-info")), archivos.front(), errores);
-        return PaginaEnPdf(PaginaPdf::Resultados, opciones.value(QStringLiteral("pdf-resultados")), archivos.front(), errores);
+        return trabajo(archivos.front());
+    };
+    switch (modo) {
+    case Modo::Error:
+        lector.parse(argumentos); // again, now that Qt's own texts are in Spanish
+        errores << (entendido ? QStringLiteral("Indique un solo modo.") : lector.errorText()) << Qt::endl
+                << QStringLiteral("Vea «estabilidad --help».") << Qt::endl;
+        return 2;
+    case Modo::Ayuda:
+        salida << lector.helpText();
+        return 0;
+    case Modo::Version:
+        salida << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
+        return 0;
+    case Modo::Informe:
+        return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores); });
+    case Modo::PdfInfo:
+        return unArchivo([&](const QString &archivo) {
+            return PaginaEnPdf(PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, errores);
+        });
+    case Modo::PdfResultados:
+        return unArchivo([&](const QString &archivo) {
+            return PaginaEnPdf(PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, errores);
+        });
+    case Modo::Ventana:
+        break;
     }
 
     // The splash, the about box and the help window must not keep the program alive.
@@ -83,7 +146,8 @@ int main(int argc, char *argv[])
     MainForm.showMaximized();
     // Asked, not left to the window manager: the splash goes only after an activation.
     MainForm.activateWindow();
-    if (archivos.size() == 1)
+    // One study at a time: of several files (a file manager's selection), the first.
+    if (!archivos.isEmpty())
         MainForm.ejecuta([&] { MainForm.abreArchivo(archivos.front()); });
     return app->exec();
 }

@@ -83,6 +83,7 @@ private slots:
         QVERIFY(m.FileOpenItem->isEnabled());
         QVERIFY(m.FileExitItem->isEnabled());
         QVERIFY(m.spdnuevo->isEnabled() && m.spdabrir->isEnabled() && m.spdexit->isEnabled());
+        QVERIFY(m.spdcontenido->isEnabled()); // there is help to show
         for (QAction *a : {m.mnuclose, m.FileSaveItem, m.FileSaveAsItem, m.FilePrintItem, m.PrintLasser,
                            m.mnudunet, m.mnuinforme, m.WindowTileItem, m.WindowCascadeItem,
                            m.mnucalculos->menuAction()})

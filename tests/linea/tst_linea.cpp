@@ -1,0 +1,117 @@
+// The command line as a user meets it: the program run whole, each mode and its
+// failures, with the exit status and the first line it writes.
+#include "Prueba.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString Programa = QStringLiteral(PROGRAMA);
+const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
+
+QString fixture(const char *nombre)
+{
+    return QStringLiteral(FIXTURES_DIR "/") + QLatin1String(nombre);
+}
+
+struct Resultado {
+    int estado = -1;
+    QStringList salida;
+    QStringList errores;
+};
+
+Resultado ejecuta(const QStringList &argumentos)
+{
+    QProcess p;
+    p.start(Programa, argumentos);
+    Resultado r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.estado = p.exitCode();
+    r.salida = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    // Qt's own notices of a root session without a runtime folder are not the program's.
+    for (const QString &l : QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n')))
+        if (!l.startsWith(QLatin1String("QStandardPaths:")))
+            r.errores << l;
+    return r;
+}
+} // namespace
+
+class TstLinea : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+private slots:
+    void modos_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("salida");  // first line of standard output
+        QTest::addColumn<QString>("errores"); // first line of the error stream
+
+        const QString sinCelda = fixture("archivo-corto.w07");
+        QTest::newRow("informe") << QStringList{"--informe", Trabajado} << 0
+                                 << "ESTABILIDAD ANALÍTICA PARA MUESTRAS DEPENDIENTES " << "";
+        QTest::newRow("informe, archivo que no existe")
+            << QStringList{"--informe", fixture("no-existe.w07")} << 1 << "" << "File not found.";
+        QTest::newRow("informe, cuenta que no es entera")
+            << QStringList{"--informe", fixture("archivo-solo-lf.w07")} << 1 << "" << "'' is not a valid integer value.";
+        QTest::newRow("informe, estudio incompleto")
+            << QStringList{"--informe", sinCelda} << 1 << "" << "Falta capturar la 1 ª muestra de la condición Inicial.";
+        QTest::newRow("informe sin archivo") << QStringList{"--informe"} << 2 << "" << "Indique un archivo de estudio (.w07).";
+        QTest::newRow("informe, dos archivos")
+            << QStringList{"--informe", Trabajado, Trabajado} << 2 << "" << "Indique un archivo de estudio (.w07).";
+        QTest::newRow("nombre con guion tras --")
+            << QStringList{"--informe", "--", "-no-existe.w07"} << 1 << "" << "File not found.";
+        QTest::newRow("pdf-info") << QStringList{"--pdf-info", "@info.pdf", Trabajado} << 0 << "" << "";
+        QTest::newRow("pdf-resultados") << QStringList{"--pdf-resultados", "@resultados.pdf", Trabajado} << 0 << ""
+                                        << "";
+        QTest::newRow("pdf-resultados, estudio incompleto")
+            << QStringList{"--pdf-resultados", "@incompleto.pdf", sinCelda} << 1 << ""
+            << "Falta capturar la 1 ª muestra de la condición Inicial.";
+        QTest::newRow("dos modos") << QStringList{"--informe", "--pdf-info", "@x.pdf", Trabajado} << 2 << ""
+                                   << "Indique un solo modo.";
+        QTest::newRow("opción desconocida") << QStringList{"--frob", Trabajado} << 2 << "" << "Opción desconocida «frob».";
+        QTest::newRow("versión") << QStringList{"--version"} << 0 << "estabilidad 3.1" << "";
+        QTest::newRow("ayuda") << QStringList{"--help"} << 0 << "Uso: " + Programa + " [opciones] [archivo]" << "";
+    }
+    void modos()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, estado);
+        QFETCH(QString, salida);
+        QFETCH(QString, errores);
+        QVERIFY(dir.isValid());
+        // "@name" is a file in the test's own folder.
+        QString pdf;
+        for (QString &a : argumentos)
+            if (a.startsWith(QLatin1Char('@')))
+                a = pdf = dir.filePath(a.mid(1));
+        const Resultado r = ejecuta(argumentos);
+        QCOMPARE(r.estado, estado);
+        QCOMPARE(r.salida.value(0), salida);
+        QCOMPARE(r.errores.value(0), errores);
+        if (!pdf.isEmpty()) {
+            QFile f(pdf);
+            QCOMPARE(f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-", estado == 0);
+        }
+    }
+
+    // The whole report of the worked example, line for line, as the file gives it.
+    void informeCompleto()
+    {
+        const Resultado r = ejecuta({QStringLiteral("--informe"), Trabajado});
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.salida.size(), 36 + 1); // 18 + 3·4 + 3·2 lines, then the end of the last one
+        QCOMPARE(r.salida[25], QStringLiteral("CondTiemp2") + QString(34, QLatin1Char(' ')) + "96" + QString(41, QLatin1Char(' '))
+                                   + "4" + QString(23, QLatin1Char(' ')) + "-6.47398" + QString(11, QLatin1Char(' '))
+                                   + "-1.52602" + QString(13, QLatin1Char(' ')) + "LA MUESTRA ES INESTABLE");
+        QCOMPARE(r.salida[35], QStringLiteral("COEFICIENTE DE VARIACIÓN TOTAL = 1.9188"));
+    }
+};
+
+ESTABILIDAD_PRUEBA_NUCLEO(TstLinea)
+#include "tst_linea.moc"
