@@ -9,6 +9,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   libboost-math-dev libbenchmark-dev
   fonts-liberation2 fontconfig
+  qt6-translations-l10n
   xvfb xauth poppler-utils
 )
 

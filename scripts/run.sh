@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j2 --target estabilidad
+cmake --preset default
+cmake --build --preset default --target estabilidad
 exec ./build/estabilidad "$@"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test headless.
+# ESTABILIDAD_WERROR=ON makes every compiler warning an error (CI sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESTABILIDAD_BENCH=ON
-cmake --build build -j2
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
+cmake --preset default -DESTABILIDAD_WERROR="${ESTABILIDAD_WERROR:-OFF}"
+cmake --build --preset default
+ctest --preset default

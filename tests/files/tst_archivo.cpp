@@ -524,7 +524,7 @@ void TstArchivo::guardadoFallido_data()
     QTest::newRow("valor rechazado") << "rechazado" << fueraCondiciones.arg(11);
 }
 
-// A failed save throws the platform's message and leaves the old file byte for byte
+// A failed save throws its file message and leaves the old file byte for byte
 // as it was, with no temporary file behind.
 void TstArchivo::guardadoFallido()
 {

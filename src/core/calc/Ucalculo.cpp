@@ -24,8 +24,9 @@ int Condiciones;
 int Replicas;
 int Valores;
 
-// IEEE arithmetic does not trap: each operation checks where the floating-point unit of
-// the original platform raised its error, so no infinity or NaN ever enters a result.
+// IEEE arithmetic does not trap: each operation checks its result and raises the
+// division-by-zero, invalid-operation or overflow error itself, so no infinity or NaN
+// ever enters a result.
 double resultado(double valor)
 {
     if (std::isinf(valor))

@@ -24,8 +24,9 @@ struct TResultados {
 };
 
 // Writes the caller's record for conditions 1..N and the totals. Expects a study that
-// passed the completeness check; throws ErrorAplicacion with the run time's message on
-// a cell that is not a number, a division by zero, an invalid operation or an overflow.
+// passed the completeness check; throws ErrorAplicacion with the system's English error
+// texts on a cell that is not a number, a division by zero, an invalid operation or an
+// overflow.
 // Counts outside 2..10 are refused with an error of their own before any cell is read.
 // The critical value is the table's cell, or the exact value where the cell is empty.
 void CalculaEstabilidad(const TEstudio &estudio, TResultados &resultados);

@@ -2,7 +2,8 @@
 // followed by CR LF; the five general fields, then the grid's headings, labels and
 // values in a fixed order that the counts on lines 4 and 5 size. The reader is the
 // exact mirror of the writer: a study opened and saved without edits gives back its
-// file byte for byte. Errors are ErrorAplicacion with the platform's file messages.
+// file byte for byte. Errors are ErrorAplicacion with the file messages of
+// ErrorDeArchivo, or a Spanish message for what the format or the limits refuse.
 #pragma once
 
 #include "core/comun/Textos.h"
@@ -29,8 +30,8 @@ TEstudio LeeW07(const QByteArray &bytes);
 
 // Writes the study to ruta through a temporary file in the target's folder, named
 // ".<name>.guardando-XXXXXX", that replaces the old file only once it is complete
-// and on disk. Every step is checked and the first failure is thrown with the
-// platform's message; until the rename the old file stays byte for byte as it was,
+// and on disk. Every step is checked and the first failure is thrown with its
+// ErrorDeArchivo message; until the rename the old file stays byte for byte as it was,
 // and the temporary file is removed. The new file takes the old one's permissions
 // (a new file the default the umask allows). Refusals of the content come before
 // the disk is touched. A target that is not a regular file (a folder, a FIFO, a
@@ -46,7 +47,7 @@ void GuardaW07(const TEstudio &estudio, const QString &ruta);
 // Limites::BytesArchivo.
 TEstudio AbreW07(const QString &ruta);
 
-// The platform's message for a system error number: "File not found" (a missing file
+// The system's English message for an error number (errno): "File not found" (a missing file
 // or folder), "Invalid filename", "File access denied", "Disk full" or "I/O error %d".
 ErrorAplicacion ErrorDeArchivo(int codigo);
 

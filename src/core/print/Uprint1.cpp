@@ -39,7 +39,8 @@ public:
     }
     void fuenteTexto() { l_.fijaFuente(Fuente, d_.TamTexto); }
 
-    // Signature lines, footer and closing rule, at fixed places on both pages.
+    // Signature lines, footer and closing rule, at fixed places on both pages. The
+    // signature texts end with a blank: the system's own.
     void pie()
     {
         texto(45, 56, QStringLiteral("Realizó:_________________________ "));
@@ -144,6 +145,7 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudio &e, const TResultados &res
         p.texto(250, renglon, FormatoGeneral(res.CoefVar[i]));
     }
 
+    // The labels' uneven blanks are the system's own; nothing lines them up.
     p.texto(45, 2 * m + 20, QStringLiteral("      Promedio Total               =  ") + FormatoGeneral(res.PromedioTotal));
     p.texto(45, 2 * m + 21, QStringLiteral("Coeficiente de Variación Total   =  ") + FormatoGeneral(res.CoefVarTotal));
     p.texto(45, 2 * m + 22, QStringLiteral("Desviación Estándar Total         =  ") + FormatoGeneral(res.DesvEstTotal));

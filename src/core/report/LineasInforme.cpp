@@ -31,6 +31,7 @@ QStringList LineasDatos(const TEstudio &estudio)
     const int r = StrToInt(estudio.ereplica);
     const TRejilla &rejilla = estudio.stgdatos;
 
+    // The texts are the system's own, blanks included: the title ends with one.
     QStringList lineas{
         QStringLiteral("ESTABILIDAD ANALÍTICA PARA MUESTRAS DEPENDIENTES "),
         QStringLiteral(" "),
@@ -73,6 +74,7 @@ QStringList LineasResultados(const TEstudio &estudio, const TResultados &res)
 
     lineas << QString()
            << QStringLiteral("PROMEDIO TOTAL = ") + FormatoGeneral(res.PromedioTotal)
+           // Without "TOTAL", unlike the results window's memo: the report's own text.
            << QStringLiteral("DESVIACIÓN ESTÁNDAR = ") + FormatoGeneral(res.DesvEstTotal)
            << QStringLiteral("COEFICIENTE DE VARIACIÓN TOTAL = ") + FormatoGeneral(res.CoefVarTotal);
     return lineas;

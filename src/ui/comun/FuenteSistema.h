@@ -1,5 +1,5 @@
-// The windows' "System" font: 13 pixels high, bold. Liberation Sans stands in for it;
-// its widths are close enough that the fixed column widths still hold their headings.
+// The windows' "System" font: 13 pixels high, bold, in Liberation Sans, whose widths
+// keep every heading inside the fixed column widths of the grids.
 #pragma once
 
 #include <QFont>

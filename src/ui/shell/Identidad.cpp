@@ -7,7 +7,7 @@
 #include <QSvgRenderer>
 
 namespace {
-// Paints the drawing over its whole rectangle: stretched, as a metafile would be.
+// Paints the drawing over its whole rectangle, stretched to the rectangle's proportions.
 class Dibujo final : public QWidget {
 public:
     explicit Dibujo(QWidget *padre) : QWidget(padre), svg_(RecursoDibujo, this) {}
