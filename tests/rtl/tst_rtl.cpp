@@ -5,6 +5,7 @@
 #include "rtl/FormatoGeneral.h"
 
 #include <QTest>
+#include <cfloat>
 #include <cmath>
 
 class TstRtl : public QObject {
@@ -130,6 +131,29 @@ private slots:
         QTest::newRow("grande") << 1.5e300 << "1.5E300";
         QTest::newRow("0.666667") << 2.0 / 3.0 << "0.666667";
         QTest::newRow("1.5E-5") << 1.5e-5 << "1.5E-5";
+
+        // Half up on the binary value itself, not on its shortest decimal text.
+        QTest::newRow("100.0015 guardado bajo la mitad") << 100.0015 << "100.001";
+        QTest::newRow("17 cifras no bastan") << 2099.395 << "2099.39";
+        QTest::newRow("17 cifras no bastan, negativo") << -2099.395 << "-2099.39";
+        QTest::newRow("bajo la mitad, cero final") << 0.0008459505 << "0.00084595";
+        QTest::newRow("bajo la mitad, cientifico") << 7.965855e-5 << "7.96585E-5";
+        QTest::newRow("12.34565 bajo la mitad") << 12.34565 << "12.3456";
+        QTest::newRow("0.0001234565 sobre la mitad") << 0.0001234565 << "0.000123457";
+        QTest::newRow("empate exacto entero") << 1234565.0 << "1.23457E6";
+        QTest::newRow("empate exacto 123456.5") << 123456.5 << "123457";
+        QTest::newRow("justo bajo 123456.5") << std::nextafter(123456.5, 0.0) << "123456";
+        QTest::newRow("empate exacto 2^-10") << std::ldexp(1.0, -10) << "0.000976563";
+        QTest::newRow("empate exacto 1.234565E20") << 1.234565e20 << "1.23457E20";
+        QTest::newRow("justo bajo 1.234565E20") << std::nextafter(1.234565e20, 0.0) << "1.23456E20";
+        QTest::newRow("justo sobre 1.234565E20") << std::nextafter(1.234565e20, 1e300) << "1.23457E20";
+        QTest::newRow("1.234565E300 bajo la mitad") << 1.234565e300 << "1.23456E300";
+        QTest::newRow("1.234565E-300 bajo la mitad") << 1.234565e-300 << "1.23456E-300";
+        QTest::newRow("9999995 sube de exponente") << 9999995.0 << "1E7";
+        QTest::newRow("0.0009999995 pasa a plano") << 0.0009999995 << "0.001";
+        QTest::newRow("maximo") << DBL_MAX << "1.79769E308";
+        QTest::newRow("subnormal minimo") << std::nextafter(0.0, 1.0) << "4.94066E-324";
+        QTest::newRow("subnormal") << 1.5e-323 << "1.4822E-323";
     }
     void formatoGeneral()
     {
