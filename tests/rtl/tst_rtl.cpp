@@ -44,7 +44,11 @@ private slots:
         QFETCH(bool, valido);
         QFETCH(int, valor);
         if (valido) {
-            QCOMPARE(StrToInt(texto), valor);
+            try {
+                QCOMPARE(StrToInt(texto), valor);
+            } catch (const ErrorAplicacion &e) {
+                QFAIL(qPrintable(e.mensaje()));
+            }
         } else {
             try {
                 StrToInt(texto);
@@ -62,7 +66,6 @@ private slots:
         QTest::addColumn<bool>("valido");
         QTest::addColumn<double>("valor");
         QTest::newRow("punto") << "." << "1.5" << true << 1.5;
-        QTest::newRow("punto bajo coma") << "," << "1.5" << false << 0.0;
         QTest::newRow("coma") << "," << "1,5" << true << 1.5;
         QTest::newRow("separador solo") << "." << "." << true << 0.0;
         QTest::newRow("exponente") << "." << "1e3" << true << 1000.0;
@@ -75,8 +78,34 @@ private slots:
         QTest::newRow("solo exponente") << "." << "e3" << false << 0.0;
         QTest::newRow("vacio") << "." << "" << false << 0.0;
         QTest::newRow("letras") << "." << "abc" << false << 0.0;
-        QTest::newRow("miles") << "." << "1,000" << false << 0.0;
         QTest::newRow("tabulador") << "." << "1\t" << false << 0.0;
+
+        // The other separator, from a study written on a computer that uses it.
+        QTest::newRow("coma bajo punto") << "." << "1,5" << true << 1.5;
+        QTest::newRow("punto bajo coma") << "," << "1.5" << true << 1.5;
+        QTest::newRow("coma con exponente") << "." << "-2,5E-2" << true << -0.025;
+        QTest::newRow("punto con exponente") << "," << "+1.5e3" << true << 1500.0;
+        QTest::newRow("coma sin entero") << "." << ",5" << true << 0.5;
+        QTest::newRow("punto sin decimales") << "," << "5." << true << 5.0;
+        QTest::newRow("coma sola") << "." << "," << true << 0.0;
+        QTest::newRow("coma cuatro decimales") << "." << "1,2345" << true << 1.2345;
+        QTest::newRow("coma dos decimales") << "." << "12,50" << true << 12.5;
+        QTest::newRow("punto cuatro enteros") << "," << "1234.567" << true << 1234.567;
+        QTest::newRow("coma con blancos") << "." << " 100,25 " << true << 100.25;
+        QTest::newRow("miles con exponente") << "." << "1,234e2" << true << 123.4;
+        // A thousands grouping to this user: refused as before.
+        QTest::newRow("miles") << "." << "1,000" << false << 0.0;
+        QTest::newRow("miles tres y tres") << "." << "123,456" << false << 0.0;
+        QTest::newRow("miles con punto") << "," << "-12.500" << false << 0.0;
+        QTest::newRow("miles con blancos") << "," << " +1.234 " << false << 0.0;
+        QTest::newRow("cero y tres decimales") << "." << "0,125" << false << 0.0;
+        // More than one separator, or the user's own beside the other: refused as before.
+        QTest::newRow("coma y punto") << "." << "1.234,5" << false << 0.0;
+        QTest::newRow("punto y coma") << "," << "1.234,5" << false << 0.0;
+        QTest::newRow("dos comas") << "." << "1,5,0" << false << 0.0;
+        QTest::newRow("dos puntos bajo coma") << "," << "1.5.0" << false << 0.0;
+        QTest::newRow("coma y letra") << "." << "1,5a" << false << 0.0;
+        QTest::newRow("coma y tabulador") << "." << "1,5\t" << false << 0.0;
     }
     void strToFloat()
     {
@@ -86,7 +115,11 @@ private slots:
         QFETCH(double, valor);
         FijaSeparadorDecimal(separador.front());
         if (valido) {
-            QCOMPARE(StrToFloat(texto), valor);
+            try {
+                QCOMPARE(StrToFloat(texto), valor);
+            } catch (const ErrorAplicacion &e) {
+                QFAIL(qPrintable(e.mensaje()));
+            }
         } else {
             try {
                 StrToFloat(texto);
@@ -107,6 +140,12 @@ private slots:
             QCOMPARE(e.mensaje(), QStringLiteral("Floating point overflow"));
         }
         QCOMPARE(StrToFloat(QStringLiteral("1e-400")), 0.0);
+        try {
+            StrToFloat(QStringLiteral("1,5e400"));
+            QFAIL("se esperaba un error");
+        } catch (const ErrorAplicacion &e) {
+            QCOMPARE(e.mensaje(), QStringLiteral("Floating point overflow"));
+        }
     }
 
     void formatoGeneral_data()
