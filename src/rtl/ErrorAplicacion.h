@@ -23,5 +23,12 @@ private:
     QByteArray utf8_;
 };
 
+// A text as a message quotes it, so that the message stays one line of sensible
+// length: control characters, line and paragraph separators, direction marks and
+// unpaired surrogates are shown as \n, \r, \t, \xHH or \uHHHH, and past 80 characters
+// (an escape counts its length, and is never split) the rest becomes "…". A text of
+// 80 characters or fewer without such characters is quoted as it stands.
+QString CitaEnMensaje(const QString &texto);
+
 // The error box adds a full stop when the message's last character sorts after ".".
 QString MensajeConPunto(const QString &mensaje);

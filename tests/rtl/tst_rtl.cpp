@@ -54,7 +54,7 @@ private slots:
                 StrToInt(texto);
                 QFAIL("se esperaba un error");
             } catch (const ErrorAplicacion &e) {
-                QCOMPARE(e.mensaje(), QStringLiteral("'%1' is not a valid integer value").arg(texto));
+                QCOMPARE(e.mensaje(), QStringLiteral("'%1' is not a valid integer value").arg(CitaEnMensaje(texto)));
             }
         }
     }
@@ -125,7 +125,7 @@ private slots:
                 StrToFloat(texto);
                 QFAIL("se esperaba un error");
             } catch (const ErrorAplicacion &e) {
-                QCOMPARE(e.mensaje(), QStringLiteral("'%1' is not a valid floating point value").arg(texto));
+                QCOMPARE(e.mensaje(), QStringLiteral("'%1' is not a valid floating point value").arg(CitaEnMensaje(texto)));
             }
         }
     }
@@ -145,6 +145,53 @@ private slots:
             QFAIL("se esperaba un error");
         } catch (const ErrorAplicacion &e) {
             QCOMPARE(e.mensaje(), QStringLiteral("Floating point overflow"));
+        }
+    }
+
+    void citaEnMensaje_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("cita");
+        const QString a80(80, QLatin1Char('a'));
+        const QString cara = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("vacio") << "" << "";
+        QTest::newRow("corto") << "Análisis € \\n" << "Análisis € \\n";
+        QTest::newRow("80 caracteres") << a80 << a80;
+        QTest::newRow("81 caracteres") << a80 + "b" << a80 + "…";
+        QTest::newRow("salto de linea") << "1\n2" << "1\\n2";
+        QTest::newRow("CR LF y tabulador") << "a\r\n\tb" << "a\\r\\n\\tb";
+        QTest::newRow("otros controles") << QString("\x01\x1b\x7f") + QChar(0x85) + QChar(0)
+                                         << "\\x01\\x1B\\x7F\\x85\\x00";
+        QTest::newRow("separador de linea") << QString(QChar(0x2028)) << "\\u2028";
+        QTest::newRow("marca de direccion") << QString("x") + QChar(0x202E) + "y" << "x\\u202Ey";
+        QTest::newRow("sustituto suelto") << QString(QChar(0xD800)) + "a" << "\\uD800a";
+        QTest::newRow("par sustituto cuenta uno") << a80.left(79) + cara << a80.left(79) + cara;
+        QTest::newRow("par sustituto y mas") << a80.left(79) + cara + "b" << a80.left(79) + cara + "…";
+        QTest::newRow("escape al final cabe") << a80.left(78) + "\n" << a80.left(78) + "\\n";
+        QTest::newRow("escape no se parte") << a80.left(79) + "\n" << a80.left(79) + "…";
+    }
+    void citaEnMensaje()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, cita);
+        QCOMPARE(CitaEnMensaje(texto), cita);
+    }
+
+    void mensajesDeUnaLinea()
+    {
+        FijaSeparadorDecimal(QLatin1Char('.'));
+        const QString largo = QString(1'000'000, QLatin1Char('9')) + QLatin1Char('x');
+        try {
+            StrToInt(largo);
+            QFAIL("se esperaba un error");
+        } catch (const ErrorAplicacion &e) {
+            QCOMPARE(e.mensaje(), "'" + QString(80, QLatin1Char('9')) + "…' is not a valid integer value");
+        }
+        try {
+            StrToFloat(QStringLiteral("1.5\n2"));
+            QFAIL("se esperaba un error");
+        } catch (const ErrorAplicacion &e) {
+            QCOMPARE(e.mensaje(), QStringLiteral("'1.5\\n2' is not a valid floating point value"));
         }
     }
 
