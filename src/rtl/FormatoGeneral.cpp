@@ -8,9 +8,9 @@
 namespace {
 constexpr int Precision = 6;
 
-// A double's exact decimal expansion has at most 767 significant digits (the
-// subnormals); printing that many leaves nothing rounded, so the digit after the
-// precision is the value's own and decides half-up rounding exactly. Fewer digits
+// A double's exact decimal expansion has at most 767 significant digits; printing
+// that many leaves nothing rounded, so the digit after the precision is the value's
+// own and decides half-up rounding exactly. Fewer digits
 // would not do: 2099.395 is stored as 2099.3949999999999818..., which rounds to
 // 2099.3950000000000 at 17 digits.
 constexpr int DigitosExactos = 767;
