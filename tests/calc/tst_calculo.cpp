@@ -148,8 +148,8 @@ void TstCalculo::fallas_data()
     const QStringList bien = {"98", "99", "100"};
     QTest::newRow("text in a condition") << "" << "" << QList<QStringList>{cero, bien, {"95", "abc", "97"}}
                                          << "'abc' is not a valid floating point value";
-    QTest::newRow("text at time zero") << "" << "" << QList<QStringList>{{"100", "1,5", "100"}, bien, bien}
-                                       << "'1,5' is not a valid floating point value";
+    QTest::newRow("text at time zero") << "" << "" << QList<QStringList>{{"100", "1,500", "100"}, bien, bien}
+                                       << "'1,500' is not a valid floating point value";
     QTest::newRow("time zero 0") << "" << "" << QList<QStringList>{{"100", "0", "100"}, bien, bien}
                                  << "Floating point division by zero";
     QTest::newRow("time zero 0 and value 0") << "" << "" << QList<QStringList>{{"100", "0", "100"}, {"98", "0", "100"}, bien}

@@ -26,9 +26,8 @@ int valorHex(QChar c)
 
 enum class Lectura { Ok, Invalida, Desborde };
 
-Lectura leeFlotante(const QString &t, double &valor)
+Lectura leeConSeparador(const QString &t, QChar sep, double &valor)
 {
-    const QChar sep = SeparadorDecimal();
     qsizetype i = 0;
     const qsizetype n = t.size();
     while (i < n && t[i] == QLatin1Char(' '))
@@ -93,6 +92,56 @@ Lectura leeFlotante(const QString &t, double &valor)
     valor = v;
     return Lectura::Ok;
 }
+
+// The full stop and the comma stand for each other; any other separator has no pair.
+std::optional<QChar> otroSeparador(QChar sep)
+{
+    if (sep == QLatin1Char('.'))
+        return QLatin1Char(',');
+    if (sep == QLatin1Char(','))
+        return QLatin1Char('.');
+    return std::nullopt;
+}
+
+// Blanks, an optional sign, 1 to 3 digits, the separator, exactly 3 digits, blanks:
+// to a user of the other separator this is a thousands grouping ("1,234").
+bool pareceAgrupacionDeMiles(const QString &t, QChar otro)
+{
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n && t[i] == QLatin1Char(' '))
+        ++i;
+    if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')))
+        ++i;
+    const qsizetype inicioEntero = i;
+    while (i < n && esDigito(t[i]))
+        ++i;
+    const qsizetype enteros = i - inicioEntero;
+    if (enteros < 1 || enteros > 3 || i == n || t[i] != otro)
+        return false;
+    const qsizetype inicioDecimal = ++i;
+    while (i < n && esDigito(t[i]))
+        ++i;
+    if (i - inicioDecimal != 3)
+        return false;
+    while (i < n && t[i] == QLatin1Char(' '))
+        ++i;
+    return i == n;
+}
+
+// Only a text that the user's separator refuses gets the second reading, so no text
+// valid under it changes its meaning.
+Lectura leeFlotante(const QString &t, double &valor)
+{
+    const QChar sep = SeparadorDecimal();
+    const Lectura lectura = leeConSeparador(t, sep, valor);
+    if (lectura != Lectura::Invalida)
+        return lectura;
+    const auto otro = otroSeparador(sep);
+    if (!otro || t.contains(sep) || t.count(*otro) != 1 || pareceAgrupacionDeMiles(t, *otro))
+        return lectura;
+    return leeConSeparador(t, *otro, valor);
+}
 } // namespace
 
 QChar SeparadorDecimal()
@@ -138,7 +187,7 @@ std::optional<int> LeeEntero(const QString &t)
             return std::nullopt;
     }
     if (hex) {
-        // Hexadecimal spells the 32 bits themselves, as the run time reads it.
+        // Hexadecimal spells the 32 bits themselves: $FFFFFFFF reads -1.
         const auto bits = static_cast<std::uint32_t>(valor);
         return static_cast<std::int32_t>(negativo ? 0u - bits : bits);
     }

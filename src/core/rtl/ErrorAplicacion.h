@@ -11,7 +11,7 @@ public:
     const QString &mensaje() const noexcept { return mensaje_; }
     const char *what() const noexcept override { return utf8_.constData(); }
 
-    // The run time's own messages.
+    // The system's English error texts for conversions and floating-point faults.
     static ErrorAplicacion enteroInvalido(const QString &texto);    // "'%s' is not a valid integer value"
     static ErrorAplicacion flotanteInvalido(const QString &texto);  // "'%s' is not a valid floating point value"
     static ErrorAplicacion divisionPorCero();                      // "Floating point division by zero"
@@ -22,6 +22,13 @@ private:
     QString mensaje_;
     QByteArray utf8_;
 };
+
+// A text as a message quotes it, so that the message stays one line of sensible
+// length: control characters, line and paragraph separators, direction marks and
+// unpaired surrogates are shown as \n, \r, \t, \xHH or \uHHHH, and past 80 characters
+// (an escape counts its length, and is never split) the rest becomes "…". A text of
+// 80 characters or fewer without such characters is quoted as it stands.
+QString CitaEnMensaje(const QString &texto);
 
 // The error box adds a full stop when the message's last character sorts after ".".
 QString MensajeConPunto(const QString &mensaje);

@@ -7,7 +7,14 @@
 
 namespace {
 constexpr int Precision = 6;
-}
+
+// A double's exact decimal expansion has at most 767 significant digits; printing
+// that many leaves nothing rounded, so the digit after the precision is the value's
+// own and decides half-up rounding exactly. Fewer digits
+// would not do: 2099.395 is stored as 2099.3949999999999818..., which rounds to
+// 2099.3950000000000 at 17 digits.
+constexpr int DigitosExactos = 767;
+} // namespace
 
 QString FormatoGeneral(double valor)
 {
@@ -18,32 +25,30 @@ QString FormatoGeneral(double valor)
     if (valor == 0)
         return QStringLiteral("0");
 
-    // The value's decimal digits: the shortest text that reads back as this double.
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::scientific);
-    const std::string texto(buf, r.ptr);
+    // d.ddd...e±x with every digit of the binary value.
+    char buf[DigitosExactos + 16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(valor), std::chars_format::scientific,
+                                 DigitosExactos - 1);
+    const std::string_view texto(buf, std::size_t(r.ptr - buf));
     const auto posE = texto.find('e');
+    int e = 0; // value = 0.d1d2... x 10^e
+    std::from_chars(texto.data() + posE + (texto[posE + 1] == '+' ? 2 : 1), texto.data() + texto.size(), e);
+    ++e;
     std::string digitos;
-    for (char c : texto.substr(0, posE))
-        if (c != '.')
-            digitos += c;
-    int e = std::stoi(texto.substr(posE + 1)) + 1; // value = 0.d1d2... x 10^e
+    digitos += texto[0];
+    digitos.append(texto.substr(2, Precision - 1));
 
-    // Round half up to the precision.
-    if (int(digitos.size()) > Precision) {
-        const bool sube = digitos[Precision] >= '5';
-        digitos.resize(Precision);
-        if (sube) {
-            int i = Precision - 1;
-            while (i >= 0 && digitos[i] == '9')
-                digitos[i--] = '0';
-            if (i < 0) {
-                digitos.insert(digitos.begin(), '1');
-                digitos.pop_back();
-                ++e;
-            } else {
-                ++digitos[i];
-            }
+    // Round half up: the digit after the precision, 5 or more, raises the magnitude.
+    if (texto[Precision + 1] >= '5') {
+        int i = Precision - 1;
+        while (i >= 0 && digitos[i] == '9')
+            digitos[i--] = '0';
+        if (i < 0) {
+            digitos.insert(digitos.begin(), '1');
+            digitos.pop_back();
+            ++e;
+        } else {
+            ++digitos[i];
         }
     }
     while (digitos.size() > 1 && digitos.back() == '0')
