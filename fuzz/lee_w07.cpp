@@ -113,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *datos, size_t tamano)
         estudio = LeeW07(bytes);
     } catch (const ErrorAplicacion &) {
         // Only counts that are not integers or lie outside the reader's limits refuse a file.
-        if (cuentaValida(modelo.linea(4), LimitesArchivo::CondicionesMin, LimitesArchivo::CondicionesMax)
-            && cuentaValida(modelo.linea(5), LimitesArchivo::ReplicacionesMin, LimitesArchivo::ReplicacionesMax))
+        if (cuentaValida(modelo.linea(4), Limites::MinCondicionesArchivo, Limites::MaxCondicionesArchivo)
+            && cuentaValida(modelo.linea(5), Limites::MinReplicacionesArchivo, Limites::MaxReplicacionesArchivo))
             falla("archivo rechazado con cuentas validas");
         return 0;
     }
