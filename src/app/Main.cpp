@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -48,6 +49,9 @@ QLabel *nuevoPanel(QWidget *padre, const char *nombre, const QString &texto)
     l->setMargin(2);
     return l;
 }
+
+// The size a child window was designed at, kept when it is added to the frame.
+constexpr char PropiedadTamanoDisenado[] = "tamanoDisenado";
 
 QString Texto(const char *utf8)
 {
@@ -191,6 +195,9 @@ TMainForm::TMainForm(QWidget *parent)
     creaBarraRapida();
     mdi_ = new QMdiArea(central);
     mdi_->setObjectName(QStringLiteral("areaMdi"));
+    // Windows larger than the area, or arranged beyond it, stay reachable.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     creaLineaEstado();
     columna->addWidget(SpeedBar);
     columna->addWidget(mdi_, 1);
@@ -385,8 +392,18 @@ bool TMainForm::eventFilter(QObject *objeto, QEvent *evento)
 QMdiSubWindow *TMainForm::agregaHija(QWidget *ventana, bool centrada)
 {
     const QSize tamano = ventana->size();
+    ventana->setProperty(PropiedadTamanoDisenado, tamano);
+    QMdiSubWindow *activa = mdi_->activeSubWindow();
+    const bool maximizada = activa && activa->isMaximized();
     QMdiSubWindow *sub = mdi_->addSubWindow(ventana);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (maximizada) {
+        // The usual rule of a multiple-document frame: a new child opens maximised when
+        // the active one is; placing it by hand would break the maximised state.
+        sub->showMaximized();
+        mdi_->setActiveSubWindow(sub);
+        return sub;
+    }
     sub->show();
     // The window's own size is its client area; the frame comes around it.
     sub->resize(tamano + sub->size() - ventana->size());
@@ -490,26 +507,74 @@ void TMainForm::closeEvent(QCloseEvent *evento)
     emit cerrada();
 }
 
+namespace {
+// The windows that take part in an arrangement, in the order they were opened.
+QList<QMdiSubWindow *> Arreglables(QMdiArea *area)
+{
+    QList<QMdiSubWindow *> lista;
+    for (QMdiSubWindow *sub : area->subWindowList(QMdiArea::CreationOrder))
+        if (sub->isVisible() && !sub->isMinimized())
+            lista << sub;
+    return lista;
+}
+
+// A child's designed size with its frame around it.
+QSize TamanoConMarco(const QMdiSubWindow *sub)
+{
+    const QWidget *ventana = sub->widget();
+    const QSize disenado = ventana->property(PropiedadTamanoDisenado).toSize();
+    const QSize marco = sub->size() - ventana->size();
+    return (disenado.isValid() ? disenado : ventana->size()) + marco;
+}
+
+// The height below which a tiled window is no longer usable: its caption and a few lines.
+constexpr int AltoMinimoMosaico = 200;
+} // namespace
+
 void TMainForm::WindowTile()
 {
-    QList<QMdiSubWindow *> visibles;
-    for (QMdiSubWindow *sub : mdi_->subWindowList())
-        if (sub->isVisible() && !sub->isMinimized())
-            visibles << sub;
+    const QList<QMdiSubWindow *> visibles = Arreglables(mdi_);
     if (visibles.isEmpty())
         return;
-    // Each window as wide as the frame, one above the other.
-    const QRect area = mdi_->viewport()->rect();
-    const int alto = area.height() / int(visibles.size());
-    for (int i = 0; i < visibles.size(); ++i) {
+    QMdiSubWindow *activa = mdi_->activeSubWindow();
+    // Each window as wide as the frame, one above the other; never smaller than usable,
+    // and then the frame scrolls. The windows' own contents scroll inside them.
+    const QRect area = mdi_->contentsRect();
+    const int n = int(visibles.size());
+    const int alto = std::max(area.height() / n, AltoMinimoMosaico);
+    // Windows taller than the area in all leave room for the area's scroll bar.
+    const int ancho = area.width() - (alto * n > area.height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
+    for (int i = 0; i < n; ++i) {
         visibles[i]->showNormal();
-        visibles[i]->setGeometry(0, i * alto, area.width(), alto);
+        visibles[i]->setGeometry(0, i * alto, ancho, alto);
     }
+    if (activa)
+        mdi_->setActiveSubWindow(activa);
 }
 
 void TMainForm::WindowCascade()
 {
-    mdi_->cascadeSubWindows();
+    const QList<QMdiSubWindow *> visibles = Arreglables(mdi_);
+    if (visibles.isEmpty())
+        return;
+    QMdiSubWindow *activa = mdi_->activeSubWindow();
+    // Each window at its designed size, one caption lower and further right than the one
+    // before; back to the corner when the next corner would leave the area. Where the
+    // area is smaller than a window, the frame scrolls.
+    const QRect area = mdi_->viewport()->rect();
+    QPoint esquina(0, 0);
+    for (QMdiSubWindow *sub : visibles) {
+        sub->showNormal();
+        const QSize tamano = TamanoConMarco(sub);
+        const int paso = sub->height() - sub->widget()->height(); // the caption and frame
+        if (esquina.x() > area.width() - paso || esquina.y() > area.height() - paso)
+            esquina = QPoint(0, 0);
+        sub->setGeometry(QRect(esquina, tamano));
+        sub->raise();
+        esquina += QPoint(paso, paso);
+    }
+    if (activa)
+        mdi_->setActiveSubWindow(activa);
 }
 
 bool TMainForm::ValidaCaptura()

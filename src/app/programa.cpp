@@ -2,16 +2,14 @@
 // which need no display.
 #include "app/LineaComandos.h"
 #include "app/Main.h"
+#include "app/Traducciones.h"
 #include "core/comun/Textos.h"
 #include "ui/shell/Ufshow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTextStream>
-#include <QTranslator>
 #include <memory>
 
 namespace {
@@ -62,14 +60,6 @@ struct Opciones {
     }
 };
 
-// Qt's own dialogs (files, printing, the message boxes' buttons) in the program's Spanish.
-void CargaTraduccionesQt(QCoreApplication &aplicacion)
-{
-    auto *traductor = new QTranslator(&aplicacion);
-    if (traductor->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(traductor);
-}
 } // namespace
 
 int main(int argc, char *argv[])

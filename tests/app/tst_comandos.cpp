@@ -1,6 +1,7 @@
 // The main window's commands over a study: results window, report window, file
 // commands and the close question, with a recording dialog service.
 #include "PrincipalDePrueba.h"
+#include "app/Traducciones.h"
 #include "app/Main.h"
 #include "ui/calc/Fresult.h"
 #include "core/files/Uarchivo.h"
@@ -116,6 +117,8 @@ private slots:
         QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stginterv"), 1), (QStringList{"", "", ""}));
         QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stginterv"), 2), (QStringList{"CondTiemp1", "1", "1.0101"}));
         QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stginterv"), 3), (QStringList{"CondTiemp2", "1", "1.04167"}));
+        // The dispersion grid starts at the window's edge: the conditions' names show whole.
+        QCOMPARE(Hijo<QTableWidget>(r, "stginterv")->x(), 0);
         QCOMPARE(Hijo<QPlainTextEdit>(r, "Memo1")->toPlainText(),
                  QStringLiteral("\nPROMEDIO TOTAL = 97.5\nDESVIACIÓN ESTÁNDAR TOTAL = 1.87083\n"
                                 "COEFICIENTE DE VARIACIÓN TOTAL = 1.9188"));
@@ -180,6 +183,57 @@ private slots:
         hijas<TFinfo>(m).front()->parentWidget()->close();
         QTRY_COMPARE(m->areaMdi()->subWindowList().size(), 0);
         QVERIFY(m.FileNewItem->isEnabled() && m.FileOpenItem->isEnabled());
+    }
+
+    // A child opened while the active one is maximised opens maximised, its frame intact.
+    void hijaNuevaConLaActivaMaximizada()
+    {
+        QVERIFY(abre());
+        m->mnudunetClick();
+        QMdiSubWindow *resultados = m->areaMdi()->activeSubWindow();
+        QVERIFY(resultados && qobject_cast<TFinfo *>(resultados->widget()));
+        resultados->showMaximized();
+        QVERIFY(resultados->isMaximized());
+        m->mnuinformeClick();
+        QMdiSubWindow *informe = m->areaMdi()->activeSubWindow();
+        QVERIFY(informe && qobject_cast<Tfrminforme *>(informe->widget()));
+        QVERIFY(informe->isMaximized());
+        QCOMPARE(informe->geometry(), m->areaMdi()->viewport()->rect());
+        // Without a maximised window a new child opens at its designed size.
+        informe->showNormal();
+        m->mnuinformeClick();
+        QMdiSubWindow *otro = m->areaMdi()->activeSubWindow();
+        QVERIFY(!otro->isMaximized());
+        QCOMPARE(otro->widget()->size(), QSize(640, 400));
+    }
+
+    // Cascade keeps every window at its designed size, each one caption further; tile
+    // gives each the frame's width and a usable height, the frame scrolling beyond it.
+    void cascadaYMosaico()
+    {
+        QVERIFY(abre());
+        m->mnudunetClick();
+        m->mnuinformeClick();
+        const auto ventanas = m->areaMdi()->subWindowList(QMdiArea::CreationOrder);
+        QCOMPARE(ventanas.size(), 3);
+        const QList<QSize> disenados{QSize(624, 369), QSize(910, 602), QSize(640, 400)};
+        m->WindowCascade();
+        for (int i = 0; i < ventanas.size(); ++i) {
+            QCOMPARE(ventanas[i]->widget()->size(), disenados[i]);
+            if (i > 0) {
+                QVERIFY(ventanas[i]->x() > ventanas[i - 1]->x());
+                QVERIFY(ventanas[i]->y() > ventanas[i - 1]->y());
+            }
+        }
+        m->WindowTile();
+        int abajo = 0;
+        for (QMdiSubWindow *v : ventanas) {
+            QCOMPARE(v->x(), 0);
+            QVERIFY2(v->height() >= 200, qPrintable(QString::number(v->height())));
+            QVERIFY(v->width() >= m->areaMdi()->contentsRect().width() - 30);
+            QCOMPARE(v->y(), abajo);
+            abajo += v->height();
+        }
     }
 
     void informe()
@@ -371,6 +425,36 @@ private slots:
         QTest::keyClick(f.ereplica, Qt::Key_R, Qt::AltModifier); // a button's click is animated
         QTRY_COMPARE(f.Thojas->currentIndex(), 1);
         QVERIFY(d->todo().isEmpty());
+    }
+
+    // A page printed to a file is offered the study's name with ".pdf" in the study's
+    // folder, then in the folder the last such page went to.
+    void archivoPdfPropuesto()
+    {
+        QVERIFY(abre());
+        TFoppr1 *o = m->dialogoImpresion();
+        m->PrintLasserClick();
+        const QString primero = dir.filePath(QStringLiteral("otra/hoja.pdf"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("otra")));
+        d->impresiones.enqueue(primero);
+        Hijo<QPushButton>(o, "BitBtn1")->click();
+        Hijo<QPushButton>(o, "BitBtn1")->click(); // cancelled
+        QCOMPARE(d->pdfPropuestos,
+                 (QStringList{QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.pdf"),
+                              dir.filePath(QStringLiteral("otra/ejemplo-trabajado.pdf"))}));
+        QVERIFY(QFile::exists(primero));
+        // A study never saved: "Nuevo.pdf".
+        QCOMPARE(TFoppr1::ArchivoPdfPropuesto(std::nullopt, QStringLiteral("/tmp")), QStringLiteral("/tmp/Nuevo.pdf"));
+        Hijo<QPushButton>(o, "BitBtn2")->click();
+    }
+
+    // Qt's own texts follow the program's Spanish.
+    void textosDeQtEnEspanol()
+    {
+        if (!CargaTraduccionesQt(*qApp))
+            QSKIP("Qt's Spanish translations (qt6-translations-l10n) are not installed");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Sí"));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Ver en:"));
     }
 
     void dialogoDeImpresion()

@@ -221,6 +221,11 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra()
     QVERIFY(Hijo<QListWidget>(v, "listaIndice")->count() > 0);
     QTest::keyClick(Hijo<QLineEdit>(v, "campoBusqueda"), Qt::Key_Return);
     QCOMPARE(v->paginaActual(), Hijo<QListWidget>(v, "listaIndice")->item(0)->data(Qt::UserRole).toUrl());
+
+    // "&Buscar ayuda sobre..." (Ctrl+F1) opens the index again with an empty keyword.
+    ayuda.muestraIndice();
+    QCOMPARE(Hijo<QLineEdit>(v, "campoBusqueda")->text(), QString());
+    QVERIFY(Hijo<QListWidget>(v, "listaIndice")->count() > 20);
 }
 
 // A main window with menus carrying help contexts the way the application's do.

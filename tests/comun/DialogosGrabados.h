@@ -19,6 +19,7 @@ public:
     QQueue<std::optional<QString>> archivos; // answers to file dialogs; cancel when empty
     QStringList propuestos;   // names proposed by save dialogs
     QQueue<QString> impresiones; // answers to print dialogs: the PDF the page goes to; cancel when empty
+    QStringList pdfPropuestos;   // the file each print dialog found proposed
 
     void mensaje(QWidget *, const QString &texto) override
     {
@@ -43,6 +44,7 @@ public:
     }
     bool imprimir(QWidget *, QPrinter &impresora) override
     {
+        pdfPropuestos << impresora.outputFileName();
         if (impresiones.isEmpty())
             return false;
         impresora.setOutputFormat(QPrinter::PdfFormat);

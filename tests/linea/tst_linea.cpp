@@ -1,6 +1,7 @@
 // The command line as a user meets it: the program run whole, each mode and its
 // failures, with the exit status and the first line it writes.
 #include "Prueba.h"
+#include "core/files/Uarchivo.h"
 
 #include <QFile>
 #include <QProcess>
@@ -22,9 +23,16 @@ struct Resultado {
     QStringList errores;
 };
 
-Resultado ejecuta(const QStringList &argumentos)
+// The program under a locale (LC_ALL), the test's own by default.
+Resultado ejecuta(const QStringList &argumentos, const QString &locale = {})
 {
     QProcess p;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("LC_ALL"), locale);
+        entorno.insert(QStringLiteral("LANG"), locale);
+        p.setProcessEnvironment(entorno);
+    }
     p.start(Programa, argumentos);
     Resultado r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
@@ -98,6 +106,64 @@ private slots:
             QFile f(pdf);
             QCOMPARE(f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-", estado == 0);
         }
+    }
+
+    // A study file travels between computers with either decimal separator: its report is
+    // the same under a full-stop and a comma locale but for the separator of the computed
+    // numbers. A text that could be a thousands grouping stays refused.
+    void separadorDelArchivo_data()
+    {
+        QTest::addColumn<QString>("separador");
+        QTest::newRow("valores con coma") << ",";
+        QTest::newRow("valores con punto") << ".";
+    }
+    void separadorDelArchivo()
+    {
+        QFETCH(QString, separador);
+        QList<QStringList> columnas{{"100", "99.8", "100.4"}, {"98.5", "99.25", "100"}, {"95.5", "96", "97.75"}};
+        for (QStringList &c : columnas)
+            c.replaceInStrings(QStringLiteral("."), separador);
+        const QString ruta = dir.filePath(QStringLiteral("separador.w07"));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(EscribeW07(EstudioDePrueba(columnas)));
+        }
+        const Resultado punto = ejecuta({QStringLiteral("--informe"), ruta}, QStringLiteral("C"));
+        const Resultado coma = ejecuta({QStringLiteral("--informe"), ruta}, QStringLiteral("es_ES.UTF-8"));
+        QCOMPARE(punto.estado, 0);
+        QCOMPARE(coma.estado, 0);
+        QCOMPARE(punto.salida.size(), coma.salida.size());
+        const int datos = 9 + 3 * 4; // general information and data: as typed in both
+        for (int i = 0; i < punto.salida.size(); ++i) {
+            if (i < datos)
+                QCOMPARE(coma.salida[i], punto.salida[i]);
+            else
+                QCOMPARE(QString(coma.salida[i]).replace(QLatin1Char(','), QLatin1Char('.')), punto.salida[i]);
+        }
+        QVERIFY(coma.salida.contains(QStringLiteral("PROMEDIO TOTAL = 97,7672")));
+    }
+
+    void separadorAmbiguo_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("1,234 con punto") << "1,234" << "C";
+        QTest::newRow("1.234 con coma") << "1.234" << "es_ES.UTF-8";
+    }
+    void separadorAmbiguo()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QString, locale);
+        const QString ruta = dir.filePath(QStringLiteral("ambiguo.w07"));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(EscribeW07(EstudioDePrueba({{"100", "100"}, {valor, "99"}, {"98", "97"}})));
+        }
+        const Resultado r = ejecuta({QStringLiteral("--informe"), ruta}, locale);
+        QCOMPARE(r.estado, 1);
+        QCOMPARE(r.errores.value(0), QStringLiteral("'%1' is not a valid floating point value.").arg(valor));
     }
 
     // The whole report of the worked example, line for line, as the file gives it.

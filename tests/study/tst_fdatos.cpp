@@ -56,12 +56,13 @@ class TstFdatos : public QObject {
             for (int k = 1; k <= r; ++k)
                 teclea(f, c, k, QStringLiteral("100"));
     }
-    void diseña(Estudio f, const QString &n, const QString &r)
+    void diseña(Estudio f, const QString &n, const QString &r, Qt::Key tecla = Qt::Key_Space)
     {
         f.econdicion->setText(n);
         f.ereplica->setText(r);
         f.ereplica->setFocus();
-        QTest::keyClick(f.botonok, Qt::Key_Space);
+        f.botonok->setFocus(); // the button has the cursor
+        QTest::keyClick(f.botonok, tecla);
     }
 
 private slots:
@@ -227,10 +228,19 @@ private slots:
         QVERIFY(d->todo().isEmpty());
     }
 
+    void aceptarReplicaciones_data()
+    {
+        // Space, Enter or Return while the button has the cursor.
+        QTest::addColumn<Qt::Key>("tecla");
+        QTest::newRow("espacio") << Qt::Key_Space;
+        QTest::newRow("enter") << Qt::Key_Enter;
+        QTest::newRow("return") << Qt::Key_Return;
+    }
     void aceptarReplicaciones()
     {
+        QFETCH(Qt::Key, tecla);
         Estudio f = nuevo();
-        diseña(f, QStringLiteral("4"), QStringLiteral("5"));
+        diseña(f, QStringLiteral("4"), QStringLiteral("5"), tecla);
         QVERIFY(d->todo().isEmpty());
         QCOMPARE(f.Thojas->currentIndex(), 1);
         auto *modelo = f.stgdatos->model();
@@ -300,6 +310,52 @@ private slots:
         f.ereplica->setFocus(Qt::MouseFocusReason);
         QVERIFY(d->todo().isEmpty());
         QCOMPARE(QApplication::focusWidget(), f.ereplica);
+    }
+
+    // Enter writes the cell and moves down the column, then to the next column; in the
+    // bottom-right cell it stays. The next key starts a new value.
+    void enterAvanza_data()
+    {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<int>("columnaSiguiente");
+        QTest::addColumn<int>("filaSiguiente");
+        QTest::newRow("en medio de la columna") << 2 << 1 << 2 << 2;
+        QTest::newRow("ultima fila") << 2 << 3 << 3 << 1;
+        QTest::newRow("celda inferior derecha") << 3 << 3 << 3 << 3;
+    }
+    void enterAvanza()
+    {
+        QFETCH(int, columna);
+        QFETCH(int, fila);
+        QFETCH(int, columnaSiguiente);
+        QFETCH(int, filaSiguiente);
+        Estudio f = nuevo();
+        diseña(f, QStringLiteral("2"), QStringLiteral("3"));
+        teclea(f, columna, fila, QStringLiteral("100.4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        f->estudio(); // writes the open editor's text
+        const TRejilla g = f->estudio().stgdatos;
+        QCOMPARE(f.stgdatos->currentIndex().column(), columnaSiguiente);
+        QCOMPARE(f.stgdatos->currentIndex().row(), filaSiguiente);
+        if (columna == columnaSiguiente && fila == filaSiguiente) {
+            QCOMPARE(g.celda(columna, fila), QStringLiteral("5"));
+        } else {
+            QCOMPARE(g.celda(columna, fila), QStringLiteral("100.4"));
+            QCOMPARE(g.celda(columnaSiguiente, filaSiguiente), QStringLiteral("5"));
+        }
+    }
+
+    // The pop-up item's hint reaches the frame's status line, as the menus' hints do.
+    void pistaDelMenuEmergente()
+    {
+        Estudio f = nuevo();
+        f.pmenu->popup(f.stgdatos->mapToGlobal(QPoint(20, 20)));
+        QTRY_VERIFY(f.pmenu->isVisible());
+        f.pmenu->setActiveAction(f.pmnudunet);
+        QCOMPARE(m.StatusLine->text(), QStringLiteral("Presenta lista de promedios y t de Dunnett"));
+        f.pmenu->close();
     }
 
     void ultimaCelda()

@@ -6,7 +6,9 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 namespace {
 QTableWidget *nuevaRejilla(QWidget *padre, const char *nombre, const QRect &geometria, int columnas, int ancho)
@@ -43,17 +45,28 @@ TFinfo::TFinfo(const TEstudio &estudio, const TResultados &res, QWidget *parent)
     setProperty(PropiedadContextoAyuda, ContextoAyuda::IntervaloConfianza);
     setFont(FuenteSistema());
     resize(910, 602);
+    // The controls keep their places on a page of the designed size; a smaller window
+    // (tiled, or a small screen) scrolls it.
+    auto *desplazable = new QScrollArea(this);
+    desplazable->setFrameShape(QFrame::NoFrame);
+    auto *pagina = new QWidget;
+    pagina->setFixedSize(910, 602);
+    desplazable->setWidget(pagina);
+    auto *disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, 0, 0, 0);
+    disposicion->addWidget(desplazable);
 
-    stgdunet = nuevaRejilla(this, "stgdunet", QRect(0, 0, 889, 209), 6, 80);
+    stgdunet = nuevaRejilla(pagina, "stgdunet", QRect(0, 0, 889, 209), 6, 80);
     stgdunet->setColumnWidth(0, 200);
     stgdunet->setColumnWidth(1, 150);
     stgdunet->setColumnWidth(5, 200);
     llena(stgdunet, tablas.medias);
 
-    stginterv = nuevaRejilla(this, "stginterv", QRect(-16, 216, 881, 249), 3, 200);
+    // At the left edge, so the first column (the conditions' names) shows whole.
+    stginterv = nuevaRejilla(pagina, "stginterv", QRect(0, 216, 881, 249), 3, 200);
     llena(stginterv, tablas.dispersion);
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new QPlainTextEdit(pagina);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(0, 472, 521, 89);
     Memo1->setReadOnly(true);

@@ -4,6 +4,10 @@
 #include "ui/print/AnfitrionImpresion.h"
 #include "ui/print/LienzoQt.h"
 
+#include "core/comun/Textos.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -71,14 +75,44 @@ void TFoppr1::BitBtn1Click()
             return;
         CalculaEstabilidad(estudio, resultados_);
     }
-    QPrinter impresora(QPrinter::HighResolution);
+    QPrinter &impresora = this->impresora();
+    proponeArchivo(impresora, estudio.archivo);
     if (!anfitrion_.dialogos().imprimir(this, impresora))
         return;
+    if (!impresora.outputFileName().isEmpty())
+        carpetaPdf_ = QFileInfo(impresora.outputFileName()).absolutePath();
     LienzoQt lienzo(impresora);
     if (pagina == 0)
         ImprimeInfoGeneral(lienzo, estudio);
     else
         ImprimeResultados(lienzo, estudio, resultados_);
+}
+
+QPrinter &TFoppr1::impresora()
+{
+    if (!impresora_)
+        impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *impresora_;
+}
+
+QString TFoppr1::ArchivoPdfPropuesto(const std::optional<QString> &estudio, const QString &carpetaPdf)
+{
+    const QFileInfo archivo(estudio.value_or(Textos::TituloNuevo));
+    const QString carpeta = !carpetaPdf.isEmpty() ? carpetaPdf
+                            : estudio          ? archivo.absolutePath()
+                                               : QDir::homePath();
+    return QDir(carpeta).filePath(archivo.completeBaseName() + QStringLiteral(".pdf"));
+}
+
+void TFoppr1::proponeArchivo(QPrinter &impresora, const std::optional<QString> &estudio) const
+{
+    // Naming a file turns the printer into a PDF writer; the printer chosen last is put
+    // back, so the name waits in the dialog's file field until "print to file" is chosen.
+    const bool aImpresora = impresora.outputFormat() == QPrinter::NativeFormat;
+    const QString nombre = impresora.printerName();
+    impresora.setOutputFileName(ArchivoPdfPropuesto(estudio, carpetaPdf_));
+    if (aImpresora && !nombre.isEmpty())
+        impresora.setPrinterName(nombre);
 }
 
 void TFoppr1::BitBtn2Click()

@@ -6,6 +6,9 @@
 #include "core/calc/Ucalculo.h"
 
 #include <QDialog>
+#include <QPrinter>
+#include <memory>
+#include <optional>
 
 class AnfitrionImpresion;
 class QGroupBox;
@@ -24,6 +27,11 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
 
+    // The file the print dialog proposes for a page printed to a file: the study's name
+    // with ".pdf", in the folder of the last page printed to a file while the program
+    // runs, else in the study's folder ("Nuevo.pdf" in the home folder for a new study).
+    static QString ArchivoPdfPropuesto(const std::optional<QString> &estudio, const QString &carpetaPdf);
+
 private:
     QGroupBox *grupo;
     QRadioButton *opcionInfo;
@@ -31,6 +39,12 @@ private:
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
 
+    // One printer for the dialog's life, so the print dialog keeps the analyst's choices.
+    QPrinter &impresora();
+    void proponeArchivo(QPrinter &impresora, const std::optional<QString> &estudio) const;
+
     AnfitrionImpresion &anfitrion_;
+    std::unique_ptr<QPrinter> impresora_;
+    QString carpetaPdf_; // where the last page printed to a file went
     TResultados resultados_; // the dialog's own record, shared with nothing else
 };

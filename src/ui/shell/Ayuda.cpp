@@ -78,7 +78,7 @@ void TAyuda::muestraTema(int contexto)
 
 void TAyuda::muestraIndice()
 {
-    asegura()->muestraIndice();
+    asegura()->muestraIndice(true);
 }
 
 TVentanaAyuda *TAyuda::ventana() const

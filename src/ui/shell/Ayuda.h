@@ -24,7 +24,7 @@ public:
     void muestraContenido();
     // An unknown context shows the contents page.
     void muestraTema(int contexto);
-    // The keyword index with its search field.
+    // The keyword index with its search field empty, as "&Buscar ayuda sobre..." opens it.
     void muestraIndice();
 
     // The resource page of a context, empty when it has none.

@@ -106,7 +106,8 @@ TVentanaAyuda::TVentanaAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(botonAtras_, &QToolButton::clicked, navegador, &QTextBrowser::backward);
     connect(botonAdelante_, &QToolButton::clicked, navegador, &QTextBrowser::forward);
     connect(botonContenido, &QToolButton::clicked, this, [this] { muestraPagina(QUrl(PaginaContenido)); });
-    connect(botonIndice, &QToolButton::clicked, this, &TVentanaAyuda::muestraIndice);
+    // The index button keeps the word being looked up.
+    connect(botonIndice, &QToolButton::clicked, this, [this] { muestraIndice(false); });
     connect(campoBusqueda, &QLineEdit::textChanged, this, &TVentanaAyuda::filtra);
     connect(campoBusqueda, &QLineEdit::returnPressed, this, &TVentanaAyuda::abreSeleccion);
     connect(listaIndice, &QListWidget::itemActivated, this, &TVentanaAyuda::abreSeleccion);
@@ -133,9 +134,11 @@ void TVentanaAyuda::muestraPagina(const QUrl &pagina)
     presenta();
 }
 
-void TVentanaAyuda::muestraIndice()
+void TVentanaAyuda::muestraIndice(bool palabraVacia)
 {
     construyeIndice();
+    if (palabraVacia)
+        campoBusqueda->clear();
     panelIndice->show();
     if (navegador->source().isEmpty())
         navegador->setSource(QUrl(PaginaContenido));

@@ -19,8 +19,9 @@ public:
 
     // Shows the window, raised, with the page in front.
     void muestraPagina(const QUrl &pagina);
-    // Shows the window with the index open and the cursor in its search field.
-    void muestraIndice();
+    // Shows the window with the index open and the cursor in its search field, the
+    // field emptied or with the word last looked up.
+    void muestraIndice(bool palabraVacia);
 
     QUrl paginaActual() const;
     // The pages that the index lists for a word (all entries for an empty word).

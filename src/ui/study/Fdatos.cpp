@@ -19,6 +19,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -104,10 +106,17 @@ TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
     botonok = new QPushButton(QStringLiteral("Aceptar &replicaciones"), general);
     botonok->setObjectName(QStringLiteral("botonok"));
     botonok->setGeometry(336, 243, 209, 33);
-    botonok->setAutoDefault(false);
+    // Enter presses the button while it has the cursor, as Space does.
+    botonok->setAutoDefault(true);
     econdicion->setText(estudio_.econdicion);
     ereplica->setText(estudio_.ereplica);
-    Thojas->addTab(general, QStringLiteral("Información General"));
+    // The fields keep their places; a window made smaller than them scrolls the page.
+    general->setMinimumSize(601, 302);
+    auto *desplazable = new QScrollArea;
+    desplazable->setFrameShape(QFrame::NoFrame);
+    desplazable->setWidgetResizable(true);
+    desplazable->setWidget(general);
+    Thojas->addTab(desplazable, QStringLiteral("Información General"));
 
     auto *captura = new QWidget;
     auto *disposicionCaptura = new QVBoxLayout(captura);
@@ -134,6 +143,9 @@ TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
     connect(stgdatos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { pmenu->popup(stgdatos->viewport()->mapToGlobal(p)); });
     connect(pmnudunet, &QAction::triggered, this, &TFinforma::calculoPedido);
+    // A pop-up menu is a window of its own, so its hints stop there: they go on to the
+    // frame's status line from here.
+    pmenu->installEventFilter(this);
 
     modelo_ = new ModeloRejilla(estudio_.stgdatos, this);
     stgdatos->setModel(modelo_);
@@ -311,6 +323,11 @@ void TFinforma::ThojasClick(int pagina)
 
 bool TFinforma::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == pmenu && evento->type() == QEvent::StatusTip) {
+        QStatusTipEvent copia(static_cast<QStatusTipEvent *>(evento)->tip());
+        QCoreApplication::sendEvent(this, &copia);
+        return true;
+    }
     if (evento->type() == QEvent::KeyPress) {
         if (auto *edit = qobject_cast<QLineEdit *>(objeto))
             editKeyPress(edit, static_cast<QKeyEvent *>(evento));

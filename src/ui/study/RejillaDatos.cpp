@@ -58,8 +58,8 @@ protected:
                 break;
             case Qt::Key_Return:
             case Qt::Key_Enter:
-                // The editor stays open: Enter only writes the text.
                 emit commitData(editor);
+                rejilla_->avanzaTrasEnter();
                 return true;
             default:
                 break;
@@ -118,6 +118,24 @@ void RejillaDatos::confirmaEdicion()
         emit itemDelegate()->commitData(editor_);
 }
 
+void RejillaDatos::avanzaTrasEnter()
+{
+    if (!model())
+        return;
+    const QModelIndex actual = currentIndex();
+    const int filas = model()->rowCount(), columnas = model()->columnCount();
+    int fila = actual.row() + 1, columna = actual.column();
+    if (fila >= filas) { // after the last row, the first of the next column
+        fila = 1;
+        ++columna;
+    }
+    if (columna < columnas && fila < filas)
+        setCurrentIndex(model()->index(fila, columna));
+    // The next key starts a new value, as in a spreadsheet: the cell's text is selected.
+    if (editor_)
+        editor_->selectAll();
+}
+
 void RejillaDatos::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
@@ -132,6 +150,10 @@ void RejillaDatos::keyPressEvent(QKeyEvent *event)
         alTeclear(event);
     if (!conTab_ && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
         focusNextPrevChild(event->key() == Qt::Key_Tab);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        avanzaTrasEnter();
         return;
     }
     QTableView::keyPressEvent(event);

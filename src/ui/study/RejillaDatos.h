@@ -1,6 +1,6 @@
 // The assay grid's view: the cell editor is always open in the current cell, Tab moves
-// between cells or, when switched off, out of the grid, and every character key typed
-// in a cell is reported before the cell takes it.
+// between cells or, when switched off, out of the grid, Enter writes the cell and moves
+// down, and every character key typed in a cell is reported before the cell takes it.
 #pragma once
 
 #include <QLineEdit>
@@ -24,6 +24,10 @@ public:
     void fijaCeldaActual(int columna, int fila);
     // Writes the open editor's text into the grid.
     void confirmaEdicion();
+    // After Enter: the next data cell down the column, after the last row the first of
+    // the next column, after the bottom-right cell the same; its text selected, so the
+    // next key starts a new value.
+    void avanzaTrasEnter();
     QLineEdit *editorAbierto() const { return editor_; }
 
     // Called for every character key typed in the grid, before the cell takes it.
