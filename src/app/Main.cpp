@@ -4,6 +4,7 @@
 #include "core/report/LineasInforme.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/shell/ContextosAyuda.h"
+#include "core/shell/Recientes.h"
 #include "core/study/ValidaCaptura.h"
 #include "ui/calc/Fresult.h"
 #include "ui/comun/Pistas.h"
@@ -20,6 +21,8 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QSettings>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -50,6 +53,11 @@ QLabel *nuevoPanel(QWidget *padre, const char *nombre, const QString &texto)
     return l;
 }
 
+// What the program keeps between runs (QSettings): the recent studies and the folder of
+// the last file opened or saved; nothing else.
+const QString ClaveRecientes = QStringLiteral("archivos/recientes");
+const QString ClaveCarpeta = QStringLiteral("archivos/carpeta");
+
 // The size a child window was designed at, kept when it is added to the frame.
 constexpr char PropiedadTamanoDisenado[] = "tamanoDisenado";
 
@@ -58,16 +66,28 @@ QString Texto(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+// The editing commands' hints, shared with the study grid's pop-up menu.
+QString PistaDeEdicion(const char *nombre)
+{
+    const QString n = QLatin1String(nombre);
+    return n == QLatin1String("EditUndoItem")  ? Pistas::Deshacer
+         : n == QLatin1String("EditRedoItem")  ? Pistas::Rehacer
+         : n == QLatin1String("EditCutItem")   ? Pistas::Cortar
+         : n == QLatin1String("EditCopyItem")  ? Pistas::Copiar
+                                                : Pistas::Pegar;
+}
+
 // The menus of the bar, left to right.
 struct DefinicionMenu {
     const char *nombre;  // short name (objectName)
     const char *titulo;  // "&" marks the Alt letter
-    const char *pista;
+    const char *pista;   // null: the shared hint of core/comun/Textos.h (Pistas)
     int contexto;        // help context
 };
 
 const DefinicionMenu MenusBarra[] = {
     {"FileMenu", "&Archivo", "Crea,abre,guarda e imrpime un archivo", ContextoAyuda::Archivo}, // "imrpime": sic
+    {"EditMenu", "&Edición", nullptr, ContextoAyuda::Edicion},
     {"mnucalculos", "&Cálculos", "Cálculos de Precisión del sistema", ContextoAyuda::Calculos},
     {"WindowMenu", "&Ventana", "Arregla las ventanas presentes", ContextoAyuda::Ventana},
     {"HelpMenu", "A&yuda", "Ayuda del módulo DAXL", ContextoAyuda::Ayuda},
@@ -83,6 +103,7 @@ struct DefinicionComando {
     const char *pista = "";
     int contexto = ContextoAyuda::Ninguno;
     void (*accion)(TMainForm &) = nullptr;
+    QKeySequence::StandardKey estandar = QKeySequence::UnknownKey; // the platform's keys, when set
 };
 
 const DefinicionComando Comandos[] = {
@@ -102,9 +123,24 @@ const DefinicionComando Comandos[] = {
     {"FileMenu", "FilePrintItem", "&Imprimir...", {}, "Archivo|Imprime el archivo actual", ContextoAyuda::Imprimir},
     {"FilePrintItem", "PrintLasser", "Lasser", {}, "", ContextoAyuda::Ninguno,
      [](TMainForm &m) { m.PrintLasserClick(); }},
+    {"FileMenu", "FilePreviewItem", "Vista &preliminar", {},
+     "Archivo|Muestra la página elegida en el diálogo de impresión tal como se imprimirá", ContextoAyuda::VistaPreliminar,
+     [](TMainForm &m) { m.FilePreview(); }},
     {"FileMenu", "N4"},
     {"FileMenu", "FileExitItem", "&Salir", {}, "Salir del módulo DAXL", ContextoAyuda::Salir,
      [](TMainForm &m) { m.FileExit(); }},
+
+    {"EditMenu", "EditUndoItem", "&Deshacer", {}, nullptr, ContextoAyuda::Deshacer, [](TMainForm &m) { m.EditUndo(); },
+     QKeySequence::Undo},
+    {"EditMenu", "EditRedoItem", "&Rehacer", {}, nullptr, ContextoAyuda::Rehacer, [](TMainForm &m) { m.EditRedo(); },
+     QKeySequence::Redo},
+    {"EditMenu", "N5"},
+    {"EditMenu", "EditCutItem", "Cor&tar", {}, nullptr, ContextoAyuda::Cortar, [](TMainForm &m) { m.EditCut(); },
+     QKeySequence::Cut},
+    {"EditMenu", "EditCopyItem", "&Copiar", {}, nullptr, ContextoAyuda::Copiar, [](TMainForm &m) { m.EditCopy(); },
+     QKeySequence::Copy},
+    {"EditMenu", "EditPasteItem", "&Pegar", {}, nullptr, ContextoAyuda::Pegar, [](TMainForm &m) { m.EditPaste(); },
+     QKeySequence::Paste},
 
     {"mnucalculos", "mnudunet", "Intervalo de &Confianza", {}, "Cálculos|Presenta lista de promedios y t de Dunnett",
      ContextoAyuda::IntervaloConfianza, [](TMainForm &m) { m.mnudunetClick(); }},
@@ -156,15 +192,19 @@ const DefinicionBoton BotonesRapidos[] = {
 const char *const *AccionesDe(Grupo grupo)
 {
     static const char *const nuevo[] = {"FileNewItem", nullptr};
-    static const char *const abrir[] = {"FileOpenItem", nullptr};
+    // The recent studies open as "&Abrir..." does.
+    static const char *const abrir[] = {"FileOpenItem", "FileRecentItem1", "FileRecentItem2", "FileRecentItem3",
+                                        "FileRecentItem4", nullptr};
     static const char *const cerrar[] = {"mnuclose", nullptr};
     static const char *const guardar[] = {"FileSaveItem", nullptr};
     static const char *const guardarComo[] = {"FileSaveAsItem", nullptr};
-    static const char *const imprimir[] = {"FilePrintItem", "PrintLasser", nullptr};
+    static const char *const imprimir[] = {"FilePrintItem", "PrintLasser", "FilePreviewItem", nullptr};
     // The window menu follows its commands, so "&Mosaico" and "&Cascada" can be chosen.
     static const char *const ventana[] = {"WindowTileItem", "WindowCascadeItem", "WindowMenu", nullptr};
     static const char *const menuCalculos[] = {"mnucalculos", nullptr};
     static const char *const comandosCalculo[] = {"mnudunet", "mnuinforme", nullptr};
+    // Undo and redo also wait for something to undo or redo (TMainForm::actualizaEdicion).
+    static const char *const edicion[] = {"EditMenu", "EditCutItem", "EditCopyItem", "EditPasteItem", nullptr};
     switch (grupo) {
     case Grupo::Nuevo: return nuevo;
     case Grupo::Abrir: return abrir;
@@ -175,6 +215,7 @@ const char *const *AccionesDe(Grupo grupo)
     case Grupo::Ventana: return ventana;
     case Grupo::MenuCalculos: return menuCalculos;
     case Grupo::ComandosCalculo: return comandosCalculo;
+    case Grupo::Edicion: return edicion;
     }
     return nuevo + 1;
 }
@@ -223,7 +264,7 @@ void TMainForm::creaMenus()
         QMenu *menu = menuBar()->addMenu(Texto(d.titulo));
         menu->setObjectName(QLatin1String(d.nombre));
         menu->menuAction()->setObjectName(QLatin1String(d.nombre));
-        FijaPista(menu->menuAction(), Texto(d.pista));
+        FijaPista(menu->menuAction(), d.pista ? Texto(d.pista) : Pistas::Edicion);
         menu->menuAction()->setProperty(PropiedadContextoAyuda, d.contexto);
         menus_.insert(QLatin1String(d.nombre), menu);
         acciones_.insert(QLatin1String(d.nombre), menu->menuAction());
@@ -243,16 +284,89 @@ void TMainForm::creaMenus()
             a = menu->addAction(Texto(d.titulo));
             if (d.atajo.key() != Qt::Key_unknown)
                 a->setShortcut(QKeySequence(d.atajo));
+            if (d.estandar != QKeySequence::UnknownKey)
+                a->setShortcuts(d.estandar);
             const auto accion = d.accion;
             connect(a, &QAction::triggered, this, [this, accion] { ejecuta([this, accion] { accion(*this); }); });
         }
         a->setObjectName(QLatin1String(d.nombre));
         if (d.titulo) {
-            FijaPista(a, Texto(d.pista));
+            FijaPista(a, d.pista ? Texto(d.pista) : PistaDeEdicion(d.nombre));
             a->setProperty(PropiedadContextoAyuda, d.contexto);
             acciones_.insert(QLatin1String(d.nombre), a);
         }
     }
+    // The recent studies, above "&Salir", shown as they come.
+    QMenu *archivo = menus_.value(QStringLiteral("FileMenu"));
+    QAction *salir = accion("FileExitItem");
+    for (int i = 1; i <= MaxRecientes; ++i) {
+        auto *a = new QAction(archivo);
+        a->setObjectName(QStringLiteral("FileRecentItem%1").arg(i));
+        a->setProperty(PropiedadContextoAyuda, ContextoAyuda::Recientes);
+        a->setVisible(false);
+        archivo->insertAction(salir, a);
+        connect(a, &QAction::triggered, this, [this, i] { ejecuta([this, i] { abreReciente(i - 1); }); });
+        acciones_.insert(a->objectName(), a);
+    }
+    separadorRecientes_ = archivo->insertSeparator(salir);
+    separadorRecientes_->setObjectName(QStringLiteral("N6"));
+    muestraRecientes();
+}
+
+QStringList TMainForm::recientes() const
+{
+    return QSettings().value(ClaveRecientes).toStringList();
+}
+
+void TMainForm::guardaRecientes(const QStringList &lista)
+{
+    QSettings().setValue(ClaveRecientes, lista);
+    muestraRecientes();
+}
+
+void TMainForm::muestraRecientes()
+{
+    const QStringList lista = recientes();
+    for (int i = 1; i <= MaxRecientes; ++i) {
+        QAction *a = acciones_.value(QStringLiteral("FileRecentItem%1").arg(i));
+        const bool hay = i <= lista.size();
+        a->setVisible(hay);
+        if (!hay)
+            continue;
+        const QString ruta = lista[i - 1];
+        // "&1 name.w07"; the hint is the full path.
+        a->setText(QStringLiteral("&%1 %2").arg(i).arg(QFileInfo(ruta).fileName().replace(QLatin1Char('&'),
+                                                                                       QStringLiteral("&&"))));
+        a->setToolTip(ruta);
+        a->setStatusTip(ruta);
+    }
+    separadorRecientes_->setVisible(!lista.isEmpty());
+}
+
+void TMainForm::abreReciente(int indice)
+{
+    const QString ruta = recientes().value(indice);
+    if (ruta.isEmpty() || !puedeAbrir())
+        return;
+    try {
+        abreArchivo(ruta);
+    } catch (const ErrorAplicacion &) {
+        // A study that is gone leaves the list; the open error is shown as for "&Abrir...".
+        if (!QFileInfo::exists(ruta))
+            guardaRecientes(QuitaReciente(recientes(), ruta));
+        throw;
+    }
+}
+
+QString TMainForm::carpetaUsada() const
+{
+    return QSettings().value(ClaveCarpeta).toString();
+}
+
+void TMainForm::recuerdaArchivo(const QString &ruta)
+{
+    guardaRecientes(AgregaReciente(recientes(), QFileInfo(ruta).absoluteFilePath()));
+    QSettings().setValue(ClaveCarpeta, QFileInfo(ruta).absolutePath());
 }
 
 QAction *TMainForm::accion(const char *nombre) const
@@ -336,6 +450,7 @@ void TMainForm::aplicaEvento(Evento evento)
         if (grupo == Grupo::ComandosCalculo && finforma_)
             finforma_->habilitaCalculo(activo);
     }
+    actualizaEdicion();
 }
 
 QString TMainForm::estado() const
@@ -444,6 +559,7 @@ void TMainForm::conectaEstudio(TFinforma *f)
         estadoPanel->setText(modificado ? QStringLiteral("Modificado") : QString());
     });
     connect(f, &TFinforma::cerrada, this, [this, f] { estudioCerrado(f); });
+    connect(f, &TFinforma::edicionCambiada, this, &TMainForm::actualizaEdicion);
 }
 
 void TMainForm::FileNew()
@@ -464,6 +580,7 @@ void TMainForm::estudioCerrado(TFinforma *ventana)
     if (finforma_ == ventana) {
         finforma_ = nullptr;
         estadoPanel->clear();
+        actualizaEdicion();
     }
 }
 
@@ -636,7 +753,7 @@ public:
 
 void TMainForm::FileOpen()
 {
-    const auto ruta = dialogos_->archivoAbrir(this, nombreAbrir_);
+    const auto ruta = dialogos_->archivoAbrir(this, nombreAbrir_, carpetaUsada());
     if (!ruta)
         return;
     nombreAbrir_ = *ruta;
@@ -661,6 +778,7 @@ void TMainForm::abreArchivo(const QString &ruta)
     }
     creaEstudio(estudio);
     aplicaEvento(Evento::EstudioLeido);
+    recuerdaArchivo(ruta);
 }
 
 void TMainForm::escribe(const QString &ruta)
@@ -669,7 +787,8 @@ void TMainForm::escribe(const QString &ruta)
         CursorEspera espera;
         GuardaW07(finforma_->estudio(), ruta);
     }
-    finforma_->fijaModificado(false);
+    finforma_->marcaGuardado();
+    recuerdaArchivo(ruta);
 }
 
 bool TMainForm::FileSave()
@@ -688,7 +807,7 @@ bool TMainForm::FileSaveAs()
     if (!ValidaCaptura())
         return false;
     // The save dialog proposes the study's file, or "Nuevo" for a study never saved.
-    const auto ruta = dialogos_->archivoGuardar(this, finforma_->estudio().titulo());
+    const auto ruta = dialogos_->archivoGuardar(this, finforma_->estudio().titulo(), carpetaUsada());
     if (!ruta)
         return false;
     // The name becomes the study's only once the file is written.
@@ -719,6 +838,55 @@ void TMainForm::PrintLasserClick()
     Foppr1_->show();
     Foppr1_->raise();
     Foppr1_->activateWindow();
+}
+
+void TMainForm::FilePreview()
+{
+    Foppr1_->vistaPreviaClick();
+}
+
+void TMainForm::EditUndo()
+{
+    if (finforma_)
+        finforma_->deshace();
+}
+
+void TMainForm::EditRedo()
+{
+    if (finforma_)
+        finforma_->rehace();
+}
+
+void TMainForm::EditCut()
+{
+    if (finforma_)
+        finforma_->corta();
+}
+
+void TMainForm::EditCopy()
+{
+    // From the active child window: the study, a results window or a report.
+    QMdiSubWindow *sub = mdi_->activeSubWindow();
+    QWidget *activa = sub ? sub->widget() : nullptr;
+    if (auto *resultados = qobject_cast<TFinfo *>(activa))
+        resultados->copia();
+    else if (auto *informe = qobject_cast<Tfrminforme *>(activa))
+        informe->copia();
+    else if (finforma_)
+        finforma_->copia();
+}
+
+void TMainForm::EditPaste()
+{
+    if (finforma_)
+        finforma_->pega();
+}
+
+void TMainForm::actualizaEdicion()
+{
+    const bool edicion = En(estados_, Grupo::Edicion) && finforma_;
+    accion("EditUndoItem")->setEnabled(edicion && finforma_->puedeDeshacer());
+    accion("EditRedoItem")->setEnabled(edicion && finforma_->puedeRehacer());
 }
 
 void TMainForm::HelpContents()

@@ -76,6 +76,15 @@ public:
     void mnudunetClick();
     void mnuinformeClick();
     void PrintLasserClick();
+    void FilePreview();
+    void EditUndo();
+    void EditRedo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+
+    // The recent studies, newest first (QSettings).
+    QStringList recientes() const;
 
     // Opens the study in the file as "Abrir..." does, when "Abrir..." is enabled.
     void abreArchivo(const QString &ruta);
@@ -116,6 +125,15 @@ private:
     void hijaCerrada();
     // Writes the current study; the mark is cleared only when the file is complete.
     void escribe(const QString &ruta);
+    // Undo and redo follow the study window's history within the group "Edicion".
+    void actualizaEdicion();
+    void guardaRecientes(const QStringList &lista);
+    void muestraRecientes();
+    void abreReciente(int indice);
+    // A study opened or saved: first of the recent ones, and its folder the one the file
+    // dialogs start in.
+    void recuerdaArchivo(const QString &ruta);
+    QString carpetaUsada() const;
 
     std::unique_ptr<Dialogos> dialogos_;
     QMdiArea *mdi_ = nullptr;
@@ -132,5 +150,6 @@ private:
     TFoppr1 *Foppr1_ = nullptr;
     TAyuda *ayuda_ = nullptr;
     QString nombreAbrir_;                  // the open dialog's file name
+    QAction *separadorRecientes_ = nullptr;
     bool cerrando_ = false;
 };

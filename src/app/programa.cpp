@@ -84,6 +84,8 @@ int main(int argc, char *argv[])
     } else {
         app = std::make_unique<QApplication>(argc, argv);
     }
+    // Once, for QSettings: the recent studies and the last folder live under these names.
+    QCoreApplication::setOrganizationName(QStringLiteral("estabilidad"));
     QCoreApplication::setApplicationName(QStringLiteral("estabilidad"));
     QCoreApplication::setApplicationVersion(Textos::Version);
     CargaTraduccionesQt(*app);

@@ -11,7 +11,9 @@
 #include "core/rtl/Conversiones.h"
 #include "ui/study/Fdatos.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -236,6 +238,62 @@ private slots:
         }
     }
 
+    // The results grids' selected rectangle, headings included, the numbers as shown.
+    void copiaDeResultados()
+    {
+        QVERIFY(abre());
+        m->mnudunetClick();
+        TFinfo *r = hijas<TFinfo>(m).front();
+        auto *medias = Hijo<QTableWidget>(r, "stgdunet");
+        medias->setFocus();
+        medias->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 3), true);
+        QTest::keyClick(medias, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("CONDICIÓN DE ALMACENAJE\tMEDIA ARITMÉTICA\tDIF. ABS\tLIC\r\n"
+                                "            TIEMPO CERO\t100\t\t\r\n"
+                                "CondTiemp1\t99\t1\t-3.47398"));
+        auto *dispersion = Hijo<QTableWidget>(r, "stginterv");
+        dispersion->setFocus();
+        dispersion->setRangeSelected(QTableWidgetSelectionRange(3, 1, 3, 2), true);
+        m->EditCopy(); // "Edición › Copiar" copies from the active window's grid
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\t1.04167"));
+    }
+
+    // The report: a drag selects and Ctrl+C copies; Ctrl+A selects all; a click, a key,
+    // or a modifier let go alone close it.
+    void informeSeleccionaYCopia()
+    {
+        QVERIFY(abre());
+        m->mnuinformeClick();
+        Tfrminforme *inf = hijas<Tfrminforme>(m).front();
+        auto *memo = Hijo<QPlainTextEdit>(inf, "mminforme");
+        QWidget *texto = memo->viewport();
+        const QPoint desde = memo->cursorRect(QTextCursor(memo->document())).center();
+        QTest::mousePress(texto, Qt::LeftButton, {}, desde);
+        QTest::mouseMove(texto, desde + QPoint(120, 0));
+        QTest::mouseRelease(texto, Qt::LeftButton, {}, desde + QPoint(120, 0));
+        QCoreApplication::processEvents();
+        QCOMPARE(hijas<Tfrminforme>(m).size(), 1);
+        QVERIFY(memo->textCursor().hasSelection());
+        QTest::keyPress(memo, Qt::Key_Control);
+        QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyRelease(memo, Qt::Key_Control);
+        QCoreApplication::processEvents();
+        QCOMPARE(hijas<Tfrminforme>(m).size(), 1);
+        QVERIFY(QStringLiteral("ESTABILIDAD ANALÍTICA PARA MUESTRAS DEPENDIENTES ").startsWith(
+            QGuiApplication::clipboard()->text()));
+        QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(memo->textCursor().selectedText().size(), memo->toPlainText().size());
+        QCOMPARE(hijas<Tfrminforme>(m).size(), 1);
+        // Shift pressed and let go alone closes it.
+        QTest::keyPress(memo, Qt::Key_Shift);
+        QCoreApplication::processEvents();
+        QCOMPARE(hijas<Tfrminforme>(m).size(), 1);
+        QTest::keyRelease(memo, Qt::Key_Shift);
+        QTRY_COMPARE(hijas<Tfrminforme>(m).size(), 0);
+    }
+
     void informe()
     {
         QVERIFY(abre());
@@ -393,7 +451,7 @@ private slots:
         m.FileSaveItem->setEnabled(true);
         // Yes, then the save dialog is cancelled: the window stays with its data and mark.
         f->cargaEstudio([&] { TEstudio e = f->estudio(); e.archivo.reset(); return e; }());
-        d->respuestas.enqueue(true);
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
         m->mnucloseClick();
         QCOMPARE(d->preguntas.size(), 1);
         QCoreApplication::processEvents();
@@ -401,15 +459,110 @@ private slots:
         QCOMPARE(m->estado(), QStringLiteral("Modificado"));
         QCOMPARE(f.emetodo->text(), QStringLiteral("cambio"));
         // The same when the main window is closing.
-        d->respuestas.enqueue(true);
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
         QVERIFY(!m->close());
         QVERIFY(m->isVisible());
         // Yes with a completed save closes it.
-        d->respuestas.enqueue(true);
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
         d->archivos.enqueue(dir.filePath(QStringLiteral("cierre.w07")));
         m->mnucloseClick();
         QTRY_VERIFY(!m->estudioActual());
         QVERIFY(QFile::exists(dir.filePath(QStringLiteral("cierre.w07"))));
+    }
+
+    // Cancel in the close question keeps the window and the study; also on exit.
+    void cancelarAlCerrarYAlSalir()
+    {
+        Estudio f = abre();
+        f.emetodo->setText(QStringLiteral("cambio"));
+        f->fijaModificado(true);
+        d->respuestas.enqueue(Dialogos::Respuesta::Cancelar);
+        m->mnucloseClick();
+        QCoreApplication::processEvents();
+        QCOMPARE(d->preguntas.size(), 1);
+        QCOMPARE(m->estudioActual(), f.ventana);
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QVERIFY(m.mnuclose->isEnabled());
+        d->respuestas.enqueue(Dialogos::Respuesta::Cancelar);
+        QVERIFY(!m->close());
+        QVERIFY(m->isVisible());
+        QCOMPARE(f.emetodo->text(), QStringLiteral("cambio"));
+        QCOMPARE(d->preguntas.size(), 2);
+        QVERIFY(d->archivos.isEmpty() && d->propuestos.isEmpty()); // nothing was saved
+    }
+
+    // The last four studies opened or saved, newest first, in "&Archivo"; one that is gone
+    // shows the open error and leaves the list. The file dialogs start in the last folder.
+    void estudiosRecientes()
+    {
+        QCOMPARE(m->recientes(), QStringList());
+        QVERIFY(!Hijo<QAction>(m.ventana, "FileRecentItem1")->isVisible());
+        QStringList rutas;
+        for (int i = 1; i <= 5; ++i) {
+            const QString ruta = dir.filePath(QStringLiteral("r%1.w07").arg(i));
+            QVERIFY(QFile::copy(Trabajado, ruta));
+            rutas.prepend(ruta);
+            QVERIFY(abre(ruta));
+            m->mnucloseClick();
+            QTRY_VERIFY(!m->estudioActual());
+        }
+        QCOMPARE(m->recientes(), rutas.mid(0, 4));
+        QAction *primero = Hijo<QAction>(m.ventana, "FileRecentItem1");
+        QVERIFY(primero->isVisible() && primero->isEnabled());
+        QCOMPARE(primero->text(), QStringLiteral("&1 r5.w07"));
+        QCOMPARE(primero->statusTip(), rutas[0]);
+        // Opened from the list, as "&Abrir..." opens it.
+        QFile::remove(rutas[1]);
+        Hijo<QAction>(m.ventana, "FileRecentItem2")->trigger();
+        QCOMPARE(d->todo(), QStringList{"File not found."});
+        QCOMPARE(m->recientes(), (QStringList{rutas[0], rutas[2], rutas[3]}));
+        Hijo<QAction>(m.ventana, "FileRecentItem3")->trigger();
+        QVERIFY(m->estudioActual());
+        QCOMPARE(m->estudioActual()->windowTitle(), rutas[3]);
+        QCOMPARE(m->recientes().front(), rutas[3]);
+        QVERIFY(!Hijo<QAction>(m.ventana, "FileRecentItem1")->isEnabled()); // as "&Abrir..." is
+        // The file dialogs start in the folder last used.
+        m->FileSaveAs();
+        QCOMPARE(d->carpetas.last(), dir.path());
+    }
+
+    // "Vista preliminar" shows each page through the routine that prints it.
+    void vistaPreliminarComoLaImpresion_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::newRow("información general") << 0;
+        QTest::newRow("resultados") << 1;
+    }
+    void vistaPreliminarComoLaImpresion()
+    {
+        QFETCH(int, pagina);
+        QVERIFY(abre());
+        TFoppr1 *o = m->dialogoImpresion();
+        o->fijaOpcion(pagina);
+        const QString vista = dir.filePath(QStringLiteral("vista.pdf"));
+        const QString impresa = dir.filePath(QStringLiteral("impresa.pdf"));
+        d->vistas.enqueue(vista);
+        Hijo<QAction>(m.ventana, "FilePreviewItem")->trigger();
+        d->impresiones.enqueue(impresa);
+        m->PrintLasserClick();
+        Hijo<QPushButton>(o, "BitBtn1")->click();
+        QVERIFY(d->todo().isEmpty());
+        QVERIFY(QFile::exists(vista) && QFile::exists(impresa));
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed: the two pages were not compared");
+        for (const QString &pdf : {vista, impresa})
+            QCOMPARE(QProcess::execute(pdftoppm, {"-r", "60", "-gray", "-png", "-singlefile", pdf, pdf}), 0);
+        QCOMPARE(QImage(vista + QStringLiteral(".png")), QImage(impresa + QStringLiteral(".png")));
+        // The preview button of the dialog runs the same, after the same checks.
+        Estudio f = m->estudioActual();
+        TEstudio e = f->estudio();
+        e.stgdatos.fijaCelda(2, 2, QString());
+        f->cargaEstudio(e);
+        Hijo<QPushButton>(o, "botonVistaPrevia")->click();
+        QCOMPARE(d->todo().size(), pagina == 1 ? 1 : 0);
+        QCOMPARE(d->vistasPedidas.size(), pagina == 1 ? 1 : 2);
+        Hijo<QPushButton>(o, "BitBtn2")->click();
     }
 
     void letraDeMenuDeshabilitado()

@@ -33,15 +33,15 @@ private slots:
     {
         QTest::addColumn<Evento>("evento");
         QTest::addColumn<QString>("esperada");
-        // Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, Cálculos, Cálculo
-        QTest::newRow("al inicio") << Evento::AlInicio << "SSNNNNNNN";
-        QTest::newRow("despues de Nuevo") << Evento::DespuesDeNuevo << "NNSNN....";
-        QTest::newRow("estudio leido") << Evento::EstudioLeido << "NNSNNSS.S";
-        QTest::newRow("entrada a la rejilla") << Evento::EntradaRejilla << "...SS..S.";
-        QTest::newRow("tecla en la ultima celda") << Evento::TeclaUltimaCelda << ".....S..S";
-        QTest::newRow("cierra el estudio") << Evento::VentanaEstudioCerrada << "...NNN..N";
-        QTest::newRow("cierra la ultima ventana") << Evento::UltimaVentanaCerrada << "SSNNNNN..";
-        QTest::newRow("Cerrar sobre el estudio") << Evento::ComandoCerrarEstudio << "SSNNNNN.N";
+        // Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, Cálculos, Cálculo, Edición
+        QTest::newRow("al inicio") << Evento::AlInicio << "SSNNNNNNNN";
+        QTest::newRow("despues de Nuevo") << Evento::DespuesDeNuevo << "NNSNN....S";
+        QTest::newRow("estudio leido") << Evento::EstudioLeido << "NNSNNSS.SS";
+        QTest::newRow("entrada a la rejilla") << Evento::EntradaRejilla << "...SS..S..";
+        QTest::newRow("tecla en la ultima celda") << Evento::TeclaUltimaCelda << ".....S..S.";
+        QTest::newRow("cierra el estudio") << Evento::VentanaEstudioCerrada << "...NNN..NN";
+        QTest::newRow("cierra la ultima ventana") << Evento::UltimaVentanaCerrada << "SSNNNNN..N";
+        QTest::newRow("Cerrar sobre el estudio") << Evento::ComandoCerrarEstudio << "SSNNNNN.NN";
     }
     void filas()
     {

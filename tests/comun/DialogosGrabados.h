@@ -15,9 +15,11 @@ public:
     QStringList mensajes;     // plain message boxes
     QStringList errores;      // error boxes
     QStringList preguntas;    // "titulo|texto"
-    QQueue<bool> respuestas;  // answers to questions; No when empty
+    QQueue<Respuesta> respuestas; // answers to questions; No when empty
+    QQueue<QString> vistas;      // answers to print previews: the PDF the previewed page is drawn to
     QQueue<std::optional<QString>> archivos; // answers to file dialogs; cancel when empty
     QStringList propuestos;   // names proposed by save dialogs
+    QStringList carpetas;     // folders the file dialogs started in
     QQueue<QString> impresiones; // answers to print dialogs: the PDF the page goes to; cancel when empty
     QStringList pdfPropuestos;   // the file each print dialog found proposed
 
@@ -28,17 +30,31 @@ public:
         mensajes << texto;
     }
     void error(QWidget *, const QString &texto) override { errores << texto; }
-    bool pregunta(QWidget *, const QString &texto, const QString &titulo) override
+    Respuesta pregunta(QWidget *, const QString &texto, const QString &titulo) override
     {
         preguntas << titulo + QLatin1Char('|') + texto;
-        return respuestas.isEmpty() ? false : respuestas.dequeue();
+        return respuestas.isEmpty() ? Respuesta::No : respuestas.dequeue();
     }
-    std::optional<QString> archivoAbrir(QWidget *, const QString &) override
+    void vistaPrevia(QWidget *, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) override
     {
+        vistasPedidas << impresora.outputFileName();
+        if (vistas.isEmpty())
+            return;
+        // The preview's pages, drawn to a PDF the test can read.
+        QPrinter pagina(QPrinter::HighResolution);
+        pagina.setOutputFormat(QPrinter::PdfFormat);
+        pagina.setOutputFileName(vistas.dequeue());
+        pinta(pagina);
+    }
+    QStringList vistasPedidas;
+    std::optional<QString> archivoAbrir(QWidget *, const QString &, const QString &carpeta) override
+    {
+        carpetas << carpeta;
         return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
     }
-    std::optional<QString> archivoGuardar(QWidget *, const QString &propuesto) override
+    std::optional<QString> archivoGuardar(QWidget *, const QString &propuesto, const QString &carpeta) override
     {
+        carpetas << carpeta;
         propuestos << propuesto;
         return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
     }

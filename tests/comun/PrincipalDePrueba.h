@@ -8,6 +8,7 @@
 #include "ui/study/Fdatos.h"
 
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 #include <memory>
 
@@ -21,6 +22,7 @@ inline void VigilaAvisos()
 // Null when the window could not be made active.
 inline TMainForm *CreaPrincipal(DialogosGrabados *&dialogos)
 {
+    QSettings().clear(); // each test starts with no recent studies and no folder
     auto *m = new TMainForm;
     auto grabados = std::make_unique<DialogosGrabados>();
     dialogos = grabados.get();

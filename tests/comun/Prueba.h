@@ -7,6 +7,7 @@
 #include "core/study/TEstudio.h"
 
 #include <QList>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
 #include <functional>
@@ -20,6 +21,10 @@
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                         \
         QApplication aplicacion(argc, argv);                                                                 \
         aplicacion.setAttribute(Qt::AA_Use96Dpi, true);                                                      \
+        /* Settings (recent studies, folders) go to a test location, never the user's. */                    \
+        QStandardPaths::setTestModeEnabled(true);                                                            \
+        QCoreApplication::setOrganizationName(QStringLiteral("estabilidad-pruebas"));                         \
+        QCoreApplication::setApplicationName(QStringLiteral("estabilidad"));                                  \
         Clase prueba;                                                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&prueba, argc, argv);                                                            \

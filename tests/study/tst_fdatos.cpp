@@ -6,6 +6,9 @@
 #include "ui/study/RejillaDatos.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QItemSelection>
+#include <QTemporaryDir>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +66,25 @@ class TstFdatos : public QObject {
         f.ereplica->setFocus();
         f.botonok->setFocus(); // the button has the cursor
         QTest::keyClick(f.botonok, tecla);
+    }
+
+    // The worked example opened from its file, the cursor in the grid at (columna, fila).
+    Estudio trabajado(int columna = 1, int fila = 1)
+    {
+        m->abreArchivo(QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07"));
+        Estudio f = m->estudioActual();
+        f.Thojas->setCurrentIndex(1);
+        f.stgdatos->setFocus();
+        f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(fila, columna));
+        d->todo();
+        return f;
+    }
+    static QStringList columnaDe(const TEstudio &e, int columna)
+    {
+        QStringList l;
+        for (int f = 1; f < e.stgdatos.filas(); ++f)
+            l << e.stgdatos.celda(columna, f);
+        return l;
     }
 
 private slots:
@@ -358,6 +380,150 @@ private slots:
         f.pmenu->close();
     }
 
+    // A block from a spreadsheet lands from the current cell; one value with no
+    // separator goes into the open cell as any editor takes it.
+    void pegaBloque_data()
+    {
+        QTest::addColumn<QString>("portapapeles");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QStringList>("inicial");
+        QTest::addColumn<QStringList>("condicion1");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("3 x 3 con tabuladores y CR LF")
+            << "101\t99.5\t96\r\n100\t98.25\t95\r\n99.5\t100\t97.5\r\n" << 1 << 1 << QStringList{"101", "100", "99.5"}
+            << QStringList{"99.5", "98.25", "100"} << "";
+        QTest::newRow("punto y coma, LF, blancos") << " 97 ; 98 \n 99 ; 100 " << 2 << 2
+                                                    << QStringList{"100", "100", "100"}
+                                                    << QStringList{"98", "97", "99"} << "";
+        QTest::newRow("una fila de más: nada se escribe")
+            << "1\n2\n3" << 1 << 2 << QStringList{"100", "100", "100"} << QStringList{"98", "99", "100"}
+            << "No se puede pegar: el bloque tiene 3 filas por 1 columna y desde la celda elegida sólo caben 2 filas "
+               "por 3 columnas. No se pegó nada.";
+        QTest::newRow("un valor en la celda abierta") << "5" << 2 << 1 << QStringList{"100", "100", "100"}
+                                                     << QStringList{"598", "99", "100"} << "";
+    }
+    void pegaBloque()
+    {
+        QFETCH(QString, portapapeles);
+        QFETCH(int, columna);
+        QFETCH(int, fila);
+        QFETCH(QStringList, inicial);
+        QFETCH(QStringList, condicion1);
+        QFETCH(QString, mensaje);
+        Estudio f = trabajado(columna, fila);
+        QLineEdit *editor = f.stgdatos->editorAbierto();
+        QVERIFY(editor);
+        editor->setCursorPosition(0); // the single value goes in before the text
+        QGuiApplication::clipboard()->setText(portapapeles);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d->todo(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        const TEstudio e = f->estudio();
+        QCOMPARE(columnaDe(e, 1), inicial);
+        QCOMPARE(columnaDe(e, 2), condicion1);
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+    }
+
+    void pegaConElMenuEmergenteYUltimaCelda()
+    {
+        Estudio f = nuevo();
+        diseña(f, QStringLiteral("2"), QStringLiteral("3"));
+        f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(3, 3));
+        QVERIFY(!m.mnudunet->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("96.5\r\n"));
+        Hijo<QAction>(f.ventana, "pmnupegar")->trigger();
+        QCOMPARE(f->estudio().stgdatos.celda(3, 3), QStringLiteral("96.5"));
+        // The bottom-right cell's rule runs as for typing.
+        QVERIFY(m.mnudunet->isEnabled());
+        QVERIFY(!f.stgdatos->conTab());
+        // The pop-up menu: "&t de Dunnett" first, then the editing commands.
+        QStringList textos;
+        for (QAction *a : f.pmenu->actions())
+            if (!a->isSeparator())
+                textos << a->text();
+        QCOMPARE(textos, (QStringList{"&t de Dunnett", "&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar"}));
+    }
+
+    void copiaRectangulo()
+    {
+        Estudio f = trabajado();
+        QItemSelection s(f.stgdatos->model()->index(1, 2), f.stgdatos->model()->index(3, 3));
+        f.stgdatos->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
+        f.stgdatos->editorAbierto()->deselect();
+        QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("98\t95\r\n99\t96\r\n100\t97"));
+        // Cut: copied, then emptied as one step that undo brings back.
+        Hijo<QAction>(f.ventana, "pmnucortar")->trigger();
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"", "", ""}));
+        f->deshace();
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"98", "99", "100"}));
+    }
+
+    // Every change is a step: typing in a cell, a pasted block, a field, the layout.
+    void deshacerYRehacer()
+    {
+        Estudio f = trabajado(2, 1);
+        QVERIFY(!Hijo<QAction>(m.ventana, "EditUndoItem")->isEnabled());
+        teclea(f, 2, 1, QStringLiteral("97"));
+        f->estudio();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\r\n3\t4"));
+        f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(2, 2));
+        Hijo<QAction>(f.ventana, "pmnupegar")->trigger();
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"97", "1", "3"}));
+        QVERIFY(Hijo<QAction>(m.ventana, "EditUndoItem")->isEnabled());
+        QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_Z, Qt::ControlModifier); // the block, whole
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"97", "99", "100"}));
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"95", "96", "97"}));
+        m->EditUndo(); // the typed value
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"98", "99", "100"}));
+        // Back where the file left it: the mark goes.
+        QCOMPARE(m->estado(), QString());
+        m->EditRedo();
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"97", "99", "100"}));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        m->EditUndo();
+
+        // A field's typing is one step until the cursor leaves it.
+        f.Thojas->setCurrentIndex(0);
+        f.emetodo->setFocus();
+        f.emetodo->end(false);
+        QTest::keyClicks(f.emetodo, QStringLiteral(" II"));
+        QTest::keyClick(f.emetodo, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f.emetodo->text(), QStringLiteral("Valoración por cromatografía de líquidos"));
+        QTest::keyClick(f.emetodo, Qt::Key_Z, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(f.emetodo->text(), QStringLiteral("Valoración por cromatografía de líquidos II"));
+        m->EditUndo();
+
+        // Laying the grid out is one step; undoing it gives back size and headings.
+        f.econdicion->setText(QStringLiteral("4"));
+        f.botonok->setFocus();
+        QTest::keyClick(f.botonok, Qt::Key_Space);
+        d->todo();
+        QCOMPARE(f->estudio().stgdatos.columnas(), 6);
+        m->EditUndo();
+        QCOMPARE(f->estudio().stgdatos.columnas(), 4);
+        QCOMPARE(f->estudio().stgdatos.celda(3, 0), QStringLiteral("CondTiemp2"));
+    }
+
+    // Undo back to the saved state clears the mark; a change after it sets it.
+    void marcaTrasGuardarYDeshacer()
+    {
+        QTemporaryDir dir;
+        Estudio f = trabajado(2, 1);
+        teclea(f, 2, 1, QStringLiteral("97"));
+        f->estudio();
+        d->archivos.enqueue(dir.filePath(QStringLiteral("e.w07")));
+        QVERIFY(m->FileSaveAs());
+        QCOMPARE(m->estado(), QString());
+        teclea(f, 2, 2, QStringLiteral("96"));
+        f->estudio();
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        m->EditUndo();
+        QCOMPARE(m->estado(), QString());
+        m->EditUndo(); // before the save: changed again
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+    }
+
     void ultimaCelda()
     {
         Estudio f = nuevo();
@@ -389,7 +555,7 @@ private slots:
     {
         Estudio f = nuevo();
         QTest::keyClicks(f.emetodo, QStringLiteral("x"));
-        d->respuestas.enqueue(false);
+        d->respuestas.enqueue(Dialogos::Respuesta::No);
         m->mnucloseClick();
         QCOMPARE(d->todo(), QStringList{QStringLiteral("Guardar archivo?|Se realizaron cambios!\nQuiere guardar su información?")});
         QCOMPARE(m->estado(), QString());
@@ -413,7 +579,7 @@ private slots:
     {
         Estudio f = nuevo();
         QTest::keyClicks(f.emetodo, QStringLiteral("x"));
-        d->respuestas.enqueue(false);
+        d->respuestas.enqueue(Dialogos::Respuesta::No);
         QVERIFY(m->close());
         QCOMPARE(d->preguntas.size(), 1);
     }

@@ -54,6 +54,17 @@ inline const QString FiltroW07 = QStringLiteral("Korven v.w. 3.0 (*.w07)");
 inline const QString TituloGuardarComo = QStringLiteral("Guardar como");
 } // namespace Textos
 
+// Hints ("short|long") of the editing commands, shared by the menu "&Edición" and the
+// study grid's pop-up menu.
+namespace Pistas {
+inline const QString Edicion = QStringLiteral("Deshace, rehace, corta, copia y pega datos del estudio");
+inline const QString Deshacer = QStringLiteral("Edición|Deshace el último cambio del estudio");
+inline const QString Rehacer = QStringLiteral("Edición|Vuelve a hacer el cambio deshecho");
+inline const QString Cortar = QStringLiteral("Edición|Copia lo seleccionado al portapapeles y lo borra");
+inline const QString Copiar = QStringLiteral("Edición|Copia lo seleccionado al portapapeles");
+inline const QString Pegar = QStringLiteral("Edición|Pega el contenido del portapapeles desde la celda actual");
+} // namespace Pistas
+
 namespace Mensajes {
 // Leaving the counts' fields ("renfo" and the missing full stops are the system's own).
 inline const QString FaltaCondicionesCampo = QStringLiteral("Falta capturar el número de condiciones de almacenaje-tiempo");
@@ -91,6 +102,22 @@ inline const QString TituloPreguntaGuardar = QStringLiteral("Guardar archivo?");
 // The calculation, reached with counts it cannot hold (only on paths without the check).
 inline const QString CalculoFueraDeRango = QStringLiteral(
     "No se puede calcular: se requieren de 2 a 10 condiciones de almacenaje-tiempo y de 2 a 10 valoraciones replicaciones.");
+
+// A block pasted into the study grid that does not fit from the chosen cell.
+inline QString BloqueNoCabe(int filas, int columnas, int filasLibres, int columnasLibres)
+{
+    const auto cuenta = [](int n, const char *una, const char *varias) {
+        return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? una : varias);
+    };
+    return QStringLiteral("No se puede pegar: el bloque tiene %1 por %2 y desde la celda elegida sólo caben %3 por %4. "
+                          "No se pegó nada.")
+        .arg(cuenta(filas, "fila", "filas"), cuenta(columnas, "columna", "columnas"),
+             cuenta(filasLibres, "fila", "filas"), cuenta(columnasLibres, "columna", "columnas"));
+}
+
+// A pasted value that the study file could not hold.
+inline const QString BloqueNoAdmitido = QStringLiteral(
+    "No se puede pegar: el bloque contiene caracteres que el archivo de estudio no admite. No se pegó nada.");
 
 // The command line without a study file.
 inline const QString IndiqueArchivo = QStringLiteral("Indique un archivo de estudio (.w07).");

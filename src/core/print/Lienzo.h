@@ -32,6 +32,25 @@ public:
     virtual void lineaA(int x, int y) = 0;
 };
 
+// A canvas that keeps nothing, at 600 dpi on a 4800-pixel page: a page routine drawn on
+// it raises the errors it would raise on a printer, and nothing else happens.
+class LienzoVacio final : public Lienzo {
+public:
+    void iniciaDocumento() override {}
+    void terminaDocumento() override {}
+    int anchoPagina() const override { return 4800; }
+    void fijaFuente(const QString &, int puntos) override { puntos_ = puntos; }
+    int altoFuente() const override;
+    int tamanoFuente() const override;
+    int anchoTexto(const QString &texto) const override { return int(texto.size()) * 50; }
+    void escribe(int, int, const QString &) override {}
+    void mueveA(int, int) override {}
+    void lineaA(int, int) override {}
+
+private:
+    int puntos_ = 0;
+};
+
 // The font-size conversions of a printer with vertical resolution dpi: the nearest
 // integer, halves away from zero.
 inline int AltoDeFuente(int puntos, int dpi)
@@ -41,4 +60,14 @@ inline int AltoDeFuente(int puntos, int dpi)
 inline int PuntosDeAlto(int alto, int dpi)
 {
     return int(std::lround(double(-alto) * 72.0 / dpi));
+}
+
+inline int LienzoVacio::altoFuente() const
+{
+    return AltoDeFuente(puntos_, 600);
+}
+
+inline int LienzoVacio::tamanoFuente() const
+{
+    return PuntosDeAlto(altoFuente(), 600);
 }

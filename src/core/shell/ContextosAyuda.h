@@ -23,4 +23,12 @@ inline constexpr int Ayuda = 30;
 inline constexpr int Contenido = 31;
 inline constexpr int BuscarAyuda = 32;
 inline constexpr int AcercaDe = 33;
+inline constexpr int Edicion = 40;        // the menu "&Edición"
+inline constexpr int Deshacer = 41;
+inline constexpr int Rehacer = 42;
+inline constexpr int Cortar = 43;
+inline constexpr int Copiar = 44;
+inline constexpr int Pegar = 45;
+inline constexpr int VistaPreliminar = 46;
+inline constexpr int Recientes = 47;      // the recent studies of "&Archivo"
 } // namespace ContextoAyuda

@@ -4,16 +4,17 @@ namespace {
 constexpr Cambio S = Cambio::Activa, N = Cambio::Desactiva, _ = Cambio::Igual;
 
 // Columns: Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, the menu
-// "&Cálculos", its computing commands.
+// "&Cálculos", its computing commands, the menu "&Edición" (which follows the study
+// window: on while one exists).
 constexpr std::array<std::array<Cambio, NumGrupos>, NumEventos> Tabla = {{
-    /* AlInicio              */ {S, S, N, N, N, N, N, N, N},
-    /* DespuesDeNuevo        */ {N, N, S, N, N, _, _, _, _},
-    /* EstudioLeido          */ {N, N, S, N, N, S, S, _, S},
-    /* EntradaRejilla        */ {_, _, _, S, S, _, _, S, _},
-    /* TeclaUltimaCelda      */ {_, _, _, _, _, S, _, _, S},
-    /* VentanaEstudioCerrada */ {_, _, _, N, N, N, _, _, N},
-    /* UltimaVentanaCerrada  */ {S, S, N, N, N, N, N, _, _},
-    /* ComandoCerrarEstudio  */ {S, S, N, N, N, N, N, _, N},
+    /* AlInicio              */ {S, S, N, N, N, N, N, N, N, N},
+    /* DespuesDeNuevo        */ {N, N, S, N, N, _, _, _, _, S},
+    /* EstudioLeido          */ {N, N, S, N, N, S, S, _, S, S},
+    /* EntradaRejilla        */ {_, _, _, S, S, _, _, S, _, _},
+    /* TeclaUltimaCelda      */ {_, _, _, _, _, S, _, _, S, _},
+    /* VentanaEstudioCerrada */ {_, _, _, N, N, N, _, _, N, N},
+    /* UltimaVentanaCerrada  */ {S, S, N, N, N, N, N, _, _, N},
+    /* ComandoCerrarEstudio  */ {S, S, N, N, N, N, N, _, N, N},
 }};
 } // namespace
 

@@ -8,8 +8,9 @@ enum class Grupo {
     Nuevo, Abrir, Cerrar, Guardar, GuardarComo, Imprimir, Ventana,
     MenuCalculos,     // the menu "&Cálculos" itself
     ComandosCalculo,  // "Intervalo de &Confianza", "&Informe" and the grid's "&t de Dunnett"
+    Edicion,          // the menu "&Edición": it works on the study of the study window
 };
-constexpr int NumGrupos = 9;
+constexpr int NumGrupos = 10;
 
 enum class Evento {
     AlInicio,

@@ -1,9 +1,16 @@
 #include "ui/calc/Fresult.h"
 #include "core/calc/TablasResultados.h"
+#include "core/comun/Textos.h"
+#include "core/study/Portapapeles.h"
+#include "ui/comun/Pistas.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/FuenteSistema.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -23,6 +30,25 @@ QTableWidget *nuevaRejilla(QWidget *padre, const char *nombre, const QRect &geom
     t->verticalHeader()->setDefaultSectionSize(24);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     return t;
+}
+
+// The selected rectangle of a grid as the cells show it (the current cell when nothing
+// is selected).
+QList<QStringList> Seleccion(const QTableWidget *t)
+{
+    QRect r;
+    for (const QModelIndex &i : t->selectionModel()->selectedIndexes())
+        r |= QRect(i.column(), i.row(), 1, 1);
+    if (r.isNull() && t->currentIndex().isValid())
+        r = QRect(t->currentIndex().column(), t->currentIndex().row(), 1, 1);
+    QList<QStringList> filas;
+    for (int f = r.top(); f <= r.bottom(); ++f) {
+        QStringList fila;
+        for (int c = r.left(); c <= r.right(); ++c)
+            fila << (t->item(f, c) ? t->item(f, c)->text() : QString());
+        filas << fila;
+    }
+    return filas;
 }
 
 void llena(QTableWidget *t, const QList<QStringList> &filas)
@@ -66,6 +92,21 @@ TFinfo::TFinfo(const TEstudio &estudio, const TResultados &res, QWidget *parent)
     stginterv = nuevaRejilla(pagina, "stginterv", QRect(0, 216, 881, 249), 3, 200);
     llena(stginterv, tablas.dispersion);
 
+    // "&Copiar" (the grids' pop-up menu, and Ctrl+C: "Edición › Copiar", or the grid's own
+    // key when that menu is off) copies a grid's selected rectangle.
+    for (QTableWidget *t : {stgdunet, stginterv}) {
+        auto *copiar = new QAction(QStringLiteral("&Copiar"), t);
+        copiar->setObjectName(QStringLiteral("pmnucopiar"));
+        FijaPista(copiar, Pistas::Copiar);
+        copiar->setProperty(PropiedadContextoAyuda, ContextoAyuda::Copiar);
+        connect(copiar, &QAction::triggered, this, [t] {
+            QGuiApplication::clipboard()->setText(TextoDeBloque(Seleccion(t)));
+        });
+        t->addAction(copiar);
+        t->setContextMenuPolicy(Qt::ActionsContextMenu);
+        t->installEventFilter(this);
+    }
+
     Memo1 = new QPlainTextEdit(pagina);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(0, 472, 521, 89);
@@ -76,6 +117,23 @@ TFinfo::TFinfo(const TEstudio &estudio, const TResultados &res, QWidget *parent)
     paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
     Memo1->setPalette(paleta);
     Memo1->setPlainText(tablas.totales.join(QLatin1Char('\n')));
+}
+
+void TFinfo::copia()
+{
+    QTableWidget *t = stginterv->hasFocus() ? stginterv : stgdunet;
+    QGuiApplication::clipboard()->setText(TextoDeBloque(Seleccion(t)));
+}
+
+bool TFinfo::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Ctrl+C in a grid, when no shortcut took it first.
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->matches(QKeySequence::Copy)
+        && (objeto == stgdunet || objeto == stginterv)) {
+        QGuiApplication::clipboard()->setText(TextoDeBloque(Seleccion(static_cast<QTableWidget *>(objeto))));
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void TFinfo::closeEvent(QCloseEvent *event)

@@ -17,12 +17,17 @@ public:
     // Throws ErrorAplicacion when N is not an integer or beyond the record.
     TFinfo(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
 
+    // The selected rectangle of the grid with the cursor (the first grid otherwise) as
+    // tab-separated text, rows ended by CR LF, the cells as they show.
+    void copia();
+
 signals:
     // The window has closed (the frame's rule for its last child).
     void cerrada();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     QTableWidget *stgdunet;

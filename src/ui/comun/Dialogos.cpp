@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 
 namespace {
@@ -25,16 +26,25 @@ void DialogosQt::error(QWidget *padre, const QString &texto)
     muestra(padre, QMessageBox::Critical, texto, Textos::TituloAplicacion, QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool DialogosQt::pregunta(QWidget *padre, const QString &texto, const QString &titulo)
+Dialogos::Respuesta DialogosQt::pregunta(QWidget *padre, const QString &texto, const QString &titulo)
 {
-    return muestra(padre, QMessageBox::Question, texto, titulo, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::Yes)
-        == QMessageBox::Yes;
+    QMessageBox caja(QMessageBox::Question, titulo, texto, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                     padre);
+    caja.setDefaultButton(QMessageBox::Yes);
+    caja.setEscapeButton(QMessageBox::Cancel);
+    switch (caja.exec()) {
+    case QMessageBox::Yes:
+        return Respuesta::Si;
+    case QMessageBox::No:
+        return Respuesta::No;
+    default:
+        return Respuesta::Cancelar;
+    }
 }
 
-std::optional<QString> DialogosQt::archivoAbrir(QWidget *padre, const QString &inicial)
+std::optional<QString> DialogosQt::archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta)
 {
-    QFileDialog dialogo(padre, QString(), inicial, Textos::FiltroW07);
+    QFileDialog dialogo(padre, QString(), inicial.isEmpty() ? carpeta : inicial, Textos::FiltroW07);
     dialogo.setAcceptMode(QFileDialog::AcceptOpen);
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setDefaultSuffix(QStringLiteral("w07"));
@@ -44,9 +54,9 @@ std::optional<QString> DialogosQt::archivoAbrir(QWidget *padre, const QString &i
     return dialogo.selectedFiles().constFirst();
 }
 
-std::optional<QString> DialogosQt::archivoGuardar(QWidget *padre, const QString &propuesto)
+std::optional<QString> DialogosQt::archivoGuardar(QWidget *padre, const QString &propuesto, const QString &carpeta)
 {
-    QFileDialog dialogo(padre, Textos::TituloGuardarComo, QString(), Textos::FiltroW07);
+    QFileDialog dialogo(padre, Textos::TituloGuardarComo, carpeta, Textos::FiltroW07);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
     dialogo.setDefaultSuffix(QStringLiteral("w07"));
@@ -61,4 +71,12 @@ bool DialogosQt::imprimir(QWidget *padre, QPrinter &impresora)
 {
     QPrintDialog dialogo(&impresora, padre);
     return dialogo.exec() == QDialog::Accepted;
+}
+
+void DialogosQt::vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta)
+{
+    QPrintPreviewDialog dialogo(&impresora, padre);
+    dialogo.setWindowTitle(QStringLiteral("Vista preliminar"));
+    QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo, [&](QPrinter *p) { pinta(*p); });
+    dialogo.exec();
 }

@@ -5,6 +5,7 @@
 #include "core/comun/Textos.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -18,14 +19,21 @@ public:
     virtual void mensaje(QWidget *padre, const QString &texto) = 0;
     // The error box: text, OK, stop icon.
     virtual void error(QWidget *padre, const QString &texto) = 0;
-    // A Yes/No question with the question icon; true for Yes.
-    virtual bool pregunta(QWidget *padre, const QString &texto, const QString &titulo) = 0;
+    // A question with the question icon and Yes, No and Cancel (Escape) buttons.
+    enum class Respuesta { Si, No, Cancelar };
+    virtual Respuesta pregunta(QWidget *padre, const QString &texto, const QString &titulo) = 0;
 
-    // File dialogs; nullopt when cancelled. The path is absolute.
-    virtual std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial) = 0;
-    virtual std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto) = 0;
+    // File dialogs; nullopt when cancelled. The path is absolute. They start with the
+    // name given (the last one opened; the one proposed, "Nuevo" for a new study) in the
+    // folder given, unless the name carries a folder of its own.
+    virtual std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta) = 0;
+    virtual std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto,
+                                                  const QString &carpeta) = 0;
     // The print dialog on the given printer; false when cancelled.
     virtual bool imprimir(QWidget *padre, QPrinter &impresora) = 0;
+    // The print preview of the page that pinta draws on the printer it is given: the
+    // same routine that prints it. Its own print button prints through it too.
+    virtual void vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) = 0;
 };
 
 // The real dialogs.
@@ -33,8 +41,9 @@ class DialogosQt final : public Dialogos {
 public:
     void mensaje(QWidget *padre, const QString &texto) override;
     void error(QWidget *padre, const QString &texto) override;
-    bool pregunta(QWidget *padre, const QString &texto, const QString &titulo) override;
-    std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial) override;
-    std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto) override;
+    Respuesta pregunta(QWidget *padre, const QString &texto, const QString &titulo) override;
+    std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta) override;
+    std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto, const QString &carpeta) override;
     bool imprimir(QWidget *padre, QPrinter &impresora) override;
+    void vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) override;
 };

@@ -5,6 +5,7 @@
 #include "ui/print/LienzoQt.h"
 
 #include "core/comun/Textos.h"
+#include "core/shell/ContextosAyuda.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,14 +38,21 @@ TFoppr1::TFoppr1(AnfitrionImpresion &anfitrion, QWidget *parent)
     opcionInfo->setChecked(true);
     BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(64, 170, 100, 30);
+    BitBtn1->setGeometry(12, 170, 100, 30);
     BitBtn1->setDefault(true);
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtn2 = new QPushButton(QStringLiteral("Cancelar"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setGeometry(186, 170, 100, 30);
+    BitBtn2->setGeometry(238, 170, 100, 30);
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // What "Aceptar" would print, shown first (the same page routine).
+    botonVistaPrevia = new QPushButton(QStringLiteral("Vista &preliminar"), this);
+    botonVistaPrevia->setObjectName(QStringLiteral("botonVistaPrevia"));
+    botonVistaPrevia->setGeometry(118, 170, 114, 30);
+    botonVistaPrevia->setProperty(PropiedadContextoAyuda, ContextoAyuda::VistaPreliminar);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { anfitrion_.ejecuta([this] { BitBtn1Click(); }); });
+    connect(botonVistaPrevia, &QPushButton::clicked, this,
+            [this] { anfitrion_.ejecuta([this] { vistaPreviaClick(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &TFoppr1::BitBtn2Click);
 }
 
@@ -58,34 +66,67 @@ void TFoppr1::fijaOpcion(int indice)
     (indice == 1 ? opcionResultados : opcionInfo)->setChecked(true);
 }
 
-void TFoppr1::BitBtn1Click()
+std::optional<std::function<void(Lienzo &)>> TFoppr1::preparaPagina()
 {
     const std::optional<TEstudio> actual = anfitrion_.estudioParaImprimir();
     if (!actual) {
         // No study window left: nothing to print.
         hide();
-        return;
+        return std::nullopt;
     }
     const int pagina = opcion();
-    const TEstudio &estudio = *actual;
+    const TEstudio estudio = *actual;
+    estudio_ = estudio.archivo;
     // The results page is checked and computed before a printer is chosen, so a study
     // that cannot be computed never starts a job.
     if (pagina == 1) {
         if (!anfitrion_.compruebaCaptura())
-            return;
+            return std::nullopt;
         CalculaEstabilidad(estudio, resultados_);
     }
+    std::function<void(Lienzo &)> dibuja;
+    if (pagina == 0)
+        dibuja = [estudio](Lienzo &l) { ImprimeInfoGeneral(l, estudio); };
+    else
+        dibuja = [estudio, resultados = resultados_](Lienzo &l) { ImprimeResultados(l, estudio, resultados); };
+    // Drawn once on a canvas that keeps nothing: an error the page would raise comes now,
+    // before any dialog or job.
+    LienzoVacio vacio;
+    dibuja(vacio);
+    return dibuja;
+}
+
+void TFoppr1::BitBtn1Click()
+{
+    const auto dibuja = preparaPagina();
+    if (!dibuja)
+        return;
     QPrinter &impresora = this->impresora();
-    proponeArchivo(impresora, estudio.archivo);
+    proponeArchivo(impresora, estudio_);
     if (!anfitrion_.dialogos().imprimir(this, impresora))
         return;
     if (!impresora.outputFileName().isEmpty())
         carpetaPdf_ = QFileInfo(impresora.outputFileName()).absolutePath();
     LienzoQt lienzo(impresora);
-    if (pagina == 0)
-        ImprimeInfoGeneral(lienzo, estudio);
-    else
-        ImprimeResultados(lienzo, estudio, resultados_);
+    (*dibuja)(lienzo);
+}
+
+void TFoppr1::vistaPreviaClick()
+{
+    const auto dibuja = preparaPagina();
+    if (!dibuja)
+        return;
+    QPrinter &impresora = this->impresora();
+    proponeArchivo(impresora, estudio_);
+    // The page routine that prints is the one that draws the preview.
+    anfitrion_.dialogos().vistaPrevia(this, impresora, [&](QPrinter &p) {
+        LienzoQt lienzo(p);
+        try {
+            (*dibuja)(lienzo);
+        } catch (const std::exception &) {
+            // Raised already by the trial drawing, before the preview opened.
+        }
+    });
 }
 
 QPrinter &TFoppr1::impresora()

@@ -5,7 +5,10 @@
 
 #include "core/calc/Ucalculo.h"
 
+#include "core/print/Lienzo.h"
+
 #include <QDialog>
+#include <functional>
 #include <QPrinter>
 #include <memory>
 #include <optional>
@@ -26,6 +29,8 @@ public:
 
     void BitBtn1Click();
     void BitBtn2Click();
+    // "Vista &preliminar": the chosen page in the print preview, after the same checks.
+    void vistaPreviaClick();
 
     // The file the print dialog proposes for a page printed to a file: the study's name
     // with ".pdf", in the folder of the last page printed to a file while the program
@@ -38,7 +43,11 @@ private:
     QRadioButton *opcionResultados;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
+    QPushButton *botonVistaPrevia;
 
+    // The chosen page's drawing, after its checks and calculation; none when nothing is
+    // to be printed (no study window, or a check that failed and said so).
+    std::optional<std::function<void(Lienzo &)>> preparaPagina();
     // One printer for the dialog's life, so the print dialog keeps the analyst's choices.
     QPrinter &impresora();
     void proponeArchivo(QPrinter &impresora, const std::optional<QString> &estudio) const;
@@ -46,5 +55,6 @@ private:
     AnfitrionImpresion &anfitrion_;
     std::unique_ptr<QPrinter> impresora_;
     QString carpetaPdf_; // where the last page printed to a file went
+    std::optional<QString> estudio_; // the file of the study being printed
     TResultados resultados_; // the dialog's own record, shared with nothing else
 };

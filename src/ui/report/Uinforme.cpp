@@ -2,7 +2,12 @@
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/FuenteSistema.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTextDocumentFragment>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -34,15 +39,76 @@ void Tfrminforme::agrega(const QStringList &lineas)
     mminforme->setPlainText(lineas_.join(QLatin1Char('\n')));
 }
 
+void Tfrminforme::copia()
+{
+    // Nothing selected: the whole report.
+    const QTextCursor cursor = mminforme->textCursor();
+    QGuiApplication::clipboard()->setText(cursor.hasSelection() ? cursor.selection().toPlainText()
+                                                                 : mminforme->toPlainText());
+}
+
+void Tfrminforme::cierra()
+{
+    // The window closes once this event is over; its sub-window frame goes with it.
+    QWidget *ventana = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
+    QMetaObject::invokeMethod(ventana, &QWidget::close, Qt::QueuedConnection);
+}
+
+namespace {
+bool EsModificador(int tecla)
+{
+    return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt || tecla == Qt::Key_Meta
+        || tecla == Qt::Key_AltGr;
+}
+} // namespace
+
+// Any key closes the report, a modifier alone when it is let go with nothing pressed in
+// between; Ctrl+C copies and Ctrl+A selects everything instead. A click in the text
+// closes it; a drag selects text.
 bool Tfrminforme::eventFilter(QObject *objeto, QEvent *evento)
 {
-    const bool tecla = objeto == mminforme && evento->type() == QEvent::KeyPress;
-    const bool raton = objeto == mminforme->viewport() && evento->type() == QEvent::MouseButtonPress;
-    if (tecla || raton) {
-        // The window closes once this event is over; its sub-window frame goes with it.
-        QWidget *ventana = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
-        QMetaObject::invokeMethod(ventana, &QWidget::close, Qt::QueuedConnection);
+    if (objeto == mminforme && evento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->matches(QKeySequence::Copy)) {
+            copia();
+            modificadorSolo_ = false;
+        } else if (tecla->matches(QKeySequence::SelectAll)) {
+            mminforme->selectAll();
+            modificadorSolo_ = false;
+        } else if (EsModificador(tecla->key())) {
+            modificadorSolo_ = !tecla->isAutoRepeat() || modificadorSolo_;
+        } else {
+            cierra();
+        }
         return true;
+    }
+    if (objeto == mminforme && evento->type() == QEvent::KeyRelease) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (EsModificador(tecla->key()) && !tecla->isAutoRepeat() && modificadorSolo_)
+            cierra();
+        modificadorSolo_ = false;
+        return true;
+    }
+    if (objeto == mminforme->viewport()) {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+            pulsacion_ = static_cast<QMouseEvent *>(evento)->position().toPoint();
+            arrastre_ = false;
+            break; // the memo starts a selection
+        case QEvent::MouseMove:
+            if ((static_cast<QMouseEvent *>(evento)->position().toPoint() - pulsacion_).manhattanLength()
+                >= QApplication::startDragDistance())
+                arrastre_ = true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (!arrastre_) {
+                cierra();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }

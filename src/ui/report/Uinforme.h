@@ -1,7 +1,9 @@
-// The report window: the report's lines in a read-only memo. Any key, or a mouse button
-// pressed in the text, closes it; the scroll bars only scroll.
+// The report window: the report's lines in a read-only memo. Any key, or a click in the
+// text, closes it; the scroll bars only scroll. A drag selects text, and Ctrl+C and
+// Ctrl+A copy and select instead of closing.
 #pragma once
 
+#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 
@@ -14,6 +16,8 @@ public:
 
     void agrega(const QStringList &lineas);
     const QStringList &lineas() const { return lineas_; }
+    // The selected text to the clipboard, the whole report when nothing is selected.
+    void copia();
 
 signals:
     // The window has closed (the frame's rule for its last child).
@@ -24,6 +28,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void cierra();
+
     QPlainTextEdit *mminforme;
     QStringList lineas_;
+    bool modificadorSolo_ = false; // a modifier is down and no other key came yet
+    QPoint pulsacion_;             // where the mouse button went down in the text
+    bool arrastre_ = false;        // the mouse moved far enough to select
 };

@@ -9,8 +9,12 @@
 #include "ui/study/ModeloRejilla.h"
 #include "ui/study/RejillaDatos.h"
 #include "ui/study/ValidadorCp1252.h"
+#include "core/rtl/Cp1252.h"
+#include "core/study/Portapapeles.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QUndoStack>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +43,78 @@ public:
 
 private:
     int &contador_;
+};
+
+// Cells written together: one typed value, a pasted block or a cut rectangle.
+class CambioCeldas final : public QUndoCommand {
+public:
+    struct Celda {
+        int columna, fila;
+        QString antes, despues;
+    };
+    CambioCeldas(ModeloRejilla &modelo, QList<Celda> celdas) : modelo_(modelo), celdas_(std::move(celdas)) {}
+    void redo() override
+    {
+        for (const Celda &c : celdas_)
+            modelo_.escribe(c.columna, c.fila, c.despues);
+    }
+    void undo() override
+    {
+        for (const Celda &c : celdas_)
+            modelo_.escribe(c.columna, c.fila, c.antes);
+    }
+
+private:
+    ModeloRejilla &modelo_;
+    QList<Celda> celdas_;
+};
+
+// One field's typing, merged into a step until the cursor leaves the field.
+class CambioCampo final : public QUndoCommand {
+public:
+    CambioCampo(QLineEdit *campo, QString antes, QString despues, bool unido, QHash<QLineEdit *, QString> &previos)
+        : campo_(campo), antes_(std::move(antes)), despues_(std::move(despues)), unido_(unido), previos_(previos)
+    {
+    }
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand *otro) override
+    {
+        const auto *c = static_cast<const CambioCampo *>(otro);
+        if (c->campo_ != campo_ || !c->unido_)
+            return false;
+        despues_ = c->despues_;
+        return true;
+    }
+    // The first run is the typing itself: the field already holds the text.
+    void redo() override { pon(despues_); }
+    void undo() override { pon(antes_); }
+
+private:
+    void pon(const QString &texto)
+    {
+        if (campo_->text() != texto)
+            campo_->setText(texto);
+        previos_[campo_] = texto;
+    }
+    QLineEdit *campo_;
+    QString antes_, despues_;
+    bool unido_;
+    QHash<QLineEdit *, QString> &previos_;
+};
+
+// The grid laid out anew by "Aceptar &replicaciones": its size and headings.
+class CambioDiseno final : public QUndoCommand {
+public:
+    CambioDiseno(std::function<void(const TRejilla &)> pon, TRejilla antes, TRejilla despues)
+        : pon_(std::move(pon)), antes_(std::move(antes)), despues_(std::move(despues))
+    {
+    }
+    void redo() override { pon_(despues_); }
+    void undo() override { pon_(antes_); }
+
+private:
+    std::function<void(const TRejilla &)> pon_;
+    TRejilla antes_, despues_;
 };
 
 QLineEdit *nuevaEdicion(QWidget *pagina, const char *nombre, int x, int y, int ancho, int limite)
@@ -143,17 +219,58 @@ TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
     connect(stgdatos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { pmenu->popup(stgdatos->viewport()->mapToGlobal(p)); });
     connect(pmnudunet, &QAction::triggered, this, &TFinforma::calculoPedido);
+    pila_ = new QUndoStack(this);
+    pmenu->addSeparator();
+    const auto itemEdicion = [this](const char *nombre, const QString &titulo, const QString &pista, int contexto,
+                                    void (TFinforma::*accion)()) {
+        QAction *a = pmenu->addAction(titulo);
+        a->setObjectName(QLatin1String(nombre));
+        FijaPista(a, pista);
+        a->setProperty(PropiedadContextoAyuda, contexto);
+        connect(a, &QAction::triggered, this, [this, accion] { anfitrion_.ejecuta([this, accion] { (this->*accion)(); }); });
+        return a;
+    };
+    pmnudeshacer = itemEdicion("pmnudeshacer", QStringLiteral("&Deshacer"), Pistas::Deshacer, ContextoAyuda::Deshacer,
+                               &TFinforma::deshaceEnRejilla);
+    pmnurehacer = itemEdicion("pmnurehacer", QStringLiteral("&Rehacer"), Pistas::Rehacer, ContextoAyuda::Rehacer,
+                              &TFinforma::rehaceEnRejilla);
+    pmenu->addSeparator();
+    itemEdicion("pmnucortar", QStringLiteral("Cor&tar"), Pistas::Cortar, ContextoAyuda::Cortar, &TFinforma::cortaRejilla);
+    itemEdicion("pmnucopiar", QStringLiteral("&Copiar"), Pistas::Copiar, ContextoAyuda::Copiar, &TFinforma::copiaRejilla);
+    itemEdicion("pmnupegar", QStringLiteral("&Pegar"), Pistas::Pegar, ContextoAyuda::Pegar, &TFinforma::pegaEnRejilla);
+    pmnudeshacer->setEnabled(false);
+    pmnurehacer->setEnabled(false);
+    connect(pila_, &QUndoStack::canUndoChanged, pmnudeshacer, &QAction::setEnabled);
+    connect(pila_, &QUndoStack::canRedoChanged, pmnurehacer, &QAction::setEnabled);
+    connect(pila_, &QUndoStack::canUndoChanged, this, &TFinforma::edicionCambiada);
+    connect(pila_, &QUndoStack::canRedoChanged, this, &TFinforma::edicionCambiada);
+    // Undoing back to the state last saved clears the mark; any other step sets it.
+    connect(pila_, &QUndoStack::indexChanged, this, [this] { fijaModificado(!pila_->isClean()); });
     // A pop-up menu is a window of its own, so its hints stop there: they go on to the
     // frame's status line from here.
     pmenu->installEventFilter(this);
 
     modelo_ = new ModeloRejilla(estudio_.stgdatos, this);
+    modelo_->alCambiar = [this](int columna, int fila, const QString &texto) {
+        pila_->push(new CambioCeldas(*modelo_, {{columna, fila, estudio_.stgdatos.celda(columna, fila), texto}}));
+    };
     stgdatos->setModel(modelo_);
     stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
     stgdatos->alTeclear = [this](QKeyEvent *) { anfitrion_.ejecuta([this] { stgdatosKeyPress(); }); };
+    stgdatos->alAtajo = [this](QKeyEvent *tecla) {
+        bool tomada = false;
+        anfitrion_.ejecuta([&] { tomada = atajoEnRejilla(tecla); });
+        return tomada;
+    };
 
-    for (QLineEdit *e : {emetodo, eanalista, efecha, econdicion, ereplica})
+    for (QLineEdit *e : {emetodo, eanalista, efecha, econdicion, ereplica}) {
         e->installEventFilter(this);
+        previos_[e] = e->text();
+        connect(e, &QLineEdit::textEdited, this, [this, e](const QString &texto) {
+            pila_->push(new CambioCampo(e, previos_.value(e), texto, campoUnido_ == e, previos_));
+            campoUnido_ = e;
+        });
+    }
     connect(botonok, &QPushButton::clicked, this, [this] { anfitrion_.ejecuta([this] { botonokClick(); }); });
     connect(Thojas, &QTabWidget::currentChanged, this, [this](int pagina) { ThojasClick(pagina); });
     connect(qApp, &QApplication::focusChanged, this, &TFinforma::cambioDeFoco);
@@ -161,7 +278,11 @@ TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
     FormCreate();
 }
 
-TFinforma::~TFinforma() = default;
+TFinforma::~TFinforma()
+{
+    // The history empties as it goes; nobody is told, since the window is gone.
+    pila_->blockSignals(true);
+}
 
 void TFinforma::FormCreate()
 {
@@ -201,6 +322,27 @@ void TFinforma::cargaEstudio(const TEstudio &e)
     }
     estudio_.archivo = e.archivo;
     setWindowTitle(estudio_.titulo());
+    // A study just filled starts a history of its own, as saved.
+    for (QLineEdit *campo : {emetodo, eanalista, efecha, econdicion, ereplica})
+        previos_[campo] = campo->text();
+    pila_->clear();
+    pila_->setClean();
+}
+
+void TFinforma::marcaGuardado()
+{
+    pila_->setClean();
+    fijaModificado(false);
+}
+
+bool TFinforma::puedeDeshacer() const
+{
+    return pila_->canUndo();
+}
+
+bool TFinforma::puedeRehacer() const
+{
+    return pila_->canRedo();
 }
 
 void TFinforma::fijaArchivo(const QString &ruta)
@@ -297,6 +439,7 @@ void TFinforma::cambioDeFoco(QWidget *, QWidget *ahora)
         return;
     const auto previo = activo_;
     activo_ = nuevo;
+    campoUnido_ = nullptr; // typing in another control starts a new step
     // While a check's message is pending, nothing more is checked: one action shows at
     // most one message, and two checks never hand the cursor back and forth.
     if (silencio_ || rechazoEnCurso_)
@@ -329,8 +472,15 @@ bool TFinforma::eventFilter(QObject *objeto, QEvent *evento)
         return true;
     }
     if (evento->type() == QEvent::KeyPress) {
-        if (auto *edit = qobject_cast<QLineEdit *>(objeto))
-            editKeyPress(edit, static_cast<QKeyEvent *>(evento));
+        if (auto *edit = qobject_cast<QLineEdit *>(objeto)) {
+            auto *tecla = static_cast<QKeyEvent *>(evento);
+            editKeyPress(edit, tecla);
+            // Undo and redo go through the window's history, not the field's own.
+            if (tecla->matches(QKeySequence::Undo) || tecla->matches(QKeySequence::Redo)) {
+                anfitrion_.ejecuta([&] { tecla->matches(QKeySequence::Undo) ? deshace() : rehace(); });
+                return true;
+            }
+        }
     }
     return QWidget::eventFilter(objeto, evento);
 }
@@ -355,6 +505,191 @@ void TFinforma::editKeyPress(QLineEdit *edit, const QKeyEvent *tecla)
     siguiente->setFocus(Qt::TabFocusReason);
 }
 
+QLineEdit *TFinforma::campoConCursor() const
+{
+    for (QLineEdit *campo : {emetodo, eanalista, efecha, econdicion, ereplica})
+        if (campo->hasFocus())
+            return campo;
+    return nullptr;
+}
+
+void TFinforma::deshace()
+{
+    // An open cell's typing becomes a step first, so it is the one undone.
+    stgdatos->confirmaEdicion();
+    campoUnido_ = nullptr;
+    pila_->undo();
+}
+
+void TFinforma::rehace()
+{
+    stgdatos->confirmaEdicion();
+    campoUnido_ = nullptr;
+    pila_->redo();
+}
+
+void TFinforma::corta()
+{
+    if (QLineEdit *campo = campoConCursor())
+        campo->cut();
+    else
+        cortaRejilla();
+}
+
+void TFinforma::copia()
+{
+    if (QLineEdit *campo = campoConCursor())
+        campo->copy();
+    else
+        copiaRejilla();
+}
+
+void TFinforma::pega()
+{
+    if (QLineEdit *campo = campoConCursor())
+        campo->paste();
+    else
+        pegaEnRejilla();
+}
+
+void TFinforma::deshaceEnRejilla()
+{
+    deshace();
+}
+
+void TFinforma::rehaceEnRejilla()
+{
+    rehace();
+}
+
+bool TFinforma::atajoEnRejilla(QKeyEvent *tecla)
+{
+    QLineEdit *editor = stgdatos->editorAbierto();
+    if (tecla->matches(QKeySequence::Undo)) {
+        deshace();
+        return true;
+    }
+    if (tecla->matches(QKeySequence::Redo)) {
+        rehace();
+        return true;
+    }
+    // Text selected in the open cell is the cell editor's to copy or cut.
+    const bool textoElegido = editor && editor->hasSelectedText();
+    if (tecla->matches(QKeySequence::Copy)) {
+        if (textoElegido)
+            return false;
+        copiaRejilla();
+        return true;
+    }
+    if (tecla->matches(QKeySequence::Cut)) {
+        if (textoElegido)
+            return false;
+        cortaRejilla();
+        return true;
+    }
+    if (tecla->matches(QKeySequence::Paste)) {
+        // One value without separators goes into the open cell as any editor takes it.
+        if (editor && EsValorSimple(QGuiApplication::clipboard()->text()))
+            return false;
+        pegaEnRejilla();
+        return true;
+    }
+    return false;
+}
+
+QList<QStringList> TFinforma::bloqueElegido() const
+{
+    stgdatos->confirmaEdicion();
+    const QRect r = stgdatos->seleccion();
+    QList<QStringList> filas;
+    for (int f = r.top(); f <= r.bottom(); ++f) {
+        QStringList fila;
+        for (int c = r.left(); c <= r.right(); ++c)
+            fila << estudio_.stgdatos.celda(c, f);
+        filas << fila;
+    }
+    return filas;
+}
+
+void TFinforma::copiaRejilla()
+{
+    QGuiApplication::clipboard()->setText(TextoDeBloque(bloqueElegido()));
+}
+
+void TFinforma::cortaRejilla()
+{
+    copiaRejilla();
+    const QRect r = stgdatos->seleccion();
+    QList<CambioCeldas::Celda> celdas;
+    for (int f = r.top(); f <= r.bottom(); ++f)
+        for (int c = r.left(); c <= r.right(); ++c)
+            if (!estudio_.stgdatos.celda(c, f).isEmpty())
+                celdas.append({c, f, estudio_.stgdatos.celda(c, f), QString()});
+    if (celdas.isEmpty())
+        return;
+    fijaModificado(true);
+    cierraEditor();
+    pila_->push(new CambioCeldas(*modelo_, celdas));
+    reabreEditor();
+}
+
+void TFinforma::pegaEnRejilla()
+{
+    pegaBloque(QGuiApplication::clipboard()->text());
+}
+
+void TFinforma::pegaBloque(const QString &texto)
+{
+    if (texto.isEmpty())
+        return;
+    stgdatos->confirmaEdicion();
+    const QModelIndex actual = stgdatos->currentIndex();
+    const auto colocado = ColocaBloque(estudio_.stgdatos, actual.column(), actual.row(), BloqueDeTexto(texto));
+    if (const auto *mensaje = std::get_if<QString>(&colocado)) {
+        anfitrion_.dialogos().mensaje(this, *mensaje);
+        return;
+    }
+    const TPegado &p = std::get<TPegado>(colocado);
+    QList<CambioCeldas::Celda> celdas;
+    bool ultima = false;
+    for (int f = 0; f < p.bloque.size(); ++f)
+        for (int c = 0; c < p.bloque[f].size(); ++c) {
+            const int columna = p.columna + c, fila = p.fila + f;
+            const QString &valor = p.bloque[f][c];
+            // What the study file cannot hold is refused as typing refuses it.
+            if (!CabeEnCp1252(valor) || valor.contains(QChar(26))) {
+                anfitrion_.dialogos().mensaje(this, Mensajes::BloqueNoAdmitido);
+                return;
+            }
+            celdas.append({columna, fila, estudio_.stgdatos.celda(columna, fila), valor});
+            ultima = ultima || estudio_.stgdatos.esUltimaCelda(columna, fila);
+        }
+    fijaModificado(true);
+    cierraEditor();
+    pila_->push(new CambioCeldas(*modelo_, celdas));
+    reabreEditor();
+    // The grid's rules run as for typing: a value in the bottom-right cell enables the
+    // computing commands and lets Tab leave the grid.
+    if (ultima) {
+        stgdatos->fijaConTab(false);
+        emit teclaUltimaCelda();
+    }
+}
+
+void TFinforma::cierraEditor()
+{
+    // The open cell shows what the step writes, not what it held.
+    Silencio silencio(silencio_);
+    const QModelIndex actual = stgdatos->currentIndex();
+    stgdatos->fijaCeldaActual(actual.column(), actual.row());
+}
+
+void TFinforma::reabreEditor()
+{
+    if (stgdatos->hasFocus())
+        stgdatos->edit(stgdatos->currentIndex());
+}
+
 bool TFinforma::salidaCampo(ControlEstudio campo)
 {
     const auto fallo = FalloSalidaCampo(campo, static_cast<QLineEdit *>(control(campo))->text());
@@ -373,17 +708,19 @@ void TFinforma::botonokClick()
     // Both counts are read before the grid changes, so a bad one leaves it as it was.
     const int r = StrToInt(ereplica->text());
     const int n = StrToInt(econdicion->text());
-    redisena(n, r);
+    TRejilla nueva = estudio_.stgdatos;
+    nueva.disenaPara(n, r);
+    pila_->push(new CambioDiseno([this](const TRejilla &g) { redisena(g); }, estudio_.stgdatos, nueva));
     ponCursor(ControlEstudio::stgdatos, false);
     if (previo != ControlEstudio::stgdatos)
         stgdatosEnter();
 }
 
-void TFinforma::redisena(int condiciones, int replicaciones)
+void TFinforma::redisena(const TRejilla &rejilla)
 {
     Silencio silencio(silencio_);
     stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
-    modelo_->reinicia([&] { estudio_.stgdatos.disenaPara(condiciones, replicaciones); });
+    modelo_->reinicia([&] { estudio_.stgdatos = rejilla; });
     const TRejilla &g = estudio_.stgdatos;
     // A grid laid out from a count below 1 keeps at least its corner.
     stgdatos->fijaCeldaActual(std::min(TRejilla::ColumnaInicial, g.columnas() - 1), std::min(1, g.filas() - 1));
@@ -428,10 +765,13 @@ bool TFinforma::FormCloseQuery()
 {
     if (!modificado_)
         return true;
-    const bool guardar =
+    const auto respuesta =
         anfitrion_.dialogos().pregunta(this, Mensajes::PreguntaGuardar, Mensajes::TituloPreguntaGuardar);
+    // Cancel keeps the window and the study as they are.
+    if (respuesta == Dialogos::Respuesta::Cancelar)
+        return false;
     // A save that does not complete keeps the window, its data and its mark.
-    if (guardar) {
+    if (respuesta == Dialogos::Respuesta::Si) {
         bool guardado = false;
         anfitrion_.ejecuta([&] { guardado = anfitrion_.guardaEstudio(); });
         if (!guardado)

@@ -9,6 +9,7 @@
 #include "core/study/TEstudio.h"
 #include "core/study/ValidaCaptura.h"
 
+#include <QHash>
 #include <QWidget>
 #include <optional>
 
@@ -21,6 +22,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QUndoStack;
 class RejillaDatos;
 
 class TFinforma : public QWidget {
@@ -43,6 +45,23 @@ public:
     // The pop-up item "&t de Dunnett" follows the frame's computing commands.
     void habilitaCalculo(bool habilitado);
 
+    // The study was written: this is now the state an undo can come back to unmarked.
+    void marcaGuardado();
+
+    // The editing commands. Undo and redo go through the window's history, where every
+    // change of a cell or a field and every layout of the grid is one step; cut, copy
+    // and paste act on the field that has the cursor, else on the grid (a block from the
+    // clipboard, the selected rectangle as tab-separated text).
+    void deshace();
+    void rehace();
+    void corta();
+    void copia();
+    void pega();
+    bool puedeDeshacer() const;
+    bool puedeRehacer() const;
+    // Writes a block (the clipboard's text form) into the grid from the current cell.
+    void pegaBloque(const QString &texto);
+
     // Brings the control's page to the front and puts the cursor in it, silently:
     // the exit check of the control that loses the cursor does not run.
     void enfoca(ControlEstudio control);
@@ -60,6 +79,8 @@ signals:
     // "&t de Dunnett" was chosen in the grid's pop-up menu.
     void calculoPedido();
     void modificadoCambiado(bool modificado);
+    // What undo or redo can do has changed.
+    void edicionCambiada();
     // The window has closed by its own rules (not together with the main window).
     void cerrada();
 
@@ -83,7 +104,17 @@ private:
     // A check's message, then the cursor back where the check says.
     void rechaza(const QString &mensaje, ControlEstudio regresa);
     void ponCursor(ControlEstudio control, bool conEntrada);
-    void redisena(int condiciones, int replicaciones);
+    void redisena(const TRejilla &rejilla);
+    QLineEdit *campoConCursor() const;
+    bool atajoEnRejilla(QKeyEvent *tecla);
+    QList<QStringList> bloqueElegido() const;
+    void deshaceEnRejilla();
+    void rehaceEnRejilla();
+    void copiaRejilla();
+    void cortaRejilla();
+    void pegaEnRejilla();
+    void cierraEditor();
+    void reabreEditor();
 
     QTabWidget *Thojas;
     QLabel *Lmetodo;
@@ -100,6 +131,8 @@ private:
     QLineEdit *ereplica;
     QMenu *pmenu;
     QAction *pmnudunet;
+    QAction *pmnudeshacer;
+    QAction *pmnurehacer;
 
     AnfitrionEstudio &anfitrion_;
     TEstudio estudio_;      // grid storage and file; the edits hold the text fields
@@ -109,4 +142,7 @@ private:
     bool rechazoEnCurso_ = false;
     bool cerrandoAplicacion_ = false;
     bool modificado_ = false;
+    QUndoStack *pila_;                         // the study's history of changes
+    QHash<QLineEdit *, QString> previos_;      // each field's text before its last change
+    QLineEdit *campoUnido_ = nullptr;          // the field whose typing is still one step
 };

@@ -43,9 +43,19 @@ bool ModeloRejilla::setData(const QModelIndex &index, const QVariant &value, int
     const QString texto = value.toString();
     if (texto == rejilla_.celda(index.column(), index.row()))
         return true;
-    rejilla_.fijaCelda(index.column(), index.row(), texto);
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    if (alCambiar)
+        alCambiar(index.column(), index.row(), texto);
+    else
+        escribe(index.column(), index.row(), texto);
     return true;
+}
+
+void ModeloRejilla::escribe(int columna, int fila, const QString &texto)
+{
+    rejilla_.fijaCelda(columna, fila, texto);
+    const QModelIndex i = index(fila, columna);
+    if (i.isValid())
+        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
 }
 
 Qt::ItemFlags ModeloRejilla::flags(const QModelIndex &index) const

@@ -20,6 +20,12 @@ public:
 
     // Call around any change of the grid made outside the model.
     void reinicia(const std::function<void()> &cambio);
+    // Writes a cell and tells the views.
+    void escribe(int columna, int fila, const QString &texto);
+
+    // When set, an edit of a cell is handed here (column, row, new text) instead of being
+    // written: the study window makes it an undoable step that writes it.
+    std::function<void(int, int, const QString &)> alCambiar;
 
 private:
     TRejilla &rejilla_;

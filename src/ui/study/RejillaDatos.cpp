@@ -7,7 +7,16 @@
 #include <QStyledItemDelegate>
 
 namespace {
-// A key that produces a character; Tab moves the cursor instead.
+bool esAtajoDeEdicion(QKeyEvent *tecla)
+{
+    for (auto atajo : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
+                       QKeySequence::Paste})
+        if (tecla->matches(atajo))
+            return true;
+    return false;
+}
+
+// A key that produces a character (Ctrl combinations included); Tab moves the cursor instead.
 bool esTeclaCaracter(const QKeyEvent *tecla)
 {
     return !tecla->text().isEmpty() && tecla->key() != Qt::Key_Tab && tecla->key() != Qt::Key_Backtab;
@@ -46,6 +55,8 @@ protected:
             auto *tecla = static_cast<QKeyEvent *>(evento);
             if (esTeclaCaracter(tecla) && rejilla_->alTeclear)
                 rejilla_->alTeclear(tecla);
+            if (esAtajoDeEdicion(tecla) && rejilla_->alAtajo && rejilla_->alAtajo(tecla))
+                return true;
             switch (tecla->key()) {
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
@@ -136,6 +147,18 @@ void RejillaDatos::avanzaTrasEnter()
         editor_->selectAll();
 }
 
+QRect RejillaDatos::seleccion() const
+{
+    QRect r;
+    if (selectionModel())
+        for (const QModelIndex &i : selectionModel()->selectedIndexes())
+            if (i.row() > 0 && i.column() > 0)
+                r |= QRect(i.column(), i.row(), 1, 1);
+    if (r.isNull() && currentIndex().isValid())
+        r = QRect(currentIndex().column(), currentIndex().row(), 1, 1);
+    return r;
+}
+
 void RejillaDatos::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
@@ -148,6 +171,8 @@ void RejillaDatos::keyPressEvent(QKeyEvent *event)
     // Keys reach the view itself only while no editor is open.
     if (esTeclaCaracter(event) && alTeclear)
         alTeclear(event);
+    if (esAtajoDeEdicion(event) && alAtajo && alAtajo(event))
+        return;
     if (!conTab_ && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
         focusNextPrevChild(event->key() == Qt::Key_Tab);
         return;

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QRect>
 #include <QTableView>
 #include <functional>
 
@@ -30,8 +31,15 @@ public:
     void avanzaTrasEnter();
     QLineEdit *editorAbierto() const { return editor_; }
 
+    // The selected rectangle of data cells (the current cell when nothing is selected):
+    // left column, top row, right column, bottom row.
+    QRect seleccion() const;
+
     // Called for every character key typed in the grid, before the cell takes it.
     std::function<void(QKeyEvent *)> alTeclear;
+    // Called first for the editing shortcuts (undo, redo, cut, copy, paste), in a cell
+    // or on the grid; true when the study window took the key.
+    std::function<bool(QKeyEvent *)> alAtajo;
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
