@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -151,11 +152,12 @@ void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
 
 void TstIdentidad::cadaContextoTieneTema()
 {
-    const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 19, 20, 30, 31, 32, 33};
+    const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 19, 20, 30, 31, 32, 33,
+                               40, 41, 42, 43, 44, 45, 46, 47};
     QCOMPARE(TAyuda::contextos(), esperados);
 
     TAyuda ayuda;
-    QStringList titulos;
+    QHash<QString, QString> tituloDePagina; // several contexts may share a page; pages never share a title
     for (int contexto : esperados) {
         const QString pagina = TAyuda::paginaDeContexto(contexto);
         QVERIFY2(QFile::exists(pagina.mid(3)), qPrintable(pagina));
@@ -163,8 +165,10 @@ void TstIdentidad::cadaContextoTieneTema()
         QCOMPARE(ayuda.ventana()->paginaActual(), QUrl(pagina));
         const QString titulo = Hijo<QTextBrowser>(ayuda.ventana(), "navegador")->documentTitle();
         QVERIFY2(!titulo.isEmpty(), qPrintable(pagina));
-        QVERIFY2(!titulos.contains(titulo), qPrintable(titulo));
-        titulos.append(titulo);
+        if (tituloDePagina.contains(pagina))
+            continue;
+        QVERIFY2(!tituloDePagina.values().contains(titulo), qPrintable(titulo));
+        tituloDePagina.insert(pagina, titulo);
     }
     // No topic for a context: the contents page.
     ayuda.muestraTema(99);
@@ -196,6 +200,10 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra_data()
     QTest::newRow("título") << "mosaico" << 20 << 0;
     QTest::newRow("comando") << "Lasser" << 7 << 0;
     QTest::newRow("inicio de palabra, no en medio") << "lic" << 11 << 2;
+    QTest::newRow("nuevo comando: pegar") << "portapapeles" << 45 << 0;
+    QTest::newRow("nuevo comando: deshacer") << "deshacer" << 41 << 0;
+    QTest::newRow("vista preliminar") << "preliminar" << 46 << 0;
+    QTest::newRow("recientes") << "recientes" << 47 << 0;
 }
 
 void TstIdentidad::indiceEncuentraTemaPorPalabra()

@@ -24,6 +24,14 @@ const std::map<int, QString> &Temas()
         {ContextoAyuda::Contenido, QStringLiteral("comando_contenido.html")},
         {ContextoAyuda::BuscarAyuda, QStringLiteral("buscar.html")},
         {ContextoAyuda::AcercaDe, QStringLiteral("acerca.html")},
+        {ContextoAyuda::Edicion, QStringLiteral("edicion.html")},
+        {ContextoAyuda::Deshacer, QStringLiteral("deshacer.html")},
+        {ContextoAyuda::Rehacer, QStringLiteral("deshacer.html")},
+        {ContextoAyuda::Cortar, QStringLiteral("copiarpegar.html")},
+        {ContextoAyuda::Copiar, QStringLiteral("copiarpegar.html")},
+        {ContextoAyuda::Pegar, QStringLiteral("copiarpegar.html")},
+        {ContextoAyuda::VistaPreliminar, QStringLiteral("vistaprevia.html")},
+        {ContextoAyuda::Recientes, QStringLiteral("recientes.html")},
     };
     return temas;
 }
