@@ -67,6 +67,16 @@ bool EsModificador(int tecla)
 // closes it; a drag selects text.
 bool Tfrminforme::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == mminforme && evento->type() == QEvent::ShortcutOverride) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (!EsModificador(tecla->key()))
+            modificadorSolo_ = false; // the modifier was part of a combination
+        // Copy and select-all are the report's own keys, not the menus' shortcuts.
+        if (tecla->matches(QKeySequence::Copy) || tecla->matches(QKeySequence::SelectAll)) {
+            evento->accept();
+            return true;
+        }
+    }
     if (objeto == mminforme && evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->matches(QKeySequence::Copy)) {
