@@ -119,6 +119,50 @@ inline QString BloqueNoCabe(int filas, int columnas, int filasLibres, int column
 inline const QString BloqueNoAdmitido = QStringLiteral(
     "No se puede pegar: el bloque contiene caracteres que el archivo de estudio no admite. No se pegó nada.");
 
+// The study file. "%1", "%2"... are filled where the message is raised.
+inline const QString CondicionesDelArchivo = QStringLiteral(
+    "El número de condiciones de almacenaje-tiempo (%1) está fuera de rango, de %2 a %3.");
+inline const QString ReplicacionesDelArchivo = QStringLiteral(
+    "El número de valoraciones replicaciones (%1) está fuera de rango, de %2 a %3.");
+inline const QString RejillaNoCoincide = QStringLiteral(
+    "No se puede guardar el estudio: la rejilla no coincide con el número de condiciones de almacenaje-tiempo y de "
+    "valoraciones replicaciones.");
+// %1: where the value stands, one of the Lugar… texts below.
+inline const QString CaracterNoAdmitido = QStringLiteral(
+    "No se puede guardar el estudio: %1 contiene un carácter que el archivo no admite.");
+inline const QString LugarMetodo = QStringLiteral("el nombre del método");
+inline const QString LugarAnalista = QStringLiteral("el nombre del analista");
+inline const QString LugarFecha = QStringLiteral("la fecha");
+inline const QString LugarCondiciones = QStringLiteral("el número de condiciones de almacenaje-tiempo");
+inline const QString LugarReplicaciones = QStringLiteral("el número de valoraciones replicaciones");
+inline const QString LugarCelda = QStringLiteral("la celda de la columna %1, fila %2 de la rejilla");
+// %1: "abrir" or "guardar"; %2: one of the kinds below.
+inline const QString NoEsArchivo = QStringLiteral("No se puede %1 el estudio: el nombre elegido es %2, no un archivo.");
+inline const QString AccionAbrir = QStringLiteral("abrir");
+inline const QString AccionGuardar = QStringLiteral("guardar");
+inline const QString ClaseCarpeta = QStringLiteral("una carpeta");
+inline const QString ClaseTuberia = QStringLiteral("una tubería con nombre");
+inline const QString ClaseDispositivo = QStringLiteral("un dispositivo");
+inline const QString ClaseSocket = QStringLiteral("un socket");
+inline const QString ClaseOtra = QStringLiteral("otro tipo de objeto del sistema");
+inline const QString CicloDeEnlaces = QStringLiteral(
+    "No se puede %1 el estudio: los enlaces simbólicos de la ruta forman un ciclo.");
+inline const QString EnlaceRoto = QStringLiteral(
+    "No se puede guardar el estudio: el enlace simbólico no lleva a ningún archivo.");
+// %1: the size in digits, or "más de N" (TamanoDesconocido) when only a bound is known.
+inline const QString ArchivoDemasiadoGrande = QStringLiteral(
+    "No se puede abrir el estudio: el archivo ocupa %1 bytes y un estudio no puede pasar de %2 bytes.");
+inline const QString TamanoDesconocido = QStringLiteral("más de %1");
+inline const QString EstudioDemasiadoGrande = QStringLiteral(
+    "No se puede guardar el estudio: ocuparía %1 bytes y un estudio no puede pasar de %2 bytes.");
+
+// The system's English messages for file errors (the error box adds the full stop).
+inline const QString ArchivoNoEncontrado = QStringLiteral("File not found");
+inline const QString NombreInvalido = QStringLiteral("Invalid filename");
+inline const QString AccesoDenegado = QStringLiteral("File access denied");
+inline const QString DiscoLleno = QStringLiteral("Disk full");
+inline const QString ErrorDeEntradaSalida = QStringLiteral("I/O error %1");
+
 // The command line without a study file.
 inline const QString IndiqueArchivo = QStringLiteral("Indique un archivo de estudio (.w07).");
 } // namespace Mensajes

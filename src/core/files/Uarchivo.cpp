@@ -25,11 +25,11 @@ void compruebaCuentas(int condiciones, int replicaciones)
     using namespace Limites;
     if (condiciones < MinCondicionesArchivo || condiciones > MaxCondicionesArchivo)
         throw ErrorAplicacion(
-            QStringLiteral("El número de condiciones de almacenaje-tiempo (%1) está fuera de rango, de %2 a %3.")
+            Mensajes::CondicionesDelArchivo
                 .arg(condiciones).arg(MinCondicionesArchivo).arg(MaxCondicionesArchivo));
     if (replicaciones < MinReplicacionesArchivo || replicaciones > MaxReplicacionesArchivo)
         throw ErrorAplicacion(
-            QStringLiteral("El número de valoraciones replicaciones (%1) está fuera de rango, de %2 a %3.")
+            Mensajes::ReplicacionesDelArchivo
                 .arg(replicaciones).arg(MinReplicacionesArchivo).arg(MaxReplicacionesArchivo));
 }
 
@@ -71,7 +71,7 @@ public:
         for (QChar c : valor)
             if (c == QLatin1Char(Cr) || c == QChar(CtrlZ) || !CabeEnCp1252(c))
                 throw ErrorAplicacion(
-                    QStringLiteral("No se puede guardar el estudio: %1 contiene un carácter que el archivo no admite.")
+                    Mensajes::CaracterNoAdmitido
                         .arg(lugar));
         bytes_ += HaciaCp1252(valor);
         bytes_ += "\r\n";
@@ -79,7 +79,7 @@ public:
     void agregaCelda(const TRejilla &rejilla, int columna, int fila)
     {
         agrega(rejilla.celda(columna, fila),
-               QStringLiteral("la celda de la columna %1, fila %2 de la rejilla").arg(columna).arg(fila));
+               Mensajes::LugarCelda.arg(columna).arg(fila));
     }
     const QByteArray &bytes() const { return bytes_; }
 
@@ -96,16 +96,14 @@ QByteArray EscribeW07(const TEstudio &estudio)
     compruebaCuentas(n, r);
     const TRejilla &rejilla = estudio.stgdatos;
     if (!rejilla.coincideCon(n, r))
-        throw ErrorAplicacion(QStringLiteral(
-            "No se puede guardar el estudio: la rejilla no coincide con el número de condiciones"
-            " de almacenaje-tiempo y de valoraciones replicaciones."));
+        throw ErrorAplicacion(Mensajes::RejillaNoCoincide);
 
     EscritorValores w;
-    w.agrega(estudio.emetodo, QStringLiteral("el nombre del método"));
-    w.agrega(estudio.eanalista, QStringLiteral("el nombre del analista"));
-    w.agrega(estudio.efecha, QStringLiteral("la fecha"));
-    w.agrega(estudio.econdicion, QStringLiteral("el número de condiciones de almacenaje-tiempo"));
-    w.agrega(estudio.ereplica, QStringLiteral("el número de valoraciones replicaciones"));
+    w.agrega(estudio.emetodo, Mensajes::LugarMetodo);
+    w.agrega(estudio.eanalista, Mensajes::LugarAnalista);
+    w.agrega(estudio.efecha, Mensajes::LugarFecha);
+    w.agrega(estudio.econdicion, Mensajes::LugarCondiciones);
+    w.agrega(estudio.ereplica, Mensajes::LugarReplicaciones);
     const int ultima = TRejilla::ColumnaCondicion(n);
     for (int c = TRejilla::ColumnaInicial; c <= ultima; ++c)
         w.agregaCelda(rejilla, c, TRejilla::FilaEncabezados);
@@ -174,35 +172,35 @@ void compruebaNombre(const QString &ruta)
 QString claseDe(mode_t modo)
 {
     if (S_ISDIR(modo))
-        return QStringLiteral("una carpeta");
+        return Mensajes::ClaseCarpeta;
     if (S_ISFIFO(modo))
-        return QStringLiteral("una tubería con nombre");
+        return Mensajes::ClaseTuberia;
     if (S_ISCHR(modo) || S_ISBLK(modo))
-        return QStringLiteral("un dispositivo");
+        return Mensajes::ClaseDispositivo;
     if (S_ISSOCK(modo))
-        return QStringLiteral("un socket");
-    return QStringLiteral("otro tipo de objeto del sistema");
+        return Mensajes::ClaseSocket;
+    return Mensajes::ClaseOtra;
 }
 
-// accion: "abrir" or "guardar".
-ErrorAplicacion noEsArchivo(const char *accion, mode_t modo)
+// accion: Mensajes::AccionAbrir or Mensajes::AccionGuardar.
+ErrorAplicacion noEsArchivo(const QString &accion, mode_t modo)
 {
-    return ErrorAplicacion(QStringLiteral("No se puede %1 el estudio: el nombre elegido es %2, no un archivo.")
-                               .arg(QLatin1String(accion), claseDe(modo)));
+    return ErrorAplicacion(Mensajes::NoEsArchivo
+                               .arg(accion, claseDe(modo)));
 }
 
-ErrorAplicacion cicloDeEnlaces(const char *accion)
+ErrorAplicacion cicloDeEnlaces(const QString &accion)
 {
     return ErrorAplicacion(
-        QStringLiteral("No se puede %1 el estudio: los enlaces simbólicos de la ruta forman un ciclo.")
-            .arg(QLatin1String(accion)));
+        Mensajes::CicloDeEnlaces
+            .arg(accion));
 }
 
 // tamano: the digits, or "más de N" when only a lower bound is known.
 ErrorAplicacion archivoDemasiadoGrande(const QString &tamano)
 {
     return ErrorAplicacion(
-        QStringLiteral("No se puede abrir el estudio: el archivo ocupa %1 bytes y un estudio no puede pasar de %2 bytes.")
+        Mensajes::ArchivoDemasiadoGrande
             .arg(tamano)
             .arg(Limites::BytesArchivo));
 }
@@ -242,22 +240,21 @@ Destino resuelveDestino(const QByteArray &ruta)
     if (llama(l.estado, ruta.constData(), &info) != 0) {
         const int codigo = codigoSistema();
         if (codigo == ELOOP)
-            throw cicloDeEnlaces("guardar");
+            throw cicloDeEnlaces(Mensajes::AccionGuardar);
         if (codigo != ENOENT)
             throw ErrorDeArchivo(codigo);
         // Nothing there: a new file, unless the name is a link that leads nowhere.
         struct stat enlace;
         if (llama(l.estadoEnlace, ruta.constData(), &enlace) == 0) {
             if (S_ISLNK(enlace.st_mode))
-                throw ErrorAplicacion(QStringLiteral(
-                    "No se puede guardar el estudio: el enlace simbólico no lleva a ningún archivo."));
+                throw ErrorAplicacion(Mensajes::EnlaceRoto);
         } else if (errno != ENOENT && errno != ENOTDIR) {
             fallaSistema(); // a missing folder is reported when the folder is checked
         }
         return partesDe(ruta, std::nullopt);
     }
     if (!S_ISREG(info.st_mode))
-        throw noEsArchivo("guardar", info.st_mode);
+        throw noEsArchivo(Mensajes::AccionGuardar, info.st_mode);
     const mode_t modo = info.st_mode & 07777;
     struct stat enlace;
     if (llama(l.estadoEnlace, ruta.constData(), &enlace) != 0)
@@ -396,7 +393,7 @@ QByteArray leeHastaLimite(int fd, qsizetype tamano)
         struct stat info;
         const bool conocido = ::fstat(fd, &info) == 0 && info.st_size > BytesMax;
         throw archivoDemasiadoGrande(conocido ? QString::number(info.st_size)
-                                              : QStringLiteral("más de %1").arg(BytesMax));
+                                              : Mensajes::TamanoDesconocido.arg(BytesMax));
     }
     bytes.truncate(leidos);
     return bytes;
@@ -408,7 +405,7 @@ void GuardaW07(const TEstudio &estudio, const QString &ruta)
     const QByteArray bytes = EscribeW07(estudio); // refusals come before the disk is touched
     if (bytes.size() > Limites::BytesArchivo)
         throw ErrorAplicacion(
-            QStringLiteral("No se puede guardar el estudio: ocuparía %1 bytes y un estudio no puede pasar de %2 bytes.")
+            Mensajes::EstudioDemasiadoGrande
                 .arg(bytes.size())
                 .arg(Limites::BytesArchivo));
     compruebaNombre(ruta);
@@ -479,17 +476,17 @@ TEstudio AbreW07(const QString &ruta)
     if (archivo.fd < 0) {
         const int codigo = codigoSistema();
         if (codigo == ELOOP)
-            throw cicloDeEnlaces("abrir");
+            throw cicloDeEnlaces(Mensajes::AccionAbrir);
         struct stat info;
         if (codigo == ENXIO && ::stat(r.constData(), &info) == 0 && !S_ISREG(info.st_mode)) // a socket
-            throw noEsArchivo("abrir", info.st_mode);
+            throw noEsArchivo(Mensajes::AccionAbrir, info.st_mode);
         throw ErrorDeArchivo(codigo);
     }
     struct stat info;
     if (llama(l.estadoDescriptor, archivo.fd, &info) != 0)
         fallaSistema();
     if (!S_ISREG(info.st_mode))
-        throw noEsArchivo("abrir", info.st_mode);
+        throw noEsArchivo(Mensajes::AccionAbrir, info.st_mode);
     if (info.st_size > Limites::BytesArchivo)
         throw archivoDemasiadoGrande(QString::number(info.st_size));
     TEstudio e = LeeW07(leeHastaLimite(archivo.fd, qsizetype(info.st_size)));
@@ -502,24 +499,24 @@ ErrorAplicacion ErrorDeArchivo(int codigo)
     switch (codigo) {
     case ENOENT:
     case ENOTDIR:
-        return ErrorAplicacion(QStringLiteral("File not found"));
+        return ErrorAplicacion(Mensajes::ArchivoNoEncontrado);
     case EINVAL:
     case ENAMETOOLONG:
     case EILSEQ:
     case ELOOP:
-        return ErrorAplicacion(QStringLiteral("Invalid filename"));
+        return ErrorAplicacion(Mensajes::NombreInvalido);
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-        return ErrorAplicacion(QStringLiteral("File access denied"));
+        return ErrorAplicacion(Mensajes::AccesoDenegado);
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return ErrorAplicacion(QStringLiteral("Disk full"));
+        return ErrorAplicacion(Mensajes::DiscoLleno);
     default:
-        return ErrorAplicacion(QStringLiteral("I/O error %1").arg(codigo));
+        return ErrorAplicacion(Mensajes::ErrorDeEntradaSalida.arg(codigo));
     }
 }
 
