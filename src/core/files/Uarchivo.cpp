@@ -411,6 +411,11 @@ void GuardaW07(const TEstudio &estudio, const QString &ruta)
             QStringLiteral("No se puede guardar el estudio: ocuparía %1 bytes y un estudio no puede pasar de %2 bytes.")
                 .arg(bytes.size())
                 .arg(Limites::BytesArchivo));
+    GuardaBytes(bytes, ruta);
+}
+
+void GuardaBytes(const QByteArray &bytes, const QString &ruta)
+{
     compruebaNombre(ruta);
     const LlamadasArchivo &l = llamadasArchivo;
     const Destino destino = resuelveDestino(QFile::encodeName(ruta));
