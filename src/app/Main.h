@@ -76,6 +76,9 @@ public:
     void mnudunetClick();
     void mnuinformeClick();
     void PrintLasserClick();
+    void mnugraficaClick();
+    void mnudetalleClick();
+    void mnuexportarClick();
 
     // Opens the study in the file as "Abrir..." does, when "Abrir..." is enabled.
     void abreArchivo(const QString &ruta);

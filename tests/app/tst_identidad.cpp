@@ -151,7 +151,7 @@ void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
 
 void TstIdentidad::cadaContextoTieneTema()
 {
-    const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 19, 20, 30, 31, 32, 33};
+    const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 30, 31, 32, 33};
     QCOMPARE(TAyuda::contextos(), esperados);
 
     TAyuda ayuda;

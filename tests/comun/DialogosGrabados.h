@@ -17,7 +17,7 @@ public:
     QStringList preguntas;    // "titulo|texto"
     QQueue<bool> respuestas;  // answers to questions; No when empty
     QQueue<std::optional<QString>> archivos; // answers to file dialogs; cancel when empty
-    QStringList propuestos;   // names proposed by save dialogs
+    QStringList propuestos;   // names proposed by save and export dialogs
     QQueue<QString> impresiones; // answers to print dialogs: the PDF the page goes to; cancel when empty
 
     void mensaje(QWidget *, const QString &texto) override
@@ -37,6 +37,11 @@ public:
         return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
     }
     std::optional<QString> archivoGuardar(QWidget *, const QString &propuesto) override
+    {
+        propuestos << propuesto;
+        return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
+    }
+    std::optional<QString> archivoExportar(QWidget *, const QString &propuesto) override
     {
         propuestos << propuesto;
         return archivos.isEmpty() ? std::nullopt : archivos.dequeue();

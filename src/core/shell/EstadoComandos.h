@@ -7,7 +7,8 @@
 enum class Grupo {
     Nuevo, Abrir, Cerrar, Guardar, GuardarComo, Imprimir, Ventana,
     MenuCalculos,     // the menu "&Cálculos" itself
-    ComandosCalculo,  // "Intervalo de &Confianza", "&Informe" and the grid's "&t de Dunnett"
+    ComandosCalculo,  // "Intervalo de &Confianza", "&Informe", the grid's "&t de Dunnett", and the
+                      // commands that compute the same way: the plot, the detail and the export
 };
 constexpr int NumGrupos = 9;
 

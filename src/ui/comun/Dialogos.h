@@ -24,6 +24,8 @@ public:
     // File dialogs; nullopt when cancelled. The path is absolute.
     virtual std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial) = 0;
     virtual std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto) = 0;
+    // The save dialog of an export (CSV), proposing a name; nullopt when cancelled.
+    virtual std::optional<QString> archivoExportar(QWidget *padre, const QString &propuesto) = 0;
     // The print dialog on the given printer; false when cancelled.
     virtual bool imprimir(QWidget *padre, QPrinter &impresora) = 0;
 };
@@ -36,5 +38,6 @@ public:
     bool pregunta(QWidget *padre, const QString &texto, const QString &titulo) override;
     std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial) override;
     std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto) override;
+    std::optional<QString> archivoExportar(QWidget *padre, const QString &propuesto) override;
     bool imprimir(QWidget *padre, QPrinter &impresora) override;
 };

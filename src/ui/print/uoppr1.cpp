@@ -27,9 +27,12 @@ TFoppr1::TFoppr1(AnfitrionImpresion &anfitrion, QWidget *parent)
     opcionResultados = new QRadioButton(QStringLiteral("Imprime Resultados"), grupo);
     opcionInfo->setObjectName(QStringLiteral("opcionInfo"));
     opcionResultados->setObjectName(QStringLiteral("opcionResultados"));
+    opcionGrafica = new QRadioButton(QStringLiteral("Imprime &Gráfica"), grupo);
+    opcionGrafica->setObjectName(QStringLiteral("opcionGrafica"));
     auto *columna = new QVBoxLayout(grupo);
     columna->addWidget(opcionInfo);
     columna->addWidget(opcionResultados);
+    columna->addWidget(opcionGrafica);
     opcionInfo->setChecked(true);
     BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -46,12 +49,12 @@ TFoppr1::TFoppr1(AnfitrionImpresion &anfitrion, QWidget *parent)
 
 int TFoppr1::opcion() const
 {
-    return opcionResultados->isChecked() ? 1 : 0;
+    return opcionGrafica->isChecked() ? 2 : opcionResultados->isChecked() ? 1 : 0;
 }
 
 void TFoppr1::fijaOpcion(int indice)
 {
-    (indice == 1 ? opcionResultados : opcionInfo)->setChecked(true);
+    (indice == 2 ? opcionGrafica : indice == 1 ? opcionResultados : opcionInfo)->setChecked(true);
 }
 
 void TFoppr1::BitBtn1Click()
@@ -64,9 +67,9 @@ void TFoppr1::BitBtn1Click()
     }
     const int pagina = opcion();
     const TEstudio &estudio = *actual;
-    // The results page is checked and computed before a printer is chosen, so a study
-    // that cannot be computed never starts a job.
-    if (pagina == 1) {
+    // The results and plot pages are checked and computed before a printer is chosen,
+    // so a study that cannot be computed never starts a job.
+    if (pagina != 0) {
         if (!anfitrion_.compruebaCaptura())
             return;
         CalculaEstabilidad(estudio, resultados_);
@@ -77,8 +80,10 @@ void TFoppr1::BitBtn1Click()
     LienzoQt lienzo(impresora);
     if (pagina == 0)
         ImprimeInfoGeneral(lienzo, estudio);
-    else
+    else if (pagina == 1)
         ImprimeResultados(lienzo, estudio, resultados_);
+    else
+        ImprimeGrafica(lienzo, estudio, resultados_);
 }
 
 void TFoppr1::BitBtn2Click()
