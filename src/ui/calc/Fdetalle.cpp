@@ -29,6 +29,7 @@ TFdetalle::TFdetalle(const TEstudio &estudio, const TResultados &resultados, QWi
     fija.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Courier New")});
     fija.setStyleHint(QFont::TypeWriter);
     fija.setPixelSize(13);
+    fija.setWeight(QFont::Normal);
     mmdetalle->setFont(fija);
     mmdetalle->setPlainText(lineas.join(QLatin1Char('\n')));
     auto *disposicion = new QVBoxLayout(this);

@@ -1,6 +1,5 @@
 #include "ui/print/Fgrafica.h"
 #include "core/shell/ContextosAyuda.h"
-#include "ui/comun/FuenteSistema.h"
 #include "ui/print/LienzoQt.h"
 
 #include <QCloseEvent>
@@ -17,7 +16,6 @@ TFgrafica::TFgrafica(const TEstudio &estudio, const TResultados &resultados, QWi
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Gráfica de intervalos de confianza"));
     setProperty(PropiedadContextoAyuda, ContextoAyuda::Grafica);
-    setFont(FuenteSistema());
     setMinimumSize(360, 240);
     resize(760, 520);
     QPalette paleta = palette();
