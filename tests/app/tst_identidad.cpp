@@ -196,6 +196,9 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra_data()
     QTest::newRow("título") << "mosaico" << 20 << 0;
     QTest::newRow("comando") << "Lasser" << 7 << 0;
     QTest::newRow("inicio de palabra, no en medio") << "lic" << 11 << 2;
+    QTest::newRow("gráfica") << "grafica" << 12 << 0;
+    QTest::newRow("p ajustado") << "ajustado" << 13 << 0;
+    QTest::newRow("exportar") << "CSV" << 9 << 0;
 }
 
 void TstIdentidad::indiceEncuentraTemaPorPalabra()
