@@ -1,17 +1,17 @@
 #include "app/Main.h"
+#include "core/calc/DetalleEstadistico.h"
 #include "core/comun/Textos.h"
 #include "core/files/Uarchivo.h"
+#include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
+#include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/shell/ContextosAyuda.h"
 #include "core/study/ValidaCaptura.h"
-#include "core/calc/DetalleEstadistico.h"
-#include "core/report/Exportacion.h"
-#include "core/rtl/Conversiones.h"
 #include "ui/calc/Fdetalle.h"
 #include "ui/calc/Fresult.h"
-#include "ui/print/Fgrafica.h"
 #include "ui/comun/Pistas.h"
+#include "ui/print/Fgrafica.h"
 #include "ui/print/uoppr1.h"
 #include "ui/report/Uinforme.h"
 #include "ui/shell/Ayuda.h"
@@ -722,8 +722,9 @@ void TMainForm::mnuexportarClick()
         ResultadosCsv(estudio, resultados_, DetalleEstadistico(estudio, resultados_), SeparadorDecimal());
     // The study's own name with ".csv", beside it; "Nuevo.csv" for a study never saved.
     const QFileInfo archivo(estudio.titulo());
-    const QString propuesto = estudio.archivo ? archivo.path() + QLatin1Char('/') + archivo.completeBaseName() + QStringLiteral(".csv")
-                                              : Textos::TituloNuevo + QStringLiteral(".csv");
+    const QString propuesto = (estudio.archivo ? archivo.path() + QLatin1Char('/') + archivo.completeBaseName()
+                                               : Textos::TituloNuevo)
+        + QStringLiteral(".csv");
     const auto ruta = dialogos_->archivoExportar(this, propuesto);
     if (!ruta)
         return;
