@@ -245,6 +245,34 @@ private slots:
                  qPrintable(salida));
     }
 
+    // A PDF file is drawn on a QPdfWriter, not a printer; its page must stay the one
+    // the printer's PDF output gave: the same pixels, rendered.
+    void pdfComoLaImpresora()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed");
+        const QString conImpresora = dir_.filePath(QStringLiteral("impresora.pdf"));
+        {
+            QPrinter impresora(QPrinter::HighResolution);
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(conImpresora);
+            impresora.setPageSize(TamanoPapelLocal());
+            LienzoQt lienzo(impresora);
+            ImprimeResultados(lienzo, EjemploResuelto(), ResultadosEjemplo());
+        }
+        const auto imagen = [&](const QString &pdf) {
+            const QString base = pdf.chopped(4);
+            if (QProcess::execute(pdftoppm, {"-r", "100", "-gray", "-singlefile", pdf, base}) != 0)
+                return QByteArray();
+            QFile f(base + QStringLiteral(".pgm"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray esperada = imagen(conImpresora);
+        QVERIFY(esperada.size() > 100000);
+        QCOMPARE(imagen(dir_.filePath(QStringLiteral("resultados.pdf"))), esperada);
+    }
+
     // The plot as SVG: its texts and colours on white, the method and date as the
     // file's title; a file that cannot be created is reported and nothing is left.
     void graficaEnSvg()
