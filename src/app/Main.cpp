@@ -1,13 +1,18 @@
 #include "app/Main.h"
+#include "core/calc/DetalleEstadistico.h"
 #include "core/comun/Textos.h"
 #include "core/files/Uarchivo.h"
+#include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
+#include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/shell/ContextosAyuda.h"
 #include "core/shell/Recientes.h"
 #include "core/study/ValidaCaptura.h"
+#include "ui/calc/Fdetalle.h"
 #include "ui/calc/Fresult.h"
 #include "ui/comun/Pistas.h"
+#include "ui/print/Fgrafica.h"
 #include "ui/print/uoppr1.h"
 #include "ui/report/Uinforme.h"
 #include "ui/shell/Ayuda.h"
@@ -119,6 +124,9 @@ const DefinicionComando Comandos[] = {
     {"FileMenu", "FileSaveAsItem", "Guardar &como...", {},
      "Archivo|Guarda el archivo con un nuevo nombre y/o trayectoria", ContextoAyuda::GuardarComo,
      [](TMainForm &m) { m.FileSaveAs(); }},
+    {"FileMenu", "mnuexportar", "E&xportar resultados...", {},
+     "Archivo|Guarda los resultados para hoja de cálculo (CSV)", ContextoAyuda::Exportar,
+     [](TMainForm &m) { m.mnuexportarClick(); }},
     {"FileMenu", "N1"},
     {"FileMenu", "FilePrintItem", "&Imprimir...", {}, "Archivo|Imprime el archivo actual", ContextoAyuda::Imprimir},
     {"FilePrintItem", "PrintLasser", "Lasser", {}, "", ContextoAyuda::Ninguno,
@@ -147,6 +155,12 @@ const DefinicionComando Comandos[] = {
     // "Cálculo" without s: the system's own hint.
     {"mnucalculos", "mnuinforme", "&Informe", {}, "Cálculo|Presenta datos y resultados", ContextoAyuda::Informe,
      [](TMainForm &m) { m.mnuinformeClick(); }},
+    {"mnucalculos", "mnugrafica", "&Gráfica de intervalos", {},
+     "Cálculos|Presenta la gráfica de intervalos de confianza", ContextoAyuda::Grafica,
+     [](TMainForm &m) { m.mnugraficaClick(); }},
+    {"mnucalculos", "mnudetalle", "&Detalle estadístico", {},
+     "Cálculos|Presenta valor crítico, varianza, t y p ajustados",
+     ContextoAyuda::Detalle, [](TMainForm &m) { m.mnudetalleClick(); }},
 
     {"WindowMenu", "WindowTileItem", "&Mosaico", {}, "Ventana|Arregla las ventanas en mosaico",
      ContextoAyuda::Ventana, [](TMainForm &m) { m.WindowTile(); }},
@@ -202,7 +216,8 @@ const char *const *AccionesDe(Grupo grupo)
     // The window menu follows its commands, so "&Mosaico" and "&Cascada" can be chosen.
     static const char *const ventana[] = {"WindowTileItem", "WindowCascadeItem", "WindowMenu", nullptr};
     static const char *const menuCalculos[] = {"mnucalculos", nullptr};
-    static const char *const comandosCalculo[] = {"mnudunet", "mnuinforme", nullptr};
+    static const char *const comandosCalculo[] = {"mnudunet",   "mnuinforme",  "mnugrafica",
+                                                  "mnudetalle", "mnuexportar", nullptr};
     // Undo and redo also wait for something to undo or redo (TMainForm::actualizaEdicion).
     static const char *const edicion[] = {"EditMenu", "EditCutItem", "EditCopyItem", "EditPasteItem", nullptr};
     switch (grupo) {
@@ -903,4 +918,48 @@ void TMainForm::HelpAbout()
 {
     // A new box each time; hidden ones stay until the program ends.
     (new TAboutBox(this))->show();
+}
+
+void TMainForm::mnugraficaClick()
+{
+    if (!ValidaCaptura())
+        return;
+    const TEstudio estudio = finforma_->estudio();
+    CalculaEstabilidad(estudio, resultados_);
+    auto *ventana = new TFgrafica(estudio, resultados_);
+    connect(ventana, &TFgrafica::cerrada, this, &TMainForm::hijaCerrada);
+    agregaHija(ventana);
+}
+
+void TMainForm::mnudetalleClick()
+{
+    if (!ValidaCaptura())
+        return;
+    const TEstudio estudio = finforma_->estudio();
+    CalculaEstabilidad(estudio, resultados_);
+    auto *ventana = new TFdetalle(estudio, resultados_);
+    connect(ventana, &TFdetalle::cerrada, this, &TMainForm::hijaCerrada);
+    agregaHija(ventana);
+}
+
+void TMainForm::mnuexportarClick()
+{
+    if (!ValidaCaptura())
+        return;
+    // Checked and computed before a name is asked, so a study that cannot be
+    // computed never leaves a file.
+    const TEstudio estudio = finforma_->estudio();
+    CalculaEstabilidad(estudio, resultados_);
+    const QByteArray csv =
+        ResultadosCsv(estudio, resultados_, DetalleEstadistico(estudio, resultados_), SeparadorDecimal());
+    // The study's own name with ".csv", beside it; "Nuevo.csv" for a study never saved.
+    const QFileInfo archivo(estudio.titulo());
+    const QString propuesto = (estudio.archivo ? archivo.path() + QLatin1Char('/') + archivo.completeBaseName()
+                                               : Textos::TituloNuevo)
+        + QStringLiteral(".csv");
+    const auto ruta = dialogos_->archivoExportar(this, propuesto);
+    if (!ruta)
+        return;
+    CursorEspera espera;
+    GuardaBytes(csv, *ruta);
 }

@@ -76,6 +76,9 @@ public:
     void mnudunetClick();
     void mnuinformeClick();
     void PrintLasserClick();
+    void mnugraficaClick();
+    void mnudetalleClick();
+    void mnuexportarClick();
     void FilePreview();
     void EditUndo();
     void EditRedo();

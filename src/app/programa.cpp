@@ -13,7 +13,7 @@
 #include <memory>
 
 namespace {
-enum class Modo { Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, Error };
+enum class Modo { Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Json, Csv, Error };
 
 struct Opciones {
     QCommandLineOption ayuda{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")};
@@ -27,6 +27,18 @@ struct Opciones {
     QCommandLineOption pdfResultados{QStringLiteral("pdf-resultados"),
                                      QStringLiteral("Imprime la página de resultados del estudio en el archivo PDF."),
                                      QStringLiteral("PDF")};
+    QCommandLineOption pdfGrafica{QStringLiteral("pdf-grafica"),
+                                  QStringLiteral("Imprime la página de la gráfica de intervalos del estudio en el archivo PDF."),
+                                  QStringLiteral("PDF")};
+    QCommandLineOption svgGrafica{QStringLiteral("svg-grafica"),
+                                  QStringLiteral("Dibuja la gráfica de intervalos del estudio en el archivo SVG."),
+                                  QStringLiteral("SVG")};
+    QCommandLineOption json{QStringLiteral("json"),
+                            QStringLiteral("Escribe en la salida estándar los resultados de uno o más estudios como un"
+                                           " arreglo JSON, un objeto por archivo; el estado es 1 si alguno falló.")};
+    QCommandLineOption csv{QStringLiteral("csv"),
+                           QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV"
+                                          " para hoja de cálculo, con el separador decimal del usuario.")};
 
     void describe(QCommandLineParser &p) const
     {
@@ -35,7 +47,7 @@ struct Opciones {
             + QStringLiteral(".\nSin opciones abre la ventana del programa, con el estudio indicado si lo hay.\n"
                              "Estado de salida: 0 bien; 1 el estudio no se pudo leer, comprobar o calcular;"
                              " 2 la línea de órdenes no se entiende."));
-        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados});
+        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, svgGrafica, json, csv});
         p.addPositionalArgument(QStringLiteral("archivo"),
                                 QStringLiteral("Estudio (.w07). Un nombre que empieza por «-» va después de «--»."),
                                 QStringLiteral("[archivo]"));
@@ -47,6 +59,7 @@ struct Opciones {
         const std::pair<const QCommandLineOption &, Modo> modos[] = {
             {ayuda, Modo::Ayuda},     {version, Modo::Version},        {informe, Modo::Informe},
             {pdfInfo, Modo::PdfInfo}, {pdfResultados, Modo::PdfResultados},
+            {pdfGrafica, Modo::PdfGrafica}, {svgGrafica, Modo::SvgGrafica}, {json, Modo::Json}, {csv, Modo::Csv},
         };
         Modo elegido = Modo::Ventana;
         for (const auto &[opcion, m] : modos) {
@@ -74,8 +87,8 @@ int main(int argc, char *argv[])
     const Modo modo = entendido ? opciones.modo(lector) : Modo::Error;
 
     std::unique_ptr<QCoreApplication> app;
-    if (modo == Modo::PdfInfo || modo == Modo::PdfResultados) {
-        // Fonts and the PDF writer need no display: the offscreen platform serves.
+    if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::SvgGrafica) {
+        // Fonts and the PDF and SVG writers need no display: the offscreen platform serves.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
@@ -122,6 +135,22 @@ int main(int argc, char *argv[])
         return unArchivo([&](const QString &archivo) {
             return PaginaEnPdf(PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, errores);
         });
+    case Modo::PdfGrafica:
+        return unArchivo([&](const QString &archivo) {
+            return PaginaEnPdf(PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, errores);
+        });
+    case Modo::SvgGrafica:
+        return unArchivo([&](const QString &archivo) {
+            return GraficaEnSvg(lector.value(opciones.svgGrafica), archivo, errores);
+        });
+    case Modo::Json:
+        if (archivos.isEmpty()) {
+            errores << Mensajes::IndiqueArchivo << Qt::endl;
+            return 2;
+        }
+        return JsonEnSalida(archivos, salida);
+    case Modo::Csv:
+        return unArchivo([&](const QString &archivo) { return CsvEnSalida(archivo, salida, errores); });
     case Modo::Ventana:
         break;
     }

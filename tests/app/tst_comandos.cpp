@@ -3,7 +3,12 @@
 #include "PrincipalDePrueba.h"
 #include "app/Traducciones.h"
 #include "app/Main.h"
+#include "core/calc/DetalleEstadistico.h"
+#include "core/print/Grafica.h"
+#include "core/report/Exportacion.h"
+#include "ui/calc/Fdetalle.h"
 #include "ui/calc/Fresult.h"
+#include "ui/print/Fgrafica.h"
 #include "core/files/Uarchivo.h"
 #include "ui/print/uoppr1.h"
 #include "core/report/LineasInforme.h"
@@ -57,6 +62,17 @@ QString textoPdf(const QString &ruta)
     p.start(programa, {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// How many pixels of the picture have exactly this colour.
+int PixelesDe(const QImage &imagen, TColor c)
+{
+    const QRgb buscado = qRgb(c.rojo, c.verde, c.azul);
+    int n = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            n += (imagen.pixel(x, y) & 0xFFFFFF) == (buscado & 0xFFFFFF);
+    return n;
 }
 
 QStringList filaDe(QTableWidget *t, int fila)
@@ -292,6 +308,95 @@ private slots:
         QCOMPARE(hijas<Tfrminforme>(m).size(), 1);
         QTest::keyRelease(memo, Qt::Key_Shift);
         QTRY_COMPARE(hijas<Tfrminforme>(m).size(), 0);
+    }
+
+    // The plot and the detail open as child windows from one calculation, are enabled
+    // with "Intervalo de &Confianza", and close as the results window does.
+    void graficaYDetalle()
+    {
+        QAction *grafica = Hijo<QAction>(m.ventana, "mnugrafica");
+        QAction *detalle = Hijo<QAction>(m.ventana, "mnudetalle");
+        QAction *exportar = Hijo<QAction>(m.ventana, "mnuexportar");
+        QCOMPARE(grafica->text(), QStringLiteral("&Gráfica de intervalos"));
+        QCOMPARE(detalle->text(), QStringLiteral("&Detalle estadístico"));
+        QCOMPARE(exportar->text(), QStringLiteral("E&xportar resultados..."));
+        QVERIFY(!grafica->isEnabled() && !detalle->isEnabled() && !exportar->isEnabled());
+        Estudio f = abre();
+        QVERIFY(m.mnudunet->isEnabled());
+        QVERIFY(grafica->isEnabled() && detalle->isEnabled() && exportar->isEnabled());
+
+        grafica->trigger();
+        detalle->trigger();
+        QVERIFY(d->todo().isEmpty());
+        const auto graficas = hijas<TFgrafica>(m);
+        QCOMPARE(graficas.size(), 1);
+        TFgrafica *g = graficas.front();
+        QCOMPARE(g->windowTitle(), QStringLiteral("Gráfica de intervalos de confianza"));
+        QCOMPARE(g->datos().intervalos.size(), 2);
+        // Drawn at every size: both verdicts' colours are in the picture.
+        for (const QSize tamano : {QSize(760, 520), QSize(420, 280)}) {
+            g->resize(tamano);
+            const QImage imagen = g->grab().toImage();
+            QCOMPARE(imagen.size(), tamano);
+            QVERIFY2(PixelesDe(imagen, ColorEstable) > 50, qPrintable(QString::number(PixelesDe(imagen, ColorEstable))));
+            QVERIFY(PixelesDe(imagen, ColorInestable) > 50);
+        }
+        const auto detalles = hijas<TFdetalle>(m);
+        QCOMPARE(detalles.size(), 1);
+        QCOMPARE(detalles.front()->windowTitle(), QStringLiteral("Detalle estadístico"));
+        const TEstudio e = f->estudio();
+        TResultados r;
+        CalculaEstabilidad(e, r);
+        QCOMPARE(detalles.front()->texto(), LineasDetalle(e, DetalleEstadistico(e, r)).join(QLatin1Char('\n')));
+
+        // The study closed by its close box: the computing commands go off; the last
+        // child window to close brings back "&Nuevo".
+        static_cast<QMdiSubWindow *>(f->parentWidget())->close();
+        QTRY_VERIFY(!m->estudioActual());
+        QVERIFY(!grafica->isEnabled() && !detalle->isEnabled() && !exportar->isEnabled());
+        QVERIFY(!m.FileNewItem->isEnabled());
+        g->parentWidget()->close();
+        QTRY_COMPARE(m->areaMdi()->subWindowList().size(), 1);
+        QVERIFY(!m.FileNewItem->isEnabled());
+        detalles.front()->parentWidget()->close();
+        QTRY_COMPARE(m->areaMdi()->subWindowList().size(), 0);
+        QVERIFY(m.FileNewItem->isEnabled() && m.FileOpenItem->isEnabled());
+    }
+
+    // The export writes the CSV of the user's separator where the dialog says,
+    // proposing the study's name; cancelled, it writes nothing; the checks and the
+    // file errors speak as for a save.
+    void exportarResultados()
+    {
+        Estudio f = abre();
+        const QString csv = dir.filePath(QStringLiteral("exportado.csv"));
+        QFile::remove(csv);
+        d->archivos.enqueue(csv);
+        Hijo<QAction>(m.ventana, "mnuexportar")->trigger();
+        QVERIFY(d->todo().isEmpty());
+        QCOMPARE(d->propuestos.last(), QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.csv"));
+        TEstudio e = f->estudio();
+        TResultados r;
+        CalculaEstabilidad(e, r);
+        QCOMPARE(contenido(csv), ResultadosCsv(e, r, DetalleEstadistico(e, r), QLatin1Char('.')));
+
+        QFile::remove(csv);
+        m->mnuexportarClick(); // the dialog cancelled
+        QVERIFY(!QFile::exists(csv));
+
+        d->archivos.enqueue(dir.filePath(QStringLiteral("no/existe/x.csv")));
+        m->ejecuta([this] { m->mnuexportarClick(); });
+        QCOMPARE(d->todo(), QStringList{"File not found."});
+
+        e.stgdatos.fijaCelda(2, 2, QString());
+        f->cargaEstudio(e);
+        const qsizetype propuestos = d->propuestos.size();
+        d->archivos.enqueue(csv);
+        m->mnuexportarClick();
+        QCOMPARE(d->todo(), QStringList{"Falta capturar la 2 ª muestra de la condición CondTiemp1."});
+        QCOMPARE(d->propuestos.size(), propuestos);
+        QVERIFY(!QFile::exists(csv));
+        d->archivos.clear();
     }
 
     void informe()
@@ -666,6 +771,45 @@ private slots:
         QVERIFY(textoR.contains(QStringLiteral("La Muestra es Inestable")));
         QVERIFY(textoR.contains(QStringLiteral("-6.47398")));
         QCOMPARE(textoPdf(uno), textoR);
+    }
+
+    // The third choice prints the plot page after the results page's checks.
+    void imprimeGrafica()
+    {
+        Estudio f = abre();
+        TFoppr1 *o = m->dialogoImpresion();
+        m->PrintLasserClick();
+        QCOMPARE(Hijo<QRadioButton>(o, "opcionInfo")->text(), QStringLiteral("Imprime Información General"));
+        QCOMPARE(Hijo<QRadioButton>(o, "opcionResultados")->text(), QStringLiteral("Imprime Resultados"));
+        QRadioButton *grafica = Hijo<QRadioButton>(o, "opcionGrafica");
+        QCOMPARE(grafica->text(), QStringLiteral("Imprime &Gráfica"));
+        grafica->click();
+        QCOMPARE(o->opcion(), 2);
+        const QString pdf = dir.filePath(QStringLiteral("grafica.pdf"));
+        d->impresiones.enqueue(pdf);
+        Hijo<QPushButton>(o, "BitBtn1")->click();
+        QVERIFY(d->todo().isEmpty());
+        QVERIFY(QFile::exists(pdf));
+
+        TEstudio e = f->estudio();
+        e.stgdatos.fijaCelda(3, 1, QStringLiteral("abc"));
+        f->cargaEstudio(e);
+        const QString otra = dir.filePath(QStringLiteral("grafica-mala.pdf"));
+        d->impresiones.enqueue(otra);
+        Hijo<QPushButton>(o, "BitBtn1")->click();
+        QCOMPARE(d->todo(), QStringList{"'abc' is not a valid floating point value."});
+        QCOMPARE(d->impresiones.size(), 1); // no printer was asked for
+        d->impresiones.clear();
+        QVERIFY(!QFile::exists(otra));
+        o->fijaOpcion(0);
+        Hijo<QPushButton>(o, "BitBtn2")->click();
+
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed: the plot page's texts were not read");
+        const QString texto = textoPdf(pdf);
+        for (const char *t : {"Gráfica de Intervalos de Confianza", "CondTiemp1", "CondTiemp2", "Estable", "Inestable",
+                              "Nombre del método:", "Realizó:"})
+            QVERIFY2(texto.contains(QString::fromUtf8(t)), t);
     }
 
     void impresionSinEstudioOIncompleto()

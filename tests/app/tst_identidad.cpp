@@ -152,7 +152,7 @@ void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
 
 void TstIdentidad::cadaContextoTieneTema()
 {
-    const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 19, 20, 30, 31, 32, 33,
+    const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 30, 31, 32, 33,
                                40, 41, 42, 43, 44, 45, 46, 47};
     QCOMPARE(TAyuda::contextos(), esperados);
 
@@ -204,6 +204,9 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra_data()
     QTest::newRow("nuevo comando: deshacer") << "deshacer" << 41 << 0;
     QTest::newRow("vista preliminar") << "preliminar" << 46 << 0;
     QTest::newRow("recientes") << "recientes" << 47 << 0;
+    QTest::newRow("gráfica") << "grafica" << 12 << 0;
+    QTest::newRow("p ajustado") << "ajustado" << 13 << 0;
+    QTest::newRow("exportar") << "CSV" << 9 << 0;
 }
 
 void TstIdentidad::indiceEncuentraTemaPorPalabra()

@@ -18,7 +18,7 @@ public:
     QQueue<Respuesta> respuestas; // answers to questions; No when empty
     QQueue<QString> vistas;      // answers to print previews: the PDF the previewed page is drawn to
     QQueue<std::optional<QString>> archivos; // answers to file dialogs; cancel when empty
-    QStringList propuestos;   // names proposed by save dialogs
+    QStringList propuestos;   // names proposed by save and export dialogs
     QStringList carpetas;     // folders the file dialogs started in
     QQueue<QString> impresiones; // answers to print dialogs: the PDF the page goes to; cancel when empty
     QStringList pdfPropuestos;   // the file each print dialog found proposed
@@ -55,6 +55,11 @@ public:
     std::optional<QString> archivoGuardar(QWidget *, const QString &propuesto, const QString &carpeta) override
     {
         carpetas << carpeta;
+        propuestos << propuesto;
+        return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
+    }
+    std::optional<QString> archivoExportar(QWidget *, const QString &propuesto) override
+    {
         propuestos << propuesto;
         return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
     }

@@ -4,6 +4,9 @@
 #include "core/files/Uarchivo.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,24 +24,25 @@ struct Resultado {
     int estado = -1;
     QStringList salida;
     QStringList errores;
+    QByteArray bytes; // standard output as written
 };
 
-// The program under a locale (LC_ALL), the test's own by default.
-Resultado ejecuta(const QStringList &argumentos, const QString &locale = {})
+Resultado ejecuta(const QStringList &argumentos, const QStringList &entorno = {})
 {
     QProcess p;
-    if (!locale.isEmpty()) {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(QStringLiteral("LC_ALL"), locale);
-        entorno.insert(QStringLiteral("LANG"), locale);
-        p.setProcessEnvironment(entorno);
+    if (!entorno.isEmpty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const QString &variable : entorno)
+            e.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        p.setProcessEnvironment(e);
     }
     p.start(Programa, argumentos);
     Resultado r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return r;
     r.estado = p.exitCode();
-    r.salida = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'));
+    r.bytes = p.readAllStandardOutput();
+    r.salida = QString::fromUtf8(r.bytes).split(QLatin1Char('\n'));
     // Qt's own notices of a root session without a runtime folder are not the program's.
     for (const QString &l : QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n')))
         if (!l.startsWith(QLatin1String("QStandardPaths:")))
@@ -82,6 +86,25 @@ private slots:
             << "Falta capturar la 1 ª muestra de la condición Inicial.";
         QTest::newRow("dos modos") << QStringList{"--informe", "--pdf-info", "@x.pdf", Trabajado} << 2 << ""
                                    << "Indique un solo modo.";
+        QTest::newRow("pdf-grafica") << QStringList{"--pdf-grafica", "@grafica.pdf", Trabajado} << 0 << "" << "";
+        QTest::newRow("pdf-grafica, estudio incompleto")
+            << QStringList{"--pdf-grafica", "@grafica-incompleta.pdf", sinCelda} << 1 << ""
+            << "Falta capturar la 1 ª muestra de la condición Inicial.";
+        QTest::newRow("svg-grafica") << QStringList{"--svg-grafica", "@grafica.svg", Trabajado} << 0 << "" << "";
+        QTest::newRow("svg-grafica, archivo que no existe")
+            << QStringList{"--svg-grafica", "@no.svg", fixture("no-existe.w07")} << 1 << "" << "File not found.";
+        QTest::newRow("json") << QStringList{"--json", Trabajado} << 0 << "[" << "";
+        QTest::newRow("json, uno falla") << QStringList{"--json", fixture("no-existe.w07"), Trabajado} << 1 << "[" << "";
+        QTest::newRow("json sin archivo") << QStringList{"--json"} << 2 << "" << "Indique un archivo de estudio (.w07).";
+        QTest::newRow("csv") << QStringList{"--csv", Trabajado} << 0
+                             << "\uFEFFCONDICIÓN DE ALMACENAJE,MEDIA ARITMÉTICA,DIF. ABS,LIC,LSC,INTERPRETACIÓN,"
+                                "DESVIACIÓN ESTÁNDAR,COEFICIENTE DE VARIACIÓN,P AJUSTADO\r"
+                             << "";
+        QTest::newRow("csv, estudio incompleto") << QStringList{"--csv", sinCelda} << 1 << ""
+                                                 << "Falta capturar la 1 ª muestra de la condición Inicial.";
+        QTest::newRow("csv, dos archivos")
+            << QStringList{"--csv", Trabajado, Trabajado} << 2 << "" << "Indique un archivo de estudio (.w07).";
+        QTest::newRow("json y csv") << QStringList{"--json", "--csv", Trabajado} << 2 << "" << "Indique un solo modo.";
         QTest::newRow("opción desconocida") << QStringList{"--frob", Trabajado} << 2 << "" << "Opción desconocida «frob».";
         QTest::newRow("versión") << QStringList{"--version"} << 0 << "estabilidad 3.1" << "";
         QTest::newRow("ayuda") << QStringList{"--help"} << 0 << "Uso: " + Programa + " [opciones] [archivo]" << "";
@@ -93,7 +116,7 @@ private slots:
         QFETCH(QString, salida);
         QFETCH(QString, errores);
         QVERIFY(dir.isValid());
-        // "@name" is a file in the test's own folder.
+        // "@name" is a file in the test's own folder, a PDF or an SVG.
         QString pdf;
         for (QString &a : argumentos)
             if (a.startsWith(QLatin1Char('@')))
@@ -104,7 +127,8 @@ private slots:
         QCOMPARE(r.errores.value(0), errores);
         if (!pdf.isEmpty()) {
             QFile f(pdf);
-            QCOMPARE(f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-", estado == 0);
+            const QByteArray firma = pdf.endsWith(QLatin1String(".svg")) ? "<?xml" : "%PDF-";
+            QCOMPARE(f.open(QIODevice::ReadOnly) && f.read(5) == firma, estado == 0);
         }
     }
 
@@ -129,8 +153,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(EscribeW07(EstudioDePrueba(columnas)));
         }
-        const Resultado punto = ejecuta({QStringLiteral("--informe"), ruta}, QStringLiteral("C"));
-        const Resultado coma = ejecuta({QStringLiteral("--informe"), ruta}, QStringLiteral("es_ES.UTF-8"));
+        const Resultado punto = ejecuta({QStringLiteral("--informe"), ruta}, {QStringLiteral("LC_ALL=C"), QStringLiteral("LANG=C")});
+        const Resultado coma = ejecuta({QStringLiteral("--informe"), ruta},
+                                     {QStringLiteral("LC_ALL=es_ES.UTF-8"), QStringLiteral("LANG=es_ES.UTF-8")});
         QCOMPARE(punto.estado, 0);
         QCOMPARE(coma.estado, 0);
         QCOMPARE(punto.salida.size(), coma.salida.size());
@@ -161,9 +186,50 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(EscribeW07(EstudioDePrueba({{"100", "100"}, {valor, "99"}, {"98", "97"}})));
         }
-        const Resultado r = ejecuta({QStringLiteral("--informe"), ruta}, locale);
+        const Resultado r = ejecuta({QStringLiteral("--informe"), ruta}, {QStringLiteral("LC_ALL=") + locale});
         QCOMPARE(r.estado, 1);
         QCOMPARE(r.errores.value(0), QStringLiteral("'%1' is not a valid floating point value.").arg(valor));
+    }
+
+    // One array, an object per file in the order given, the failing one with the
+    // message --informe prints; the status tells that one failed.
+    void jsonDeVariosArchivos()
+    {
+        const QString falta = fixture("no-existe.w07");
+        const Resultado r = ejecuta({QStringLiteral("--json"), Trabajado, falta, fixture("archivo-corto.w07"), Trabajado});
+        QCOMPARE(r.estado, 1);
+        QJsonParseError error;
+        const QJsonArray a = QJsonDocument::fromJson(r.bytes, &error).array();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(a.size(), 4);
+        QCOMPARE(a[0].toObject()[QStringLiteral("archivo")].toString(), Trabajado);
+        QCOMPARE(a[0].toObject()[QStringLiteral("valor_critico")].toDouble(), 3.03);
+        QCOMPARE(a[0].toObject()[QStringLiteral("grados_libertad")].toInt(), 4);
+        QCOMPARE(a[0].toObject()[QStringLiteral("resultados")].toArray().size(), 2);
+        QCOMPARE(a[1].toObject(), (QJsonObject{{"archivo", falta}, {"error", "File not found."}}));
+        QCOMPARE(a[2].toObject()[QStringLiteral("error")].toString(),
+                 QStringLiteral("Falta capturar la 1 ª muestra de la condición Inicial."));
+        QCOMPARE(a[3], a[0]);
+        QVERIFY(r.errores.join(QString()).isEmpty());
+    }
+
+    // The user's locale decides the separators.
+    void csvConComaDecimal()
+    {
+        const Resultado r = ejecuta({QStringLiteral("--csv"), Trabajado}, {QStringLiteral("LC_ALL=es_ES.UTF-8")});
+        QCOMPARE(r.estado, 0);
+        QVERIFY(r.bytes.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(r.salida.value(0).contains(QStringLiteral("ALMACENAJE;MEDIA")));
+        QVERIFY2(r.salida.value(1).startsWith(QStringLiteral("CondTiemp1;99;1;-3,4739846402110097;1,4739846402110097;")),
+                 qPrintable(r.salida.value(1)));
+    }
+
+    void ayudaNombraLosModos()
+    {
+        const QString ayuda = ejecuta({QStringLiteral("--help")}).salida.join(QLatin1Char('\n'));
+        for (const char *opcion : {"--informe", "--pdf-info <PDF>", "--pdf-resultados <PDF>", "--pdf-grafica <PDF>",
+                                   "--svg-grafica <SVG>", "--json", "--csv"})
+            QVERIFY2(ayuda.contains(QLatin1String(opcion)), opcion);
     }
 
     // The whole report of the worked example, line for line, as the file gives it.

@@ -33,6 +33,21 @@ public:
     }
     void mueveA(int x, int y) override { operaciones << QStringLiteral("mueve %1 %2").arg(x).arg(y); }
     void lineaA(int x, int y) override { operaciones << QStringLiteral("linea %1 %2").arg(x).arg(y); }
+    void fijaColor(TColor c) override
+    {
+        operaciones << QStringLiteral("color %1 %2 %3").arg(c.rojo).arg(c.verde).arg(c.azul);
+    }
+    void fijaGrosor(int pixeles) override { operaciones << QStringLiteral("grosor %1").arg(pixeles); }
+    // "rectangulo <x> <y> <width> <height> relleno|borde"
+    void rectangulo(int x, int y, int ancho, int alto, bool relleno) override
+    {
+        operaciones << QStringLiteral("rectangulo %1 %2 %3 %4 %5")
+                           .arg(x)
+                           .arg(y)
+                           .arg(ancho)
+                           .arg(alto)
+                           .arg(relleno ? QStringLiteral("relleno") : QStringLiteral("borde"));
+    }
 
     QStringList textos() const { return operaciones.filter(QRegularExpression(QStringLiteral("^texto "))); }
 

@@ -1,6 +1,7 @@
 // The Qt canvas on a real QPrinter: the worked example's results page printed to a
 // PDF at 600 dpi, its texts found at their places with pdftotext -bbox.
 #include "ui/print/LienzoQt.h"
+#include "core/print/Grafica.h"
 #include "core/print/Uprint1.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
@@ -242,6 +243,59 @@ private slots:
         const QString salida = QString::fromUtf8(proceso.readAllStandardOutput());
         QVERIFY2(salida.contains(QStringLiteral("LiberationSans")) || salida.contains(QStringLiteral("Arial")),
                  qPrintable(salida));
+    }
+
+    // A PDF file is drawn on a QPdfWriter, not a printer; its page must stay the one
+    // the printer's PDF output gave: the same pixels, rendered.
+    void pdfComoLaImpresora()
+    {
+        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+        if (pdftoppm.isEmpty())
+            QSKIP("pdftoppm is not installed");
+        const QString conImpresora = dir_.filePath(QStringLiteral("impresora.pdf"));
+        {
+            QPrinter impresora(QPrinter::HighResolution);
+            impresora.setOutputFormat(QPrinter::PdfFormat);
+            impresora.setOutputFileName(conImpresora);
+            impresora.setPageSize(TamanoPapelLocal());
+            LienzoQt lienzo(impresora);
+            ImprimeResultados(lienzo, EjemploResuelto(), ResultadosEjemplo());
+        }
+        const auto imagen = [&](const QString &pdf) {
+            const QString base = pdf.chopped(4);
+            if (QProcess::execute(pdftoppm, {"-r", "100", "-gray", "-singlefile", pdf, base}) != 0)
+                return QByteArray();
+            QFile f(base + QStringLiteral(".pgm"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray esperada = imagen(conImpresora);
+        QVERIFY(esperada.size() > 100000);
+        QCOMPARE(imagen(dir_.filePath(QStringLiteral("resultados.pdf"))), esperada);
+    }
+
+    // The plot as SVG: its texts and colours on white, the method and date as the
+    // file's title; a file that cannot be created is reported and nothing is left.
+    void graficaEnSvg()
+    {
+        const TEstudio e = EjemploResuelto();
+        TResultados r;
+        CalculaEstabilidad(e, r);
+        const TDatosGrafica datos = DatosGrafica(e, r);
+        const auto dibuja = [&](Lienzo &l) { DibujaGrafica(l, datos, TAreaGrafica{10, 10, 880, 380}, 10); };
+        const QString svg = dir_.filePath(QStringLiteral("grafica.svg"));
+        ImprimeSvg(svg, QSize(900, 400), datos.titulo, dibuja);
+        QFile f(svg);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromUtf8(f.readAll());
+        QVERIFY(texto.startsWith(QStringLiteral("<?xml")));
+        for (const char *parte : {"<title>Valoración por HPLC — 15/12/2026</title>", "viewBox=\"0 0 900 400\"",
+                                  ">CondTiemp1<", ">Inestable<", "#ffffff", "#0072b2", "#d55e00"})
+            QVERIFY2(texto.contains(QString::fromUtf8(parte)), parte);
+
+        const QString imposible = dir_.filePath(QStringLiteral("no/existe/x.svg"));
+        QCOMPARE(MensajeDeError([&] { ImprimeSvg(imposible, QSize(900, 400), datos.titulo, dibuja); }),
+                 QStringLiteral("Cannot create file \"%1\"").arg(imposible));
+        QVERIFY(!QFile::exists(imposible));
     }
 
     // A bad count stops before the job: no file is written and one already there

@@ -105,6 +105,9 @@ void CalculaEstabilidad(const TEstudio &estudio, TResultados &resultados)
         throw ErrorAplicacion(Mensajes::CalculoFueraDeRango);
     Valores = Condiciones * Replicas;
     const int N = Condiciones, R = Replicas;
+    resultados.Comparaciones = N;
+    resultados.Replicaciones = R;
+    resultados.Grados = N * (R - 1);
 
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j <= R; ++j)
@@ -127,6 +130,7 @@ void CalculaEstabilidad(const TEstudio &estudio, TResultados &resultados)
     }
 
     VarianzaComun = cociente(SumaDesviacionesComun, N * (R - 1));
+    resultados.VarianzaComun = VarianzaComun;
 
     LlenaTablaDunnett();
     const double d = ValorCriticoDunnett(N, N * (R - 1));
@@ -140,7 +144,9 @@ void CalculaEstabilidad(const TEstudio &estudio, TResultados &resultados)
     for (int i = 1; i <= N; ++i)
         escalaComun += SumaCuadrados[i];
     escalaComun = 2 * escalaComun / (N * (R - 1)) / R;
-    const double semiancho = producto(d, raiz(cociente(producto(2, VarianzaComun), R), escalaComun, Valores));
+    const double errorEstandar = raiz(cociente(producto(2, VarianzaComun), R), escalaComun, Valores);
+    resultados.ErrorEstandar = errorEstandar;
+    const double semiancho = producto(d, errorEstandar);
     for (int i = 1; i <= N; ++i) {
         const double diferencia = resta(resultados.Media[i], 100);
         resultados.LSC[i] = suma(diferencia, semiancho);

@@ -21,6 +21,15 @@ struct TResultados {
     double PromedioTotal = 0;
     double DesvEstTotal = 0;
     double CoefVarTotal = 0;
+    // What the limits come from, for the statistical detail and the exports: k = N
+    // comparisons with time zero, R replicates, the pooled variance s2 with its
+    // N * (R - 1) degrees of freedom, and the standard error of a difference
+    // sqrt(2 * s2 / R), which ValorCritico times gives every interval's half-width.
+    int Comparaciones = 0;
+    int Replicaciones = 0;
+    int Grados = 0;
+    double VarianzaComun = 0;
+    double ErrorEstandar = 0;
 };
 
 // Writes the caller's record for conditions 1..N and the totals. Expects a study that

@@ -52,6 +52,9 @@ inline const QString TituloNuevo = QStringLiteral("Nuevo");
 // The file dialogs' one filter ("3.0", unlike the product's version) and the save dialog's title.
 inline const QString FiltroW07 = QStringLiteral("Korven v.w. 3.0 (*.w07)");
 inline const QString TituloGuardarComo = QStringLiteral("Guardar como");
+// The export's save dialog: its title and its one filter.
+inline const QString TituloExportar = QStringLiteral("Exportar resultados");
+inline const QString FiltroCsv = QStringLiteral("Resultados para hoja de cálculo (*.csv)");
 } // namespace Textos
 
 // Hints ("short|long") of the editing commands, shared by the menu "&Edición" and the

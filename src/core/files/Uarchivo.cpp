@@ -408,6 +408,11 @@ void GuardaW07(const TEstudio &estudio, const QString &ruta)
             Mensajes::EstudioDemasiadoGrande
                 .arg(bytes.size())
                 .arg(Limites::BytesArchivo));
+    GuardaBytes(bytes, ruta);
+}
+
+void GuardaBytes(const QByteArray &bytes, const QString &ruta)
+{
     compruebaNombre(ruta);
     const LlamadasArchivo &l = llamadasArchivo;
     const Destino destino = resuelveDestino(QFile::encodeName(ruta));

@@ -42,6 +42,10 @@ TEstudio LeeW07(const QByteArray &bytes);
 // of the same target are removed; nothing else in the folder is touched.
 void GuardaW07(const TEstudio &estudio, const QString &ruta);
 
+// The same safe save for any bytes (an export): everything GuardaW07 does once the
+// study has become bytes.
+void GuardaBytes(const QByteArray &bytes, const QString &ruta);
+
 // Reads the study in ruta; it belongs to ruta as given. Anything but a regular file
 // is refused before it is read (a FIFO does not block), and so is a file larger than
 // Limites::BytesArchivo.

@@ -1,11 +1,20 @@
 // The printer surface the page routines draw on: one print job of one page, one
 // current font, texts placed by their top-left corner and straight lines, all in
 // printer pixels from the top-left corner of the printable area. The Qt canvas
-// drives a QPrinter; tests record the operations.
+// drives a QPrinter, a PDF or SVG file or a window; tests record the operations.
+//
+// Colour, pen width and rectangles serve the interval plot. Until a page
+// sets them the pen is solid, black and one pixel wide, so the pages that never
+// call them draw exactly as before.
 #pragma once
 
 #include <QString>
 #include <cmath>
+
+struct TColor {
+    int rojo = 0, verde = 0, azul = 0;
+    bool operator==(const TColor &) const = default;
+};
 
 class Lienzo {
 public:
@@ -28,8 +37,24 @@ public:
     virtual int anchoTexto(const QString &texto) const = 0;
     virtual void escribe(int x, int y, const QString &texto) = 0;
     virtual void mueveA(int x, int y) = 0;
-    // A solid black line one pixel wide from the current position to (x, y).
+    // A line in the current pen from the current position to (x, y).
     virtual void lineaA(int x, int y) = 0;
+
+    // The colour of lines, fills and texts from now on.
+    virtual void fijaColor(TColor) {}
+    // The pen's width in pixels from now on (at least 1).
+    virtual void fijaGrosor(int) {}
+    // A rectangle whose top-left corner is (x, y); filled in the current colour, or
+    // its outline in the current pen. Ends with the current position at (x, y).
+    virtual void rectangulo(int x, int y, int ancho, int alto, bool relleno)
+    {
+        (void)relleno;
+        mueveA(x, y);
+        lineaA(x + ancho, y);
+        lineaA(x + ancho, y + alto);
+        lineaA(x, y + alto);
+        lineaA(x, y);
+    }
 };
 
 // A canvas that keeps nothing, at 600 dpi on a 4800-pixel page: a page routine drawn on

@@ -1,6 +1,7 @@
 #include "core/print/Uprint1.h"
 
 #include "core/comun/Textos.h"
+#include "core/print/Grafica.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/rtl/FormatoGeneral.h"
@@ -39,7 +40,17 @@ public:
     }
     void fuenteTexto() { l_.fijaFuente(Fuente, d_.TamTexto); }
 
-    // Signature lines, footer and closing rule, at fixed places on both pages. The
+    // The study's fields on lines 45 to 49, whatever N is.
+    void datosEstudio(const TEstudio &e)
+    {
+        texto(45, 45, QStringLiteral("Nombre del método: ") + e.emetodo);
+        texto(45, 46, QStringLiteral("Nombre del Analista: ") + e.eanalista);
+        texto(45, 47, QStringLiteral("Número de condiciones de almacenaje tiempo (sin el inicial): ") + e.econdicion);
+        texto(45, 48, QStringLiteral("Número de valoraciones (Replicaciones): ") + e.ereplica);
+        texto(45, 49, QStringLiteral("Fecha: ") + e.efecha);
+    }
+
+    // Signature lines, footer and closing rule, at fixed places on every page. The
     // signature texts end with a blank: the system's own.
     void pie()
     {
@@ -150,11 +161,26 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudio &e, const TResultados &res
     p.texto(45, 2 * m + 21, QStringLiteral("Coeficiente de Variación Total   =  ") + FormatoGeneral(res.CoefVarTotal));
     p.texto(45, 2 * m + 22, QStringLiteral("Desviación Estándar Total         =  ") + FormatoGeneral(res.DesvEstTotal));
 
-    p.texto(45, 45, QStringLiteral("Nombre del método: ") + e.emetodo);
-    p.texto(45, 46, QStringLiteral("Nombre del Analista: ") + e.eanalista);
-    p.texto(45, 47, QStringLiteral("Número de condiciones de almacenaje tiempo (sin el inicial): ") + e.econdicion);
-    p.texto(45, 48, QStringLiteral("Número de valoraciones (Replicaciones): ") + e.ereplica);
-    p.texto(45, 49, QStringLiteral("Fecha: ") + e.efecha);
+    p.datosEstudio(e);
+
+    p.pie();
+    lienzo.terminaDocumento();
+}
+
+void ImprimeGrafica(Lienzo &lienzo, const TEstudio &e, const TResultados &res)
+{
+    const TDatosGrafica datos = DatosGrafica(e, res);
+
+    const TDisposicionPagina d = ImprimeEncabezado(lienzo);
+    Pagina p(lienzo, d);
+    p.fuenteTexto();
+    p.centrado(10, QStringLiteral("Gráfica de Intervalos de Confianza"));
+    // Between the title and the study's fields, as wide as the page less position 45
+    // on either side.
+    const TAreaGrafica area{45 * d.TamLetra, 12 * d.AltoRenglon, lienzo.anchoPagina() - 90 * d.TamLetra,
+                            31 * d.AltoRenglon};
+    DibujaGrafica(lienzo, datos, area, d.TamTexto);
+    p.datosEstudio(e);
 
     p.pie();
     lienzo.terminaDocumento();

@@ -1,5 +1,5 @@
-// The two printed pages of a study, general information and results, drawn on a
-// Lienzo. Each page routine is one print job of one page: it reads the counts
+// The printed pages of a study, general information, results and the interval plot,
+// drawn on a Lienzo. Each page routine is one print job of one page: it reads the counts
 // first, so a count that is not a usable integer is reported before any job
 // starts, then draws the header and the page and ends the job.
 #pragma once
@@ -29,3 +29,8 @@ void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &estudio);
 // The results page of conditions 1..N. Throws ErrorAplicacion, before the job
 // starts, when N is not an integer or exceeds the record's 10 conditions.
 void ImprimeResultados(Lienzo &lienzo, const TEstudio &estudio, const TResultados &resultados);
+
+// The interval plot page: the header, its title, the plot between lines 12 and 43, the
+// study's fields, signature lines and footer. Throws ErrorAplicacion, before the job
+// starts, when N is not an integer or exceeds the record's 10 conditions.
+void ImprimeGrafica(Lienzo &lienzo, const TEstudio &estudio, const TResultados &resultados);

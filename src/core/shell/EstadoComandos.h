@@ -7,7 +7,8 @@
 enum class Grupo {
     Nuevo, Abrir, Cerrar, Guardar, GuardarComo, Imprimir, Ventana,
     MenuCalculos,     // the menu "&Cálculos" itself
-    ComandosCalculo,  // "Intervalo de &Confianza", "&Informe" and the grid's "&t de Dunnett"
+    ComandosCalculo,  // "Intervalo de &Confianza", "&Informe", the grid's "&t de Dunnett", and the
+                      // commands that compute the same way: the plot, the detail and the export
     Edicion,          // the menu "&Edición": it works on the study of the study window
 };
 constexpr int NumGrupos = 10;

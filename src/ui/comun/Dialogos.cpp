@@ -67,6 +67,19 @@ std::optional<QString> DialogosQt::archivoGuardar(QWidget *padre, const QString 
     return dialogo.selectedFiles().constFirst();
 }
 
+std::optional<QString> DialogosQt::archivoExportar(QWidget *padre, const QString &propuesto)
+{
+    QFileDialog dialogo(padre, Textos::TituloExportar, QString(), Textos::FiltroCsv);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setDefaultSuffix(QStringLiteral("csv"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.selectFile(propuesto);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialogo.selectedFiles().constFirst();
+}
+
 bool DialogosQt::imprimir(QWidget *padre, QPrinter &impresora)
 {
     QPrintDialog dialogo(&impresora, padre);

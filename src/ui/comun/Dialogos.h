@@ -29,6 +29,8 @@ public:
     virtual std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta) = 0;
     virtual std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto,
                                                   const QString &carpeta) = 0;
+    // The save dialog of an export (CSV), proposing a name; nullopt when cancelled.
+    virtual std::optional<QString> archivoExportar(QWidget *padre, const QString &propuesto) = 0;
     // The print dialog on the given printer; false when cancelled.
     virtual bool imprimir(QWidget *padre, QPrinter &impresora) = 0;
     // The print preview of the page that pinta draws on the printer it is given: the
@@ -44,6 +46,7 @@ public:
     Respuesta pregunta(QWidget *padre, const QString &texto, const QString &titulo) override;
     std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta) override;
     std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto, const QString &carpeta) override;
+    std::optional<QString> archivoExportar(QWidget *padre, const QString &propuesto) override;
     bool imprimir(QWidget *padre, QPrinter &impresora) override;
     void vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) override;
 };

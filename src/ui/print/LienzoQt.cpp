@@ -4,16 +4,25 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
+#include <QSvgGenerator>
+
+#include <algorithm>
 
 #if defined(__GLIBC__)
 #include <langinfo.h>
 #endif
 
-LienzoQt::LienzoQt(QPrinter &impresora) : impresora_(impresora)
+LienzoQt::LienzoQt(QPrinter &impresora) : dispositivo_(impresora), impresora_(&impresora), resolucion_(Resolucion)
 {
-    impresora_.setResolution(Resolucion);
+    impresora.setResolution(Resolucion);
+}
+
+LienzoQt::LienzoQt(QPaintDevice &dispositivo, int resolucion, const QString &archivo)
+    : dispositivo_(dispositivo), resolucion_(resolucion), archivo_(archivo)
+{
 }
 
 LienzoQt::~LienzoQt()
@@ -25,22 +34,23 @@ void LienzoQt::abandona()
 {
     // A page left unfinished by an error is dropped, not sent half drawn.
     if (pintor_.isActive()) {
-        impresora_.abort();
+        if (impresora_)
+            impresora_->abort();
         pintor_.end();
     }
 }
 
 void LienzoQt::iniciaDocumento()
 {
-    if (!pintor_.begin(&impresora_)) {
-        const QString archivo = impresora_.outputFileName();
+    if (!pintor_.begin(&dispositivo_)) {
+        const QString archivo = impresora_ ? impresora_->outputFileName() : archivo_;
         throw ErrorAplicacion(archivo.isEmpty()
                                   ? QStringLiteral("The printer could not start the print job")
                                   : QStringLiteral("Cannot create file \"%1\"").arg(archivo));
     }
     iniciado_ = true;
-    // Some drivers keep a resolution of their own; draw in 600-dpi pixels anyway.
-    escala_ = double(impresora_.resolution()) / Resolucion;
+    // Some drivers keep a resolution of their own; draw in canvas pixels anyway.
+    escala_ = double(impresora_ ? impresora_->resolution() : dispositivo_.logicalDpiY()) / resolucion_;
     if (escala_ != 1)
         pintor_.scale(escala_, escala_);
     pintor_.setPen(QPen(Qt::black, 1));
@@ -55,37 +65,38 @@ void LienzoQt::terminaDocumento()
 
 int LienzoQt::anchoPagina() const
 {
-    return int(impresora_.width() / escala_);
+    return int(dispositivo_.width() / escala_);
 }
 
 void LienzoQt::fijaFuente(const QString &nombre, int puntos)
 {
     puntos_ = puntos;
     fuente_ = QFont(nombre);
-    // The character height the point size gives at 600 dpi, as the font's em size.
+    // The character height the point size gives at the canvas's resolution, as the
+    // font's em size.
     fuente_.setPixelSize(-altoFuente());
 }
 
 int LienzoQt::altoFuente() const
 {
-    return AltoDeFuente(puntos_, Resolucion);
+    return AltoDeFuente(puntos_, resolucion_);
 }
 
 int LienzoQt::tamanoFuente() const
 {
-    return PuntosDeAlto(altoFuente(), Resolucion);
+    return PuntosDeAlto(altoFuente(), resolucion_);
 }
 
 int LienzoQt::anchoTexto(const QString &texto) const
 {
-    return QFontMetrics(fuente_, &impresora_).horizontalAdvance(texto);
+    return QFontMetrics(fuente_, &dispositivo_).horizontalAdvance(texto);
 }
 
 void LienzoQt::escribe(int x, int y, const QString &texto)
 {
     // QPainter places text by its baseline; the page places it by its top.
     pintor_.setFont(fuente_);
-    pintor_.drawText(QPointF(x, y + QFontMetricsF(fuente_, &impresora_).ascent()), texto);
+    pintor_.drawText(QPointF(x, y + QFontMetricsF(fuente_, &dispositivo_).ascent()), texto);
 }
 
 void LienzoQt::mueveA(int x, int y)
@@ -96,6 +107,31 @@ void LienzoQt::mueveA(int x, int y)
 void LienzoQt::lineaA(int x, int y)
 {
     pintor_.drawLine(posicion_, QPoint(x, y));
+    posicion_ = QPoint(x, y);
+}
+
+void LienzoQt::fijaColor(TColor color)
+{
+    QPen pluma = pintor_.pen();
+    pluma.setColor(QColor(color.rojo, color.verde, color.azul));
+    pintor_.setPen(pluma);
+}
+
+void LienzoQt::fijaGrosor(int pixeles)
+{
+    QPen pluma = pintor_.pen();
+    pluma.setWidth(std::max(1, pixeles));
+    // A wide line ends where it is told to, not half its width beyond.
+    pluma.setCapStyle(Qt::FlatCap);
+    pintor_.setPen(pluma);
+}
+
+void LienzoQt::rectangulo(int x, int y, int ancho, int alto, bool relleno)
+{
+    if (relleno)
+        pintor_.fillRect(QRect(x, y, ancho, alto), pintor_.pen().color());
+    else
+        pintor_.drawRect(QRect(x, y, ancho, alto));
     posicion_ = QPoint(x, y);
 }
 
@@ -121,16 +157,43 @@ QPageSize TamanoPapelLocal()
 
 void ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina)
 {
-    QPrinter impresora(QPrinter::HighResolution);
-    impresora.setOutputFormat(QPrinter::PdfFormat);
-    impresora.setOutputFileName(ruta);
-    impresora.setPageSize(TamanoPapelLocal());
-    LienzoQt lienzo(impresora);
+    QPdfWriter escritor(ruta);
+    escritor.setResolution(LienzoQt::Resolucion);
+    // The margins the printer's PDF output always had, so the pages keep their places.
+    escritor.setPageLayout(QPageLayout(TamanoPapelLocal(), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                       QPageLayout::Point));
+    LienzoQt lienzo(escritor, LienzoQt::Resolucion, ruta);
     try {
         pagina(lienzo);
     } catch (...) {
         // A file is written only once the job has started; an earlier error leaves
         // whatever was there.
+        if (lienzo.iniciado()) {
+            lienzo.abandona();
+            QFile::remove(ruta);
+        }
+        throw;
+    }
+}
+
+void ImprimeSvg(const QString &ruta, QSize tamano, const QString &titulo,
+                const std::function<void(Lienzo &)> &dibujo)
+{
+    constexpr int Pantalla = 96;
+    QSvgGenerator generador;
+    generador.setFileName(ruta);
+    generador.setSize(tamano);
+    generador.setViewBox(QRect(QPoint(0, 0), tamano));
+    generador.setResolution(Pantalla);
+    generador.setTitle(titulo);
+    LienzoQt lienzo(generador, Pantalla, ruta);
+    try {
+        lienzo.iniciaDocumento();
+        lienzo.fijaColor(TColor{255, 255, 255});
+        lienzo.rectangulo(0, 0, tamano.width(), tamano.height(), true);
+        dibujo(lienzo);
+        lienzo.terminaDocumento();
+    } catch (...) {
         if (lienzo.iniciado()) {
             lienzo.abandona();
             QFile::remove(ruta);

@@ -32,9 +32,12 @@ TFoppr1::TFoppr1(AnfitrionImpresion &anfitrion, QWidget *parent)
     opcionResultados = new QRadioButton(QStringLiteral("Imprime Resultados"), grupo);
     opcionInfo->setObjectName(QStringLiteral("opcionInfo"));
     opcionResultados->setObjectName(QStringLiteral("opcionResultados"));
+    opcionGrafica = new QRadioButton(QStringLiteral("Imprime &Gráfica"), grupo);
+    opcionGrafica->setObjectName(QStringLiteral("opcionGrafica"));
     auto *columna = new QVBoxLayout(grupo);
     columna->addWidget(opcionInfo);
     columna->addWidget(opcionResultados);
+    columna->addWidget(opcionGrafica);
     opcionInfo->setChecked(true);
     BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -58,12 +61,12 @@ TFoppr1::TFoppr1(AnfitrionImpresion &anfitrion, QWidget *parent)
 
 int TFoppr1::opcion() const
 {
-    return opcionResultados->isChecked() ? 1 : 0;
+    return opcionGrafica->isChecked() ? 2 : opcionResultados->isChecked() ? 1 : 0;
 }
 
 void TFoppr1::fijaOpcion(int indice)
 {
-    (indice == 1 ? opcionResultados : opcionInfo)->setChecked(true);
+    (indice == 2 ? opcionGrafica : indice == 1 ? opcionResultados : opcionInfo)->setChecked(true);
 }
 
 std::optional<std::function<void(Lienzo &)>> TFoppr1::preparaPagina()
@@ -77,9 +80,9 @@ std::optional<std::function<void(Lienzo &)>> TFoppr1::preparaPagina()
     const int pagina = opcion();
     const TEstudio estudio = *actual;
     estudio_ = estudio.archivo;
-    // The results page is checked and computed before a printer is chosen, so a study
-    // that cannot be computed never starts a job.
-    if (pagina == 1) {
+    // The results and plot pages are checked and computed before a printer is chosen,
+    // so a study that cannot be computed never starts a job.
+    if (pagina != 0) {
         if (!anfitrion_.compruebaCaptura())
             return std::nullopt;
         CalculaEstabilidad(estudio, resultados_);
@@ -87,8 +90,10 @@ std::optional<std::function<void(Lienzo &)>> TFoppr1::preparaPagina()
     std::function<void(Lienzo &)> dibuja;
     if (pagina == 0)
         dibuja = [estudio](Lienzo &l) { ImprimeInfoGeneral(l, estudio); };
-    else
+    else if (pagina == 1)
         dibuja = [estudio, resultados = resultados_](Lienzo &l) { ImprimeResultados(l, estudio, resultados); };
+    else
+        dibuja = [estudio, resultados = resultados_](Lienzo &l) { ImprimeGrafica(l, estudio, resultados); };
     // Drawn once on a canvas that keeps nothing: an error the page would raise comes now,
     // before any dialog or job.
     LienzoVacio vacio;

@@ -23,7 +23,7 @@ class TFoppr1 : public QDialog {
 public:
     explicit TFoppr1(AnfitrionImpresion &anfitrion, QWidget *parent = nullptr);
 
-    // 0: "Imprime Información General", 1: "Imprime Resultados".
+    // 0: "Imprime Información General", 1: "Imprime Resultados", 2: "Imprime &Gráfica".
     int opcion() const;
     void fijaOpcion(int indice);
 
@@ -41,6 +41,7 @@ private:
     QGroupBox *grupo;
     QRadioButton *opcionInfo;
     QRadioButton *opcionResultados;
+    QRadioButton *opcionGrafica;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
     QPushButton *botonVistaPrevia;

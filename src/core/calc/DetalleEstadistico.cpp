@@ -1,0 +1,135 @@
+#include "core/calc/DetalleEstadistico.h"
+#include "core/calc/helpcons.h"
+#include "core/rtl/Conversiones.h"
+#include "core/rtl/FormatoGeneral.h"
+
+#include <algorithm>
+#include <cmath>
+
+double PAjustadoDunnett(int k, int df, double t)
+{
+    // One place for the tail, so a more precise one can take over without its callers.
+    return std::clamp(1 - ProbabilidadDunnett(k, df, std::fabs(t)), 0.0, 1.0);
+}
+
+TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultados &res)
+{
+    TDetalleEstadistico d;
+    d.comparaciones = res.Comparaciones;
+    d.replicaciones = res.Replicaciones;
+    d.grados = res.Grados;
+    d.valorCritico = res.ValorCritico;
+    LlenaTablaDunnett();
+    d.valorDeTabla = d.comparaciones >= 1 && d.comparaciones <= DunnettMaxComparaciones && d.grados >= 1
+        && d.grados <= DunnettMaxGrados && TablaDunnett[d.comparaciones][d.grados] != 0;
+    d.valorCriticoExacto = CuantilDunnett(d.comparaciones, d.grados);
+    d.varianzaComun = res.VarianzaComun;
+    d.errorEstandar = res.ErrorEstandar;
+    // The calculation's own product, so the half-width is the limits' to the last bit.
+    d.semiancho = res.ValorCritico * res.ErrorEstandar;
+
+    const TRejilla &g = estudio.stgdatos;
+    for (int i = 1; i <= d.comparaciones; ++i) {
+        TFilaDetalle f;
+        f.condicion = g.nombreCondicion(i);
+        f.diferencia = res.Media[i] - 100;
+        f.lic = res.LIC[i];
+        f.lsc = res.LSC[i];
+        f.estable = EsEstable(res.LIC[i], res.LSC[i]);
+        if (res.ErrorEstandar > 0) {
+            f.t = f.diferencia / res.ErrorEstandar;
+            f.pAjustado = PAjustadoDunnett(d.comparaciones, d.grados, *f.t);
+        }
+        d.filas << f;
+    }
+
+    for (int j = 1; j <= d.replicaciones; ++j)
+        d.muestras << g.celda(TRejilla::ColumnaEtiquetas, j);
+    for (int i = 1; i <= d.comparaciones; ++i) {
+        QList<double> fila;
+        // As the calculation forms them: the quotient first, then times 100.
+        for (int j = 1; j <= d.replicaciones; ++j)
+            fila << StrToFloat(g.valor(i, j)) / StrToFloat(g.valorInicial(j)) * 100;
+        d.porcentajes << fila;
+    }
+    return d;
+}
+
+namespace {
+const QString Ninguno = QStringLiteral("—"); // a value that is not defined
+
+// Rows of cells as lines, each column as wide as its widest cell plus three blanks;
+// the last column is not padded.
+QStringList Columnas(const QList<QStringList> &filas)
+{
+    QList<qsizetype> anchos;
+    for (const QStringList &f : filas)
+        for (qsizetype c = 0; c < f.size(); ++c) {
+            if (anchos.size() <= c)
+                anchos << 0;
+            anchos[c] = std::max(anchos[c], f[c].size());
+        }
+    QStringList lineas;
+    for (const QStringList &f : filas) {
+        QString l;
+        for (qsizetype c = 0; c < f.size(); ++c)
+            l += c + 1 < f.size() ? f[c].leftJustified(anchos[c] + 3) : f[c];
+        lineas << l;
+    }
+    return lineas;
+}
+
+QString Opcional(const std::optional<double> &v)
+{
+    return v ? FormatoGeneral(*v) : Ninguno;
+}
+} // namespace
+
+QStringList LineasDetalle(const TEstudio &e, const TDetalleEstadistico &d)
+{
+    QStringList l;
+    l << QStringLiteral("DETALLE ESTADÍSTICO") << QString();
+    l << QStringLiteral("Nombre del método: ") + e.emetodo;
+    l << QStringLiteral("Nombre del Analista: ") + e.eanalista;
+    l << QStringLiteral("Fecha: ") + e.efecha;
+    l << QString();
+    l << QStringLiteral("Comparaciones con el tiempo cero (k) = ") + QString::number(d.comparaciones);
+    l << QStringLiteral("Valoraciones por condición (R) = ") + QString::number(d.replicaciones);
+    l << QStringLiteral("Grados de libertad, k·(R - 1) = ") + QString::number(d.grados);
+    l << QStringLiteral("Valor crítico usado = ") + FormatoGeneral(d.valorCritico)
+            + (d.valorDeTabla ? QStringLiteral(" (tabla de Dunnett)")
+                              : QStringLiteral(" (calculado: la tabla de Dunnett no tiene valor para k y estos grados de libertad)"));
+    l << QStringLiteral("Valor crítico exacto, bilateral al 5 % = ") + FormatoGeneral(d.valorCriticoExacto);
+    l << QStringLiteral("Varianza común (s²) = ") + FormatoGeneral(d.varianzaComun);
+    l << QStringLiteral("Error estándar de una diferencia, raíz(2·s²/R) = ") + FormatoGeneral(d.errorEstandar);
+    l << QStringLiteral("Semiamplitud del intervalo, valor crítico × error estándar = ") + FormatoGeneral(d.semiancho);
+    l << QString();
+
+    QList<QStringList> tabla;
+    tabla << QStringList{QStringLiteral("CONDICIÓN"), QStringLiteral("MEDIA - 100"), QStringLiteral("t"),
+                         QStringLiteral("SEMIAMPLITUD"), QStringLiteral("LIC"), QStringLiteral("LSC"),
+                         QStringLiteral("P AJUSTADO"), QStringLiteral("INTERPRETACIÓN")};
+    for (const TFilaDetalle &f : d.filas)
+        tabla << QStringList{f.condicion,           FormatoGeneral(f.diferencia), Opcional(f.t),
+                             FormatoGeneral(d.semiancho), FormatoGeneral(f.lic),  FormatoGeneral(f.lsc),
+                             Opcional(f.pAjustado), Interpretacion(f.lic, f.lsc)};
+    l << Columnas(tabla);
+    l << QString();
+    if (!(d.errorEstandar > 0))
+        l << QStringLiteral("La varianza común es 0: t y p ajustado no están definidos.");
+    l << QStringLiteral("t = (media - 100) / error estándar. P ajustado: probabilidad de que el mayor |t| de k");
+    l << QStringLiteral("comparaciones con correlación 1/2 y estos grados de libertad pase de |t| (método de Dunnett).");
+    l << QString();
+
+    l << QStringLiteral("PORCENTAJES DEL TIEMPO CERO");
+    QList<QStringList> porcentajes;
+    porcentajes << (QStringList{QStringLiteral("CONDICIÓN")} + d.muestras);
+    for (qsizetype i = 0; i < d.porcentajes.size(); ++i) {
+        QStringList fila{d.filas.value(i).condicion};
+        for (double p : d.porcentajes[i])
+            fila << FormatoGeneral(p);
+        porcentajes << fila;
+    }
+    l << Columnas(porcentajes);
+    return l;
+}

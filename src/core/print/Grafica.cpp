@@ -1,0 +1,179 @@
+#include "core/print/Grafica.h"
+#include "core/rtl/Conversiones.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+const QString Fuente = QStringLiteral("ARIAL");
+const QString Leyenda = QStringLiteral("Diferencia con el tiempo cero, media - 100 (puntos porcentuales)");
+
+// Limits that land on a tick up to rounding stay on it instead of adding a step.
+constexpr double Holgura = 1e-9;
+} // namespace
+
+TDatosGrafica DatosGrafica(const TEstudio &e, const TResultados &res)
+{
+    const int n = CondicionesDelRegistro(e);
+    TDatosGrafica d;
+    QStringList titulo;
+    if (!e.emetodo.isEmpty())
+        titulo << e.emetodo;
+    if (!e.efecha.isEmpty())
+        titulo << e.efecha;
+    d.titulo = titulo.join(QStringLiteral(" — "));
+    for (int i = 1; i <= n; ++i)
+        d.intervalos << TIntervaloGrafica{e.stgdatos.nombreCondicion(i), res.Media[i] - 100, res.LIC[i], res.LSC[i],
+                                          EsEstable(res.LIC[i], res.LSC[i])};
+    return d;
+}
+
+int TEjeGrafica::marcas() const
+{
+    return int(std::lround((hasta - desde) / paso)) + 1;
+}
+
+double TEjeGrafica::marca(int i) const
+{
+    // From the tick's index, so no error piles up along the axis.
+    return double(std::llround(desde / paso) + i) * paso;
+}
+
+TEjeGrafica EjeGrafica(const TDatosGrafica &datos, int marcas)
+{
+    double menor = 0, mayor = 0;
+    for (const TIntervaloGrafica &i : datos.intervalos) {
+        menor = std::min({menor, i.lic, i.lsc, i.diferencia});
+        mayor = std::max({mayor, i.lic, i.lsc, i.diferencia});
+    }
+    if (!(mayor > menor)) { // every interval is the point 0
+        menor = -1;
+        mayor = 1;
+    }
+    const double bruto = (mayor - menor) / std::max(1, marcas);
+    int exponente = int(std::floor(std::log10(bruto)));
+    double potencia = std::pow(10.0, exponente);
+    const double f = bruto / potencia;
+    double m = 1;
+    if (f <= 1 + Holgura)
+        m = 1;
+    else if (f <= 2 + Holgura)
+        m = 2;
+    else if (f <= 2.5 + Holgura)
+        m = 2.5;
+    else if (f <= 5 + Holgura)
+        m = 5;
+    else {
+        m = 1;
+        ++exponente;
+        potencia *= 10;
+    }
+    TEjeGrafica eje;
+    eje.paso = m * potencia;
+    eje.desde = std::floor(menor / eje.paso + Holgura) * eje.paso;
+    eje.hasta = std::ceil(mayor / eje.paso - Holgura) * eje.paso;
+    eje.decimales = std::max(0, -exponente) + (m == 2.5 ? 1 : 0);
+    return eje;
+}
+
+QString TextoMarca(double valor, int decimales)
+{
+    // A value that rounds to 0 is written "0", never "-0".
+    if (std::fabs(valor) < 0.5 * std::pow(10.0, -decimales))
+        valor = 0;
+    return QString::number(valor, 'f', decimales).replace(QLatin1Char('.'), SeparadorDecimal());
+}
+
+QString TextoVeredicto(bool estable)
+{
+    return estable ? QStringLiteral("Estable") : QStringLiteral("Inestable");
+}
+
+void DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafica &a, int puntos)
+{
+    l.fijaColor(ColorNegro);
+    l.fijaGrosor(1);
+    l.fijaFuente(Fuente, puntos + 2);
+    const int altoTitulo = std::abs(l.altoFuente());
+    l.escribe(a.x + (a.ancho - l.anchoTexto(d.titulo)) / 2, a.y, d.titulo);
+    l.fijaFuente(Fuente, puntos);
+
+    // Every size follows the text's height h; u is a thin line: 1 pixel on a screen,
+    // 6 on a 600-dpi page.
+    const int h = std::abs(l.altoFuente());
+    const int u = std::max(1, (h + 6) / 13);
+    int anchoNombres = 0;
+    for (const TIntervaloGrafica &i : d.intervalos)
+        anchoNombres = std::max(anchoNombres, l.anchoTexto(i.condicion));
+    const int anchoVeredictos = std::max(l.anchoTexto(TextoVeredicto(true)), l.anchoTexto(TextoVeredicto(false)));
+    const int izquierda = a.x + anchoNombres + h;
+    const int derecha = a.x + a.ancho - anchoVeredictos - h;
+    const int arriba = a.y + altoTitulo + h;
+    const int abajo = a.y + a.alto - 3 * h; // the axis
+    const int n = int(d.intervalos.size());
+    if (n == 0 || derecha - izquierda < 4 * h || abajo - arriba < n * h)
+        return;
+
+    const TEjeGrafica eje = EjeGrafica(d, std::clamp((derecha - izquierda) / (5 * h), 2, 10));
+    const auto x = [&](double v) {
+        return izquierda + int(std::lround((v - eje.desde) / (eje.hasta - eje.desde) * (derecha - izquierda)));
+    };
+
+    // The grid under everything, then the frame, the ticks and their labels.
+    l.fijaColor(ColorRejilla);
+    l.fijaGrosor(u);
+    for (int i = 0; i < eje.marcas(); ++i) {
+        const int xi = x(eje.marca(i));
+        l.mueveA(xi, arriba);
+        l.lineaA(xi, abajo);
+    }
+    l.fijaColor(ColorNegro);
+    l.rectangulo(izquierda, arriba, derecha - izquierda, abajo - arriba, false);
+    for (int i = 0; i < eje.marcas(); ++i) {
+        const int xi = x(eje.marca(i));
+        l.mueveA(xi, abajo);
+        l.lineaA(xi, abajo + h / 3);
+        const QString texto = TextoMarca(eje.marca(i), eje.decimales);
+        l.escribe(xi - l.anchoTexto(texto) / 2, abajo + h / 2, texto);
+    }
+    l.escribe(izquierda + (derecha - izquierda - l.anchoTexto(Leyenda)) / 2, abajo + 19 * h / 10, Leyenda);
+
+    const int cero = x(0);
+    l.fijaGrosor(2 * u);
+    l.mueveA(cero, arriba);
+    l.lineaA(cero, abajo);
+
+    const double alto = double(abajo - arriba) / n;
+    const int tope = h / 3;       // half the height of an interval's end
+    const int lado = 2 * h / 3;   // the marker's side
+    for (int i = 0; i < n; ++i) {
+        const TIntervaloGrafica &iv = d.intervalos[i];
+        const int y = arriba + int(std::lround(alto * (i + 0.5)));
+        l.fijaColor(ColorNegro);
+        l.escribe(izquierda - h / 2 - l.anchoTexto(iv.condicion), y - h / 2, iv.condicion);
+
+        const TColor color = iv.estable ? ColorEstable : ColorInestable;
+        l.fijaColor(color);
+        l.fijaGrosor(2 * u);
+        const int xi = x(iv.lic), xs = x(iv.lsc), xd = x(iv.diferencia);
+        l.mueveA(xi, y);
+        l.lineaA(xs, y);
+        l.mueveA(xi, y - tope);
+        l.lineaA(xi, y + tope);
+        l.mueveA(xs, y - tope);
+        l.lineaA(xs, y + tope);
+        // Stable: an outlined square, white inside; unstable: a filled one.
+        if (iv.estable) {
+            l.fijaColor(ColorBlanco);
+            l.rectangulo(xd - lado / 2, y - lado / 2, lado, lado, true);
+            l.fijaColor(color);
+            l.rectangulo(xd - lado / 2, y - lado / 2, lado, lado, false);
+        } else {
+            l.rectangulo(xd - lado / 2, y - lado / 2, lado, lado, true);
+        }
+        l.escribe(derecha + h / 2, y - h / 2, TextoVeredicto(iv.estable));
+    }
+    l.fijaColor(ColorNegro);
+    l.fijaGrosor(1);
+}

@@ -1,0 +1,67 @@
+// The interval plot of one calculation: for every condition the interval LIC..LSC of
+// its mean minus 100 with the difference marked, against a line at 0, the condition
+// names on the left and the verdict on the right, told apart by colour, by the
+// marker (outlined: stable, filled: unstable) and by the verdict's text. One routine
+// draws it on any canvas: the window, the printer, PDF and SVG.
+#pragma once
+
+#include "core/calc/Ucalculo.h"
+#include "core/print/Lienzo.h"
+#include "core/study/TEstudio.h"
+
+#include <QList>
+#include <QString>
+
+struct TIntervaloGrafica {
+    QString condicion;
+    double diferencia = 0; // Media - 100
+    double lic = 0, lsc = 0;
+    bool estable = false;
+};
+
+struct TDatosGrafica {
+    QString titulo; // the method and the date
+    QList<TIntervaloGrafica> intervalos;
+};
+
+// The plot's data for conditions 1..N. Throws ErrorAplicacion when N is not an
+// integer or beyond the record's conditions.
+TDatosGrafica DatosGrafica(const TEstudio &estudio, const TResultados &resultados);
+
+// The horizontal axis: ticks at every multiple of paso from desde to hasta, which are
+// multiples themselves. paso is 1, 2, 2.5 or 5 times a power of ten; decimales is what
+// its labels need.
+struct TEjeGrafica {
+    double desde = -1, hasta = 1, paso = 1;
+    int decimales = 0;
+    int marcas() const;                 // how many ticks
+    double marca(int i) const;          // the i-th tick's value, from 0
+};
+
+// An axis that holds 0 and every limit, with about `marcas` intervals between ticks.
+TEjeGrafica EjeGrafica(const TDatosGrafica &datos, int marcas);
+
+// A tick's label with the user's decimal separator ("-2.5", "0", "1,25").
+QString TextoMarca(double valor, int decimales);
+
+// The verdict texts of the plot.
+QString TextoVeredicto(bool estable);
+
+// The plot's colours: stable, unstable (a pair told apart with any colour vision),
+// the grid.
+inline constexpr TColor ColorEstable{0, 114, 178};
+inline constexpr TColor ColorInestable{213, 94, 0};
+inline constexpr TColor ColorRejilla{200, 200, 200};
+inline constexpr TColor ColorNegro{0, 0, 0};
+inline constexpr TColor ColorBlanco{255, 255, 255};
+
+struct TAreaGrafica {
+    int x = 0, y = 0, ancho = 0, alto = 0;
+};
+
+// Draws the plot inside the area (canvas pixels) in "ARIAL" of the given size: the
+// title on top, a row per condition, the axis with its ticks and caption at the
+// bottom. Sizes follow the font's height, so the same routine serves a window and a
+// 600-dpi page. An area too small for the rows gets the title only. Leaves the pen
+// black and one pixel wide and the font at `puntos`.
+void DibujaGrafica(Lienzo &lienzo, const TDatosGrafica &datos, const TAreaGrafica &area, int puntos);

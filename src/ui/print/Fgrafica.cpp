@@ -1,0 +1,44 @@
+#include "ui/print/Fgrafica.h"
+#include "core/shell/ContextosAyuda.h"
+#include "ui/print/LienzoQt.h"
+
+#include <QCloseEvent>
+
+namespace {
+constexpr int Margen = 12;     // pixels around the plot
+constexpr int PuntosTexto = 10; // the plot's text, as on the printed page
+} // namespace
+
+TFgrafica::TFgrafica(const TEstudio &estudio, const TResultados &resultados, QWidget *parent)
+    : QWidget(parent), datos_(DatosGrafica(estudio, resultados))
+{
+    setObjectName(QStringLiteral("TFgrafica"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Gráfica de intervalos de confianza"));
+    setProperty(PropiedadContextoAyuda, ContextoAyuda::Grafica);
+    setMinimumSize(360, 240);
+    resize(760, 520);
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Window, Qt::white);
+    setPalette(paleta);
+    setAutoFillBackground(true);
+}
+
+void TFgrafica::paintEvent(QPaintEvent *)
+{
+    LienzoQt lienzo(*this, logicalDpiY());
+    try {
+        lienzo.iniciaDocumento();
+        DibujaGrafica(lienzo, datos_, TAreaGrafica{Margen, Margen, width() - 2 * Margen, height() - 2 * Margen},
+                      PuntosTexto);
+        lienzo.terminaDocumento();
+    } catch (...) {
+        // Nothing to report from a paint event: the window stays blank.
+    }
+}
+
+void TFgrafica::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit cerrada();
+}

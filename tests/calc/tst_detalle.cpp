@@ -1,0 +1,159 @@
+// The statistical detail: the worked example's values, its adjusted p-values against
+// references computed apart (double integration at 18 to 30 digits; Student's t for
+// one comparison), a study with no pooled variance, and the lines the window shows.
+#include "core/calc/DetalleEstadistico.h"
+#include "core/calc/helpcons.h"
+#include "core/rtl/Conversiones.h"
+
+#include "Prueba.h"
+
+#include <QRegularExpression>
+#include <QTest>
+#include <cmath>
+
+namespace {
+TResultados Calcula(const TEstudio &e)
+{
+    TResultados r;
+    CalculaEstabilidad(e, r);
+    return r;
+}
+
+// Any tail function within this of the true value passes; today's is within 1e-10.
+constexpr double ToleranciaP = 1e-6;
+} // namespace
+
+class TstDetalle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { FijaSeparadorDecimal(QLatin1Char('.')); }
+    void cleanupTestCase() { FijaSeparadorDecimal(std::nullopt); }
+
+    void ejemploResuelto()
+    {
+        const TEstudio e = EjemploResuelto();
+        const TResultados r = Calcula(e);
+        // What the calculation now keeps of its working values.
+        QCOMPARE(r.Comparaciones, 2);
+        QCOMPARE(r.Replicaciones, 3);
+        QCOMPARE(r.Grados, 4);
+        QCOMPARE(r.VarianzaComun, 1.0);
+        QCOMPARE(r.ErrorEstandar, std::sqrt(2.0 / 3));
+
+        const TDetalleEstadistico d = DetalleEstadistico(e, r);
+        QCOMPARE(d.comparaciones, 2);
+        QCOMPARE(d.replicaciones, 3);
+        QCOMPARE(d.grados, 4);
+        QCOMPARE(d.valorCritico, 3.03); // the table's df 5 value, held at df 4
+        QVERIFY(d.valorDeTabla);
+        QVERIFY2(qAbs(d.valorCriticoExacto - 3.3103519459) < 1e-8, qPrintable(QString::number(d.valorCriticoExacto, 'g', 17)));
+        QCOMPARE(d.varianzaComun, 1.0);
+        QCOMPARE(d.errorEstandar, std::sqrt(2.0 / 3));
+        // The half-width is the one in the limits.
+        QCOMPARE(d.semiancho, r.LSC[1] - (r.Media[1] - 100));
+        QCOMPARE(d.semiancho, (r.Media[2] - 100) - r.LIC[2]);
+
+        QCOMPARE(d.filas.size(), 2);
+        QCOMPARE(d.filas[0].condicion, QStringLiteral("CondTiemp1"));
+        QCOMPARE(d.filas[0].diferencia, -1.0);
+        QCOMPARE(d.filas[1].diferencia, -4.0);
+        QVERIFY(d.filas[0].estable && !d.filas[1].estable);
+        QVERIFY(qAbs(*d.filas[0].t - -1.224744871391589) < 1e-12);
+        QVERIFY(qAbs(*d.filas[1].t - -4.898979485566356) < 1e-12);
+        QVERIFY(qAbs(*d.filas[0].pAjustado - 0.440316031782943) < ToleranciaP);
+        QVERIFY(qAbs(*d.filas[1].pAjustado - 0.0137756010581771) < ToleranciaP);
+
+        QCOMPARE(d.muestras, (QStringList{"Muestra 1", "Muestra 2", "Muestra 3"}));
+        QCOMPARE(d.porcentajes, (QList<QList<double>>{{98, 99, 100}, {95, 96, 97}}));
+    }
+
+    // The tail against Student's t where k = 1, the worked example's references, and
+    // the exact critical value's own tail of 5 %.
+    void pAjustado_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<int>("gl");
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("p");
+        QTest::newRow("k 1, t 0,975 de 10 gl") << 1 << 10 << 2.2281388519649385 << 0.05;
+        QTest::newRow("k 1, t 0,975 de 4 gl, negativo") << 1 << 4 << -2.7764451051977987 << 0.05;
+        QTest::newRow("ejemplo, condición 1") << 2 << 4 << 1.224744871391589 << 0.440316031782943;
+        QTest::newRow("ejemplo, condición 2") << 2 << 4 << -4.898979485566356 << 0.0137756010581771;
+        QTest::newRow("t 0") << 5 << 20 << 0.0 << 1.0;
+        QTest::newRow("valor exacto de k 10, 90 gl") << 10 << 90 << CuantilDunnett(10, 90) << 0.05;
+        QTest::newRow("valor exacto de k 2, 4 gl") << 2 << 4 << CuantilDunnett(2, 4) << 0.05;
+    }
+    void pAjustado()
+    {
+        QFETCH(int, k);
+        QFETCH(int, gl);
+        QFETCH(double, t);
+        QFETCH(double, p);
+        const double obtenido = PAjustadoDunnett(k, gl, t);
+        QVERIFY2(qAbs(obtenido - p) < ToleranciaP, qPrintable(QString::number(obtenido, 'g', 17)));
+        QVERIFY(obtenido >= 0 && obtenido <= 1);
+    }
+
+    // Every condition equal to time zero: no pooled variance, so no t and no p; the
+    // lines say so.
+    void sinVarianza()
+    {
+        const TEstudio e = EstudioDePrueba({{"100", "50"}, {"100", "50"}, {"100", "50"}});
+        const TResultados r = Calcula(e);
+        const TDetalleEstadistico d = DetalleEstadistico(e, r);
+        QCOMPARE(d.varianzaComun, 0.0);
+        QCOMPARE(d.errorEstandar, 0.0);
+        for (const TFilaDetalle &f : d.filas)
+            QVERIFY(!f.t && !f.pAjustado);
+        const QStringList l = LineasDetalle(e, d);
+        QVERIFY(l.contains(QStringLiteral("La varianza común es 0: t y p ajustado no están definidos.")));
+        QVERIFY(l.filter(QStringLiteral("CondTiemp1")).front().contains(QStringLiteral("   —   ")));
+    }
+
+    // Two replicates of two conditions reach an empty cell of the table: the value
+    // used is the computed one, and the lines say where it came from.
+    void valorCalculado()
+    {
+        const TEstudio e = EstudioDePrueba({{"100", "100"}, {"98", "99"}, {"101", "103"}});
+        const TResultados r = Calcula(e);
+        const TDetalleEstadistico d = DetalleEstadistico(e, r);
+        QCOMPARE(d.grados, 2);
+        QVERIFY(!d.valorDeTabla);
+        QCOMPARE(d.valorCritico, RedondeaDosDecimales(d.valorCriticoExacto));
+        QVERIFY(LineasDetalle(e, d).contains(
+            QStringLiteral("Valor crítico usado = %1 (calculado: la tabla de Dunnett no tiene valor para k y estos grados de libertad)")
+                .arg(d.valorCritico)));
+    }
+
+    void lineas()
+    {
+        const TEstudio e = EjemploResuelto();
+        const QStringList l = LineasDetalle(e, DetalleEstadistico(e, Calcula(e)));
+        for (const char *linea : {"DETALLE ESTADÍSTICO", "Nombre del método: Valoración por HPLC",
+                                  "Comparaciones con el tiempo cero (k) = 2", "Valoraciones por condición (R) = 3",
+                                  "Grados de libertad, k·(R - 1) = 4", "Valor crítico usado = 3.03 (tabla de Dunnett)",
+                                  "Valor crítico exacto, bilateral al 5 % = 3.31035", "Varianza común (s²) = 1",
+                                  "Error estándar de una diferencia, raíz(2·s²/R) = 0.816497",
+                                  "Semiamplitud del intervalo, valor crítico × error estándar = 2.47398",
+                                  "PORCENTAJES DEL TIEMPO CERO"})
+            QVERIFY2(l.contains(QString::fromUtf8(linea)), linea);
+        // Columns line up: every row of a table starts its cells where the heading does.
+        const qsizetype cabecera = l.indexOf(QRegularExpression(QStringLiteral("CONDICIÓN +MEDIA - 100.*")));
+        QVERIFY(cabecera > 0);
+        const QStringList filas = l.mid(cabecera, 3);
+        const qsizetype columnaT = filas[0].indexOf(QStringLiteral(" t ")) + 1;
+        QCOMPARE(filas[1].mid(columnaT, 8), QStringLiteral("-1.22474"));
+        QCOMPARE(filas[2].mid(columnaT, 8), QStringLiteral("-4.89898"));
+        QVERIFY(filas[2].endsWith(QStringLiteral("LA MUESTRA ES INESTABLE")));
+        const qsizetype columnaP = filas[0].indexOf(QStringLiteral("P AJUSTADO"));
+        QCOMPARE(filas[1].mid(columnaP, 7), QStringLiteral("0.44031"));
+        QCOMPARE(filas[2].mid(columnaP, 7), QStringLiteral("0.01377"));
+        const qsizetype porcentajes = l.indexOf(QStringLiteral("PORCENTAJES DEL TIEMPO CERO"));
+        QCOMPARE(l[porcentajes + 1].simplified(), QStringLiteral("CONDICIÓN Muestra 1 Muestra 2 Muestra 3"));
+        QCOMPARE(l[porcentajes + 3].simplified(), QStringLiteral("CondTiemp2 95 96 97"));
+    }
+};
+
+ESTABILIDAD_PRUEBA_NUCLEO(TstDetalle)
+#include "tst_detalle.moc"
