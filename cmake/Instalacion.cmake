@@ -3,6 +3,9 @@
 # and the Debian package built from the same rules (cpack -G DEB, or the preset "paquete").
 # The data files' sources are in packaging/; the build fills them in under build/packaging/.
 include(GNUInstallDirs)
+# Installing (and packaging) takes what is built and builds nothing more: the tests and
+# benchmarks stay out of it, and the install check builds only what it installs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
@@ -14,6 +17,8 @@ set(ESTABILIDAD_TIPO_W07 "application/x-estabilidad-w07")
 set(ESTABILIDAD_FECHA_VERSION "2026-12-15")
 
 target_compile_definitions(estabilidad PRIVATE ESTABILIDAD_ID="${ESTABILIDAD_ID}")
+# The program installs no libraries of its own: the system's Qt, found without a search path.
+set_target_properties(estabilidad PROPERTIES INSTALL_RPATH "")
 
 set(ESTABILIDAD_EMPAQUE ${PROJECT_SOURCE_DIR}/packaging)
 set(ESTABILIDAD_GENERADOS ${PROJECT_BINARY_DIR}/packaging)
@@ -52,6 +57,7 @@ configure_file(${ESTABILIDAD_GENERADOS}/icono.svg.tmp ${ESTABILIDAD_GENERADOS}/$
 # The fixed sizes, for desktops that take only PNG icons (48 is the one every desktop looks for).
 add_executable(pinta_icono ${ESTABILIDAD_EMPAQUE}/pinta_icono.cpp)
 target_link_libraries(pinta_icono PRIVATE Qt6::Svg avisos)
+set_target_properties(pinta_icono PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ESTABILIDAD_GENERADOS})
 set(iconos)
 foreach(tamano 16 24 32 48 64 128 256)
   set(png ${ESTABILIDAD_GENERADOS}/iconos/${tamano}/${ESTABILIDAD_ID}.png)
