@@ -89,19 +89,21 @@ install(FILES ${ejemplos} ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION $
 # The Debian package. The menu entry, the file type and the icons register through the
 # triggers of desktop-file-utils, shared-mime-info and the icon cache, with no scripts of
 # its own. Dependencies: the libraries dpkg-shlibdeps finds, the fonts the pages and
-# windows name, and Qt's Spanish texts that the program loads.
+# windows name, and Qt's Spanish texts that the program loads. The binary is the one the
+# tests run, stripped.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME estabilidad)
 set(CPACK_PACKAGE_VENDOR "Laboratorio de Control de Calidad")
 set(CPACK_PACKAGE_CONTACT "Laboratorio de Control de Calidad <calidad@estabilidad.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "estabilidad analítica para muestras dependientes (método de Dunnett)")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Programa de escritorio para el laboratorio de control de calidad. La misma muestra se
-valora en el tiempo cero y después de cada condición de almacenaje-tiempo; cada valoración
-se expresa como porcentaje de la inicial de su misma replicación y cada condición se compara
-con el tiempo cero por el método de Dunnett: límites de confianza, dictamen de estabilidad,
-desviación estándar y coeficiente de variación. Informe en texto, páginas impresas y PDF;
-los estudios se guardan en archivos .w07.")
+  "Programa de escritorio para el laboratorio de control de calidad. La misma
+muestra se valora en el tiempo cero y después de cada condición de
+almacenaje-tiempo; cada valoración se expresa como porcentaje de la inicial
+de su misma replicación y cada condición se compara con el tiempo cero por
+el método de Dunnett: límites de confianza, dictamen de estabilidad,
+desviación estándar y coeficiente de variación. Informe en texto, páginas
+impresas y PDF; los estudios se guardan en archivos .w07.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

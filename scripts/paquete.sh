@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the program in build-paquete/ (Release, into /usr, no tests).
+# Builds the Debian package of the program in build-paquete/ (into /usr, no tests, stripped).
 # Install it with: apt-get install ./build-paquete/estabilidad_<version>_<arch>.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
