@@ -83,7 +83,7 @@ install(FILES ${ESTABILIDAD_GENERADOS}/${ESTABILIDAD_ID}.metainfo.xml DESTINATIO
 install(FILES ${ESTABILIDAD_GENERADOS}/${ESTABILIDAD_ID}.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${ESTABILIDAD_GENERADOS}/${ESTABILIDAD_ID}.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${ESTABILIDAD_GENERADOS}/estabilidad.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-file(GLOB ejemplos ${PROJECT_SOURCE_DIR}/examples/*.w07)
+file(GLOB ejemplos CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.w07)
 install(FILES ${ejemplos} ${PROJECT_SOURCE_DIR}/examples/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
 # The Debian package. The menu entry, the file type and the icons register through the
