@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-liberation2 fontconfig
   qt6-translations-l10n
   xvfb xauth poppler-utils
+  file gzip desktop-file-utils appstream libxml2-utils shared-mime-info man-db
 )
 
 missing=()

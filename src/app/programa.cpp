@@ -158,6 +158,8 @@ int main(int argc, char *argv[])
     // The splash, the about box and the help window must not keep the program alive.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/imagenes/programa.svg")));
+    // The installed menu entry, so the desktop shows its name and icon for the windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral(ESTABILIDAD_ID));
     TMainForm MainForm;
     QObject::connect(&MainForm, &TMainForm::cerrada, app.get(), &QCoreApplication::quit);
     auto *Fshow = new TFshow(&MainForm);
