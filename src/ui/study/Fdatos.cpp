@@ -149,7 +149,12 @@ TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
     FormCreate();
 }
 
-TFinforma::~TFinforma() = default;
+TFinforma::~TFinforma()
+{
+    // The children are destroyed after this body, and the focus leaving one of them
+    // would call cambioDeFoco on what is then only a QWidget.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TFinforma::FormCreate()
 {
