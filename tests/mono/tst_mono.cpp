@@ -53,6 +53,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <set>
@@ -370,6 +371,8 @@ public:
             if (QString fallo = compruebaInvariantes(antes); !fallo.isEmpty())
                 return informe(n, fallo);
             ++eventos_;
+            if (n % 10000 == 0)
+                qInfo().noquote() << QStringLiteral("semilla %1: %2 eventos").arg(semilla_).arg(n);
             if (!principal_->isVisible()) {
                 anota(QStringLiteral("  (la ventana principal se cerró: fin de la sesión)"));
                 terminaSesion();
@@ -1082,8 +1085,8 @@ private:
     void anota(const QString &linea)
     {
         static const bool traza = qEnvironmentVariableIsSet("ESTABILIDAD_MONO_TRAZA");
-        if (traza)
-            qInfo().noquote() << linea;
+        if (traza) // not through the test log, which stops after 2000 lines
+            std::fprintf(stderr, "%s\n", linea.toLocal8Bit().constData());
         rastro_.push_back(linea);
         while (rastro_.size() > 80)
             rastro_.pop_front();
@@ -1190,6 +1193,10 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The same seed gives the same run: no hash order may vary between runs.
     QHashSeed::setDeterministicGlobalSeed();
+    // A long run is given time in proportion (the test library's default is 5 minutes).
+    if (const int eventos = qEnvironmentVariableIntValue("ESTABILIDAD_MONO_EVENTOS");
+        eventos > EventosPorOmision && qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(std::max(300000LL, 100LL * eventos)));
     AplicacionVigilada aplicacion(argc, argv);
     aplicacion.setAttribute(Qt::AA_Use96Dpi, true);
     TstMono prueba;
