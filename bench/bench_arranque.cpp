@@ -1,5 +1,8 @@
-// Start-up: building and showing the main window, against an empty QMainWindow, on the
-// offscreen platform. The two should be of the same order: start-up builds windows only.
+// Start-up: building and showing the main window, against a bare QMainWindow with the
+// same menus (MenusBase.h), on the offscreen platform. The difference is what the
+// program adds: its speed bar, status line, child-window area and print dialog.
+// bench/procesos.sh measures the same as whole processes.
+#include "MenusBase.h"
 #include "app/Main.h"
 
 #include <QApplication>
@@ -7,6 +10,11 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+class VentanaBase : public QMainWindow {
+public:
+    VentanaBase() { CreaMenusBase(*this); }
+};
+
 template <class Ventana>
 void muestra(benchmark::State &state)
 {
@@ -18,9 +26,9 @@ void muestra(benchmark::State &state)
     }
 }
 
-void BM_VentanaVacia(benchmark::State &state) { muestra<QMainWindow>(state); }
+void BM_VentanaConMenus(benchmark::State &state) { muestra<VentanaBase>(state); }
 void BM_TMainForm(benchmark::State &state) { muestra<TMainForm>(state); }
-BENCHMARK(BM_VentanaVacia)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VentanaConMenus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TMainForm)->Unit(benchmark::kMillisecond);
 } // namespace
 

@@ -282,6 +282,9 @@ TFinforma::~TFinforma()
 {
     // The history empties as it goes; nobody is told, since the window is gone.
     pila_->blockSignals(true);
+    // The children are destroyed after this body, and the focus leaving one of them
+    // would call cambioDeFoco on what is then only a QWidget.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void TFinforma::FormCreate()
