@@ -205,7 +205,7 @@ private:
     std::array<std::array<double, Terminos>, Cortes.size() - 1> coeficientes{};
 };
 
-// One table per k, fitted on first use (a few milliseconds) and kept.
+// One table per k, fitted on first use (about 10 ms) and kept.
 const TablaCola &tablaCola(int k)
 {
     static std::mutex candado;

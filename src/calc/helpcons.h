@@ -23,7 +23,7 @@ void LlenaTablaDunnett();
 // values: within 1e-13), and the tail within 1e-9 of itself (measured: 2e-14) however far
 // out, down to the smallest doubles; other k and df are computed the same way. The same
 // arguments give the same bits on every call. The first call for a given k fits that k's
-// tables (a few milliseconds). k >= 1 and df >= 1, or ErrorAplicacion.
+// tables (about 10 ms). k >= 1 and df >= 1, or ErrorAplicacion.
 
 // P(max_i |T_i| <= d), to about 1e-15 absolute; 0 for d <= 0. ErrorAplicacion for a NaN d.
 double ProbabilidadDunnett(int k, int df, double d);
