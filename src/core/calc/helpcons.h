@@ -1,6 +1,7 @@
 // Dunnett's critical values, two-sided at the 5 % level: the printed table that the
-// stability calculation fills and reads, and the exact value (equal group sizes, every
-// correlation 1/2) computed by numerical integration for the cells the table leaves empty.
+// stability calculation fills and reads, and the exact distribution (equal group sizes,
+// every correlation 1/2) computed by numerical integration, which gives the value for the
+// cells the table leaves empty and the tail probabilities of adjusted p-values.
 #pragma once
 
 #include <array>
@@ -15,13 +16,26 @@ extern std::array<std::array<double, DunnettMaxGrados + 1>, DunnettMaxComparacio
 // Writes the table's 134 values and no other cell. Never clears; filling again changes nothing.
 void LlenaTablaDunnett();
 
-// The exact quantile d with P(max_i |T_i| <= d) = p for k comparisons with a control at
-// df degrees of freedom, unrounded (within 1e-9 or so). Deterministic. k >= 1, df >= 1,
-// 0 < p < 1; otherwise throws ErrorAplicacion.
-double CuantilDunnett(int k, int df, double p = 0.95);
+// Dunnett's distribution for k comparisons with a control (equal groups, every correlation
+// 1/2) at df degrees of freedom: the probability that every |T_i| stays within d, its upper
+// tail and its quantile. For k = 1..12 and df = 1..120 the distribution function and the
+// quantile lie within 1e-9 of the exact values (measured against independent reference
+// values: within 1e-13), and the tail within 1e-9 of itself (measured: 2e-14) however far
+// out, down to the smallest doubles; other k and df are computed the same way. The same
+// arguments give the same bits on every call. The first call for a given k fits that k's
+// tables (about 10 ms). k >= 1 and df >= 1, or ErrorAplicacion.
 
-// P(max_i |T_i| <= d): the probability that the quantile inverts.
+// P(max_i |T_i| <= d), to about 1e-15 absolute; 0 for d <= 0. ErrorAplicacion for a NaN d.
 double ProbabilidadDunnett(int k, int df, double d);
+
+// 1 - P(max_i |T_i| <= d), computed as a tail rather than by subtraction, so that it keeps its
+// relative precision far out: the adjusted p-value of a statistic t is ColaDunnett(k, df, |t|).
+// 1 for d <= 0. ErrorAplicacion for a NaN d.
+double ColaDunnett(int k, int df, double d);
+
+// The d with P(max_i |T_i| <= d) = p, unrounded; 1e-10 <= p < 1 (below 1/2 the value is as
+// good as P's absolute precision allows), or ErrorAplicacion.
+double CuantilDunnett(int k, int df, double p = 0.95);
 
 // The critical value the calculation uses: the table's cell when it holds a value,
 // otherwise the exact 5 % value rounded half up to two decimals, as a printed table
