@@ -1,4 +1,5 @@
 #include "core/calc/helpcons.h"
+#include "core/comun/Textos.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <boost/math/constants/constants.hpp>
@@ -299,15 +300,14 @@ constexpr double ProbabilidadMinima = 1e-10;
 void exigeArgumentos(int k, int df)
 {
     if (k < 1 || df < 1)
-        throw ErrorAplicacion(QStringLiteral("Valor crítico de Dunnett imposible: %1 comparaciones, %2 grados de libertad.")
-                                  .arg(k)
+        throw ErrorAplicacion(Mensajes::DunnettArgumentos.arg(k)
                                   .arg(df));
 }
 
 void exigeValor(double d)
 {
     if (std::isnan(d))
-        throw ErrorAplicacion(QStringLiteral("Probabilidad de Dunnett imposible: valor %1.").arg(d));
+        throw ErrorAplicacion(Mensajes::DunnettValor.arg(d));
 }
 } // namespace
 
@@ -343,7 +343,7 @@ double CuantilDunnett(int k, int df, double p)
 {
     exigeArgumentos(k, df);
     if (!(p >= ProbabilidadMinima && p < 1))
-        throw ErrorAplicacion(QStringLiteral("Valor crítico de Dunnett imposible: probabilidad %1.").arg(p));
+        throw ErrorAplicacion(Mensajes::DunnettProbabilidad.arg(p));
     const TablaCola &tabla = tablaCola(k);
     // The normal quantile (one comparison, sigma known) bounds the value from below, Sidak's
     // from above: P >= P1^k, so the d with P1(d) = p^(1/k) is at least as large (P1 for
@@ -385,9 +385,7 @@ double CuantilDunnett(int k, int df, double p)
         iteraciones = limite; // reported below as a value that could not be found
     }
     if (iteraciones >= limite)
-        throw ErrorAplicacion(QStringLiteral("No se pudo calcular el valor crítico de Dunnett: %1 comparaciones, "
-                                             "%2 grados de libertad.")
-                                  .arg(k)
+        throw ErrorAplicacion(Mensajes::DunnettSinSolucion.arg(k)
                                   .arg(df));
     return base * std::exp(x - 1);
 }

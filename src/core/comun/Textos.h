@@ -168,4 +168,20 @@ inline const QString ErrorDeEntradaSalida = QStringLiteral("I/O error %1");
 
 // The command line without a study file.
 inline const QString IndiqueArchivo = QStringLiteral("Indique un archivo de estudio (.w07).");
+
+// The system's English messages for conversions and arithmetic (%1: the text, quoted by
+// CitaEnMensaje).
+inline const QString EnteroInvalido = QStringLiteral("'%1' is not a valid integer value");
+inline const QString FlotanteInvalido = QStringLiteral("'%1' is not a valid floating point value");
+inline const QString DivisionPorCero = QStringLiteral("Floating point division by zero");
+inline const QString OperacionInvalida = QStringLiteral("Invalid floating point operation");
+inline const QString Desbordamiento = QStringLiteral("Floating point overflow");
+
+// Dunnett's distribution asked for what it does not have: a fault of the caller.
+inline const QString DunnettArgumentos =
+    QStringLiteral("Valor crítico de Dunnett imposible: %1 comparaciones, %2 grados de libertad.");
+inline const QString DunnettProbabilidad = QStringLiteral("Valor crítico de Dunnett imposible: probabilidad %1.");
+inline const QString DunnettValor = QStringLiteral("Probabilidad de Dunnett imposible: valor %1.");
+inline const QString DunnettSinSolucion =
+    QStringLiteral("No se pudo calcular el valor crítico de Dunnett: %1 comparaciones, %2 grados de libertad.");
 } // namespace Mensajes

@@ -1,4 +1,5 @@
 #include "core/rtl/ErrorAplicacion.h"
+#include "core/comun/Textos.h"
 
 namespace {
 constexpr qsizetype LargoCita = 80;
@@ -61,27 +62,27 @@ QString CitaEnMensaje(const QString &texto)
 
 ErrorAplicacion ErrorAplicacion::enteroInvalido(const QString &texto)
 {
-    return ErrorAplicacion(QStringLiteral("'%1' is not a valid integer value").arg(CitaEnMensaje(texto)));
+    return ErrorAplicacion(Mensajes::EnteroInvalido.arg(CitaEnMensaje(texto)));
 }
 
 ErrorAplicacion ErrorAplicacion::flotanteInvalido(const QString &texto)
 {
-    return ErrorAplicacion(QStringLiteral("'%1' is not a valid floating point value").arg(CitaEnMensaje(texto)));
+    return ErrorAplicacion(Mensajes::FlotanteInvalido.arg(CitaEnMensaje(texto)));
 }
 
 ErrorAplicacion ErrorAplicacion::divisionPorCero()
 {
-    return ErrorAplicacion(QStringLiteral("Floating point division by zero"));
+    return ErrorAplicacion(Mensajes::DivisionPorCero);
 }
 
 ErrorAplicacion ErrorAplicacion::operacionInvalida()
 {
-    return ErrorAplicacion(QStringLiteral("Invalid floating point operation"));
+    return ErrorAplicacion(Mensajes::OperacionInvalida);
 }
 
 ErrorAplicacion ErrorAplicacion::desbordamiento()
 {
-    return ErrorAplicacion(QStringLiteral("Floating point overflow"));
+    return ErrorAplicacion(Mensajes::Desbordamiento);
 }
 
 QString MensajeConPunto(const QString &mensaje)
