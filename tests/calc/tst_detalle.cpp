@@ -68,8 +68,9 @@ private slots:
         QCOMPARE(d.porcentajes, (QList<QList<double>>{{98, 99, 100}, {95, 96, 97}}));
     }
 
-    // The tail against Student's t where k = 1, the worked example's references, and
-    // the exact critical value's own tail of 5 %.
+    // The tail against Student's t where k = 1 (far out too, where 1 - P would be all
+    // cancellation), the worked example's references, and the exact critical value's own
+    // tail of 5 %: each to 1e-9 of itself.
     void pAjustado_data()
     {
         QTest::addColumn<int>("k");
@@ -78,8 +79,13 @@ private slots:
         QTest::addColumn<double>("p");
         QTest::newRow("k 1, t 0,975 de 10 gl") << 1 << 10 << 2.2281388519649385 << 0.05;
         QTest::newRow("k 1, t 0,975 de 4 gl, negativo") << 1 << 4 << -2.7764451051977987 << 0.05;
-        QTest::newRow("ejemplo, condición 1") << 2 << 4 << 1.224744871391589 << 0.440316031782943;
-        QTest::newRow("ejemplo, condición 2") << 2 << 4 << -4.898979485566356 << 0.0137756010581771;
+        // Far out, closed forms: 2 atan(1/t)/pi at one degree of freedom, 2 / (r (r + t)) with
+        // r = sqrt(2 + t^2) at two.
+        QTest::newRow("k 1, 1 gl, t 1e6") << 1 << 1 << 1e6 << 6.366197723673691e-07;
+        QTest::newRow("k 1, 2 gl, t 1e5") << 1 << 2 << 1e5 << 9.999999998499998e-11;
+        // The worked example, integrated apart at 30 digits.
+        QTest::newRow("ejemplo, condición 1") << 2 << 4 << 1.224744871391589 << 0.4403160317829427;
+        QTest::newRow("ejemplo, condición 2") << 2 << 4 << -4.898979485566356 << 0.01377560105817707;
         QTest::newRow("t 0") << 5 << 20 << 0.0 << 1.0;
         QTest::newRow("valor exacto de k 10, 90 gl") << 10 << 90 << CuantilDunnett(10, 90) << 0.05;
         QTest::newRow("valor exacto de k 2, 4 gl") << 2 << 4 << CuantilDunnett(2, 4) << 0.05;
@@ -91,7 +97,7 @@ private slots:
         QFETCH(double, t);
         QFETCH(double, p);
         const double obtenido = PAjustadoDunnett(k, gl, t);
-        QVERIFY2(qAbs(obtenido - p) < ToleranciaP, qPrintable(QString::number(obtenido, 'g', 17)));
+        QVERIFY2(qAbs(obtenido - p) < 1e-9 * p, qPrintable(QString::number(obtenido, 'g', 17)));
         QVERIFY(obtenido >= 0 && obtenido <= 1);
     }
 

@@ -8,8 +8,8 @@
 
 double PAjustadoDunnett(int k, int df, double t)
 {
-    // One place for the tail, so a more precise one can take over without its callers.
-    return std::clamp(1 - ProbabilidadDunnett(k, df, std::fabs(t)), 0.0, 1.0);
+    // The tail itself, not 1 - P: a p-value far out keeps its digits.
+    return ColaDunnett(k, df, std::fabs(t));
 }
 
 TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultados &res)
