@@ -1,21 +1,141 @@
-// Speed of the exact Dunnett quantile (an empty cell of the table) and of one whole
-// stability calculation.
+// Speed of the exact Dunnett quantile (an empty cell of the table) and tail (an adjusted
+// p-value), each with its error against the reference values of
+// tests/fixtures/dunnett-referencia.csv, and of one whole stability calculation.
 #include "core/calc/Ucalculo.h"
 #include "core/calc/helpcons.h"
 #include "core/study/TEstudio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
+struct Referencia {
+    std::string clase;
+    int k = 0;
+    int gl = 0;
+    double d = 0;
+    double p = 0;
+    double q = 0;
+};
+
+const std::vector<Referencia> &referencias()
+{
+    static const std::vector<Referencia> filas = [] {
+        std::vector<Referencia> leidas;
+        std::ifstream archivo(std::filesystem::path(__FILE__).parent_path().parent_path() / "tests" / "fixtures"
+                              / "dunnett-referencia.csv");
+        std::string linea;
+        while (std::getline(archivo, linea)) {
+            if (linea.empty() || linea[0] == '#' || linea.rfind("clase", 0) == 0)
+                continue;
+            std::replace(linea.begin(), linea.end(), ',', ' ');
+            std::istringstream campos(linea);
+            Referencia r;
+            campos >> r.clase >> r.k >> r.gl >> r.d >> r.p >> r.q;
+            leidas.push_back(r);
+        }
+        return leidas;
+    }();
+    return filas;
+}
+
+// The reference quantile at p = 0.95, or NaN when the file does not hold that cell.
+double cuantilDeReferencia(int k, int gl)
+{
+    for (const Referencia &r : referencias())
+        if (r.clase == "cuantil" && r.k == k && r.gl == gl)
+            return r.d;
+    return std::nan("");
+}
+
+// The worst errors over the whole reference file, printed before the timings.
+void informaErrores()
+{
+    double peorCuantil = 0, peorProbabilidad = 0, peorCola = 0;
+    std::pair<int, int> dondeCuantil{};
+    int cuantiles = 0, puntos = 0;
+    for (const Referencia &r : referencias()) {
+        if (r.clase == "cuantil") {
+            ++cuantiles;
+            const double error = std::abs(CuantilDunnett(r.k, r.gl, r.p) - r.d);
+            if (error > peorCuantil) {
+                peorCuantil = error;
+                dondeCuantil = {r.k, r.gl};
+            }
+        } else {
+            ++puntos;
+            peorProbabilidad = std::max(peorProbabilidad, std::abs(ProbabilidadDunnett(r.k, r.gl, r.d) - r.p));
+            peorCola = std::max(peorCola, std::abs(ColaDunnett(r.k, r.gl, r.d) / r.q - 1));
+        }
+    }
+    if (referencias().empty()) {
+        std::printf("No reference values: tests/fixtures/dunnett-referencia.csv not found.\n");
+        return;
+    }
+    std::printf("Against tests/fixtures/dunnett-referencia.csv: worst quantile error %.2e (k %d, df %d) over %d "
+                "quantiles; worst P error %.2e, worst relative tail error %.2e over %d points.\n",
+                peorCuantil, dondeCuantil.first, dondeCuantil.second, cuantiles, peorProbabilidad, peorCola, puntos);
+}
+
+// Every quantile of k = 1..12, df = 1..120 timed one by one (each k's first call, which fits
+// its tables, left out): the median and the 95th percentile, printed before the timings.
+void informaTiempos()
+{
+    using Reloj = std::chrono::steady_clock;
+    std::vector<double> micros;
+    for (int k = 1; k <= 12; ++k) {
+        CuantilDunnett(k, 1);
+        for (int df = 1; df <= 120; ++df) {
+            const Reloj::time_point inicio = Reloj::now();
+            benchmark::DoNotOptimize(CuantilDunnett(k, df));
+            micros.push_back(std::chrono::duration<double, std::micro>(Reloj::now() - inicio).count());
+        }
+    }
+    std::sort(micros.begin(), micros.end());
+    std::printf("Quantile at 0.95 for k 1..12, df 1..120: median %.1f us, 95th percentile %.1f us over %zu "
+                "quantiles.\n",
+                micros[micros.size() / 2], micros[micros.size() * 95 / 100], micros.size());
+}
+
 void BM_CuantilDunnett(benchmark::State &state)
 {
     const int k = int(state.range(0)), df = int(state.range(1));
     for (auto _ : state)
         benchmark::DoNotOptimize(CuantilDunnett(k, df));
+    state.counters["error"] = std::abs(CuantilDunnett(k, df) - cuantilDeReferencia(k, df));
 }
-// The empty cells a study can reach: (N, R) = (2, 2), (2, 10), (6, 2), (10, 10).
-BENCHMARK(BM_CuantilDunnett)->Args({2, 2})->Args({2, 18})->Args({6, 6})->Args({10, 90})
+// The empty cells a study can reach: (N, R) = (2, 2), (2, 10), (6, 2), (10, 10); then the
+// corners of k = 1..12, df = 1..120.
+BENCHMARK(BM_CuantilDunnett)
+    ->Args({2, 2})
+    ->Args({2, 18})
+    ->Args({6, 6})
+    ->Args({10, 90})
+    ->Args({1, 10})
+    ->Args({12, 1})
+    ->Args({12, 120})
     ->Unit(benchmark::kMicrosecond);
+
+// An adjusted p-value: the tail at t = 3 (near the critical value) and t = 12 (far out).
+void BM_ColaDunnett(benchmark::State &state)
+{
+    const int k = int(state.range(0)), df = int(state.range(1));
+    const double t = double(state.range(2));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ColaDunnett(k, df, t));
+}
+BENCHMARK(BM_ColaDunnett)->Args({10, 90, 3})->Args({10, 90, 12})->Args({2, 2, 12})->Unit(benchmark::kMicrosecond);
 
 TEstudio estudio(int condiciones, int replicas)
 {
@@ -42,4 +162,14 @@ void BM_CalculaEstabilidad(benchmark::State &state)
 BENCHMARK(BM_CalculaEstabilidad)->Args({3, 3})->Args({10, 10})->Unit(benchmark::kMicrosecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    informaErrores();
+    informaTiempos();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -10,7 +10,7 @@
 //
 // Not part of the build. From the repository's root:
 //   g++ -O2 -DNDEBUG -std=gnu++20 tools/dunnett_referencia.cpp -o /tmp/dunnett_referencia -lquadmath
-//   /tmp/dunnett_referencia > tests/fixtures/dunnett-referencia.csv        (about an hour)
+//   /tmp/dunnett_referencia > tests/fixtures/dunnett-referencia.csv        (about 35 minutes)
 //   /tmp/dunnett_referencia --k 7 12 > parte    the rows of k = 7..12 only, to run in parallel
 //   /tmp/dunnett_referencia k gl                one cell's rows
 //   /tmp/dunnett_referencia --cuadruple k gl    one cell in both precisions, with their differences
@@ -258,10 +258,11 @@ std::string texto(const Real &x, bool cientifico)
     return s.str();
 }
 
-// The distribution's points: from the bulk to t statistics of 50.
+// The distribution's points: from the bulk to t statistics of 50, at a few degrees of freedom
+// from each end and the middle (each such cell takes about half a minute).
 const double PuntosD[] = {0.3, 1, 2, 3, 5, 10, 25, 50};
-const int GradosCuantil[] = {1, 2, 3, 4, 5, 6, 8, 10, 12, 15, 20, 24, 30, 40, 60, 90, 120};
-const int GradosDistribucion[] = {1, 2, 3, 5, 10, 20, 60, 120};
+const int GradosCuantil[] = {1, 2, 3, 5, 10, 20, 60, 120};
+const int GradosDistribucion[] = {1, 3, 10, 120};
 // The cells a study can reach where the printed table is empty.
 const std::pair<int, int> CeldasVacias[] = {{2, 2},  {2, 12}, {2, 14}, {2, 16}, {2, 18}, {3, 3},  {3, 27},
                                             {4, 36}, {5, 45}, {6, 6},  {6, 54}, {7, 7},  {7, 63}, {8, 8},
