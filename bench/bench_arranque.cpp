@@ -3,7 +3,7 @@
 // program adds: its speed bar, status line, child-window area and print dialog.
 // bench/procesos.sh measures the same as whole processes.
 #include "MenusBase.h"
-#include "app/Main.h"
+#include "app/VentanaPrincipal.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -27,9 +27,9 @@ void muestra(benchmark::State &state)
 }
 
 void BM_VentanaConMenus(benchmark::State &state) { muestra<VentanaBase>(state); }
-void BM_TMainForm(benchmark::State &state) { muestra<TMainForm>(state); }
+void BM_VentanaPrincipal(benchmark::State &state) { muestra<VentanaPrincipal>(state); }
 BENCHMARK(BM_VentanaConMenus)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TMainForm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VentanaPrincipal)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char **argv)

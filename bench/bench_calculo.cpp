@@ -1,8 +1,8 @@
 // Speed of the exact Dunnett quantile (an empty cell of the table) and tail (an adjusted
 // p-value), each with its error against the reference values of
 // tests/fixtures/dunnett-referencia.csv, and of one whole stability calculation.
-#include "core/calc/Ucalculo.h"
-#include "core/calc/helpcons.h"
+#include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/DistribucionDunnett.h"
 #include "core/study/TEstudio.h"
 
 #include <benchmark/benchmark.h>

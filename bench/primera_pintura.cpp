@@ -3,8 +3,8 @@
 // main window's first paint. A benchmark executable of its own, so the program itself
 // carries no flag for it.
 #include "PrimeraPintura.h"
-#include "app/Main.h"
-#include "ui/shell/Ufshow.h"
+#include "app/VentanaPrincipal.h"
+#include "ui/shell/VentanaPresentacion.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -22,10 +22,10 @@ int main(int argc, char *argv[])
         QCoreApplication::installTranslator(traductor);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/imagenes/programa.svg")));
-    TMainForm MainForm;
-    auto *Fshow = new TFshow(&MainForm);
+    VentanaPrincipal MainForm;
+    auto *Fshow = new VentanaPresentacion(&MainForm);
     Fshow->show();
-    QObject::connect(&MainForm, &TMainForm::activada, Fshow, &TFshow::activaTimer);
+    QObject::connect(&MainForm, &VentanaPrincipal::activada, Fshow, &VentanaPresentacion::activaTimer);
     new SalePrimeraPintura(&MainForm);
     MainForm.showMaximized();
     MainForm.activateWindow();

@@ -2,7 +2,7 @@
 // ErrorAplicacion, never in a crash, a hang or an out-of-bounds read. What the reader
 // returns must also survive the writer and read back unchanged, and every value of the
 // file must land in the cell that the layout gives its line.
-#include "core/files/Uarchivo.h"
+#include "core/files/ArchivoW07.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/Cp1252.h"
 

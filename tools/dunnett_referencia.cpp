@@ -1,7 +1,7 @@
 // Reference values of Dunnett's distribution (k comparisons with a control, equal groups,
 // every correlation 1/2, gl degrees of freedom) for tests/fixtures/dunnett-referencia.csv.
 //
-// Computed apart from src/core/calc/helpcons.cpp on purpose: extended precision (long double,
+// Computed apart from src/core/calc/DistribucionDunnett.cpp on purpose: extended precision (long double,
 // 64-bit mantissa) for the fixture and quadruple precision (113 bits) to check it; the double
 // integral taken in the other order (the control's value z outside, the ratio s of the
 // standard deviations inside); adaptive double-exponential quadrature (tanh-sinh, exp-sinh)

@@ -1,10 +1,10 @@
 // main(): the command line decides between the window and one of the batch modes,
 // which need no display.
 #include "app/LineaComandos.h"
-#include "app/Main.h"
+#include "app/VentanaPrincipal.h"
 #include "app/Traducciones.h"
 #include "core/comun/Textos.h"
-#include "ui/shell/Ufshow.h"
+#include "ui/shell/VentanaPresentacion.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -160,12 +160,12 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/imagenes/programa.svg")));
     // The installed menu entry, so the desktop shows its name and icon for the windows.
     QGuiApplication::setDesktopFileName(QStringLiteral(ESTABILIDAD_ID));
-    TMainForm MainForm;
-    QObject::connect(&MainForm, &TMainForm::cerrada, app.get(), &QCoreApplication::quit);
-    auto *Fshow = new TFshow(&MainForm);
+    VentanaPrincipal MainForm;
+    QObject::connect(&MainForm, &VentanaPrincipal::cerrada, app.get(), &QCoreApplication::quit);
+    auto *Fshow = new VentanaPresentacion(&MainForm);
     Fshow->show();
     // Every activation of the main window enables the splash timer (never restarting it).
-    QObject::connect(&MainForm, &TMainForm::activada, Fshow, &TFshow::activaTimer);
+    QObject::connect(&MainForm, &VentanaPrincipal::activada, Fshow, &VentanaPresentacion::activaTimer);
     MainForm.showMaximized();
     // Asked, not left to the window manager: the splash goes only after an activation.
     MainForm.activateWindow();

@@ -2,19 +2,19 @@
 // commands and the close question, with a recording dialog service.
 #include "PrincipalDePrueba.h"
 #include "app/Traducciones.h"
-#include "app/Main.h"
+#include "app/VentanaPrincipal.h"
 #include "core/calc/DetalleEstadistico.h"
 #include "core/print/Grafica.h"
 #include "core/report/Exportacion.h"
-#include "ui/calc/Fdetalle.h"
-#include "ui/calc/Fresult.h"
-#include "ui/print/Fgrafica.h"
-#include "core/files/Uarchivo.h"
-#include "ui/print/uoppr1.h"
+#include "ui/calc/VentanaDetalle.h"
+#include "ui/calc/VentanaResultados.h"
+#include "ui/print/VentanaGrafica.h"
+#include "core/files/ArchivoW07.h"
+#include "ui/print/DialogoImpresion.h"
 #include "core/report/LineasInforme.h"
-#include "ui/report/Uinforme.h"
+#include "ui/report/VentanaInforme.h"
 #include "core/rtl/Conversiones.h"
-#include "ui/study/Fdatos.h"
+#include "ui/study/VentanaEstudio.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -45,7 +45,7 @@ QByteArray contenido(const QString &ruta)
 }
 
 template <class T>
-QList<T *> hijas(TMainForm *m)
+QList<T *> hijas(VentanaPrincipal *m)
 {
     QList<T *> lista;
     for (QMdiSubWindow *s : m->areaMdi()->subWindowList())
@@ -116,9 +116,9 @@ private slots:
         QVERIFY(abre());
         m->mnudunetClick();
         QVERIFY(d->todo().isEmpty());
-        const auto ventanas = hijas<TFinfo>(m);
+        const auto ventanas = hijas<VentanaResultados>(m);
         QCOMPARE(ventanas.size(), 1);
-        TFinfo *r = ventanas.front();
+        VentanaResultados *r = ventanas.front();
         QCOMPARE(r->windowTitle(), QStringLiteral("Lista de medias aritméticas e Intervalo de Confianza."));
         QCOMPARE(Hijo<QTableWidget>(r, "stgdunet")->rowCount(), 4);
         QCOMPARE(filaDe(Hijo<QTableWidget>(r, "stgdunet"), 0),
@@ -142,7 +142,7 @@ private slots:
                                 "COEFICIENTE DE VARIACIÓN TOTAL = 1.9188"));
         // A second run opens a second, identical window.
         m->mnudunetClick();
-        const auto dos = hijas<TFinfo>(m);
+        const auto dos = hijas<VentanaResultados>(m);
         QCOMPARE(dos.size(), 2);
         for (int f = 0; f < 4; ++f)
             QCOMPARE(filaDe(Hijo<QTableWidget>(dos[0], "stgdunet"), f), filaDe(Hijo<QTableWidget>(dos[1], "stgdunet"), f));
@@ -153,7 +153,7 @@ private slots:
         QVERIFY(abre(QStringLiteral(EXAMPLES_DIR "/encabezados-propios.w07")));
         const TEstudio e = m->estudioActual()->estudio();
         m->mnudunetClick();
-        TFinfo *r = hijas<TFinfo>(m).front();
+        VentanaResultados *r = hijas<VentanaResultados>(m).front();
         for (int i = 1; i <= 3; ++i) {
             QCOMPARE(Hijo<QTableWidget>(r, "stgdunet")->item(i + 1, 0)->text(), e.stgdatos.celda(i + 1, 0));
             QCOMPARE(Hijo<QTableWidget>(r, "stginterv")->item(i + 1, 0)->text(), e.stgdatos.celda(i + 1, 0));
@@ -176,7 +176,7 @@ private slots:
         m->ejecuta([this] { m->mnudunetClick(); });
         QCOMPARE(m->ErrorCaptura, 0);
         QCOMPARE(d->todo(), QStringList{"'abc' is not a valid floating point value."});
-        QVERIFY(hijas<TFinfo>(m).isEmpty());
+        QVERIFY(hijas<VentanaResultados>(m).isEmpty());
     }
 
     void cerrarResultados()
@@ -190,15 +190,15 @@ private slots:
                                              : nullptr);
         m->mnucloseClick();
         QTRY_VERIFY(!m->estudioActual());
-        QCOMPARE(hijas<TFinfo>(m).size(), 2);
+        QCOMPARE(hijas<VentanaResultados>(m).size(), 2);
         QVERIFY(m.FileNewItem->isEnabled() && !m.mnuclose->isEnabled() && !m.WindowTileItem->isEnabled());
         // A results window closing while another remains changes nothing.
         m.FileNewItem->setEnabled(false);
-        hijas<TFinfo>(m).front()->parentWidget()->close();
-        QTRY_COMPARE(hijas<TFinfo>(m).size(), 1);
+        hijas<VentanaResultados>(m).front()->parentWidget()->close();
+        QTRY_COMPARE(hijas<VentanaResultados>(m).size(), 1);
         QVERIFY(!m.FileNewItem->isEnabled());
         // The last one brings back the state with no child window.
-        hijas<TFinfo>(m).front()->parentWidget()->close();
+        hijas<VentanaResultados>(m).front()->parentWidget()->close();
         QTRY_COMPARE(m->areaMdi()->subWindowList().size(), 0);
         QVERIFY(m.FileNewItem->isEnabled() && m.FileOpenItem->isEnabled());
     }
@@ -209,12 +209,12 @@ private slots:
         QVERIFY(abre());
         m->mnudunetClick();
         QMdiSubWindow *resultados = m->areaMdi()->activeSubWindow();
-        QVERIFY(resultados && qobject_cast<TFinfo *>(resultados->widget()));
+        QVERIFY(resultados && qobject_cast<VentanaResultados *>(resultados->widget()));
         resultados->showMaximized();
         QVERIFY(resultados->isMaximized());
         m->mnuinformeClick();
         QMdiSubWindow *informe = m->areaMdi()->activeSubWindow();
-        QVERIFY(informe && qobject_cast<Tfrminforme *>(informe->widget()));
+        QVERIFY(informe && qobject_cast<VentanaInforme *>(informe->widget()));
         QVERIFY(informe->isMaximized());
         QCOMPARE(informe->geometry(), m->areaMdi()->viewport()->rect());
         // Without a maximised window a new child opens at its designed size.
@@ -259,7 +259,7 @@ private slots:
     {
         QVERIFY(abre());
         m->mnudunetClick();
-        TFinfo *r = hijas<TFinfo>(m).front();
+        VentanaResultados *r = hijas<VentanaResultados>(m).front();
         auto *medias = Hijo<QTableWidget>(r, "stgdunet");
         medias->setFocus();
         medias->setRangeSelected(QTableWidgetSelectionRange(0, 0, 2, 3), true);
@@ -281,7 +281,7 @@ private slots:
     {
         QVERIFY(abre());
         m->mnuinformeClick();
-        Tfrminforme *inf = hijas<Tfrminforme>(m).front();
+        VentanaInforme *inf = hijas<VentanaInforme>(m).front();
         auto *memo = Hijo<QPlainTextEdit>(inf, "mminforme");
         QWidget *texto = memo->viewport();
         const QPoint desde = memo->cursorRect(QTextCursor(memo->document())).center();
@@ -289,25 +289,25 @@ private slots:
         QTest::mouseMove(texto, desde + QPoint(120, 0));
         QTest::mouseRelease(texto, Qt::LeftButton, {}, desde + QPoint(120, 0));
         QCoreApplication::processEvents();
-        QCOMPARE(hijas<Tfrminforme>(m).size(), 1);
+        QCOMPARE(hijas<VentanaInforme>(m).size(), 1);
         QVERIFY(memo->textCursor().hasSelection());
         QTest::keyPress(memo, Qt::Key_Control);
         QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
         QTest::keyRelease(memo, Qt::Key_Control);
         QCoreApplication::processEvents();
-        QCOMPARE(hijas<Tfrminforme>(m).size(), 1);
+        QCOMPARE(hijas<VentanaInforme>(m).size(), 1);
         QVERIFY(QStringLiteral("ESTABILIDAD ANALÍTICA PARA MUESTRAS DEPENDIENTES ").startsWith(
             QGuiApplication::clipboard()->text()));
         QVERIFY(!QGuiApplication::clipboard()->text().isEmpty());
         QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(memo->textCursor().selectedText().size(), memo->toPlainText().size());
-        QCOMPARE(hijas<Tfrminforme>(m).size(), 1);
+        QCOMPARE(hijas<VentanaInforme>(m).size(), 1);
         // Shift pressed and let go alone closes it.
         QTest::keyPress(memo, Qt::Key_Shift);
         QCoreApplication::processEvents();
-        QCOMPARE(hijas<Tfrminforme>(m).size(), 1);
+        QCOMPARE(hijas<VentanaInforme>(m).size(), 1);
         QTest::keyRelease(memo, Qt::Key_Shift);
-        QTRY_COMPARE(hijas<Tfrminforme>(m).size(), 0);
+        QTRY_COMPARE(hijas<VentanaInforme>(m).size(), 0);
     }
 
     // The plot and the detail open as child windows from one calculation, are enabled
@@ -328,9 +328,9 @@ private slots:
         grafica->trigger();
         detalle->trigger();
         QVERIFY(d->todo().isEmpty());
-        const auto graficas = hijas<TFgrafica>(m);
+        const auto graficas = hijas<VentanaGrafica>(m);
         QCOMPARE(graficas.size(), 1);
-        TFgrafica *g = graficas.front();
+        VentanaGrafica *g = graficas.front();
         QCOMPARE(g->windowTitle(), QStringLiteral("Gráfica de intervalos de confianza"));
         QCOMPARE(g->datos().intervalos.size(), 2);
         // Drawn at every size: both verdicts' colours are in the picture.
@@ -341,7 +341,7 @@ private slots:
             QVERIFY2(PixelesDe(imagen, ColorEstable) > 50, qPrintable(QString::number(PixelesDe(imagen, ColorEstable))));
             QVERIFY(PixelesDe(imagen, ColorInestable) > 50);
         }
-        const auto detalles = hijas<TFdetalle>(m);
+        const auto detalles = hijas<VentanaDetalle>(m);
         QCOMPARE(detalles.size(), 1);
         QCOMPARE(detalles.front()->windowTitle(), QStringLiteral("Detalle estadístico"));
         const TEstudio e = f->estudio();
@@ -404,7 +404,7 @@ private slots:
         QVERIFY(abre());
         const TEstudio e = m->estudioActual()->estudio();
         m->mnuinformeClick();
-        const auto informes = hijas<Tfrminforme>(m);
+        const auto informes = hijas<VentanaInforme>(m);
         QCOMPARE(informes.size(), 1);
         TResultados r;
         CalculaEstabilidad(e, r);
@@ -421,7 +421,7 @@ private slots:
         f->cargaEstudio(e);
         m->ejecuta([this] { m->mnuinformeClick(); });
         QCOMPARE(d->todo(), QStringList{"Floating point division by zero."});
-        const auto informes = hijas<Tfrminforme>(m);
+        const auto informes = hijas<VentanaInforme>(m);
         QCOMPARE(informes.size(), 1);
         QCOMPARE(informes.front()->lineas(), LineasDatos(e)); // sections 1 and 2 only
     }
@@ -431,19 +431,19 @@ private slots:
         abre();
         m->mnuinformeClick();
         m->mnuinformeClick();
-        auto informes = hijas<Tfrminforme>(m);
+        auto informes = hijas<VentanaInforme>(m);
         QCOMPARE(informes.size(), 2);
         // The scroll bars scroll without closing.
         QScrollBar *barra = Hijo<QPlainTextEdit>(informes[0], "mminforme")->verticalScrollBar();
         QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(barra->width() / 2, barra->height() - 3));
         QCoreApplication::processEvents();
-        QCOMPARE(hijas<Tfrminforme>(m).size(), 2);
+        QCOMPARE(hijas<VentanaInforme>(m).size(), 2);
         // A key closes one; a mouse button in the text closes the other.
         QTest::keyClick(Hijo<QPlainTextEdit>(informes[0], "mminforme"), Qt::Key_Down);
-        QTRY_COMPARE(hijas<Tfrminforme>(m).size(), 1);
-        QCOMPARE(hijas<Tfrminforme>(m).front(), informes[1]);
+        QTRY_COMPARE(hijas<VentanaInforme>(m).size(), 1);
+        QCOMPARE(hijas<VentanaInforme>(m).front(), informes[1]);
         QTest::mouseClick(Hijo<QPlainTextEdit>(informes[1], "mminforme")->viewport(), Qt::RightButton);
-        QTRY_COMPARE(hijas<Tfrminforme>(m).size(), 0);
+        QTRY_COMPARE(hijas<VentanaInforme>(m).size(), 0);
         QVERIFY(m->estudioActual());
     }
 
@@ -642,7 +642,7 @@ private slots:
     {
         QFETCH(int, pagina);
         QVERIFY(abre());
-        TFoppr1 *o = m->dialogoImpresion();
+        DialogoImpresion *o = m->dialogoImpresion();
         o->fijaOpcion(pagina);
         const QString vista = dir.filePath(QStringLiteral("vista.pdf"));
         const QString impresa = dir.filePath(QStringLiteral("impresa.pdf"));
@@ -690,7 +690,7 @@ private slots:
     void archivoPdfPropuesto()
     {
         QVERIFY(abre());
-        TFoppr1 *o = m->dialogoImpresion();
+        DialogoImpresion *o = m->dialogoImpresion();
         m->PrintLasserClick();
         const QString primero = dir.filePath(QStringLiteral("otra/hoja.pdf"));
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("otra")));
@@ -702,7 +702,7 @@ private slots:
                               dir.filePath(QStringLiteral("otra/ejemplo-trabajado.pdf"))}));
         QVERIFY(QFile::exists(primero));
         // A study never saved: "Nuevo.pdf".
-        QCOMPARE(TFoppr1::ArchivoPdfPropuesto(std::nullopt, QStringLiteral("/tmp")), QStringLiteral("/tmp/Nuevo.pdf"));
+        QCOMPARE(DialogoImpresion::ArchivoPdfPropuesto(std::nullopt, QStringLiteral("/tmp")), QStringLiteral("/tmp/Nuevo.pdf"));
         Hijo<QPushButton>(o, "BitBtn2")->click();
     }
 
@@ -719,7 +719,7 @@ private slots:
     {
         Estudio f = abre();
         QVERIFY(f);
-        TFoppr1 *o = m->dialogoImpresion();
+        DialogoImpresion *o = m->dialogoImpresion();
         QVERIFY(o && !o->isVisible());
         m.PrintLasser->trigger();
         QVERIFY(o->isVisible());
@@ -741,7 +741,7 @@ private slots:
 
         // Two results pages, each from its own calculation; the results window is untouched.
         m->mnudunetClick();
-        TFinfo *r = hijas<TFinfo>(m).front();
+        VentanaResultados *r = hijas<VentanaResultados>(m).front();
         const QStringList antes = filaDe(Hijo<QTableWidget>(r, "stgdunet"), 3);
         Hijo<QRadioButton>(o, "opcionResultados")->click();
         const QString uno = dir.filePath(QStringLiteral("r1.pdf"));
@@ -777,7 +777,7 @@ private slots:
     void imprimeGrafica()
     {
         Estudio f = abre();
-        TFoppr1 *o = m->dialogoImpresion();
+        DialogoImpresion *o = m->dialogoImpresion();
         m->PrintLasserClick();
         QCOMPARE(Hijo<QRadioButton>(o, "opcionInfo")->text(), QStringLiteral("Imprime Información General"));
         QCOMPARE(Hijo<QRadioButton>(o, "opcionResultados")->text(), QStringLiteral("Imprime Resultados"));
@@ -815,7 +815,7 @@ private slots:
     void impresionSinEstudioOIncompleto()
     {
         Estudio f = abre();
-        TFoppr1 *o = m->dialogoImpresion();
+        DialogoImpresion *o = m->dialogoImpresion();
         m->PrintLasserClick();
         o->fijaOpcion(1);
         // A results page needs a complete study: the check speaks, no job starts.

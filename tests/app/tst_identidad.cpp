@@ -3,8 +3,8 @@
 #include "Prueba.h"
 #include "ui/shell/Ayuda.h"
 #include "ui/shell/FiltroAyuda.h"
-#include "ui/shell/Ufacerca.h"
-#include "ui/shell/Ufshow.h"
+#include "ui/shell/DialogoAcercaDe.h"
+#include "ui/shell/VentanaPresentacion.h"
 #include "ui/shell/VentanaAyuda.h"
 
 #include <QAction>
@@ -36,12 +36,12 @@ void Dispara(QTimer *timer)
 
 QUrl Tema(int contexto)
 {
-    return QUrl(TAyuda::paginaDeContexto(contexto));
+    return QUrl(Ayuda::paginaDeContexto(contexto));
 }
 
 // The help with its F1 filter installed on the application for the test's length.
 struct AyudaConF1 {
-    TAyuda ayuda;
+    Ayuda ayuda;
     FiltroAyuda filtro{&ayuda};
     AyudaConF1() { qApp->installEventFilter(&filtro); }
     ~AyudaConF1() { qApp->removeEventFilter(&filtro); }
@@ -75,7 +75,7 @@ private slots:
 
 void TstIdentidad::splashSeOcultaConSuTimer()
 {
-    TFshow splash;
+    VentanaPresentacion splash;
     QCOMPARE(splash.size(), QSize(500, 428));
     QVERIFY(!Hijo<QTimer>(&splash, "Timer1")->isActive());
     QCOMPARE(Hijo<QTimer>(&splash, "Timer1")->interval(), 3000);
@@ -97,7 +97,7 @@ void TstIdentidad::splashSeOcultaConSuTimer()
 
 void TstIdentidad::activaTimerNoReiniciaLaCuenta()
 {
-    TFshow splash;
+    VentanaPresentacion splash;
     Hijo<QTimer>(&splash, "Timer1")->setTimerType(Qt::PreciseTimer);
     splash.activaTimer();
     const int antes = Hijo<QTimer>(&splash, "Timer1")->remainingTime();
@@ -112,7 +112,7 @@ void TstIdentidad::activaTimerNoReiniciaLaCuenta()
 void TstIdentidad::splashSeApartaAnteUnaVentanaModal()
 {
     QWidget principal;
-    auto *splash = new TFshow(&principal);
+    auto *splash = new VentanaPresentacion(&principal);
     principal.show();
     splash->show();
     QVERIFY(splash->isVisible());
@@ -126,7 +126,7 @@ void TstIdentidad::splashSeApartaAnteUnaVentanaModal()
 void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
 {
     QWidget principal;
-    QPointer<TAboutBox> primera = new TAboutBox(&principal);
+    QPointer<DialogoAcercaDe> primera = new DialogoAcercaDe(&principal);
     primera->show();
     QCOMPARE(primera->windowTitle(), QStringLiteral("Acerca de"));
     QCOMPARE(primera->size(), QSize(364, 258));
@@ -137,7 +137,7 @@ void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
     QVERIFY(!primera->isVisible());
     QVERIFY(primera);  // hidden, not destroyed
 
-    QPointer<TAboutBox> segunda = new TAboutBox(&principal);
+    QPointer<DialogoAcercaDe> segunda = new DialogoAcercaDe(&principal);
     segunda->show();
     QVERIFY(segunda != primera);
     QVERIFY(segunda->isVisible());
@@ -154,12 +154,12 @@ void TstIdentidad::cadaContextoTieneTema()
 {
     const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 30, 31, 32, 33,
                                40, 41, 42, 43, 44, 45, 46, 47};
-    QCOMPARE(TAyuda::contextos(), esperados);
+    QCOMPARE(Ayuda::contextos(), esperados);
 
-    TAyuda ayuda;
+    Ayuda ayuda;
     QHash<QString, QString> tituloDePagina; // several contexts may share a page; pages never share a title
     for (int contexto : esperados) {
-        const QString pagina = TAyuda::paginaDeContexto(contexto);
+        const QString pagina = Ayuda::paginaDeContexto(contexto);
         QVERIFY2(QFile::exists(pagina.mid(3)), qPrintable(pagina));
         ayuda.muestraTema(contexto);
         QCOMPARE(ayuda.ventana()->paginaActual(), QUrl(pagina));
@@ -172,7 +172,7 @@ void TstIdentidad::cadaContextoTieneTema()
     }
     // No topic for a context: the contents page.
     ayuda.muestraTema(99);
-    QCOMPARE(ayuda.ventana()->paginaActual(), QUrl(TAyuda::paginaContenido()));
+    QCOMPARE(ayuda.ventana()->paginaActual(), QUrl(Ayuda::paginaContenido()));
     ayuda.muestraContenido();
     QCOMPARE(Hijo<QTextBrowser>(ayuda.ventana(), "navegador")->documentTitle(), QStringLiteral("Contenido"));
 }
@@ -180,7 +180,7 @@ void TstIdentidad::cadaContextoTieneTema()
 void TstIdentidad::ayudaNoCreaVentanaHastaUsarse()
 {
     QWidget principal;
-    auto *ayuda = new TAyuda(&principal);
+    auto *ayuda = new Ayuda(&principal);
     QVERIFY(!ayuda->ventana());
     ayuda->muestraContenido();
     QVERIFY(ayuda->ventana());
@@ -214,9 +214,9 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra()
     QFETCH(QString, palabra);
     QFETCH(int, contexto);
     QFETCH(int, ausente);
-    TAyuda ayuda;
+    Ayuda ayuda;
     ayuda.muestraIndice();
-    TVentanaAyuda *v = ayuda.ventana();
+    VentanaAyuda *v = ayuda.ventana();
     QVERIFY(Hijo<QWidget>(v, "panelIndice")->isVisible());
     QVERIFY(Hijo<QListWidget>(v, "listaIndice")->count() > 20);  // an empty word lists every keyword
 
@@ -326,7 +326,7 @@ void TstIdentidad::f1EnVentanaAbreSuTema()
     QCOMPARE(f1.pagina(), Tema(ContextoAyuda::Nuevo));
 
     // The about box opens its own topic.
-    TAboutBox acerca(&principal);
+    DialogoAcercaDe acerca(&principal);
     QVERIFY(Activa(acerca));
     Hijo<QPushButton>(&acerca, "OKButton")->setFocus();
     QTest::keyClick(Hijo<QPushButton>(&acerca, "OKButton"), Qt::Key_F1);

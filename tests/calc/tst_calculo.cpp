@@ -1,5 +1,5 @@
 // The stability calculation and its verdict rule.
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/rtl/FormatoGeneral.h"

@@ -2,7 +2,7 @@
 // references computed apart (double integration at 18 to 30 digits; Student's t for
 // one comparison), a study with no pooled variance, and the lines the window shows.
 #include "core/calc/DetalleEstadistico.h"
-#include "core/calc/helpcons.h"
+#include "core/calc/DistribucionDunnett.h"
 #include "core/rtl/Conversiones.h"
 
 #include "Prueba.h"

@@ -1,7 +1,7 @@
 // The printed Dunnett table, and the exact distribution behind the critical values computed
 // for its empty cells, against reference values computed independently
 // (tests/fixtures/dunnett-referencia.csv, written by tools/dunnett_referencia.cpp).
-#include "core/calc/helpcons.h"
+#include "core/calc/DistribucionDunnett.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <QtTest>

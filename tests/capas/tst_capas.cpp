@@ -80,7 +80,7 @@ QStringList Violaciones(const QString &ruta, const QString &contenido)
         const QString destino = CapaIncluida(incluida);
         const auto falla = [&](const QString &regla) { v << QStringLiteral("%1: %2 (%3)").arg(ruta, incluida, regla); };
 
-        if (base == QLatin1String("main.h") && capa != QLatin1String("app"))
+        if (base == QLatin1String("ventanaprincipal.h") && capa != QLatin1String("app"))
             falla(QStringLiteral("only the app folder includes the main window"));
         if (!destino.isEmpty() && destino == QLatin1String("app") && capa != QLatin1String("app"))
             falla(QStringLiteral("nothing outside app includes app"));
@@ -142,7 +142,7 @@ private slots:
         QTest::addColumn<QString>("ruta");
         QTest::addColumn<QString>("linea");
         QTest::addColumn<bool>("falla");
-        const QString nucleo = QStringLiteral("core/calc/Ucalculo.cpp");
+        const QString nucleo = QStringLiteral("core/calc/CalculoEstabilidad.cpp");
         QTest::newRow("core: QWidget") << nucleo << "#include <QWidget>" << true;
         QTest::newRow("core: QtWidgets/QWidget") << nucleo << "#include <QtWidgets/QWidget>" << true;
         QTest::newRow("core: qwidget.h") << nucleo << "#include <qwidget.h>" << true;
@@ -152,17 +152,17 @@ private slots:
         QTest::newRow("core: QFont") << nucleo << "#include <QFont>" << true;
         QTest::newRow("core: QtGui/QPainter") << nucleo << "#include <QtGui/QPainter>" << true;
         QTest::newRow("core: QPrinter") << nucleo << "#include <QPrinter>" << true;
-        QTest::newRow("core: window") << nucleo << "#include \"ui/study/Fdatos.h\"" << true;
+        QTest::newRow("core: window") << nucleo << "#include \"ui/study/VentanaEstudio.h\"" << true;
         QTest::newRow("core: QString") << nucleo << "#include <QString>" << false;
         QTest::newRow("core: QtCore/QHash") << nucleo << "#include <QtCore/QHash>" << false;
         QTest::newRow("core: core") << nucleo << "#include \"core/rtl/Conversiones.h\"" << false;
-        QTest::newRow("print: Main.h") << "ui/print/uoppr1.cpp" << "#include \"app/Main.h\"" << true;
-        QTest::newRow("print: main.h") << "ui/print/uoppr1.cpp" << "#include \"main.h\"" << true;
-        QTest::newRow("print: study window") << "ui/print/uoppr1.cpp" << "#include \"ui/study/Fdatos.h\"" << true;
-        QTest::newRow("print: comun") << "ui/print/uoppr1.cpp" << "#include \"ui/comun/Dialogos.h\"" << false;
-        QTest::newRow("comun: study window") << "ui/comun/Dialogos.cpp" << "#include \"ui/study/Fdatos.h\"" << true;
-        QTest::newRow("app: Main.h") << "app/programa.cpp" << "#include \"app/Main.h\"" << false;
-        QTest::newRow("app: anything") << "app/Main.cpp" << "#include \"ui/print/uoppr1.h\"" << false;
+        QTest::newRow("print: VentanaPrincipal.h") << "ui/print/DialogoImpresion.cpp" << "#include \"app/VentanaPrincipal.h\"" << true;
+        QTest::newRow("print: ventanaprincipal.h") << "ui/print/DialogoImpresion.cpp" << "#include \"ventanaprincipal.h\"" << true;
+        QTest::newRow("print: study window") << "ui/print/DialogoImpresion.cpp" << "#include \"ui/study/VentanaEstudio.h\"" << true;
+        QTest::newRow("print: comun") << "ui/print/DialogoImpresion.cpp" << "#include \"ui/comun/Dialogos.h\"" << false;
+        QTest::newRow("comun: study window") << "ui/comun/Dialogos.cpp" << "#include \"ui/study/VentanaEstudio.h\"" << true;
+        QTest::newRow("app: VentanaPrincipal.h") << "app/programa.cpp" << "#include \"app/VentanaPrincipal.h\"" << false;
+        QTest::newRow("app: anything") << "app/VentanaPrincipal.cpp" << "#include \"ui/print/DialogoImpresion.h\"" << false;
     }
     void lineasPlantadas()
     {

@@ -2,8 +2,8 @@
 // as a user's tools would, since the windows keep their parts to themselves.
 #pragma once
 
-#include "app/Main.h"
-#include "ui/study/Fdatos.h"
+#include "app/VentanaPrincipal.h"
+#include "ui/study/VentanaEstudio.h"
 #include "ui/study/RejillaDatos.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@ T *Hijo(const QObject *padre, const char *nombre)
 
 // The main window with its menu items, speed buttons and status panels.
 struct Principal {
-    TMainForm *ventana = nullptr;
+    VentanaPrincipal *ventana = nullptr;
     QAction *FileNewItem, *FileOpenItem, *mnuclose, *FileSaveItem, *FileSaveAsItem, *FilePrintItem,
         *PrintLasser, *FileExitItem, *mnudunet, *mnuinforme, *WindowTileItem, *WindowCascadeItem,
         *HelpContentsItem, *HelpSearchItem, *HelpAboutItem;
@@ -36,7 +36,7 @@ struct Principal {
         *spdcontenido;
     QLabel *StatusLine, *Paneld, *estado;
 
-    Principal(TMainForm *m = nullptr) : ventana(m) // NOLINT: converts like the pointer it wraps
+    Principal(VentanaPrincipal *m = nullptr) : ventana(m) // NOLINT: converts like the pointer it wraps
     {
         FileNewItem = Hijo<QAction>(m, "FileNewItem");
         FileOpenItem = Hijo<QAction>(m, "FileOpenItem");
@@ -70,13 +70,13 @@ struct Principal {
         Paneld = Hijo<QLabel>(m, "Paneld");
         estado = Hijo<QLabel>(m, "estado");
     }
-    TMainForm *operator->() const { return ventana; }
-    operator TMainForm *() const { return ventana; }
+    VentanaPrincipal *operator->() const { return ventana; }
+    operator VentanaPrincipal *() const { return ventana; }
 };
 
 // The study window with its controls.
 struct Estudio {
-    TFinforma *ventana = nullptr;
+    VentanaEstudio *ventana = nullptr;
     QTabWidget *Thojas;
     QLineEdit *emetodo, *eanalista, *efecha, *econdicion, *ereplica;
     QLabel *Lmetodo, *Lanalista, *Lfecha, *Lcondicion, *Lreplica;
@@ -85,7 +85,7 @@ struct Estudio {
     QMenu *pmenu;
     QAction *pmnudunet;
 
-    Estudio(TFinforma *f = nullptr) : ventana(f) // NOLINT: converts like the pointer it wraps
+    Estudio(VentanaEstudio *f = nullptr) : ventana(f) // NOLINT: converts like the pointer it wraps
     {
         Thojas = Hijo<QTabWidget>(f, "Thojas");
         emetodo = Hijo<QLineEdit>(f, "emetodo");
@@ -103,6 +103,6 @@ struct Estudio {
         pmenu = Hijo<QMenu>(f, "pmenu");
         pmnudunet = Hijo<QAction>(f, "pmnudunet");
     }
-    TFinforma *operator->() const { return ventana; }
-    operator TFinforma *() const { return ventana; }
+    VentanaEstudio *operator->() const { return ventana; }
+    operator VentanaEstudio *() const { return ventana; }
 };

@@ -4,8 +4,8 @@
 #include "DialogosGrabados.h"
 #include "Partes.h"
 #include "Prueba.h"
-#include "app/Main.h"
-#include "ui/study/Fdatos.h"
+#include "app/VentanaPrincipal.h"
+#include "ui/study/VentanaEstudio.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -20,10 +20,10 @@ inline void VigilaAvisos()
 }
 
 // Null when the window could not be made active.
-inline TMainForm *CreaPrincipal(DialogosGrabados *&dialogos)
+inline VentanaPrincipal *CreaPrincipal(DialogosGrabados *&dialogos)
 {
     QSettings().clear(); // each test starts with no recent studies and no folder
-    auto *m = new TMainForm;
+    auto *m = new VentanaPrincipal;
     auto grabados = std::make_unique<DialogosGrabados>();
     dialogos = grabados.get();
     m->fijaDialogos(std::move(grabados));
@@ -37,7 +37,7 @@ inline TMainForm *CreaPrincipal(DialogosGrabados *&dialogos)
 }
 
 // Closes without the study window's close question.
-inline void DestruyePrincipal(TMainForm *m)
+inline void DestruyePrincipal(VentanaPrincipal *m)
 {
     if (m && m->estudioActual())
         m->estudioActual()->fijaCerrandoAplicacion();

@@ -2,7 +2,7 @@
 // "expect this error" helper and the one list comparer.
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/study/TEstudio.h"
 

@@ -1,7 +1,7 @@
 // The .w07 reader and writer: exact round trips, the reading rules, refused counts
 // and values, and saves that fail without harming the file already on disk.
 #include "core/files/LlamadasArchivo.h"
-#include "core/files/Uarchivo.h"
+#include "core/files/ArchivoW07.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/Cp1252.h"
 

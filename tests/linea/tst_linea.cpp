@@ -1,7 +1,7 @@
 // The command line as a user meets it: the program run whole, each mode and its
 // failures, with the exit status and the first line it writes.
 #include "Prueba.h"
-#include "core/files/Uarchivo.h"
+#include "core/files/ArchivoW07.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -18,10 +18,10 @@
 // ESTABILIDAD_MONO_TRAZA=1 prints every step as it runs.
 #include "DialogosAlAzar.h"
 #include "Prueba.h"
-#include "app/Main.h"
-#include "core/files/Uarchivo.h"
+#include "app/VentanaPrincipal.h"
+#include "core/files/ArchivoW07.h"
 #include "core/shell/EstadoComandos.h"
-#include "ui/study/Fdatos.h"
+#include "ui/study/VentanaEstudio.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -333,7 +333,7 @@ using Archivos = std::map<QString, Entrada>;
 
 // The state the checks after an event compare with.
 struct Foto {
-    QPointer<TFinforma> ventana;
+    QPointer<VentanaEstudio> ventana;
     std::optional<TEstudio> estudio;
     bool modificado = false;
     Archivos archivos;
@@ -479,7 +479,7 @@ private:
     {
         ++sesiones_;
         anota(QStringLiteral("— sesión %1 —").arg(sesiones_));
-        principal_ = new TMainForm;
+        principal_ = new VentanaPrincipal;
         principal_->fijaDialogos(
             std::make_unique<DialogosAlAzar>(azar_, rutas_, cuentas_, [this](const QString &t) { anota(t); }));
         principal_->show();
@@ -495,7 +495,7 @@ private:
     {
         if (!principal_)
             return;
-        if (TFinforma *f = principal_->estudioActual())
+        if (VentanaEstudio *f = principal_->estudioActual())
             f->fijaCerrandoAplicacion();
         delete principal_;
         asienta();
@@ -1001,7 +1001,7 @@ private:
         }
         // The grid's "&t de Dunnett" starts enabled with its window and then follows
         // the computing commands.
-        TFinforma *f = principal_->estudioActual();
+        VentanaEstudio *f = principal_->estudioActual();
         if (f != ventanaVista_) {
             ventanaVista_ = f;
             calculoVisto_ = false;
@@ -1033,7 +1033,7 @@ private:
                 return QStringLiteral("%1 cambió de tipo (%2 → %3)").arg(ruta).arg(a.tipo, 0, 8).arg(d->second.tipo, 0, 8);
         }
 
-        TFinforma *f = principal_->estudioActual();
+        VentanaEstudio *f = principal_->estudioActual();
         const std::optional<TEstudio> ahora = f ? std::optional(f->estudio()) : std::nullopt;
         // The study as a new window shows it, or as last written: what an undo may bring
         // the window back to, unmarked.
@@ -1124,10 +1124,10 @@ private:
     QStringList protegidos_;
     RutasDialogo rutas_;
     DialogosAlAzar::Cuentas cuentas_;
-    QPointer<TMainForm> principal_;
+    QPointer<VentanaPrincipal> principal_;
     int restantesSesion_ = 0;
-    QPointer<TFinforma> ventanaVista_;
-    QPointer<TFinforma> ventanaGuardada_;
+    QPointer<VentanaEstudio> ventanaVista_;
+    QPointer<VentanaEstudio> ventanaGuardada_;
     std::optional<TEstudio> guardado_;
     bool calculoVisto_ = false;
     VigiaBucles vigiaBucles_;

@@ -1,5 +1,5 @@
 #include "core/calc/DetalleEstadistico.h"
-#include "core/calc/helpcons.h"
+#include "core/calc/DistribucionDunnett.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/FormatoGeneral.h"
 

@@ -5,7 +5,7 @@
 // value comes from the same results record the other views show.
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/study/TEstudio.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // totals memo. The window only places them.
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/study/TEstudio.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 // draws it on any canvas: the window, the printer, PDF and SVG.
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/print/Lienzo.h"
 #include "core/study/TEstudio.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/calc/DetalleEstadistico.h"
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/study/TEstudio.h"
 
 #include <QByteArray>

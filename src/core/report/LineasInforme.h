@@ -4,7 +4,7 @@
 // typed; every computed number goes through FormatoGeneral.
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/study/TEstudio.h"
 
 #include <QString>

@@ -40,28 +40,28 @@ const std::map<int, QString> &Temas()
 }
 }
 
-TAyuda::TAyuda(QWidget *ventanaPrincipal) : QObject(ventanaPrincipal), principal_(ventanaPrincipal) {}
+Ayuda::Ayuda(QWidget *ventanaPrincipal) : QObject(ventanaPrincipal), principal_(ventanaPrincipal) {}
 
-TAyuda::~TAyuda()
+Ayuda::~Ayuda()
 {
     // Without an owner window the help window is ours to delete.
     if (!principal_ && ventana_)
         delete ventana_;
 }
 
-QString TAyuda::paginaDeContexto(int contexto)
+QString Ayuda::paginaDeContexto(int contexto)
 {
     const auto &temas = Temas();
     const auto it = temas.find(contexto);
     return it == temas.end() ? QString() : QStringLiteral("qrc:/ayuda/") + it->second;
 }
 
-QString TAyuda::paginaContenido()
+QString Ayuda::paginaContenido()
 {
     return QStringLiteral("qrc:/ayuda/contenido.html");
 }
 
-QList<int> TAyuda::contextos()
+QList<int> Ayuda::contextos()
 {
     QList<int> lista;
     for (const auto &[contexto, pagina] : Temas())
@@ -69,30 +69,30 @@ QList<int> TAyuda::contextos()
     return lista;
 }
 
-TVentanaAyuda *TAyuda::asegura()
+VentanaAyuda *Ayuda::asegura()
 {
     if (!ventana_)
-        ventana_ = new TVentanaAyuda(principal_);
+        ventana_ = new VentanaAyuda(principal_);
     return ventana_;
 }
 
-void TAyuda::muestraContenido()
+void Ayuda::muestraContenido()
 {
     asegura()->muestraPagina(QUrl(paginaContenido()));
 }
 
-void TAyuda::muestraTema(int contexto)
+void Ayuda::muestraTema(int contexto)
 {
     const QString pagina = paginaDeContexto(contexto);
     asegura()->muestraPagina(QUrl(pagina.isEmpty() ? paginaContenido() : pagina));
 }
 
-void TAyuda::muestraIndice()
+void Ayuda::muestraIndice()
 {
     asegura()->muestraIndice(true);
 }
 
-TVentanaAyuda *TAyuda::ventana() const
+VentanaAyuda *Ayuda::ventana() const
 {
     return ventana_;
 }

@@ -11,15 +11,15 @@
 #include "core/shell/ContextosAyuda.h"
 
 class QWidget;
-class TVentanaAyuda;
+class VentanaAyuda;
 
-class TAyuda : public QObject {
+class Ayuda : public QObject {
     Q_OBJECT
 public:
     // Creates no window: the help window appears on the first call that shows it,
     // as a top-level window owned by ventanaPrincipal (closed with it).
-    explicit TAyuda(QWidget *ventanaPrincipal = nullptr);
-    ~TAyuda() override;
+    explicit Ayuda(QWidget *ventanaPrincipal = nullptr);
+    ~Ayuda() override;
 
     void muestraContenido();
     // An unknown context shows the contents page.
@@ -34,11 +34,11 @@ public:
     static QList<int> contextos();
 
     // The help window, or null before the first use.
-    TVentanaAyuda *ventana() const;
+    VentanaAyuda *ventana() const;
 
 private:
-    TVentanaAyuda *asegura();
+    VentanaAyuda *asegura();
 
     QPointer<QWidget> principal_;
-    QPointer<TVentanaAyuda> ventana_;
+    QPointer<VentanaAyuda> ventana_;
 };

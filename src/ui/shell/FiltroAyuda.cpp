@@ -59,7 +59,7 @@ bool EsF1(const QKeyEvent *tecla)
 }
 }
 
-FiltroAyuda::FiltroAyuda(TAyuda *ayuda, QObject *parent) : QObject(parent), ayuda_(ayuda) {}
+FiltroAyuda::FiltroAyuda(Ayuda *ayuda, QObject *parent) : QObject(parent), ayuda_(ayuda) {}
 
 int FiltroAyuda::contextoActual(QObject *receptor)
 {

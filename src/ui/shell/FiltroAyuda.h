@@ -10,12 +10,12 @@
 
 class QAction;
 class QMenu;
-class TAyuda;
+class Ayuda;
 
 class FiltroAyuda : public QObject {
     Q_OBJECT
 public:
-    FiltroAyuda(TAyuda *ayuda, QObject *parent = nullptr);
+    FiltroAyuda(Ayuda *ayuda, QObject *parent = nullptr);
 
     // The context F1 would open now for a key sent to receptor (the focus widget
     // when null), 0 when none.
@@ -25,5 +25,5 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    QPointer<TAyuda> ayuda_;
+    QPointer<Ayuda> ayuda_;
 };

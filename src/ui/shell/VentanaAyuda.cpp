@@ -44,7 +44,7 @@ QString Normaliza(const QString &texto)
 }
 }
 
-TVentanaAyuda::TVentanaAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
+VentanaAyuda::VentanaAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Ayuda - Estabilidad Analítica para Muestras Dependientes"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -108,16 +108,16 @@ TVentanaAyuda::TVentanaAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(botonContenido, &QToolButton::clicked, this, [this] { muestraPagina(QUrl(PaginaContenido)); });
     // The index button keeps the word being looked up.
     connect(botonIndice, &QToolButton::clicked, this, [this] { muestraIndice(false); });
-    connect(campoBusqueda, &QLineEdit::textChanged, this, &TVentanaAyuda::filtra);
-    connect(campoBusqueda, &QLineEdit::returnPressed, this, &TVentanaAyuda::abreSeleccion);
-    connect(listaIndice, &QListWidget::itemActivated, this, &TVentanaAyuda::abreSeleccion);
-    connect(listaIndice, &QListWidget::itemClicked, this, &TVentanaAyuda::abreSeleccion);
+    connect(campoBusqueda, &QLineEdit::textChanged, this, &VentanaAyuda::filtra);
+    connect(campoBusqueda, &QLineEdit::returnPressed, this, &VentanaAyuda::abreSeleccion);
+    connect(listaIndice, &QListWidget::itemActivated, this, &VentanaAyuda::abreSeleccion);
+    connect(listaIndice, &QListWidget::itemClicked, this, &VentanaAyuda::abreSeleccion);
 
     if (const QScreen *pantalla = QGuiApplication::primaryScreen())
         move(pantalla->availableGeometry().center() - rect().center());
 }
 
-void TVentanaAyuda::presenta()
+void VentanaAyuda::presenta()
 {
     if (isMinimized())
         showNormal();
@@ -127,14 +127,14 @@ void TVentanaAyuda::presenta()
     activateWindow();
 }
 
-void TVentanaAyuda::muestraPagina(const QUrl &pagina)
+void VentanaAyuda::muestraPagina(const QUrl &pagina)
 {
     if (navegador->source() != pagina)
         navegador->setSource(pagina);
     presenta();
 }
 
-void TVentanaAyuda::muestraIndice(bool palabraVacia)
+void VentanaAyuda::muestraIndice(bool palabraVacia)
 {
     construyeIndice();
     if (palabraVacia)
@@ -147,12 +147,12 @@ void TVentanaAyuda::muestraIndice(bool palabraVacia)
     campoBusqueda->selectAll();
 }
 
-QUrl TVentanaAyuda::paginaActual() const
+QUrl VentanaAyuda::paginaActual() const
 {
     return navegador->source();
 }
 
-void TVentanaAyuda::construyeIndice()
+void VentanaAyuda::construyeIndice()
 {
     if (indiceListo_)
         return;
@@ -185,7 +185,7 @@ void TVentanaAyuda::construyeIndice()
     filtra(campoBusqueda->text());
 }
 
-QList<QUrl> TVentanaAyuda::buscaPaginas(const QString &palabra)
+QList<QUrl> VentanaAyuda::buscaPaginas(const QString &palabra)
 {
     construyeIndice();
     campoBusqueda->setText(palabra);
@@ -196,7 +196,7 @@ QList<QUrl> TVentanaAyuda::buscaPaginas(const QString &palabra)
     return paginas;
 }
 
-void TVentanaAyuda::filtra(const QString &palabra)
+void VentanaAyuda::filtra(const QString &palabra)
 {
     if (!indiceListo_)
         return;
@@ -226,7 +226,7 @@ void TVentanaAyuda::filtra(const QString &palabra)
         listaIndice->setCurrentRow(0);
 }
 
-void TVentanaAyuda::abreSeleccion()
+void VentanaAyuda::abreSeleccion()
 {
     if (const QListWidgetItem *item = listaIndice->currentItem())
         muestraPagina(item->data(Qt::UserRole).toUrl());

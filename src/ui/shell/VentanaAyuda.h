@@ -12,10 +12,10 @@ class QListWidget;
 class QTextBrowser;
 class QToolButton;
 
-class TVentanaAyuda : public QWidget {
+class VentanaAyuda : public QWidget {
     Q_OBJECT
 public:
-    explicit TVentanaAyuda(QWidget *parent = nullptr);
+    explicit VentanaAyuda(QWidget *parent = nullptr);
 
     // Shows the window, raised, with the page in front.
     void muestraPagina(const QUrl &pagina);

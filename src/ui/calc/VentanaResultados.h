@@ -3,7 +3,7 @@
 // and a memo with the totals; their texts come from the core (TablasResultados).
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/study/TEstudio.h"
 
 #include <QWidget>
@@ -11,11 +11,11 @@
 class QPlainTextEdit;
 class QTableWidget;
 
-class TFinfo : public QWidget {
+class VentanaResultados : public QWidget {
     Q_OBJECT
 public:
     // Throws ErrorAplicacion when N is not an integer or beyond the record.
-    TFinfo(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
+    VentanaResultados(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
 
     // The selected rectangle of the grid with the cursor (the first grid otherwise) as
     // tab-separated text, rows ended by CR LF, the cells as they show.

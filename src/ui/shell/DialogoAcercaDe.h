@@ -9,10 +9,10 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-class TAboutBox : public QDialog {
+class DialogoAcercaDe : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *parent = nullptr);
+    explicit DialogoAcercaDe(QWidget *parent = nullptr);
 
 public slots:
     void OKButtonClick();

@@ -3,18 +3,18 @@
 // (LineasDetalle).
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/study/TEstudio.h"
 
 #include <QWidget>
 
 class QPlainTextEdit;
 
-class TFdetalle : public QWidget {
+class VentanaDetalle : public QWidget {
     Q_OBJECT
 public:
     // Throws ErrorAplicacion when the detail cannot be computed (see DetalleEstadistico).
-    TFdetalle(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
+    VentanaDetalle(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
 
     QString texto() const;
 

@@ -9,11 +9,11 @@ class QLabel;
 class QFrame;
 class QTimer;
 
-class TFshow : public QWidget {
+class VentanaPresentacion : public QWidget {
     Q_OBJECT
 public:
     // Created hidden and centred on the screen; the caller shows it.
-    explicit TFshow(QWidget *parent = nullptr);
+    explicit VentanaPresentacion(QWidget *parent = nullptr);
 
     // The main window's activation handler calls this. It starts Timer1 only when
     // it is not running, so a running count is never restarted.

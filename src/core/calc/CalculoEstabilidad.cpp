@@ -1,5 +1,5 @@
-#include "core/calc/Ucalculo.h"
-#include "core/calc/helpcons.h"
+#include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/DistribucionDunnett.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 

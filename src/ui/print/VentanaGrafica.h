@@ -2,17 +2,17 @@
 // core's plot routine (the same that prints it) and drawn again at every size.
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/print/Grafica.h"
 #include "core/study/TEstudio.h"
 
 #include <QWidget>
 
-class TFgrafica : public QWidget {
+class VentanaGrafica : public QWidget {
     Q_OBJECT
 public:
     // Throws ErrorAplicacion when N is not an integer or beyond the record.
-    TFgrafica(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
+    VentanaGrafica(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
 
     const TDatosGrafica &datos() const { return datos_; }
 

@@ -199,4 +199,4 @@ private slots:
 };
 
 ESTABILIDAD_PRUEBA_NUCLEO(TestLineasInforme)
-#include "tst_LineasInforme.moc"
+#include "tst_lineasinforme.moc"

@@ -1,7 +1,7 @@
-#include "app/Main.h"
+#include "app/VentanaPrincipal.h"
 #include "core/calc/DetalleEstadistico.h"
 #include "core/comun/Textos.h"
-#include "core/files/Uarchivo.h"
+#include "core/files/ArchivoW07.h"
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "core/rtl/Conversiones.h"
@@ -9,16 +9,16 @@
 #include "core/shell/ContextosAyuda.h"
 #include "core/shell/Recientes.h"
 #include "core/study/ValidaCaptura.h"
-#include "ui/calc/Fdetalle.h"
-#include "ui/calc/Fresult.h"
+#include "ui/calc/VentanaDetalle.h"
+#include "ui/calc/VentanaResultados.h"
 #include "ui/comun/Pistas.h"
-#include "ui/print/Fgrafica.h"
-#include "ui/print/uoppr1.h"
-#include "ui/report/Uinforme.h"
+#include "ui/print/VentanaGrafica.h"
+#include "ui/print/DialogoImpresion.h"
+#include "ui/report/VentanaInforme.h"
 #include "ui/shell/Ayuda.h"
 #include "ui/shell/FiltroAyuda.h"
-#include "ui/shell/Ufacerca.h"
-#include "ui/study/Fdatos.h"
+#include "ui/shell/DialogoAcercaDe.h"
+#include "ui/study/VentanaEstudio.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -107,73 +107,73 @@ struct DefinicionComando {
     QKeyCombination atajo = {}; // none: Qt::Key_unknown
     const char *pista = "";
     int contexto = ContextoAyuda::Ninguno;
-    void (*accion)(TMainForm &) = nullptr;
+    void (*accion)(VentanaPrincipal &) = nullptr;
     QKeySequence::StandardKey estandar = QKeySequence::UnknownKey; // the platform's keys, when set
 };
 
 const DefinicionComando Comandos[] = {
     {"FileMenu", "FileNewItem", "&Nuevo", Qt::CTRL | Qt::Key_N, "Archivo|Crea un nuevo archivo",
-     ContextoAyuda::Nuevo, [](TMainForm &m) { m.FileNew(); }},
+     ContextoAyuda::Nuevo, [](VentanaPrincipal &m) { m.FileNew(); }},
     {"FileMenu", "FileOpenItem", "&Abrir...", Qt::CTRL | Qt::Key_A, "Archivo|Abre un archivo ya existente",
-     ContextoAyuda::Abrir, [](TMainForm &m) { m.FileOpen(); }},
+     ContextoAyuda::Abrir, [](VentanaPrincipal &m) { m.FileOpen(); }},
     {"FileMenu", "mnuclose", "C&errar", {}, "Archivo|Cierra la ventana activa", ContextoAyuda::Cerrar,
-     [](TMainForm &m) { m.mnucloseClick(); }},
+     [](VentanaPrincipal &m) { m.mnucloseClick(); }},
     {"FileMenu", "N2"},
     {"FileMenu", "FileSaveItem", "&Guardar", Qt::CTRL | Qt::Key_G, "Archivo|Guarda el archivo",
-     ContextoAyuda::Guardar, [](TMainForm &m) { m.FileSave(); }},
+     ContextoAyuda::Guardar, [](VentanaPrincipal &m) { m.FileSave(); }},
     {"FileMenu", "FileSaveAsItem", "Guardar &como...", {},
      "Archivo|Guarda el archivo con un nuevo nombre y/o trayectoria", ContextoAyuda::GuardarComo,
-     [](TMainForm &m) { m.FileSaveAs(); }},
+     [](VentanaPrincipal &m) { m.FileSaveAs(); }},
     {"FileMenu", "mnuexportar", "E&xportar resultados...", {},
      "Archivo|Guarda los resultados para hoja de cálculo (CSV)", ContextoAyuda::Exportar,
-     [](TMainForm &m) { m.mnuexportarClick(); }},
+     [](VentanaPrincipal &m) { m.mnuexportarClick(); }},
     {"FileMenu", "N1"},
     {"FileMenu", "FilePrintItem", "&Imprimir...", {}, "Archivo|Imprime el archivo actual", ContextoAyuda::Imprimir},
     {"FilePrintItem", "PrintLasser", "Lasser", {}, "", ContextoAyuda::Ninguno,
-     [](TMainForm &m) { m.PrintLasserClick(); }},
+     [](VentanaPrincipal &m) { m.PrintLasserClick(); }},
     {"FileMenu", "FilePreviewItem", "Vista &preliminar", {},
      "Archivo|Muestra la página elegida en el diálogo de impresión tal como se imprimirá", ContextoAyuda::VistaPreliminar,
-     [](TMainForm &m) { m.FilePreview(); }},
+     [](VentanaPrincipal &m) { m.FilePreview(); }},
     {"FileMenu", "N4"},
     {"FileMenu", "FileExitItem", "&Salir", {}, "Salir del módulo DAXL", ContextoAyuda::Salir,
-     [](TMainForm &m) { m.FileExit(); }},
+     [](VentanaPrincipal &m) { m.FileExit(); }},
 
-    {"EditMenu", "EditUndoItem", "&Deshacer", {}, nullptr, ContextoAyuda::Deshacer, [](TMainForm &m) { m.EditUndo(); },
+    {"EditMenu", "EditUndoItem", "&Deshacer", {}, nullptr, ContextoAyuda::Deshacer, [](VentanaPrincipal &m) { m.EditUndo(); },
      QKeySequence::Undo},
-    {"EditMenu", "EditRedoItem", "&Rehacer", {}, nullptr, ContextoAyuda::Rehacer, [](TMainForm &m) { m.EditRedo(); },
+    {"EditMenu", "EditRedoItem", "&Rehacer", {}, nullptr, ContextoAyuda::Rehacer, [](VentanaPrincipal &m) { m.EditRedo(); },
      QKeySequence::Redo},
     {"EditMenu", "N5"},
-    {"EditMenu", "EditCutItem", "Cor&tar", {}, nullptr, ContextoAyuda::Cortar, [](TMainForm &m) { m.EditCut(); },
+    {"EditMenu", "EditCutItem", "Cor&tar", {}, nullptr, ContextoAyuda::Cortar, [](VentanaPrincipal &m) { m.EditCut(); },
      QKeySequence::Cut},
-    {"EditMenu", "EditCopyItem", "&Copiar", {}, nullptr, ContextoAyuda::Copiar, [](TMainForm &m) { m.EditCopy(); },
+    {"EditMenu", "EditCopyItem", "&Copiar", {}, nullptr, ContextoAyuda::Copiar, [](VentanaPrincipal &m) { m.EditCopy(); },
      QKeySequence::Copy},
-    {"EditMenu", "EditPasteItem", "&Pegar", {}, nullptr, ContextoAyuda::Pegar, [](TMainForm &m) { m.EditPaste(); },
+    {"EditMenu", "EditPasteItem", "&Pegar", {}, nullptr, ContextoAyuda::Pegar, [](VentanaPrincipal &m) { m.EditPaste(); },
      QKeySequence::Paste},
 
     {"mnucalculos", "mnudunet", "Intervalo de &Confianza", {}, "Cálculos|Presenta lista de promedios y t de Dunnett",
-     ContextoAyuda::IntervaloConfianza, [](TMainForm &m) { m.mnudunetClick(); }},
+     ContextoAyuda::IntervaloConfianza, [](VentanaPrincipal &m) { m.mnudunetClick(); }},
     // "Cálculo" without s: the system's own hint.
     {"mnucalculos", "mnuinforme", "&Informe", {}, "Cálculo|Presenta datos y resultados", ContextoAyuda::Informe,
-     [](TMainForm &m) { m.mnuinformeClick(); }},
+     [](VentanaPrincipal &m) { m.mnuinformeClick(); }},
     {"mnucalculos", "mnugrafica", "&Gráfica de intervalos", {},
      "Cálculos|Presenta la gráfica de intervalos de confianza", ContextoAyuda::Grafica,
-     [](TMainForm &m) { m.mnugraficaClick(); }},
+     [](VentanaPrincipal &m) { m.mnugraficaClick(); }},
     {"mnucalculos", "mnudetalle", "&Detalle estadístico", {},
      "Cálculos|Presenta valor crítico, varianza, t y p ajustados",
-     ContextoAyuda::Detalle, [](TMainForm &m) { m.mnudetalleClick(); }},
+     ContextoAyuda::Detalle, [](VentanaPrincipal &m) { m.mnudetalleClick(); }},
 
     {"WindowMenu", "WindowTileItem", "&Mosaico", {}, "Ventana|Arregla las ventanas en mosaico",
-     ContextoAyuda::Ventana, [](TMainForm &m) { m.WindowTile(); }},
+     ContextoAyuda::Ventana, [](VentanaPrincipal &m) { m.WindowTile(); }},
     {"WindowMenu", "WindowCascadeItem", "&Cascada", {}, "Ventana|Arregla las ventanas en cascada",
-     ContextoAyuda::Ventana, [](TMainForm &m) { m.WindowCascade(); }},
+     ContextoAyuda::Ventana, [](VentanaPrincipal &m) { m.WindowCascade(); }},
 
     {"HelpMenu", "HelpContentsItem", "&Contenido", Qt::Key_F1, "Ayuda|Presenta el contenido de la ayuda",
-     ContextoAyuda::Contenido, [](TMainForm &m) { m.HelpContents(); }},
+     ContextoAyuda::Contenido, [](VentanaPrincipal &m) { m.HelpContents(); }},
     {"HelpMenu", "HelpSearchItem", "&Buscar ayuda sobre...", Qt::CTRL | Qt::Key_F1, "Ayuda|Busca ayuda sobre",
-     ContextoAyuda::BuscarAyuda, [](TMainForm &m) { m.HelpSearch(); }},
+     ContextoAyuda::BuscarAyuda, [](VentanaPrincipal &m) { m.HelpSearch(); }},
     {"HelpMenu", "N3"},
     {"HelpMenu", "HelpAboutItem", "&Acerca...", {}, "Ayuda|Presenta información del programa",
-     ContextoAyuda::AcercaDe, [](TMainForm &m) { m.HelpAbout(); }},
+     ContextoAyuda::AcercaDe, [](VentanaPrincipal &m) { m.HelpAbout(); }},
 };
 
 // The speed bar, left to right. Each button runs its command's action and follows its
@@ -218,7 +218,7 @@ const char *const *AccionesDe(Grupo grupo)
     static const char *const menuCalculos[] = {"mnucalculos", nullptr};
     static const char *const comandosCalculo[] = {"mnudunet",   "mnuinforme",  "mnugrafica",
                                                   "mnudetalle", "mnuexportar", nullptr};
-    // Undo and redo also wait for something to undo or redo (TMainForm::actualizaEdicion).
+    // Undo and redo also wait for something to undo or redo (VentanaPrincipal::actualizaEdicion).
     static const char *const edicion[] = {"EditMenu", "EditCutItem", "EditCopyItem", "EditPasteItem", nullptr};
     switch (grupo) {
     case Grupo::Nuevo: return nuevo;
@@ -236,7 +236,7 @@ const char *const *AccionesDe(Grupo grupo)
 }
 } // namespace
 
-TMainForm::TMainForm(QWidget *parent)
+VentanaPrincipal::VentanaPrincipal(QWidget *parent)
     : QMainWindow(parent), dialogos_(std::make_unique<DialogosQt>())
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -264,16 +264,16 @@ TMainForm::TMainForm(QWidget *parent)
     if (const QScreen *pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
     aplicaEvento(Evento::AlInicio);
-    Foppr1_ = new TFoppr1(static_cast<AnfitrionImpresion &>(*this), this);
+    dialogoImpresion_ = new DialogoImpresion(static_cast<AnfitrionImpresion &>(*this), this);
     // The help window is made on first use; start-up only installs F1.
-    ayuda_ = new TAyuda(this);
+    ayuda_ = new Ayuda(this);
     qApp->installEventFilter(new FiltroAyuda(ayuda_, this));
     menuBar()->installEventFilter(this);
 }
 
-TMainForm::~TMainForm() = default;
+VentanaPrincipal::~VentanaPrincipal() = default;
 
-void TMainForm::creaMenus()
+void VentanaPrincipal::creaMenus()
 {
     for (const DefinicionMenu &d : MenusBarra) {
         QMenu *menu = menuBar()->addMenu(Texto(d.titulo));
@@ -328,18 +328,18 @@ void TMainForm::creaMenus()
     muestraRecientes();
 }
 
-QStringList TMainForm::recientes() const
+QStringList VentanaPrincipal::recientes() const
 {
     return QSettings().value(ClaveRecientes).toStringList();
 }
 
-void TMainForm::guardaRecientes(const QStringList &lista)
+void VentanaPrincipal::guardaRecientes(const QStringList &lista)
 {
     QSettings().setValue(ClaveRecientes, lista);
     muestraRecientes();
 }
 
-void TMainForm::muestraRecientes()
+void VentanaPrincipal::muestraRecientes()
 {
     const QStringList lista = recientes();
     for (int i = 1; i <= MaxRecientes; ++i) {
@@ -358,7 +358,7 @@ void TMainForm::muestraRecientes()
     separadorRecientes_->setVisible(!lista.isEmpty());
 }
 
-void TMainForm::abreReciente(int indice)
+void VentanaPrincipal::abreReciente(int indice)
 {
     const QString ruta = recientes().value(indice);
     if (ruta.isEmpty() || !puedeAbrir())
@@ -373,25 +373,25 @@ void TMainForm::abreReciente(int indice)
     }
 }
 
-QString TMainForm::carpetaUsada() const
+QString VentanaPrincipal::carpetaUsada() const
 {
     return QSettings().value(ClaveCarpeta).toString();
 }
 
-void TMainForm::recuerdaArchivo(const QString &ruta)
+void VentanaPrincipal::recuerdaArchivo(const QString &ruta)
 {
     guardaRecientes(AgregaReciente(recientes(), QFileInfo(ruta).absoluteFilePath()));
     QSettings().setValue(ClaveCarpeta, QFileInfo(ruta).absolutePath());
 }
 
-QAction *TMainForm::accion(const char *nombre) const
+QAction *VentanaPrincipal::accion(const char *nombre) const
 {
     QAction *a = acciones_.value(QLatin1String(nombre));
     Q_ASSERT(a);
     return a;
 }
 
-void TMainForm::creaBarraRapida()
+void VentanaPrincipal::creaBarraRapida()
 {
     auto *barra = new QFrame(centralWidget());
     barra->setObjectName(QStringLiteral("SpeedBar"));
@@ -412,7 +412,7 @@ void TMainForm::creaBarraRapida()
     }
 }
 
-void TMainForm::creaLineaEstado()
+void VentanaPrincipal::creaLineaEstado()
 {
     auto *panel = new QFrame(centralWidget());
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -435,12 +435,12 @@ void TMainForm::creaLineaEstado()
     fila->addWidget(estadoPanel);
 }
 
-void TMainForm::fijaDialogos(std::unique_ptr<Dialogos> dialogos)
+void VentanaPrincipal::fijaDialogos(std::unique_ptr<Dialogos> dialogos)
 {
     dialogos_ = std::move(dialogos);
 }
 
-void TMainForm::ejecuta(const std::function<void()> &comando)
+void VentanaPrincipal::ejecuta(const std::function<void()> &comando)
 {
     try {
         comando();
@@ -451,7 +451,7 @@ void TMainForm::ejecuta(const std::function<void()> &comando)
     }
 }
 
-void TMainForm::aplicaEvento(Evento evento)
+void VentanaPrincipal::aplicaEvento(Evento evento)
 {
     const auto &fila = FilaEstados(evento);
     estados_ = AplicaFila(estados_, evento);
@@ -462,18 +462,18 @@ void TMainForm::aplicaEvento(Evento evento)
         const Grupo grupo = static_cast<Grupo>(g);
         for (const char *const *nombre = AccionesDe(grupo); *nombre; ++nombre)
             accion(*nombre)->setEnabled(activo);
-        if (grupo == Grupo::ComandosCalculo && finforma_)
-            finforma_->habilitaCalculo(activo);
+        if (grupo == Grupo::ComandosCalculo && ventanaEstudio_)
+            ventanaEstudio_->habilitaCalculo(activo);
     }
     actualizaEdicion();
 }
 
-QString TMainForm::estado() const
+QString VentanaPrincipal::estado() const
 {
     return estadoPanel->text();
 }
 
-bool TMainForm::event(QEvent *evento)
+bool VentanaPrincipal::event(QEvent *evento)
 {
     switch (evento->type()) {
     case QEvent::StatusTip:
@@ -491,7 +491,7 @@ bool TMainForm::event(QEvent *evento)
 // A disabled menu of the bar does not take its Alt+letter: the key goes to the control
 // of the active child window that carries the same letter ("&Ventana" and
 // "Número de &valoraciones" share the V).
-bool TMainForm::eventFilter(QObject *objeto, QEvent *evento)
+bool VentanaPrincipal::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto != menuBar() || evento->type() != QEvent::Shortcut)
         return QMainWindow::eventFilter(objeto, evento);
@@ -519,7 +519,7 @@ bool TMainForm::eventFilter(QObject *objeto, QEvent *evento)
     return true;
 }
 
-QMdiSubWindow *TMainForm::agregaHija(QWidget *ventana, bool centrada)
+QMdiSubWindow *VentanaPrincipal::agregaHija(QWidget *ventana, bool centrada)
 {
     const QSize tamano = ventana->size();
     ventana->setProperty(PropiedadTamanoDisenado, tamano);
@@ -554,63 +554,63 @@ QMdiSubWindow *TMainForm::agregaHija(QWidget *ventana, bool centrada)
     return sub;
 }
 
-TFinforma *TMainForm::creaEstudio(const TEstudio &estudio)
+VentanaEstudio *VentanaPrincipal::creaEstudio(const TEstudio &estudio)
 {
-    auto *f = new TFinforma(static_cast<AnfitrionEstudio &>(*this));
+    auto *f = new VentanaEstudio(static_cast<AnfitrionEstudio &>(*this));
     f->cargaEstudio(estudio);
-    finforma_ = f;
+    ventanaEstudio_ = f;
     conectaEstudio(f);
     agregaHija(f);
     f->enfoca(ControlEstudio::emetodo);
     return f;
 }
 
-void TMainForm::conectaEstudio(TFinforma *f)
+void VentanaPrincipal::conectaEstudio(VentanaEstudio *f)
 {
-    connect(f, &TFinforma::rejillaEntrada, this, [this] { aplicaEvento(Evento::EntradaRejilla); });
-    connect(f, &TFinforma::teclaUltimaCelda, this, [this] { aplicaEvento(Evento::TeclaUltimaCelda); });
-    connect(f, &TFinforma::calculoPedido, this, [this] { ejecuta([this] { mnudunetClick(); }); });
-    connect(f, &TFinforma::modificadoCambiado, this, [this](bool modificado) {
+    connect(f, &VentanaEstudio::rejillaEntrada, this, [this] { aplicaEvento(Evento::EntradaRejilla); });
+    connect(f, &VentanaEstudio::teclaUltimaCelda, this, [this] { aplicaEvento(Evento::TeclaUltimaCelda); });
+    connect(f, &VentanaEstudio::calculoPedido, this, [this] { ejecuta([this] { mnudunetClick(); }); });
+    connect(f, &VentanaEstudio::modificadoCambiado, this, [this](bool modificado) {
         estadoPanel->setText(modificado ? QStringLiteral("Modificado") : QString());
     });
-    connect(f, &TFinforma::cerrada, this, [this, f] { estudioCerrado(f); });
-    connect(f, &TFinforma::edicionCambiada, this, &TMainForm::actualizaEdicion);
+    connect(f, &VentanaEstudio::cerrada, this, [this, f] { estudioCerrado(f); });
+    connect(f, &VentanaEstudio::edicionCambiada, this, &VentanaPrincipal::actualizaEdicion);
 }
 
-void TMainForm::FileNew()
+void VentanaPrincipal::FileNew()
 {
-    if (finforma_)
+    if (ventanaEstudio_)
         return;
     creaEstudio(TEstudio{});
     aplicaEvento(Evento::DespuesDeNuevo);
 }
 
-void TMainForm::estudioCerrado(TFinforma *ventana)
+void VentanaPrincipal::estudioCerrado(VentanaEstudio *ventana)
 {
     if (cerrando_)
         return;
     aplicaEvento(Evento::VentanaEstudioCerrada);
     if (mdi_->subWindowList().size() == 1)
         aplicaEvento(Evento::UltimaVentanaCerrada);
-    if (finforma_ == ventana) {
-        finforma_ = nullptr;
+    if (ventanaEstudio_ == ventana) {
+        ventanaEstudio_ = nullptr;
         estadoPanel->clear();
         actualizaEdicion();
     }
 }
 
-void TMainForm::hijaCerrada()
+void VentanaPrincipal::hijaCerrada()
 {
     if (!cerrando_ && mdi_->subWindowList().size() == 1)
         aplicaEvento(Evento::UltimaVentanaCerrada);
 }
 
-void TMainForm::mnucloseClick()
+void VentanaPrincipal::mnucloseClick()
 {
     QMdiSubWindow *sub = mdi_->currentSubWindow();
     if (!sub)
         return;
-    if (finforma_ && sub->widget() == finforma_) {
+    if (ventanaEstudio_ && sub->widget() == ventanaEstudio_) {
         if (sub->close())
             aplicaEvento(Evento::ComandoCerrarEstudio);
     } else {
@@ -618,21 +618,21 @@ void TMainForm::mnucloseClick()
     }
 }
 
-void TMainForm::FileExit()
+void VentanaPrincipal::FileExit()
 {
     close();
 }
 
-void TMainForm::closeEvent(QCloseEvent *evento)
+void VentanaPrincipal::closeEvent(QCloseEvent *evento)
 {
-    if (finforma_) {
+    if (ventanaEstudio_) {
         bool puede = false;
-        ejecuta([&] { puede = finforma_->FormCloseQuery(); });
+        ejecuta([&] { puede = ventanaEstudio_->FormCloseQuery(); });
         if (!puede) {
             evento->ignore();
             return;
         }
-        finforma_->fijaCerrandoAplicacion();
+        ventanaEstudio_->fijaCerrandoAplicacion();
     }
     cerrando_ = true;
     evento->accept();
@@ -663,7 +663,7 @@ QSize TamanoConMarco(const QMdiSubWindow *sub)
 constexpr int AltoMinimoMosaico = 200;
 } // namespace
 
-void TMainForm::WindowTile()
+void VentanaPrincipal::WindowTile()
 {
     const QList<QMdiSubWindow *> visibles = Arreglables(mdi_);
     if (visibles.isEmpty())
@@ -684,7 +684,7 @@ void TMainForm::WindowTile()
         mdi_->setActiveSubWindow(activa);
 }
 
-void TMainForm::WindowCascade()
+void VentanaPrincipal::WindowCascade()
 {
     const QList<QMdiSubWindow *> visibles = Arreglables(mdi_);
     if (visibles.isEmpty())
@@ -709,45 +709,45 @@ void TMainForm::WindowCascade()
         mdi_->setActiveSubWindow(activa);
 }
 
-bool TMainForm::ValidaCaptura()
+bool VentanaPrincipal::ValidaCaptura()
 {
     ErrorCaptura = 0;
-    if (!finforma_)
+    if (!ventanaEstudio_)
         return false;
-    const auto fallo = PrimerFalloCaptura(finforma_->estudio());
+    const auto fallo = PrimerFalloCaptura(ventanaEstudio_->estudio());
     if (!fallo)
         return true;
     dialogos_->mensaje(this, fallo->mensaje);
     ErrorCaptura = 1;
-    finforma_->enfoca(fallo->control);
+    ventanaEstudio_->enfoca(fallo->control);
     return false;
 }
 
-std::optional<TEstudio> TMainForm::estudioParaImprimir() const
+std::optional<TEstudio> VentanaPrincipal::estudioParaImprimir() const
 {
-    if (!finforma_)
+    if (!ventanaEstudio_)
         return std::nullopt;
-    return finforma_->estudio();
+    return ventanaEstudio_->estudio();
 }
 
-void TMainForm::mnudunetClick()
+void VentanaPrincipal::mnudunetClick()
 {
     if (!ValidaCaptura())
         return;
-    const TEstudio estudio = finforma_->estudio();
+    const TEstudio estudio = ventanaEstudio_->estudio();
     CalculaEstabilidad(estudio, resultados_);
-    auto *ventana = new TFinfo(estudio, resultados_);
-    connect(ventana, &TFinfo::cerrada, this, &TMainForm::hijaCerrada);
+    auto *ventana = new VentanaResultados(estudio, resultados_);
+    connect(ventana, &VentanaResultados::cerrada, this, &VentanaPrincipal::hijaCerrada);
     agregaHija(ventana, true);
 }
 
-void TMainForm::mnuinformeClick()
+void VentanaPrincipal::mnuinformeClick()
 {
     if (!ValidaCaptura())
         return;
-    const TEstudio estudio = finforma_->estudio();
-    auto *informe = new Tfrminforme;
-    connect(informe, &Tfrminforme::cerrada, this, &TMainForm::hijaCerrada);
+    const TEstudio estudio = ventanaEstudio_->estudio();
+    auto *informe = new VentanaInforme;
+    connect(informe, &VentanaInforme::cerrada, this, &VentanaPrincipal::hijaCerrada);
     agregaHija(informe);
     informe->agrega(LineasDatos(estudio));
     // A failing calculation leaves the window with the general information and the data.
@@ -766,7 +766,7 @@ public:
 };
 } // namespace
 
-void TMainForm::FileOpen()
+void VentanaPrincipal::FileOpen()
 {
     const auto ruta = dialogos_->archivoAbrir(this, nombreAbrir_, carpetaUsada());
     if (!ruta)
@@ -775,12 +775,12 @@ void TMainForm::FileOpen()
     abreArchivo(*ruta);
 }
 
-bool TMainForm::puedeAbrir() const
+bool VentanaPrincipal::puedeAbrir() const
 {
-    return En(estados_, Grupo::Abrir) && !finforma_;
+    return En(estados_, Grupo::Abrir) && !ventanaEstudio_;
 }
 
-void TMainForm::abreArchivo(const QString &ruta)
+void VentanaPrincipal::abreArchivo(const QString &ruta)
 {
     if (!puedeAbrir())
         return;
@@ -796,49 +796,49 @@ void TMainForm::abreArchivo(const QString &ruta)
     recuerdaArchivo(ruta);
 }
 
-void TMainForm::escribe(const QString &ruta)
+void VentanaPrincipal::escribe(const QString &ruta)
 {
     {
         CursorEspera espera;
-        GuardaW07(finforma_->estudio(), ruta);
+        GuardaW07(ventanaEstudio_->estudio(), ruta);
     }
-    finforma_->marcaGuardado();
+    ventanaEstudio_->marcaGuardado();
     recuerdaArchivo(ruta);
 }
 
-bool TMainForm::FileSave()
+bool VentanaPrincipal::FileSave()
 {
     if (!ValidaCaptura())
         return false;
-    const std::optional<QString> archivo = finforma_->estudio().archivo;
+    const std::optional<QString> archivo = ventanaEstudio_->estudio().archivo;
     if (!archivo)
         return FileSaveAs();
     escribe(*archivo);
     return true;
 }
 
-bool TMainForm::FileSaveAs()
+bool VentanaPrincipal::FileSaveAs()
 {
     if (!ValidaCaptura())
         return false;
     // The save dialog proposes the study's file, or "Nuevo" for a study never saved.
-    const auto ruta = dialogos_->archivoGuardar(this, finforma_->estudio().titulo(), carpetaUsada());
+    const auto ruta = dialogos_->archivoGuardar(this, ventanaEstudio_->estudio().titulo(), carpetaUsada());
     if (!ruta)
         return false;
     // The name becomes the study's only once the file is written.
     escribe(*ruta);
-    finforma_->fijaArchivo(*ruta);
+    ventanaEstudio_->fijaArchivo(*ruta);
     return true;
 }
 
-void TMainForm::dragEnterEvent(QDragEnterEvent *evento)
+void VentanaPrincipal::dragEnterEvent(QDragEnterEvent *evento)
 {
     const auto urls = evento->mimeData()->urls();
     if (puedeAbrir() && urls.size() == 1 && urls.front().isLocalFile())
         evento->acceptProposedAction();
 }
 
-void TMainForm::dropEvent(QDropEvent *evento)
+void VentanaPrincipal::dropEvent(QDropEvent *evento)
 {
     const auto urls = evento->mimeData()->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile())
@@ -848,107 +848,107 @@ void TMainForm::dropEvent(QDropEvent *evento)
     ejecuta([this, ruta] { abreArchivo(ruta); });
 }
 
-void TMainForm::PrintLasserClick()
+void VentanaPrincipal::PrintLasserClick()
 {
-    Foppr1_->show();
-    Foppr1_->raise();
-    Foppr1_->activateWindow();
+    dialogoImpresion_->show();
+    dialogoImpresion_->raise();
+    dialogoImpresion_->activateWindow();
 }
 
-void TMainForm::FilePreview()
+void VentanaPrincipal::FilePreview()
 {
-    Foppr1_->vistaPreviaClick();
+    dialogoImpresion_->vistaPreviaClick();
 }
 
-void TMainForm::EditUndo()
+void VentanaPrincipal::EditUndo()
 {
-    if (finforma_)
-        finforma_->deshace();
+    if (ventanaEstudio_)
+        ventanaEstudio_->deshace();
 }
 
-void TMainForm::EditRedo()
+void VentanaPrincipal::EditRedo()
 {
-    if (finforma_)
-        finforma_->rehace();
+    if (ventanaEstudio_)
+        ventanaEstudio_->rehace();
 }
 
-void TMainForm::EditCut()
+void VentanaPrincipal::EditCut()
 {
-    if (finforma_)
-        finforma_->corta();
+    if (ventanaEstudio_)
+        ventanaEstudio_->corta();
 }
 
-void TMainForm::EditCopy()
+void VentanaPrincipal::EditCopy()
 {
     // From the active child window: the study, a results window or a report.
     QMdiSubWindow *sub = mdi_->activeSubWindow();
     QWidget *activa = sub ? sub->widget() : nullptr;
-    if (auto *resultados = qobject_cast<TFinfo *>(activa))
+    if (auto *resultados = qobject_cast<VentanaResultados *>(activa))
         resultados->copia();
-    else if (auto *informe = qobject_cast<Tfrminforme *>(activa))
+    else if (auto *informe = qobject_cast<VentanaInforme *>(activa))
         informe->copia();
-    else if (finforma_)
-        finforma_->copia();
+    else if (ventanaEstudio_)
+        ventanaEstudio_->copia();
 }
 
-void TMainForm::EditPaste()
+void VentanaPrincipal::EditPaste()
 {
-    if (finforma_)
-        finforma_->pega();
+    if (ventanaEstudio_)
+        ventanaEstudio_->pega();
 }
 
-void TMainForm::actualizaEdicion()
+void VentanaPrincipal::actualizaEdicion()
 {
-    const bool edicion = En(estados_, Grupo::Edicion) && finforma_;
-    accion("EditUndoItem")->setEnabled(edicion && finforma_->puedeDeshacer());
-    accion("EditRedoItem")->setEnabled(edicion && finforma_->puedeRehacer());
+    const bool edicion = En(estados_, Grupo::Edicion) && ventanaEstudio_;
+    accion("EditUndoItem")->setEnabled(edicion && ventanaEstudio_->puedeDeshacer());
+    accion("EditRedoItem")->setEnabled(edicion && ventanaEstudio_->puedeRehacer());
 }
 
-void TMainForm::HelpContents()
+void VentanaPrincipal::HelpContents()
 {
     ayuda_->muestraContenido();
 }
 
-void TMainForm::HelpSearch()
+void VentanaPrincipal::HelpSearch()
 {
     ayuda_->muestraIndice();
 }
 
-void TMainForm::HelpAbout()
+void VentanaPrincipal::HelpAbout()
 {
     // A new box each time; hidden ones stay until the program ends.
-    (new TAboutBox(this))->show();
+    (new DialogoAcercaDe(this))->show();
 }
 
-void TMainForm::mnugraficaClick()
+void VentanaPrincipal::mnugraficaClick()
 {
     if (!ValidaCaptura())
         return;
-    const TEstudio estudio = finforma_->estudio();
+    const TEstudio estudio = ventanaEstudio_->estudio();
     CalculaEstabilidad(estudio, resultados_);
-    auto *ventana = new TFgrafica(estudio, resultados_);
-    connect(ventana, &TFgrafica::cerrada, this, &TMainForm::hijaCerrada);
+    auto *ventana = new VentanaGrafica(estudio, resultados_);
+    connect(ventana, &VentanaGrafica::cerrada, this, &VentanaPrincipal::hijaCerrada);
     agregaHija(ventana);
 }
 
-void TMainForm::mnudetalleClick()
+void VentanaPrincipal::mnudetalleClick()
 {
     if (!ValidaCaptura())
         return;
-    const TEstudio estudio = finforma_->estudio();
+    const TEstudio estudio = ventanaEstudio_->estudio();
     CalculaEstabilidad(estudio, resultados_);
-    auto *ventana = new TFdetalle(estudio, resultados_);
-    connect(ventana, &TFdetalle::cerrada, this, &TMainForm::hijaCerrada);
+    auto *ventana = new VentanaDetalle(estudio, resultados_);
+    connect(ventana, &VentanaDetalle::cerrada, this, &VentanaPrincipal::hijaCerrada);
     agregaHija(ventana);
 }
 
-void TMainForm::mnuexportarClick()
+void VentanaPrincipal::mnuexportarClick()
 {
     if (!ValidaCaptura())
         return;
     // Checked and computed before a name is asked, so a study that cannot be
     // computed never leaves a file.
-    const TEstudio estudio = finforma_->estudio();
+    const TEstudio estudio = ventanaEstudio_->estudio();
     CalculaEstabilidad(estudio, resultados_);
     const QByteArray csv =
         ResultadosCsv(estudio, resultados_, DetalleEstadistico(estudio, resultados_), SeparadorDecimal());

@@ -1,4 +1,4 @@
-#include "ui/calc/Fdetalle.h"
+#include "ui/calc/VentanaDetalle.h"
 #include "core/calc/DetalleEstadistico.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/FuenteSistema.h"
@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-TFdetalle::TFdetalle(const TEstudio &estudio, const TResultados &resultados, QWidget *parent) : QWidget(parent)
+VentanaDetalle::VentanaDetalle(const TEstudio &estudio, const TResultados &resultados, QWidget *parent) : QWidget(parent)
 {
     const QStringList lineas = LineasDetalle(estudio, DetalleEstadistico(estudio, resultados));
 
@@ -37,12 +37,12 @@ TFdetalle::TFdetalle(const TEstudio &estudio, const TResultados &resultados, QWi
     disposicion->addWidget(mmdetalle);
 }
 
-QString TFdetalle::texto() const
+QString VentanaDetalle::texto() const
 {
     return mmdetalle->toPlainText();
 }
 
-void TFdetalle::closeEvent(QCloseEvent *event)
+void VentanaDetalle::closeEvent(QCloseEvent *event)
 {
     event->accept();
     emit cerrada();

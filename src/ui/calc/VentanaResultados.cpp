@@ -1,4 +1,4 @@
-#include "ui/calc/Fresult.h"
+#include "ui/calc/VentanaResultados.h"
 #include "core/calc/TablasResultados.h"
 #include "core/comun/Textos.h"
 #include "core/study/Portapapeles.h"
@@ -61,7 +61,7 @@ void llena(QTableWidget *t, const QList<QStringList> &filas)
 }
 } // namespace
 
-TFinfo::TFinfo(const TEstudio &estudio, const TResultados &res, QWidget *parent) : QWidget(parent)
+VentanaResultados::VentanaResultados(const TEstudio &estudio, const TResultados &res, QWidget *parent) : QWidget(parent)
 {
     const TTablasResultados tablas = TablasResultados(estudio, res);
 
@@ -119,13 +119,13 @@ TFinfo::TFinfo(const TEstudio &estudio, const TResultados &res, QWidget *parent)
     Memo1->setPlainText(tablas.totales.join(QLatin1Char('\n')));
 }
 
-void TFinfo::copia()
+void VentanaResultados::copia()
 {
     QTableWidget *t = stginterv->hasFocus() ? stginterv : stgdunet;
     QGuiApplication::clipboard()->setText(TextoDeBloque(Seleccion(t)));
 }
 
-bool TFinfo::eventFilter(QObject *objeto, QEvent *evento)
+bool VentanaResultados::eventFilter(QObject *objeto, QEvent *evento)
 {
     // Ctrl+C in a grid, when no shortcut took it first.
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->matches(QKeySequence::Copy)
@@ -136,7 +136,7 @@ bool TFinfo::eventFilter(QObject *objeto, QEvent *evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void TFinfo::closeEvent(QCloseEvent *event)
+void VentanaResultados::closeEvent(QCloseEvent *event)
 {
     event->accept();
     emit cerrada();

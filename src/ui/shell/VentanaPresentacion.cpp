@@ -1,4 +1,4 @@
-#include "ui/shell/Ufshow.h"
+#include "ui/shell/VentanaPresentacion.h"
 
 #include "ui/shell/Identidad.h"
 
@@ -15,7 +15,7 @@ const QColor Navy(0, 0, 128);
 const QColor Maroon(128, 0, 0);
 }
 
-TFshow::TFshow(QWidget *parent)
+VentanaPresentacion::VentanaPresentacion(QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
                           | Qt::WindowDoesNotAcceptFocus)
 {
@@ -64,25 +64,25 @@ TFshow::TFshow(QWidget *parent)
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(IntervaloTimer1);
     Timer1->setSingleShot(true);
-    connect(Timer1, &QTimer::timeout, this, &TFshow::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &VentanaPresentacion::Timer1Timer);
 
     if (const QScreen *pantalla = QGuiApplication::primaryScreen())
         move(pantalla->geometry().center() - rect().center());
 }
 
-void TFshow::activaTimer()
+void VentanaPresentacion::activaTimer()
 {
     if (!Timer1->isActive())
         Timer1->start();
 }
 
-void TFshow::Timer1Timer()
+void VentanaPresentacion::Timer1Timer()
 {
     Timer1->stop();
     hide();
 }
 
-bool TFshow::event(QEvent *evento)
+bool VentanaPresentacion::event(QEvent *evento)
 {
     if (evento->type() == QEvent::WindowBlocked && isVisible())
         hide();

@@ -1,4 +1,4 @@
-#include "core/files/Uarchivo.h"
+#include "core/files/ArchivoW07.h"
 #include "core/files/LlamadasArchivo.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/Cp1252.h"

@@ -2,7 +2,7 @@
 // interval's ends fall, read against the axis's own ticks; how stable and unstable
 // conditions are told apart; the axis's steps and labels; the printed plot page.
 #include "core/print/Grafica.h"
-#include "core/print/Uprint1.h"
+#include "core/print/PaginasImpresas.h"
 #include "core/rtl/Conversiones.h"
 
 #include "LienzoRegistro.h"
@@ -314,4 +314,4 @@ private slots:
 };
 
 ESTABILIDAD_PRUEBA_NUCLEO(TstGrafica)
-#include "tst_Grafica.moc"
+#include "tst_grafica.moc"

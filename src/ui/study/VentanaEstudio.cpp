@@ -1,4 +1,4 @@
-#include "ui/study/Fdatos.h"
+#include "ui/study/VentanaEstudio.h"
 #include "core/comun/Textos.h"
 #include "core/rtl/Conversiones.h"
 #include "core/shell/ContextosAyuda.h"
@@ -145,7 +145,7 @@ void fijaTextoCompleto(QLineEdit *e, const QString &texto)
 }
 } // namespace
 
-TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
+VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
     : QWidget(parent), anfitrion_(anfitrion)
 {
     setObjectName(QStringLiteral("TFinforma"));
@@ -218,11 +218,11 @@ TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
     stgdatos->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(stgdatos, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { pmenu->popup(stgdatos->viewport()->mapToGlobal(p)); });
-    connect(pmnudunet, &QAction::triggered, this, &TFinforma::calculoPedido);
+    connect(pmnudunet, &QAction::triggered, this, &VentanaEstudio::calculoPedido);
     pila_ = new QUndoStack(this);
     pmenu->addSeparator();
     const auto itemEdicion = [this](const char *nombre, const QString &titulo, const QString &pista, int contexto,
-                                    void (TFinforma::*accion)()) {
+                                    void (VentanaEstudio::*accion)()) {
         QAction *a = pmenu->addAction(titulo);
         a->setObjectName(QLatin1String(nombre));
         FijaPista(a, pista);
@@ -231,19 +231,19 @@ TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
         return a;
     };
     pmnudeshacer = itemEdicion("pmnudeshacer", QStringLiteral("&Deshacer"), Pistas::Deshacer, ContextoAyuda::Deshacer,
-                               &TFinforma::deshaceEnRejilla);
+                               &VentanaEstudio::deshaceEnRejilla);
     pmnurehacer = itemEdicion("pmnurehacer", QStringLiteral("&Rehacer"), Pistas::Rehacer, ContextoAyuda::Rehacer,
-                              &TFinforma::rehaceEnRejilla);
+                              &VentanaEstudio::rehaceEnRejilla);
     pmenu->addSeparator();
-    itemEdicion("pmnucortar", QStringLiteral("Cor&tar"), Pistas::Cortar, ContextoAyuda::Cortar, &TFinforma::cortaRejilla);
-    itemEdicion("pmnucopiar", QStringLiteral("&Copiar"), Pistas::Copiar, ContextoAyuda::Copiar, &TFinforma::copiaRejilla);
-    itemEdicion("pmnupegar", QStringLiteral("&Pegar"), Pistas::Pegar, ContextoAyuda::Pegar, &TFinforma::pegaEnRejilla);
+    itemEdicion("pmnucortar", QStringLiteral("Cor&tar"), Pistas::Cortar, ContextoAyuda::Cortar, &VentanaEstudio::cortaRejilla);
+    itemEdicion("pmnucopiar", QStringLiteral("&Copiar"), Pistas::Copiar, ContextoAyuda::Copiar, &VentanaEstudio::copiaRejilla);
+    itemEdicion("pmnupegar", QStringLiteral("&Pegar"), Pistas::Pegar, ContextoAyuda::Pegar, &VentanaEstudio::pegaEnRejilla);
     pmnudeshacer->setEnabled(false);
     pmnurehacer->setEnabled(false);
     connect(pila_, &QUndoStack::canUndoChanged, pmnudeshacer, &QAction::setEnabled);
     connect(pila_, &QUndoStack::canRedoChanged, pmnurehacer, &QAction::setEnabled);
-    connect(pila_, &QUndoStack::canUndoChanged, this, &TFinforma::edicionCambiada);
-    connect(pila_, &QUndoStack::canRedoChanged, this, &TFinforma::edicionCambiada);
+    connect(pila_, &QUndoStack::canUndoChanged, this, &VentanaEstudio::edicionCambiada);
+    connect(pila_, &QUndoStack::canRedoChanged, this, &VentanaEstudio::edicionCambiada);
     // Undoing back to the state last saved clears the mark; any other step sets it.
     connect(pila_, &QUndoStack::indexChanged, this, [this] { fijaModificado(!pila_->isClean()); });
     // A pop-up menu is a window of its own, so its hints stop there: they go on to the
@@ -273,12 +273,12 @@ TFinforma::TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent)
     }
     connect(botonok, &QPushButton::clicked, this, [this] { anfitrion_.ejecuta([this] { botonokClick(); }); });
     connect(Thojas, &QTabWidget::currentChanged, this, [this](int pagina) { ThojasClick(pagina); });
-    connect(qApp, &QApplication::focusChanged, this, &TFinforma::cambioDeFoco);
+    connect(qApp, &QApplication::focusChanged, this, &VentanaEstudio::cambioDeFoco);
 
     FormCreate();
 }
 
-TFinforma::~TFinforma()
+VentanaEstudio::~VentanaEstudio()
 {
     // The history empties as it goes; nobody is told, since the window is gone.
     pila_->blockSignals(true);
@@ -287,7 +287,7 @@ TFinforma::~TFinforma()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
-void TFinforma::FormCreate()
+void VentanaEstudio::FormCreate()
 {
     modelo_->reinicia([this] { estudio_.stgdatos.escribeEncabezados(); });
     // The window opens on "Información General" with the cursor in the method name.
@@ -299,7 +299,7 @@ void TFinforma::FormCreate()
     activo_ = ControlEstudio::emetodo;
 }
 
-TEstudio TFinforma::estudio() const
+TEstudio VentanaEstudio::estudio() const
 {
     stgdatos->confirmaEdicion();
     TEstudio e = estudio_;
@@ -311,7 +311,7 @@ TEstudio TFinforma::estudio() const
     return e;
 }
 
-void TFinforma::cargaEstudio(const TEstudio &e)
+void VentanaEstudio::cargaEstudio(const TEstudio &e)
 {
     fijaTextoCompleto(emetodo, e.emetodo);
     fijaTextoCompleto(eanalista, e.eanalista);
@@ -332,29 +332,29 @@ void TFinforma::cargaEstudio(const TEstudio &e)
     pila_->setClean();
 }
 
-void TFinforma::marcaGuardado()
+void VentanaEstudio::marcaGuardado()
 {
     pila_->setClean();
     fijaModificado(false);
 }
 
-bool TFinforma::puedeDeshacer() const
+bool VentanaEstudio::puedeDeshacer() const
 {
     return pila_->canUndo();
 }
 
-bool TFinforma::puedeRehacer() const
+bool VentanaEstudio::puedeRehacer() const
 {
     return pila_->canRedo();
 }
 
-void TFinforma::fijaArchivo(const QString &ruta)
+void VentanaEstudio::fijaArchivo(const QString &ruta)
 {
     estudio_.archivo = ruta;
     setWindowTitle(estudio_.titulo());
 }
 
-void TFinforma::fijaModificado(bool modificado)
+void VentanaEstudio::fijaModificado(bool modificado)
 {
     if (modificado_ == modificado)
         return;
@@ -362,12 +362,12 @@ void TFinforma::fijaModificado(bool modificado)
     emit modificadoCambiado(modificado_);
 }
 
-void TFinforma::habilitaCalculo(bool habilitado)
+void VentanaEstudio::habilitaCalculo(bool habilitado)
 {
     pmnudunet->setEnabled(habilitado);
 }
 
-QWidget *TFinforma::control(ControlEstudio c) const
+QWidget *VentanaEstudio::control(ControlEstudio c) const
 {
     switch (c) {
     case ControlEstudio::emetodo: return emetodo;
@@ -382,7 +382,7 @@ QWidget *TFinforma::control(ControlEstudio c) const
     return nullptr;
 }
 
-std::optional<ControlEstudio> TFinforma::controlDe(const QWidget *w) const
+std::optional<ControlEstudio> VentanaEstudio::controlDe(const QWidget *w) const
 {
     for (auto c : {ControlEstudio::emetodo, ControlEstudio::eanalista, ControlEstudio::efecha,
                    ControlEstudio::econdicion, ControlEstudio::ereplica, ControlEstudio::botonok,
@@ -394,7 +394,7 @@ std::optional<ControlEstudio> TFinforma::controlDe(const QWidget *w) const
     return std::nullopt;
 }
 
-void TFinforma::enfoca(ControlEstudio c)
+void VentanaEstudio::enfoca(ControlEstudio c)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->mdiArea()) {
         Silencio silencio(silencio_);
@@ -403,7 +403,7 @@ void TFinforma::enfoca(ControlEstudio c)
     ponCursor(c, true);
 }
 
-void TFinforma::ponCursor(ControlEstudio c, bool conEntrada)
+void VentanaEstudio::ponCursor(ControlEstudio c, bool conEntrada)
 {
     const auto previo = activo_;
     QWidget *destino = control(c);
@@ -419,7 +419,7 @@ void TFinforma::ponCursor(ControlEstudio c, bool conEntrada)
         anfitrion_.ejecuta([this] { stgdatosEnter(); });
 }
 
-void TFinforma::rechaza(const QString &mensaje, ControlEstudio regresa)
+void VentanaEstudio::rechaza(const QString &mensaje, ControlEstudio regresa)
 {
     // The message and the cursor's way back wait until the focus change that ran the
     // check is complete (a page turn included); meanwhile no other check runs.
@@ -433,7 +433,7 @@ void TFinforma::rechaza(const QString &mensaje, ControlEstudio regresa)
     });
 }
 
-void TFinforma::cambioDeFoco(QWidget *, QWidget *ahora)
+void VentanaEstudio::cambioDeFoco(QWidget *, QWidget *ahora)
 {
     if (!ahora || !isAncestorOf(ahora))
         return;
@@ -458,7 +458,7 @@ void TFinforma::cambioDeFoco(QWidget *, QWidget *ahora)
         anfitrion_.ejecuta([this] { stgdatosEnter(); });
 }
 
-void TFinforma::ThojasClick(int pagina)
+void VentanaEstudio::ThojasClick(int pagina)
 {
     // A check may have turned the page back meanwhile; then nothing more happens.
     if (silencio_ || pagina != 0)
@@ -467,7 +467,7 @@ void TFinforma::ThojasClick(int pagina)
         emetodo->setFocus(Qt::TabFocusReason);
 }
 
-bool TFinforma::eventFilter(QObject *objeto, QEvent *evento)
+bool VentanaEstudio::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == pmenu && evento->type() == QEvent::StatusTip) {
         QStatusTipEvent copia(static_cast<QStatusTipEvent *>(evento)->tip());
@@ -488,7 +488,7 @@ bool TFinforma::eventFilter(QObject *objeto, QEvent *evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void TFinforma::editKeyPress(QLineEdit *edit, const QKeyEvent *tecla)
+void VentanaEstudio::editKeyPress(QLineEdit *edit, const QKeyEvent *tecla)
 {
     if (tecla->text().isEmpty() || tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab)
         return;
@@ -508,7 +508,7 @@ void TFinforma::editKeyPress(QLineEdit *edit, const QKeyEvent *tecla)
     siguiente->setFocus(Qt::TabFocusReason);
 }
 
-QLineEdit *TFinforma::campoConCursor() const
+QLineEdit *VentanaEstudio::campoConCursor() const
 {
     for (QLineEdit *campo : {emetodo, eanalista, efecha, econdicion, ereplica})
         if (campo->hasFocus())
@@ -516,7 +516,7 @@ QLineEdit *TFinforma::campoConCursor() const
     return nullptr;
 }
 
-void TFinforma::deshace()
+void VentanaEstudio::deshace()
 {
     // An open cell's typing becomes a step first, so it is the one undone.
     stgdatos->confirmaEdicion();
@@ -524,14 +524,14 @@ void TFinforma::deshace()
     pila_->undo();
 }
 
-void TFinforma::rehace()
+void VentanaEstudio::rehace()
 {
     stgdatos->confirmaEdicion();
     campoUnido_ = nullptr;
     pila_->redo();
 }
 
-void TFinforma::corta()
+void VentanaEstudio::corta()
 {
     if (QLineEdit *campo = campoConCursor())
         campo->cut();
@@ -539,7 +539,7 @@ void TFinforma::corta()
         cortaRejilla();
 }
 
-void TFinforma::copia()
+void VentanaEstudio::copia()
 {
     if (QLineEdit *campo = campoConCursor())
         campo->copy();
@@ -547,7 +547,7 @@ void TFinforma::copia()
         copiaRejilla();
 }
 
-void TFinforma::pega()
+void VentanaEstudio::pega()
 {
     if (QLineEdit *campo = campoConCursor())
         campo->paste();
@@ -555,17 +555,17 @@ void TFinforma::pega()
         pegaEnRejilla();
 }
 
-void TFinforma::deshaceEnRejilla()
+void VentanaEstudio::deshaceEnRejilla()
 {
     deshace();
 }
 
-void TFinforma::rehaceEnRejilla()
+void VentanaEstudio::rehaceEnRejilla()
 {
     rehace();
 }
 
-bool TFinforma::atajoEnRejilla(QKeyEvent *tecla)
+bool VentanaEstudio::atajoEnRejilla(QKeyEvent *tecla)
 {
     QLineEdit *editor = stgdatos->editorAbierto();
     if (tecla->matches(QKeySequence::Undo)) {
@@ -600,7 +600,7 @@ bool TFinforma::atajoEnRejilla(QKeyEvent *tecla)
     return false;
 }
 
-QList<QStringList> TFinforma::bloqueElegido() const
+QList<QStringList> VentanaEstudio::bloqueElegido() const
 {
     stgdatos->confirmaEdicion();
     const QRect r = stgdatos->seleccion();
@@ -614,12 +614,12 @@ QList<QStringList> TFinforma::bloqueElegido() const
     return filas;
 }
 
-void TFinforma::copiaRejilla()
+void VentanaEstudio::copiaRejilla()
 {
     QGuiApplication::clipboard()->setText(TextoDeBloque(bloqueElegido()));
 }
 
-void TFinforma::cortaRejilla()
+void VentanaEstudio::cortaRejilla()
 {
     copiaRejilla();
     const QRect r = stgdatos->seleccion();
@@ -636,12 +636,12 @@ void TFinforma::cortaRejilla()
     reabreEditor();
 }
 
-void TFinforma::pegaEnRejilla()
+void VentanaEstudio::pegaEnRejilla()
 {
     pegaBloque(QGuiApplication::clipboard()->text());
 }
 
-void TFinforma::pegaBloque(const QString &texto)
+void VentanaEstudio::pegaBloque(const QString &texto)
 {
     if (texto.isEmpty())
         return;
@@ -679,7 +679,7 @@ void TFinforma::pegaBloque(const QString &texto)
     }
 }
 
-void TFinforma::cierraEditor()
+void VentanaEstudio::cierraEditor()
 {
     // The open cell shows what the step writes, not what it held.
     Silencio silencio(silencio_);
@@ -687,13 +687,13 @@ void TFinforma::cierraEditor()
     stgdatos->fijaCeldaActual(actual.column(), actual.row());
 }
 
-void TFinforma::reabreEditor()
+void VentanaEstudio::reabreEditor()
 {
     if (stgdatos->hasFocus())
         stgdatos->edit(stgdatos->currentIndex());
 }
 
-bool TFinforma::salidaCampo(ControlEstudio campo)
+bool VentanaEstudio::salidaCampo(ControlEstudio campo)
 {
     const auto fallo = FalloSalidaCampo(campo, static_cast<QLineEdit *>(control(campo))->text());
     if (fallo)
@@ -701,7 +701,7 @@ bool TFinforma::salidaCampo(ControlEstudio campo)
     return !fallo;
 }
 
-void TFinforma::botonokClick()
+void VentanaEstudio::botonokClick()
 {
     const auto previo = activo_;
     {
@@ -719,7 +719,7 @@ void TFinforma::botonokClick()
         stgdatosEnter();
 }
 
-void TFinforma::redisena(const TRejilla &rejilla)
+void VentanaEstudio::redisena(const TRejilla &rejilla)
 {
     Silencio silencio(silencio_);
     stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
@@ -729,14 +729,14 @@ void TFinforma::redisena(const TRejilla &rejilla)
     stgdatos->fijaCeldaActual(std::min(TRejilla::ColumnaInicial, g.columnas() - 1), std::min(1, g.filas() - 1));
 }
 
-void TFinforma::stgdatosEnter()
+void VentanaEstudio::stgdatosEnter()
 {
     emit rejillaEntrada();
     if (const auto fallo = FalloEntradaRejilla(econdicion->text(), ereplica->text(), estudio_.stgdatos))
         rechaza(fallo->mensaje, fallo->control);
 }
 
-void TFinforma::stgdatosKeyPress()
+void VentanaEstudio::stgdatosKeyPress()
 {
     fijaModificado(true);
     const QModelIndex actual = stgdatos->currentIndex();
@@ -751,7 +751,7 @@ void TFinforma::stgdatosKeyPress()
     }
 }
 
-bool TFinforma::stgdatosExit()
+bool VentanaEstudio::stgdatosExit()
 {
     stgdatos->fijaConTab(true);
     {
@@ -764,7 +764,7 @@ bool TFinforma::stgdatosExit()
     return !fallo;
 }
 
-bool TFinforma::FormCloseQuery()
+bool VentanaEstudio::FormCloseQuery()
 {
     if (!modificado_)
         return true;
@@ -784,7 +784,7 @@ bool TFinforma::FormCloseQuery()
     return true;
 }
 
-void TFinforma::closeEvent(QCloseEvent *event)
+void VentanaEstudio::closeEvent(QCloseEvent *event)
 {
     if (!cerrandoAplicacion_ && !FormCloseQuery()) {
         event->ignore();

@@ -4,7 +4,7 @@
 // starts, then draws the header and the page and ends the job.
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/print/Lienzo.h"
 #include "core/study/TEstudio.h"
 

@@ -2,7 +2,7 @@
 // line n at y = n * AltoRenglon, position k at x = k * TamLetra.
 #include "LienzoRegistro.h"
 #include "Prueba.h"
-#include "core/print/Uprint1.h"
+#include "core/print/PaginasImpresas.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 
@@ -56,7 +56,7 @@ const QStringList CamposInfo{
 
 } // namespace
 
-class TestUprint1 : public QObject {
+class TestPaginasImpresas : public QObject {
     Q_OBJECT
 
 private slots:
@@ -334,5 +334,5 @@ private slots:
     }
 };
 
-ESTABILIDAD_PRUEBA_NUCLEO(TestUprint1)
-#include "tst_Uprint1.moc"
+ESTABILIDAD_PRUEBA_NUCLEO(TestPaginasImpresas)
+#include "tst_paginasimpresas.moc"

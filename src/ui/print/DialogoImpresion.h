@@ -3,7 +3,7 @@
 // its choice lasts until the program ends.
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 
 #include "core/print/Lienzo.h"
 
@@ -18,10 +18,10 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
-class TFoppr1 : public QDialog {
+class DialogoImpresion : public QDialog {
     Q_OBJECT
 public:
-    explicit TFoppr1(AnfitrionImpresion &anfitrion, QWidget *parent = nullptr);
+    explicit DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *parent = nullptr);
 
     // 0: "Imprime Información General", 1: "Imprime Resultados", 2: "Imprime &Gráfica".
     int opcion() const;

@@ -1,8 +1,8 @@
 // The main window's command states and the study window, driven as an analyst would,
 // with a recording dialog service.
 #include "PrincipalDePrueba.h"
-#include "app/Main.h"
-#include "ui/study/Fdatos.h"
+#include "app/VentanaPrincipal.h"
+#include "ui/study/VentanaEstudio.h"
 #include "ui/study/RejillaDatos.h"
 
 #include <QAction>
@@ -33,7 +33,7 @@ void escribe(QWidget *w, const QString &texto)
 }
 } // namespace
 
-class TstFdatos : public QObject {
+class TstVentanaEstudio : public QObject {
     Q_OBJECT
 
     Principal m;
@@ -585,5 +585,5 @@ private slots:
     }
 };
 
-ESTABILIDAD_PRUEBA_VENTANAS(TstFdatos)
-#include "tst_fdatos.moc"
+ESTABILIDAD_PRUEBA_VENTANAS(TstVentanaEstudio)
+#include "tst_ventanaestudio.moc"

@@ -1,5 +1,5 @@
-#include "ui/print/uoppr1.h"
-#include "core/print/Uprint1.h"
+#include "ui/print/DialogoImpresion.h"
+#include "core/print/PaginasImpresas.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/print/AnfitrionImpresion.h"
 #include "ui/print/LienzoQt.h"
@@ -16,7 +16,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TFoppr1::TFoppr1(AnfitrionImpresion &anfitrion, QWidget *parent)
+DialogoImpresion::DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       anfitrion_(anfitrion)
 {
@@ -56,20 +56,20 @@ TFoppr1::TFoppr1(AnfitrionImpresion &anfitrion, QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { anfitrion_.ejecuta([this] { BitBtn1Click(); }); });
     connect(botonVistaPrevia, &QPushButton::clicked, this,
             [this] { anfitrion_.ejecuta([this] { vistaPreviaClick(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, &TFoppr1::BitBtn2Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &DialogoImpresion::BitBtn2Click);
 }
 
-int TFoppr1::opcion() const
+int DialogoImpresion::opcion() const
 {
     return opcionGrafica->isChecked() ? 2 : opcionResultados->isChecked() ? 1 : 0;
 }
 
-void TFoppr1::fijaOpcion(int indice)
+void DialogoImpresion::fijaOpcion(int indice)
 {
     (indice == 2 ? opcionGrafica : indice == 1 ? opcionResultados : opcionInfo)->setChecked(true);
 }
 
-std::optional<std::function<void(Lienzo &)>> TFoppr1::preparaPagina()
+std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
 {
     const std::optional<TEstudio> actual = anfitrion_.estudioParaImprimir();
     if (!actual) {
@@ -101,7 +101,7 @@ std::optional<std::function<void(Lienzo &)>> TFoppr1::preparaPagina()
     return dibuja;
 }
 
-void TFoppr1::BitBtn1Click()
+void DialogoImpresion::BitBtn1Click()
 {
     const auto dibuja = preparaPagina();
     if (!dibuja)
@@ -116,7 +116,7 @@ void TFoppr1::BitBtn1Click()
     (*dibuja)(lienzo);
 }
 
-void TFoppr1::vistaPreviaClick()
+void DialogoImpresion::vistaPreviaClick()
 {
     const auto dibuja = preparaPagina();
     if (!dibuja)
@@ -134,14 +134,14 @@ void TFoppr1::vistaPreviaClick()
     });
 }
 
-QPrinter &TFoppr1::impresora()
+QPrinter &DialogoImpresion::impresora()
 {
     if (!impresora_)
         impresora_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *impresora_;
 }
 
-QString TFoppr1::ArchivoPdfPropuesto(const std::optional<QString> &estudio, const QString &carpetaPdf)
+QString DialogoImpresion::ArchivoPdfPropuesto(const std::optional<QString> &estudio, const QString &carpetaPdf)
 {
     const QFileInfo archivo(estudio.value_or(Textos::TituloNuevo));
     const QString carpeta = !carpetaPdf.isEmpty() ? carpetaPdf
@@ -150,7 +150,7 @@ QString TFoppr1::ArchivoPdfPropuesto(const std::optional<QString> &estudio, cons
     return QDir(carpeta).filePath(archivo.completeBaseName() + QStringLiteral(".pdf"));
 }
 
-void TFoppr1::proponeArchivo(QPrinter &impresora, const std::optional<QString> &estudio) const
+void DialogoImpresion::proponeArchivo(QPrinter &impresora, const std::optional<QString> &estudio) const
 {
     // Naming a file turns the printer into a PDF writer; the printer chosen last is put
     // back, so the name waits in the dialog's file field until "print to file" is chosen.
@@ -161,7 +161,7 @@ void TFoppr1::proponeArchivo(QPrinter &impresora, const std::optional<QString> &
         impresora.setPrinterName(nombre);
 }
 
-void TFoppr1::BitBtn2Click()
+void DialogoImpresion::BitBtn2Click()
 {
     hide();
 }

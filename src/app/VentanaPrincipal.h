@@ -4,8 +4,8 @@
 // (src/core computes, src/ui shows, src/app holds this frame and main()), who calls
 // whom, where each piece of state lives, and a glossary of the short names below.
 //
-// TMainForm owns the menu bar, the speed bar and the status line, all built from one
-// command table (Main.cpp); the child windows inside its multiple-document area (the
+// VentanaPrincipal owns the menu bar, the speed bar and the status line, all built from one
+// command table (VentanaPrincipal.cpp); the child windows inside its multiple-document area (the
 // study window, results windows and report windows); the command states, switched by
 // the core's table (core/shell/EstadoComandos); and the commands themselves. Every
 // command runs inside ejecuta(), which shows the application's error box for any error
@@ -13,12 +13,12 @@
 // interfaces (AnfitrionEstudio, AnfitrionImpresion) and their signals.
 #pragma once
 
-#include "core/calc/Ucalculo.h"
+#include "core/calc/CalculoEstabilidad.h"
 #include "core/shell/EstadoComandos.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/print/AnfitrionImpresion.h"
 #include "ui/study/AnfitrionEstudio.h"
-#include "ui/study/Fdatos.h"
+#include "ui/study/VentanaEstudio.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -31,14 +31,14 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolButton;
-class TAyuda;
-class TFoppr1;
+class Ayuda;
+class DialogoImpresion;
 
-class TMainForm : public QMainWindow, private AnfitrionEstudio, private AnfitrionImpresion {
+class VentanaPrincipal : public QMainWindow, private AnfitrionEstudio, private AnfitrionImpresion {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget *parent = nullptr);
-    ~TMainForm() override;
+    explicit VentanaPrincipal(QWidget *parent = nullptr);
+    ~VentanaPrincipal() override;
 
     Dialogos &dialogos() override { return *dialogos_; }
     // Runs a command; an error it raises is shown in the application's error box.
@@ -47,10 +47,10 @@ public:
     void fijaDialogos(std::unique_ptr<Dialogos> dialogos);
 
     // The current study window, or null.
-    TFinforma *estudioActual() const { return finforma_; }
+    VentanaEstudio *estudioActual() const { return ventanaEstudio_; }
     QMdiArea *areaMdi() const { return mdi_; }
-    TFoppr1 *dialogoImpresion() const { return Foppr1_; }
-    TAyuda *ayuda() const { return ayuda_; }
+    DialogoImpresion *dialogoImpresion() const { return dialogoImpresion_; }
+    Ayuda *ayuda() const { return ayuda_; }
     const EstadoGrupos &estados() const { return estados_; }
     // The status line's modified mark as shown: "Modificado" or empty.
     QString estado() const;
@@ -120,10 +120,10 @@ private:
     void creaLineaEstado();
     QAction *accion(const char *nombre) const;
     void aplicaEvento(Evento evento);
-    TFinforma *creaEstudio(const TEstudio &estudio);
+    VentanaEstudio *creaEstudio(const TEstudio &estudio);
     // The study window's events, mapped to the command states in this one place.
-    void conectaEstudio(TFinforma *ventana);
-    void estudioCerrado(TFinforma *ventana);
+    void conectaEstudio(VentanaEstudio *ventana);
+    void estudioCerrado(VentanaEstudio *ventana);
     // Another child window (results, report) has closed.
     void hijaCerrada();
     // Writes the current study; the mark is cleared only when the file is complete.
@@ -147,11 +147,11 @@ private:
     QLabel *StatusLine = nullptr;
     QLabel *Paneld = nullptr;
     QLabel *estadoPanel = nullptr;         // the "estado" panel
-    QPointer<TFinforma> finforma_;
+    QPointer<VentanaEstudio> ventanaEstudio_;
     EstadoGrupos estados_{};
     TResultados resultados_;
-    TFoppr1 *Foppr1_ = nullptr;
-    TAyuda *ayuda_ = nullptr;
+    DialogoImpresion *dialogoImpresion_ = nullptr;
+    Ayuda *ayuda_ = nullptr;
     QString nombreAbrir_;                  // the open dialog's file name
     QAction *separadorRecientes_ = nullptr;
     bool cerrando_ = false;

@@ -25,11 +25,11 @@ class QTabWidget;
 class QUndoStack;
 class RejillaDatos;
 
-class TFinforma : public QWidget {
+class VentanaEstudio : public QWidget {
     Q_OBJECT
 public:
-    explicit TFinforma(AnfitrionEstudio &anfitrion, QWidget *parent = nullptr);
-    ~TFinforma() override;
+    explicit VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent = nullptr);
+    ~VentanaEstudio() override;
 
     // The study as its controls hold it now (an open cell editor's text included).
     TEstudio estudio() const;

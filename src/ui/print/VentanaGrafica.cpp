@@ -1,4 +1,4 @@
-#include "ui/print/Fgrafica.h"
+#include "ui/print/VentanaGrafica.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/print/LienzoQt.h"
 
@@ -9,7 +9,7 @@ constexpr int Margen = 12;     // pixels around the plot
 constexpr int PuntosTexto = 10; // the plot's text, as on the printed page
 } // namespace
 
-TFgrafica::TFgrafica(const TEstudio &estudio, const TResultados &resultados, QWidget *parent)
+VentanaGrafica::VentanaGrafica(const TEstudio &estudio, const TResultados &resultados, QWidget *parent)
     : QWidget(parent), datos_(DatosGrafica(estudio, resultados))
 {
     setObjectName(QStringLiteral("TFgrafica"));
@@ -24,7 +24,7 @@ TFgrafica::TFgrafica(const TEstudio &estudio, const TResultados &resultados, QWi
     setAutoFillBackground(true);
 }
 
-void TFgrafica::paintEvent(QPaintEvent *)
+void VentanaGrafica::paintEvent(QPaintEvent *)
 {
     LienzoQt lienzo(*this, logicalDpiY());
     try {
@@ -37,7 +37,7 @@ void TFgrafica::paintEvent(QPaintEvent *)
     }
 }
 
-void TFgrafica::closeEvent(QCloseEvent *event)
+void VentanaGrafica::closeEvent(QCloseEvent *event)
 {
     event->accept();
     emit cerrada();

@@ -1,4 +1,4 @@
-#include "core/print/Uprint1.h"
+#include "core/print/PaginasImpresas.h"
 
 #include "core/comun/Textos.h"
 #include "core/print/Grafica.h"

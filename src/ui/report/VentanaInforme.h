@@ -9,10 +9,10 @@
 
 class QPlainTextEdit;
 
-class Tfrminforme : public QWidget {
+class VentanaInforme : public QWidget {
     Q_OBJECT
 public:
-    explicit Tfrminforme(QWidget *parent = nullptr);
+    explicit VentanaInforme(QWidget *parent = nullptr);
 
     void agrega(const QStringList &lineas);
     const QStringList &lineas() const { return lineas_; }

@@ -1,4 +1,4 @@
-#include "ui/report/Uinforme.h"
+#include "ui/report/VentanaInforme.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/FuenteSistema.h"
 
@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-Tfrminforme::Tfrminforme(QWidget *parent) : QWidget(parent)
+VentanaInforme::VentanaInforme(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Tfrminforme"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -33,13 +33,13 @@ Tfrminforme::Tfrminforme(QWidget *parent) : QWidget(parent)
     mminforme->viewport()->installEventFilter(this);
 }
 
-void Tfrminforme::agrega(const QStringList &lineas)
+void VentanaInforme::agrega(const QStringList &lineas)
 {
     lineas_ += lineas;
     mminforme->setPlainText(lineas_.join(QLatin1Char('\n')));
 }
 
-void Tfrminforme::copia()
+void VentanaInforme::copia()
 {
     // Nothing selected: the whole report.
     const QTextCursor cursor = mminforme->textCursor();
@@ -47,7 +47,7 @@ void Tfrminforme::copia()
                                                                  : mminforme->toPlainText());
 }
 
-void Tfrminforme::cierra()
+void VentanaInforme::cierra()
 {
     // The window closes once this event is over; its sub-window frame goes with it.
     QWidget *ventana = qobject_cast<QMdiSubWindow *>(parentWidget()) ? parentWidget() : this;
@@ -65,7 +65,7 @@ bool EsModificador(int tecla)
 // Any key closes the report, a modifier alone when it is let go with nothing pressed in
 // between; Ctrl+C copies and Ctrl+A selects everything instead. A click in the text
 // closes it; a drag selects text.
-bool Tfrminforme::eventFilter(QObject *objeto, QEvent *evento)
+bool VentanaInforme::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == mminforme && evento->type() == QEvent::ShortcutOverride) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
@@ -123,7 +123,7 @@ bool Tfrminforme::eventFilter(QObject *objeto, QEvent *evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
-void Tfrminforme::closeEvent(QCloseEvent *event)
+void VentanaInforme::closeEvent(QCloseEvent *event)
 {
     event->accept();
     emit cerrada();

@@ -1,4 +1,4 @@
-#include "core/calc/helpcons.h"
+#include "core/calc/DistribucionDunnett.h"
 #include "core/comun/Textos.h"
 #include "core/rtl/ErrorAplicacion.h"
 

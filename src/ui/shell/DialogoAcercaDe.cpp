@@ -1,4 +1,4 @@
-#include "ui/shell/Ufacerca.h"
+#include "ui/shell/DialogoAcercaDe.h"
 
 #include "ui/shell/Ayuda.h"
 #include "ui/shell/Identidad.h"
@@ -15,7 +15,7 @@ namespace {
 const QStringList SansSerif{QStringLiteral("Liberation Sans")};
 }
 
-TAboutBox::TAboutBox(QWidget *parent)
+DialogoAcercaDe::DialogoAcercaDe(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
@@ -59,7 +59,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     OKButton->setFont(sans11b);
     OKButton->setGeometry(120, 226, 129, 27);
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, &DialogoAcercaDe::OKButtonClick);
 
     const std::pair<QObject *, const char *> nombres[] = {
         {Panel1, "Panel1"}, {ProgramIcon, "ProgramIcon"}, {ProductName, "ProductName"}, {Comments, "Comments"},
@@ -72,7 +72,7 @@ TAboutBox::TAboutBox(QWidget *parent)
         move(pantalla->geometry().center() - rect().center());
 }
 
-void TAboutBox::OKButtonClick()
+void DialogoAcercaDe::OKButtonClick()
 {
     hide();
 }

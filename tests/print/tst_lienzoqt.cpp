@@ -2,7 +2,7 @@
 // PDF at 600 dpi, its texts found at their places with pdftotext -bbox.
 #include "ui/print/LienzoQt.h"
 #include "core/print/Grafica.h"
-#include "core/print/Uprint1.h"
+#include "core/print/PaginasImpresas.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 
@@ -335,4 +335,4 @@ private slots:
 };
 
 ESTABILIDAD_PRUEBA_VENTANAS(TestLienzoQt)
-#include "tst_LienzoQt.moc"
+#include "tst_lienzoqt.moc"
