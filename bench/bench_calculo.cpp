@@ -2,6 +2,7 @@
 // p-value), each with its error against the reference values of
 // tests/fixtures/dunnett-referencia.csv, and of one whole stability calculation.
 #include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/calc/DistribucionDunnett.h"
 #include "core/study/TEstudio.h"
 
@@ -152,14 +153,24 @@ TEstudio estudio(int condiciones, int replicas)
 void BM_CalculaEstabilidad(benchmark::State &state)
 {
     const TEstudio e = estudio(int(state.range(0)), int(state.range(1)));
+    const TNumerosEstudio numeros = LeeNumeros(e, int(state.range(0)), int(state.range(1)));
     TResultados resultados;
     for (auto _ : state) {
-        CalculaEstabilidad(e, resultados);
+        CalculaEstabilidad(numeros, resultados);
         benchmark::DoNotOptimize(resultados);
     }
 }
 // (3, 3) reads a filled cell of the table; (10, 10) computes the exact value.
 BENCHMARK(BM_CalculaEstabilidad)->Args({3, 3})->Args({10, 10})->Unit(benchmark::kMicrosecond);
+
+// The one road whole: the check, the numbers, the calculation and the statistical detail.
+void BM_CalculaEstudio(benchmark::State &state)
+{
+    const TEstudio e = estudio(int(state.range(0)), int(state.range(1)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CalculaEstudio(e));
+}
+BENCHMARK(BM_CalculaEstudio)->Args({3, 3})->Args({10, 10})->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv)

@@ -1,53 +1,57 @@
 #include "app/LineaComandos.h"
-#include "core/study/ValidaCaptura.h"
-#include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/files/ArchivoW07.h"
-#include "ui/print/LienzoQt.h"
+#include "core/print/Grafica.h"
 #include "core/print/PaginasImpresas.h"
+#include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "core/rtl/ErrorAplicacion.h"
-#include "core/calc/DetalleEstadistico.h"
-#include "core/print/Grafica.h"
-#include "core/report/Exportacion.h"
-#include "core/rtl/Conversiones.h"
+#include "ui/print/LienzoQt.h"
 
 #include <QIODevice>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <functional>
 
 namespace {
+// The message of a failure as the error box shows it.
+QString MensajeDe(const std::exception &error)
+{
+    const auto *propio = dynamic_cast<const ErrorAplicacion *>(&error);
+    return MensajeConPunto(propio ? propio->mensaje() : QString::fromLocal8Bit(error.what()));
+}
+
 // Runs the work; a failure's message goes to the error stream and gives status 1.
 int ejecuta(QTextStream &errores, const std::function<void()> &trabajo)
 {
     try {
         trabajo();
         return 0;
-    } catch (const ErrorAplicacion &e) {
-        errores << MensajeConPunto(e.mensaje()) << Qt::endl;
     } catch (const std::exception &e) {
-        errores << MensajeConPunto(QString::fromLocal8Bit(e.what())) << Qt::endl;
+        errores << MensajeDe(e) << Qt::endl;
     }
     return 1;
 }
 
-// The study in the file, once the completeness check has passed.
-TEstudio estudioCompleto(const QString &archivo)
+// The study in the file on the one road.
+TEstudioCalculado estudioCalculado(const QString &archivo)
 {
-    TEstudio estudio = AbreW07(archivo);
-    if (const auto fallo = PrimerFalloCaptura(estudio))
-        throw ErrorAplicacion(fallo->mensaje);
-    return estudio;
+    return CalculaEstudio(AbreW07(archivo));
+}
+
+// Bytes as they are: a text stream would drop a byte-order mark.
+void escribeBytes(QTextStream &salida, const QByteArray &bytes)
+{
+    salida.flush();
+    if (QIODevice *dispositivo = salida.device())
+        dispositivo->write(bytes);
+    else
+        salida << QString::fromUtf8(bytes);
 }
 } // namespace
 
 int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores)
 {
     return ejecuta(errores, [&] {
-        const TEstudio estudio = estudioCompleto(archivo);
-        TResultados resultados;
-        CalculaEstabilidad(estudio, resultados);
-        for (const QString &linea : LineasInforme(estudio, resultados))
+        for (const QString &linea : LineasInforme(estudioCalculado(archivo)))
             salida << linea << '\n';
         salida.flush();
     });
@@ -60,14 +64,12 @@ int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QT
             const TEstudio estudio = AbreW07(archivo);
             ImprimePdf(pdf, [&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); });
         } else {
-            const TEstudio estudio = estudioCompleto(archivo);
-            TResultados resultados;
-            CalculaEstabilidad(estudio, resultados);
+            const TEstudioCalculado calculado = estudioCalculado(archivo);
             ImprimePdf(pdf, [&](Lienzo &lienzo) {
                 if (pagina == PaginaPdf::Resultados)
-                    ImprimeResultados(lienzo, estudio, resultados);
+                    ImprimeResultados(lienzo, calculado);
                 else
-                    ImprimeGrafica(lienzo, estudio, resultados);
+                    ImprimeGrafica(lienzo, calculado);
             });
         }
     });
@@ -76,10 +78,7 @@ int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QT
 int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errores)
 {
     return ejecuta(errores, [&] {
-        const TEstudio estudio = estudioCompleto(archivo);
-        TResultados resultados;
-        CalculaEstabilidad(estudio, resultados);
-        const TDatosGrafica datos = DatosGrafica(estudio, resultados);
+        const TDatosGrafica datos = DatosGrafica(estudioCalculado(archivo));
         // A row of about 48 pixels per condition under a fixed head and axis.
         const QSize tamano(960, 220 + 48 * int(datos.intervalos.size()));
         ImprimeSvg(svg, tamano, datos.titulo, [&](Lienzo &lienzo) {
@@ -90,44 +89,24 @@ int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errore
     });
 }
 
-int CsvEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores)
+int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
+                    QTextStream &errores)
 {
-    return ejecuta(errores, [&] {
-        const TEstudio estudio = estudioCompleto(archivo);
-        TResultados resultados;
-        CalculaEstabilidad(estudio, resultados);
-        const QByteArray csv =
-            ResultadosCsv(estudio, resultados, DetalleEstadistico(estudio, resultados), SeparadorDecimal());
-        // The bytes as they are: a text stream would drop the byte-order mark.
-        salida.flush();
-        if (QIODevice *dispositivo = salida.device())
-            dispositivo->write(csv);
-        else
-            salida << QString::fromUtf8(csv);
-    });
-}
-
-int JsonEnSalida(const QStringList &archivos, QTextStream &salida)
-{
-    QJsonArray estudios;
+    QList<TEstudioExportado> estudios;
     int estado = 0;
     for (const QString &archivo : archivos) {
-        QString mensaje;
+        TEstudioExportado estudio{archivo, std::nullopt, {}};
         try {
-            const TEstudio estudio = estudioCompleto(archivo);
-            TResultados resultados;
-            CalculaEstabilidad(estudio, resultados);
-            estudios.append(ResultadosJson(archivo, estudio, resultados, DetalleEstadistico(estudio, resultados)));
-            continue;
-        } catch (const ErrorAplicacion &e) {
-            mensaje = e.mensaje();
+            estudio.calculado = estudioCalculado(archivo);
         } catch (const std::exception &e) {
-            mensaje = QString::fromLocal8Bit(e.what());
+            estudio.error = MensajeDe(e);
+            estado = 1;
+            if (!formato.variosEstudios) {
+                errores << estudio.error << Qt::endl;
+                return estado;
+            }
         }
-        estudios.append(ErrorJson(archivo, MensajeConPunto(mensaje)));
-        estado = 1;
+        estudios << estudio;
     }
-    salida << QString::fromUtf8(QJsonDocument(estudios).toJson(QJsonDocument::Indented));
-    salida.flush();
-    return estado;
+    return ejecuta(errores, [&] { escribeBytes(salida, formato.escribe(estudios)); }) | estado;
 }

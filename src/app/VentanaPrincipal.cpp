@@ -519,8 +519,11 @@ bool VentanaPrincipal::eventFilter(QObject *objeto, QEvent *evento)
     return true;
 }
 
-QMdiSubWindow *VentanaPrincipal::agregaHija(QWidget *ventana, bool centrada)
+QMdiSubWindow *VentanaPrincipal::agregaHija(VentanaHija *ventana)
 {
+    // The study window's own closing runs estudioCerrado instead.
+    if (ventana != ventanaEstudio_)
+        connect(ventana, &VentanaHija::cerrada, this, &VentanaPrincipal::hijaCerrada);
     const QSize tamano = ventana->size();
     ventana->setProperty(PropiedadTamanoDisenado, tamano);
     QMdiSubWindow *activa = mdi_->activeSubWindow();
@@ -538,7 +541,7 @@ QMdiSubWindow *VentanaPrincipal::agregaHija(QWidget *ventana, bool centrada)
     // The window's own size is its client area; the frame comes around it.
     sub->resize(tamano + sub->size() - ventana->size());
     const QSize libre = mdi_->viewport()->size() - sub->size();
-    if (centrada) {
+    if (ventana->colocacion() == VentanaHija::Colocacion::Centrada) {
         // Centred in the frame's client area; a window larger than it starts at its corner.
         sub->move(std::max(0, libre.width() / 2), std::max(0, libre.height() / 2));
     } else {
@@ -717,10 +720,36 @@ bool VentanaPrincipal::ValidaCaptura()
     const auto fallo = PrimerFalloCaptura(ventanaEstudio_->estudio());
     if (!fallo)
         return true;
-    dialogos_->mensaje(this, fallo->mensaje);
-    ErrorCaptura = 1;
-    ventanaEstudio_->enfoca(fallo->control);
+    muestraFalloCaptura(*fallo);
     return false;
+}
+
+void VentanaPrincipal::muestraFalloCaptura(const FalloCaptura &fallo)
+{
+    dialogos_->mensaje(this, fallo.mensaje);
+    ErrorCaptura = 1;
+    ventanaEstudio_->enfoca(fallo.control);
+}
+
+std::optional<TEstudioComprobado> VentanaPrincipal::compruebaEstudioActual()
+{
+    ErrorCaptura = 0;
+    if (!ventanaEstudio_)
+        return std::nullopt;
+    try {
+        return CompruebaEstudio(ventanaEstudio_->estudio());
+    } catch (const CapturaIncompleta &incompleta) {
+        muestraFalloCaptura(incompleta.fallo());
+        return std::nullopt;
+    }
+}
+
+std::optional<TEstudioCalculado> VentanaPrincipal::calculaEstudioActual()
+{
+    std::optional<TEstudioComprobado> comprobado = compruebaEstudioActual();
+    if (!comprobado)
+        return std::nullopt;
+    return CalculaEstudio(std::move(*comprobado));
 }
 
 std::optional<TEstudio> VentanaPrincipal::estudioParaImprimir() const
@@ -732,27 +761,20 @@ std::optional<TEstudio> VentanaPrincipal::estudioParaImprimir() const
 
 void VentanaPrincipal::mnudunetClick()
 {
-    if (!ValidaCaptura())
-        return;
-    const TEstudio estudio = ventanaEstudio_->estudio();
-    CalculaEstabilidad(estudio, resultados_);
-    auto *ventana = new VentanaResultados(estudio, resultados_);
-    connect(ventana, &VentanaResultados::cerrada, this, &VentanaPrincipal::hijaCerrada);
-    agregaHija(ventana, true);
+    if (const auto calculado = calculaEstudioActual())
+        agregaHija(new VentanaResultados(*calculado));
 }
 
 void VentanaPrincipal::mnuinformeClick()
 {
-    if (!ValidaCaptura())
+    std::optional<TEstudioComprobado> comprobado = compruebaEstudioActual();
+    if (!comprobado)
         return;
-    const TEstudio estudio = ventanaEstudio_->estudio();
     auto *informe = new VentanaInforme;
-    connect(informe, &VentanaInforme::cerrada, this, &VentanaPrincipal::hijaCerrada);
     agregaHija(informe);
-    informe->agrega(LineasDatos(estudio));
+    informe->agrega(LineasDatos(*comprobado));
     // A failing calculation leaves the window with the general information and the data.
-    CalculaEstabilidad(estudio, resultados_);
-    informe->agrega(LineasResultados(estudio, resultados_));
+    informe->agrega(LineasResultados(CalculaEstudio(std::move(*comprobado))));
 }
 
 namespace {
@@ -822,12 +844,14 @@ bool VentanaPrincipal::FileSaveAs()
     if (!ValidaCaptura())
         return false;
     // The save dialog proposes the study's file, or "Nuevo" for a study never saved.
-    const auto ruta = dialogos_->archivoGuardar(this, ventanaEstudio_->estudio().titulo(), carpetaUsada());
-    if (!ruta)
+    const auto elegido = dialogos_->archivoGuardar(this, Textos::TituloGuardarComo,
+                                                   {{Textos::FiltroW07, QStringLiteral("w07")}},
+                                                   ventanaEstudio_->estudio().titulo(), carpetaUsada());
+    if (!elegido)
         return false;
     // The name becomes the study's only once the file is written.
-    escribe(*ruta);
-    ventanaEstudio_->fijaArchivo(*ruta);
+    escribe(elegido->ruta);
+    ventanaEstudio_->fijaArchivo(elegido->ruta);
     return true;
 }
 
@@ -880,13 +904,10 @@ void VentanaPrincipal::EditCut()
 
 void VentanaPrincipal::EditCopy()
 {
-    // From the active child window: the study, a results window or a report.
+    // From the active child window, whichever it is; the study when none is active.
     QMdiSubWindow *sub = mdi_->activeSubWindow();
-    QWidget *activa = sub ? sub->widget() : nullptr;
-    if (auto *resultados = qobject_cast<VentanaResultados *>(activa))
-        resultados->copia();
-    else if (auto *informe = qobject_cast<VentanaInforme *>(activa))
-        informe->copia();
+    if (auto *activa = sub ? qobject_cast<VentanaHija *>(sub->widget()) : nullptr)
+        activa->copia();
     else if (ventanaEstudio_)
         ventanaEstudio_->copia();
 }
@@ -922,44 +943,42 @@ void VentanaPrincipal::HelpAbout()
 
 void VentanaPrincipal::mnugraficaClick()
 {
-    if (!ValidaCaptura())
-        return;
-    const TEstudio estudio = ventanaEstudio_->estudio();
-    CalculaEstabilidad(estudio, resultados_);
-    auto *ventana = new VentanaGrafica(estudio, resultados_);
-    connect(ventana, &VentanaGrafica::cerrada, this, &VentanaPrincipal::hijaCerrada);
-    agregaHija(ventana);
+    if (const auto calculado = calculaEstudioActual())
+        agregaHija(new VentanaGrafica(*calculado));
 }
 
 void VentanaPrincipal::mnudetalleClick()
 {
-    if (!ValidaCaptura())
-        return;
-    const TEstudio estudio = ventanaEstudio_->estudio();
-    CalculaEstabilidad(estudio, resultados_);
-    auto *ventana = new VentanaDetalle(estudio, resultados_);
-    connect(ventana, &VentanaDetalle::cerrada, this, &VentanaPrincipal::hijaCerrada);
-    agregaHija(ventana);
+    if (const auto calculado = calculaEstudioActual())
+        agregaHija(new VentanaDetalle(*calculado));
 }
 
 void VentanaPrincipal::mnuexportarClick()
 {
-    if (!ValidaCaptura())
-        return;
     // Checked and computed before a name is asked, so a study that cannot be
     // computed never leaves a file.
-    const TEstudio estudio = ventanaEstudio_->estudio();
-    CalculaEstabilidad(estudio, resultados_);
-    const QByteArray csv =
-        ResultadosCsv(estudio, resultados_, DetalleEstadistico(estudio, resultados_), SeparadorDecimal());
-    // The study's own name with ".csv", beside it; "Nuevo.csv" for a study never saved.
+    const auto calculado = calculaEstudioActual();
+    if (!calculado)
+        return;
+    QList<const TFormatoExportacion *> formatos;
+    QList<TipoArchivo> tipos;
+    for (const TFormatoExportacion &f : FormatosExportacion())
+        if (f.enDialogo) {
+            formatos << &f;
+            tipos << TipoArchivo{f.filtro(), f.sufijo};
+        }
+    // The study's own name with the first type's suffix, beside it; "Nuevo.<suffix>" for a
+    // study never saved.
+    const TEstudio &estudio = calculado->estudio;
     const QFileInfo archivo(estudio.titulo());
     const QString propuesto = (estudio.archivo ? archivo.path() + QLatin1Char('/') + archivo.completeBaseName()
                                                : Textos::TituloNuevo)
-        + QStringLiteral(".csv");
-    const auto ruta = dialogos_->archivoExportar(this, propuesto);
-    if (!ruta)
+        + QLatin1Char('.') + formatos.front()->sufijo;
+    const auto elegido = dialogos_->archivoGuardar(this, Textos::TituloExportar, tipos, propuesto, QString());
+    if (!elegido)
         return;
+    const QByteArray bytes = formatos.value(elegido->tipo, formatos.front())
+                                 ->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}}});
     CursorEspera espera;
-    GuardaBytes(csv, *ruta);
+    GuardaBytes(bytes, elegido->ruta);
 }

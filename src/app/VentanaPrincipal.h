@@ -13,8 +13,9 @@
 // interfaces (AnfitrionEstudio, AnfitrionImpresion) and their signals.
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/shell/EstadoComandos.h"
+#include "core/study/ValidaCaptura.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/print/AnfitrionImpresion.h"
 #include "ui/study/AnfitrionEstudio.h"
@@ -33,6 +34,7 @@ class QMenu;
 class QToolButton;
 class Ayuda;
 class DialogoImpresion;
+class VentanaHija;
 
 class VentanaPrincipal : public QMainWindow, private AnfitrionEstudio, private AnfitrionImpresion {
     Q_OBJECT
@@ -59,6 +61,11 @@ public:
     // keeps the outcome (1: a fault was reported).
     bool ValidaCaptura();
     unsigned char ErrorCaptura = 0;
+    // The current study on the one road (CompruebaEstudio, CalculaEstudio), the check's
+    // fault reported as ValidaCaptura reports it: none when the check failed. The
+    // calculation's error is thrown.
+    std::optional<TEstudioComprobado> compruebaEstudioActual();
+    std::optional<TEstudioCalculado> calculaEstudioActual();
 
     // Commands.
     void FileNew();
@@ -93,8 +100,8 @@ public:
     void abreArchivo(const QString &ruta);
     bool puedeAbrir() const;
 
-    // Adds a child window to the frame and shows it.
-    QMdiSubWindow *agregaHija(QWidget *ventana, bool centrada = false);
+    // Adds a child window to the frame where it asks to be placed, and shows it.
+    QMdiSubWindow *agregaHija(VentanaHija *ventana);
 
 signals:
     void activada();
@@ -113,7 +120,7 @@ private:
     bool guardaEstudio() override { return FileSave(); }
     // AnfitrionImpresion
     std::optional<TEstudio> estudioParaImprimir() const override;
-    bool compruebaCaptura() override { return ValidaCaptura(); }
+    std::optional<TEstudioCalculado> calculaEstudio() override { return calculaEstudioActual(); }
 
     void creaMenus();
     void creaBarraRapida();
@@ -124,6 +131,8 @@ private:
     // The study window's events, mapped to the command states in this one place.
     void conectaEstudio(VentanaEstudio *ventana);
     void estudioCerrado(VentanaEstudio *ventana);
+    // A fault of the completeness check: its message, its page and field, ErrorCaptura 1.
+    void muestraFalloCaptura(const FalloCaptura &fallo);
     // Another child window (results, report) has closed.
     void hijaCerrada();
     // Writes the current study; the mark is cleared only when the file is complete.
@@ -149,7 +158,6 @@ private:
     QLabel *estadoPanel = nullptr;         // the "estado" panel
     QPointer<VentanaEstudio> ventanaEstudio_;
     EstadoGrupos estados_{};
-    TResultados resultados_;
     DialogoImpresion *dialogoImpresion_ = nullptr;
     Ayuda *ayuda_ = nullptr;
     QString nombreAbrir_;                  // the open dialog's file name

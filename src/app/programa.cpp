@@ -4,6 +4,7 @@
 #include "app/VentanaPrincipal.h"
 #include "app/Traducciones.h"
 #include "core/comun/Textos.h"
+#include "core/report/Exportacion.h"
 #include "ui/shell/VentanaPresentacion.h"
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 #include <memory>
 
 namespace {
-enum class Modo { Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Json, Csv, Error };
+enum class Modo { Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Exportacion, Error };
 
 struct Opciones {
     QCommandLineOption ayuda{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")};
@@ -33,12 +34,13 @@ struct Opciones {
     QCommandLineOption svgGrafica{QStringLiteral("svg-grafica"),
                                   QStringLiteral("Dibuja la gráfica de intervalos del estudio en el archivo SVG."),
                                   QStringLiteral("SVG")};
-    QCommandLineOption json{QStringLiteral("json"),
-                            QStringLiteral("Escribe en la salida estándar los resultados de uno o más estudios como un"
-                                           " arreglo JSON, un objeto por archivo; el estado es 1 si alguno falló.")};
-    QCommandLineOption csv{QStringLiteral("csv"),
-                           QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV"
-                                          " para hoja de cálculo, con el separador decimal del usuario.")};
+    // One option per export format, in the table's order.
+    QList<QCommandLineOption> exportaciones = [] {
+        QList<QCommandLineOption> lista;
+        for (const TFormatoExportacion &f : FormatosExportacion())
+            lista << QCommandLineOption(f.opcion, f.ayuda);
+        return lista;
+    }();
 
     void describe(QCommandLineParser &p) const
     {
@@ -47,29 +49,39 @@ struct Opciones {
             + QStringLiteral(".\nSin opciones abre la ventana del programa, con el estudio indicado si lo hay.\n"
                              "Estado de salida: 0 bien; 1 el estudio no se pudo leer, comprobar o calcular;"
                              " 2 la línea de órdenes no se entiende."));
-        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, svgGrafica, json, csv});
+        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, svgGrafica});
+        p.addOptions(exportaciones);
         p.addPositionalArgument(QStringLiteral("archivo"),
                                 QStringLiteral("Estudio (.w07). Un nombre que empieza por «-» va después de «--»."),
                                 QStringLiteral("[archivo]"));
     }
 
-    // The mode the arguments ask for; Error when they ask for more than one.
-    Modo modo(const QCommandLineParser &p) const
+    // The mode the arguments ask for, and for an export its format; Error when they ask
+    // for more than one.
+    std::pair<Modo, const TFormatoExportacion *> modo(const QCommandLineParser &p) const
     {
         const std::pair<const QCommandLineOption &, Modo> modos[] = {
             {ayuda, Modo::Ayuda},     {version, Modo::Version},        {informe, Modo::Informe},
             {pdfInfo, Modo::PdfInfo}, {pdfResultados, Modo::PdfResultados},
-            {pdfGrafica, Modo::PdfGrafica}, {svgGrafica, Modo::SvgGrafica}, {json, Modo::Json}, {csv, Modo::Csv},
+            {pdfGrafica, Modo::PdfGrafica}, {svgGrafica, Modo::SvgGrafica},
         };
         Modo elegido = Modo::Ventana;
-        for (const auto &[opcion, m] : modos) {
-            if (!p.isSet(opcion))
-                continue;
-            if (elegido != Modo::Ventana)
-                return Modo::Error;
-            elegido = m;
-        }
-        return elegido;
+        const TFormatoExportacion *formato = nullptr;
+        const auto elige = [&](Modo m) {
+            const bool otro = elegido != Modo::Ventana;
+            elegido = otro ? Modo::Error : m;
+            return !otro;
+        };
+        for (const auto &[opcion, m] : modos)
+            if (p.isSet(opcion) && !elige(m))
+                return {Modo::Error, nullptr};
+        for (qsizetype i = 0; i < exportaciones.size(); ++i)
+            if (p.isSet(exportaciones[i])) {
+                if (!elige(Modo::Exportacion))
+                    return {Modo::Error, nullptr};
+                formato = &FormatosExportacion()[i];
+            }
+        return {elegido, formato};
     }
 };
 
@@ -84,7 +96,7 @@ int main(int argc, char *argv[])
     QCommandLineParser lector;
     opciones.describe(lector);
     const bool entendido = lector.parse(argumentos);
-    const Modo modo = entendido ? opciones.modo(lector) : Modo::Error;
+    const auto [modo, formato] = entendido ? opciones.modo(lector) : std::pair<Modo, const TFormatoExportacion *>{Modo::Error, nullptr};
 
     std::unique_ptr<QCoreApplication> app;
     if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::SvgGrafica) {
@@ -143,14 +155,12 @@ int main(int argc, char *argv[])
         return unArchivo([&](const QString &archivo) {
             return GraficaEnSvg(lector.value(opciones.svgGrafica), archivo, errores);
         });
-    case Modo::Json:
-        if (archivos.isEmpty()) {
+    case Modo::Exportacion:
+        if (archivos.isEmpty() || (!formato->variosEstudios && archivos.size() != 1)) {
             errores << Mensajes::IndiqueArchivo << Qt::endl;
             return 2;
         }
-        return JsonEnSalida(archivos, salida);
-    case Modo::Csv:
-        return unArchivo([&](const QString &archivo) { return CsvEnSalida(archivo, salida, errores); });
+        return ExportaEnSalida(*formato, archivos, salida, errores);
     case Modo::Ventana:
         break;
     }

@@ -345,9 +345,7 @@ private slots:
         QCOMPARE(detalles.size(), 1);
         QCOMPARE(detalles.front()->windowTitle(), QStringLiteral("Detalle estadístico"));
         const TEstudio e = f->estudio();
-        TResultados r;
-        CalculaEstabilidad(e, r);
-        QCOMPARE(detalles.front()->texto(), LineasDetalle(e, DetalleEstadistico(e, r)).join(QLatin1Char('\n')));
+        QCOMPARE(detalles.front()->texto(), LineasDetalle(CalculaEstudio(e)).join(QLatin1Char('\n')));
 
         // The study closed by its close box: the computing commands go off; the last
         // child window to close brings back "&Nuevo".
@@ -376,9 +374,7 @@ private slots:
         QVERIFY(d->todo().isEmpty());
         QCOMPARE(d->propuestos.last(), QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.csv"));
         TEstudio e = f->estudio();
-        TResultados r;
-        CalculaEstabilidad(e, r);
-        QCOMPARE(contenido(csv), ResultadosCsv(e, r, DetalleEstadistico(e, r), QLatin1Char('.')));
+        QCOMPARE(contenido(csv), ResultadosCsv(CalculaEstudio(e), QLatin1Char('.')));
 
         QFile::remove(csv);
         m->mnuexportarClick(); // the dialog cancelled
@@ -406,9 +402,7 @@ private slots:
         m->mnuinformeClick();
         const auto informes = hijas<VentanaInforme>(m);
         QCOMPARE(informes.size(), 1);
-        TResultados r;
-        CalculaEstabilidad(e, r);
-        QCOMPARE(informes.front()->lineas(), LineasInforme(e, r));
+        QCOMPARE(informes.front()->lineas(), LineasInforme(CalculaEstudio(e)));
         QCOMPARE(informes.front()->lineas().size(), 18 + 3 * 4 + 3 * 2);
         QCOMPARE(informes.front()->windowTitle(), QStringLiteral("Informe"));
     }
@@ -423,7 +417,7 @@ private slots:
         QCOMPARE(d->todo(), QStringList{"Floating point division by zero."});
         const auto informes = hijas<VentanaInforme>(m);
         QCOMPARE(informes.size(), 1);
-        QCOMPARE(informes.front()->lineas(), LineasDatos(e)); // sections 1 and 2 only
+        QCOMPARE(informes.front()->lineas(), LineasDatos(CompruebaEstudio(e))); // sections 1 and 2 only
     }
 
     void informeSeCierra()

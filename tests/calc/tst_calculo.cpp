@@ -1,5 +1,6 @@
 // The stability calculation and its verdict rule.
 #include "core/calc/CalculoEstabilidad.h"
+#include "core/study/NumerosEstudio.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/rtl/FormatoGeneral.h"
@@ -44,6 +45,12 @@ TEstudio ejemplo()
 }
 
 bool cerca(double a, double b) { return std::abs(a - b) < 1e-9; }
+
+// The calculation alone, on the counts as typed: no completeness check before it.
+void Calcula(const TEstudio &e, TResultados &r)
+{
+    CalculaEstabilidad(LeeNumeros(e, StrToInt(e.econdicion), StrToInt(e.ereplica)), r);
+}
 } // namespace
 
 void TstCalculo::initTestCase()
@@ -55,7 +62,7 @@ void TstCalculo::ejemploResuelto()
 {
     TResultados r;
     r.Media[3] = 7; // beyond N: left as the caller had it
-    CalculaEstabilidad(ejemplo(), r);
+    Calcula(ejemplo(), r);
     QCOMPARE(r.ValorCritico, 3.03);
     QVERIFY(cerca(r.Media[1], 99));
     QVERIFY(cerca(r.Media[2], 96));
@@ -82,7 +89,7 @@ void TstCalculo::ejemploResuelto()
 void TstCalculo::ejemploComoTexto()
 {
     TResultados r;
-    CalculaEstabilidad(ejemplo(), r);
+    Calcula(ejemplo(), r);
     const QStringList textos = {
         FormatoGeneral(r.Media[1]),   FormatoGeneral(r.DifAbs[1]),     FormatoGeneral(r.LIC[1]),
         FormatoGeneral(r.LSC[1]),     FormatoGeneral(r.Media[2]),      FormatoGeneral(r.DifAbs[2]),
@@ -103,7 +110,7 @@ void TstCalculo::porcentajesIgualesEnCadaCondicion()
     QVERIFY(3 * q - s * s < 0); // the case the calculation has to absorb
 
     TResultados r;
-    CalculaEstabilidad(estudio({{"3", "3", "3"}, {"4.1", "4.1", "4.1"}, {"10", "10", "10"}}), r);
+    Calcula(estudio({{"3", "3", "3"}, {"4.1", "4.1", "4.1"}, {"10", "10", "10"}}), r);
     const double porcentajes[] = {0, p, 10.0 / 3 * 100};
     for (int i = 1; i <= 2; ++i) {
         QVERIFY(r.DesvEst[i] < 1e-5);
@@ -114,7 +121,7 @@ void TstCalculo::porcentajesIgualesEnCadaCondicion()
     }
 
     // The same percentage everywhere: the totals' variance too.
-    CalculaEstabilidad(estudio({{"3", "3", "3"}, {"4.1", "4.1", "4.1"}, {"4.1", "4.1", "4.1"}}), r);
+    Calcula(estudio({{"3", "3", "3"}, {"4.1", "4.1", "4.1"}, {"4.1", "4.1", "4.1"}}), r);
     QVERIFY(r.DesvEstTotal < 1e-5);
     QVERIFY(r.CoefVarTotal < 1e-5);
 }
@@ -122,7 +129,7 @@ void TstCalculo::porcentajesIgualesEnCadaCondicion()
 void TstCalculo::todoIgualAlTiempoCero()
 {
     TResultados r;
-    CalculaEstabilidad(estudio({{"98.7", "101.3", "99.9"}, {"98.7", "101.3", "99.9"}, {"98.7", "101.3", "99.9"},
+    Calcula(estudio({{"98.7", "101.3", "99.9"}, {"98.7", "101.3", "99.9"}, {"98.7", "101.3", "99.9"},
                                 {"98.7", "101.3", "99.9"}}), r);
     for (int i = 1; i <= 3; ++i) {
         QCOMPARE(r.Media[i], 100.0);
@@ -187,7 +194,7 @@ void TstCalculo::fallas()
         e.ereplica = replicas;
     TResultados r;
     try {
-        CalculaEstabilidad(e, r);
+        Calcula(e, r);
         QFAIL("no error");
     } catch (const ErrorAplicacion &error) {
         QCOMPARE(error.mensaje(), mensaje);
@@ -198,8 +205,8 @@ void TstCalculo::fallas()
 void TstCalculo::tiempoCeroDobleMismoPeso()
 {
     TResultados a, b;
-    CalculaEstabilidad(ejemplo(), a);
-    CalculaEstabilidad(estudio({{"100", "200", "100"}, {"98", "198", "100"}, {"95", "192", "97"}}), b);
+    Calcula(ejemplo(), a);
+    Calcula(estudio({{"100", "200", "100"}, {"98", "198", "100"}, {"95", "192", "97"}}), b);
     QCOMPARE(b.Media, a.Media);
     QCOMPARE(b.LIC, a.LIC);
     QCOMPARE(b.LSC, a.LSC);
@@ -212,7 +219,7 @@ void TstCalculo::tiempoCeroDobleMismoPeso()
 void TstCalculo::celdaVaciaDeLaTabla()
 {
     TResultados r;
-    CalculaEstabilidad(estudio({{"100", "100"}, {"98", "100"}, {"95", "97"}}), r);
+    Calcula(estudio({{"100", "100"}, {"98", "100"}, {"95", "97"}}), r);
     QCOMPARE(r.ValorCritico, 5.42);
     const double h = 5.42 * std::sqrt(2.0 * 2.0 / 2); // s2 = (2 + 2) / 2
     QVERIFY(cerca(r.LIC[1], -1 - h));

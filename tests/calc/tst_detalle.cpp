@@ -3,6 +3,8 @@
 // one comparison), a study with no pooled variance, and the lines the window shows.
 #include "core/calc/DetalleEstadistico.h"
 #include "core/calc/DistribucionDunnett.h"
+#include "core/calc/EstudioCalculado.h"
+#include "core/calc/TablaDunnett.h"
 #include "core/rtl/Conversiones.h"
 
 #include "Prueba.h"
@@ -14,9 +16,7 @@
 namespace {
 TResultados Calcula(const TEstudio &e)
 {
-    TResultados r;
-    CalculaEstabilidad(e, r);
-    return r;
+    return CalculaEstudio(e).resultados;
 }
 
 // Any tail function within this of the true value passes; today's is within 1e-10.
@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(d.errorEstandar, 0.0);
         for (const TFilaDetalle &f : d.filas)
             QVERIFY(!f.t && !f.pAjustado);
-        const QStringList l = LineasDetalle(e, d);
+        const QStringList l = LineasDetalle(CalculaEstudio(e));
         QVERIFY(l.contains(QStringLiteral("La varianza común es 0: t y p ajustado no están definidos.")));
         QVERIFY(l.filter(QStringLiteral("CondTiemp1")).front().contains(QStringLiteral("   —   ")));
     }
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(d.grados, 2);
         QVERIFY(!d.valorDeTabla);
         QCOMPARE(d.valorCritico, RedondeaDosDecimales(d.valorCriticoExacto));
-        QVERIFY(LineasDetalle(e, d).contains(
+        QVERIFY(LineasDetalle(CalculaEstudio(e)).contains(
             QStringLiteral("Valor crítico usado = %1 (calculado: la tabla de Dunnett no tiene valor para k y estos grados de libertad)")
                 .arg(d.valorCritico)));
     }
@@ -135,7 +135,7 @@ private slots:
     void lineas()
     {
         const TEstudio e = EjemploResuelto();
-        const QStringList l = LineasDetalle(e, DetalleEstadistico(e, Calcula(e)));
+        const QStringList l = LineasDetalle(CalculaEstudio(e));
         for (const char *linea : {"DETALLE ESTADÍSTICO", "Nombre del método: Valoración por HPLC",
                                   "Comparaciones con el tiempo cero (k) = 2", "Valoraciones por condición (R) = 3",
                                   "Grados de libertad, k·(R - 1) = 4", "Valor crítico usado = 3.03 (tabla de Dunnett)",

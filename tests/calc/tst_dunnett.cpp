@@ -2,6 +2,7 @@
 // for its empty cells, against reference values computed independently
 // (tests/fixtures/dunnett-referencia.csv, written by tools/dunnett_referencia.cpp).
 #include "core/calc/DistribucionDunnett.h"
+#include "core/calc/TablaDunnett.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <QtTest>
@@ -15,11 +16,10 @@ class TstDunnett : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void tablaVaciaHastaLlenarla();
-    void llenaCeldasListadas();
-    void llenaCeldasListadas_data();
-    void llenarDosVecesNoCambiaNada();
+    void tablaConLasCeldasListadas();
+    void celdasListadas();
+    void celdasListadas_data();
+    void celdasDeDosDecimales();
     void unaComparacionEsTdeStudent();
     void unaComparacionEsTdeStudent_data();
     void cuantilExacto();
@@ -42,12 +42,13 @@ private slots:
 };
 
 namespace {
+// How many cells hold a value, a row and a column beyond the table on every side included.
 int celdasLlenas()
 {
     int llenas = 0;
-    for (int k = 0; k <= DunnettMaxComparaciones; ++k)
-        for (int df = 0; df <= DunnettMaxGrados; ++df)
-            llenas += TablaDunnett[k][df] != 0;
+    for (int k = -1; k <= DunnettMaxComparaciones + 1; ++k)
+        for (int df = -1; df <= DunnettMaxGrados + 1; ++df)
+            llenas += ValorTablaDunnett(k, df).has_value();
     return llenas;
 }
 
@@ -93,22 +94,15 @@ int filaPublicada(int df)
 }
 } // namespace
 
-// Before any test function: the program starts with an empty table.
-void TstDunnett::initTestCase()
+// The listed cells and no other hold a value.
+void TstDunnett::tablaConLasCeldasListadas()
 {
-    QCOMPARE(celdasLlenas(), 0);
-}
-
-// Filling writes the listed cells and no other, whatever ran before.
-void TstDunnett::tablaVaciaHastaLlenarla()
-{
-    TablaDunnett = {};
-    LlenaTablaDunnett();
     QCOMPARE(celdasLlenas(), 134);
-    QCOMPARE(TablaDunnett[0][0], 0.0);
+    QVERIFY(!ValorTablaDunnett(0, 0));
 }
 
-void TstDunnett::llenaCeldasListadas_data()
+// An empty cell (0 in the rows) has no value at all, never 0.
+void TstDunnett::celdasListadas_data()
 {
     QTest::addColumn<int>("k");
     QTest::addColumn<int>("df");
@@ -133,25 +127,24 @@ void TstDunnett::llenaCeldasListadas_data()
     QTest::newRow("k6 df6 empty") << 6 << 6 << 0.0;
 }
 
-void TstDunnett::llenaCeldasListadas()
+void TstDunnett::celdasListadas()
 {
     QFETCH(int, k);
     QFETCH(int, df);
     QFETCH(double, valor);
-    LlenaTablaDunnett();
-    QCOMPARE(TablaDunnett[k][df], valor);
+    if (valor == 0)
+        QVERIFY(!ValorTablaDunnett(k, df));
+    else
+        QCOMPARE(ValorTablaDunnett(k, df), std::optional(valor));
 }
 
-void TstDunnett::llenarDosVecesNoCambiaNada()
+// Every value is the double nearest to its two-decimal number.
+void TstDunnett::celdasDeDosDecimales()
 {
-    LlenaTablaDunnett();
-    const auto primera = TablaDunnett;
-    LlenaTablaDunnett();
-    QVERIFY(TablaDunnett == primera);
-    // Every value is the double nearest to its two-decimal number.
     for (int k = 1; k <= DunnettMaxComparaciones; ++k)
         for (int df = 1; df <= DunnettMaxGrados; ++df)
-            QCOMPARE(RedondeaDosDecimales(TablaDunnett[k][df]), TablaDunnett[k][df]);
+            if (const auto celda = ValorTablaDunnett(k, df))
+                QCOMPARE(RedondeaDosDecimales(*celda), *celda);
 }
 
 void TstDunnett::unaComparacionEsTdeStudent_data()
@@ -376,14 +369,13 @@ void TstDunnett::mismosBitsEnCadaLlamada()
 // rounding point: the printed table rounded a slightly larger value. It also fills df = 50.
 void TstDunnett::redondeoReproduceLaTabla()
 {
-    LlenaTablaDunnett();
     int comparadas = 0;
     QStringList distintas, alLimite;
     for (int k = 1; k <= DunnettMaxComparaciones; ++k)
         for (int df = 1; df <= DunnettMaxGrados; ++df) {
-            const double celda = TablaDunnett[k][df];
-            if (celda == 0)
+            if (!ValorTablaDunnett(k, df))
                 continue;
+            const double celda = *ValorTablaDunnett(k, df);
             ++comparadas;
             const int fila = filaPublicada(df);
             const double exacto = CuantilDunnett(k, fila);
@@ -439,7 +431,6 @@ void TstDunnett::celdaVaciaUsaElValorExacto()
     QFETCH(int, condiciones);
     QFETCH(int, replicas);
     QFETCH(double, valor);
-    LlenaTablaDunnett();
     QCOMPARE(ValorCriticoDunnett(condiciones, condiciones * (replicas - 1)), valor);
 }
 

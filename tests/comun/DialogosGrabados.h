@@ -20,6 +20,7 @@ public:
     QQueue<std::optional<QString>> archivos; // answers to file dialogs; cancel when empty
     QStringList propuestos;   // names proposed by save and export dialogs
     QStringList carpetas;     // folders the file dialogs started in
+    QList<QList<TipoArchivo>> tipos; // the types each save dialog offered
     QQueue<QString> impresiones; // answers to print dialogs: the PDF the page goes to; cancel when empty
     QStringList pdfPropuestos;   // the file each print dialog found proposed
 
@@ -52,16 +53,15 @@ public:
         carpetas << carpeta;
         return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
     }
-    std::optional<QString> archivoGuardar(QWidget *, const QString &propuesto, const QString &carpeta) override
+    // The answer is saved as the first type offered.
+    std::optional<ArchivoElegido> archivoGuardar(QWidget *, const QString &, const QList<TipoArchivo> &ofrecidos,
+                                                 const QString &propuesto, const QString &carpeta) override
     {
         carpetas << carpeta;
         propuestos << propuesto;
-        return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
-    }
-    std::optional<QString> archivoExportar(QWidget *, const QString &propuesto) override
-    {
-        propuestos << propuesto;
-        return archivos.isEmpty() ? std::nullopt : archivos.dequeue();
+        tipos << ofrecidos;
+        const std::optional<QString> ruta = archivos.isEmpty() ? std::nullopt : archivos.dequeue();
+        return ruta ? std::optional(ArchivoElegido{*ruta, 0}) : std::nullopt;
     }
     bool imprimir(QWidget *, QPrinter &impresora) override
     {

@@ -2,7 +2,7 @@
 // "expect this error" helper and the one list comparer.
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/study/TEstudio.h"
 
@@ -91,6 +91,13 @@ inline TResultados ResultadosEjemplo()
     r.DesvEstTotal = 1.8708286933869707;
     r.CoefVarTotal = 1.918798659884;
     return r;
+}
+
+// The study through the completeness check with a results record of the test's own
+// instead of the calculation's (which does not run): for views fed given figures.
+inline TEstudioCalculado ConResultados(const TEstudio &estudio, const TResultados &resultados)
+{
+    return TEstudioCalculado{CompruebaEstudio(estudio), resultados, {}};
 }
 
 // The message of the ErrorAplicacion that the call raises; a null string when it raises

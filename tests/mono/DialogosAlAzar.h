@@ -82,16 +82,20 @@ public:
     {
         return responde(QStringLiteral("abrir"), rutas_.abrir, cuentas_.abiertos);
     }
-    std::optional<QString> archivoGuardar(QWidget *, const QString &, const QString &) override
+    std::optional<ArchivoElegido> archivoGuardar(QWidget *, const QString &, const QList<TipoArchivo> &tipos,
+                                                 const QString &, const QString &) override
     {
-        return responde(QStringLiteral("guardar"), rutas_.guardar, cuentas_.guardados);
-    }
-    std::optional<QString> archivoExportar(QWidget *, const QString &) override
-    {
-        // Beside the printed pages (not among the studies): the same names as CSV.
-        QStringList csv = rutas_.pdf;
-        csv.replaceInStrings(QStringLiteral(".pdf"), QStringLiteral(".csv"));
-        return responde(QStringLiteral("exportar"), csv, cuentas_.exportados);
+        std::optional<QString> ruta;
+        if (tipos.value(0).sufijo == QLatin1String("w07")) {
+            ruta = responde(QStringLiteral("guardar"), rutas_.guardar, cuentas_.guardados);
+        } else {
+            // An export, beside the printed pages (not among the studies): the same names
+            // with the type's suffix.
+            QStringList nombres = rutas_.pdf;
+            nombres.replaceInStrings(QStringLiteral(".pdf"), QLatin1Char('.') + tipos.value(0).sufijo);
+            ruta = responde(QStringLiteral("exportar"), nombres, cuentas_.exportados);
+        }
+        return ruta ? std::optional(ArchivoElegido{*ruta, 0}) : std::nullopt;
     }
     void vistaPrevia(QWidget *, QPrinter &, const std::function<void(QPrinter &)> &pinta) override
     {

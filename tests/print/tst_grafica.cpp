@@ -71,11 +71,9 @@ struct Dibujo {
     }
 };
 
-TResultados Calcula(const TEstudio &e)
+TEstudioCalculado Calcula(const TEstudio &e)
 {
-    TResultados r;
-    CalculaEstabilidad(e, r);
-    return r;
+    return CalculaEstudio(e);
 }
 
 // 10 pt at 600 dpi, as LienzoRegistro measures it.
@@ -94,11 +92,11 @@ private slots:
     // put their values; colour, marker and text tell the verdicts apart.
     void ejemploResuelto()
     {
-        const TEstudio e = EjemploResuelto();
-        const TResultados r = Calcula(e);
+        const TEstudioCalculado c = Calcula(EjemploResuelto());
+        const TResultados &r = c.resultados;
         LienzoRegistro l;
         const TAreaGrafica area{100, 200, 4000, 2400};
-        DibujaGrafica(l, DatosGrafica(e, r), area, 10);
+        DibujaGrafica(l, DatosGrafica(c), area, 10);
         const Dibujo d(l.operaciones);
 
         // The frame gives the axis's height; ticks hang below it, each with its label.
@@ -248,7 +246,7 @@ private slots:
     void diezCondicionesYAreaPequena()
     {
         const TEstudio e = EstudioDePrueba(10, 3, [](int c, int f) { return QString::number(100 - (c - 1) * 0.7 + f * 0.3); });
-        const TDatosGrafica datos = DatosGrafica(e, Calcula(e));
+        const TDatosGrafica datos = DatosGrafica(Calcula(e));
         QCOMPARE(datos.intervalos.size(), 10);
         LienzoRegistro l;
         DibujaGrafica(l, datos, TAreaGrafica{0, 0, 4000, 3000}, 10);
@@ -276,7 +274,7 @@ private slots:
     {
         const TEstudio e = EjemploResuelto();
         LienzoRegistro l;
-        ImprimeGrafica(l, e, Calcula(e));
+        ImprimeGrafica(l, Calcula(e));
         QCOMPARE(l.trabajos, 1);
         QCOMPARE(l.abiertos, 0);
         QCOMPARE(l.operaciones.front(), QStringLiteral("inicia"));
@@ -305,10 +303,9 @@ private slots:
     void paginaImpresaConCuentaMala()
     {
         TEstudio e = EjemploResuelto();
-        const TResultados r = Calcula(e);
         e.econdicion = QStringLiteral("x");
         LienzoRegistro l;
-        QCOMPARE(MensajeDeError([&] { ImprimeGrafica(l, e, r); }), QStringLiteral("'x' is not a valid integer value"));
+        QCOMPARE(MensajeDeError([&] { ImprimeGrafica(l, Calcula(e)); }), QStringLiteral("'x' is not a valid integer value"));
         QCOMPARE(l.trabajos, 0);
     }
 };

@@ -55,7 +55,7 @@ private slots:
         FijaSeparadorDecimal(QLatin1Char('.'));
         QVERIFY(dir_.isValid());
         const QString pdf = dir_.filePath(QStringLiteral("resultados.pdf"));
-        ImprimePdf(pdf, [](Lienzo &l) { ImprimeResultados(l, EjemploResuelto(), ResultadosEjemplo()); });
+        ImprimePdf(pdf, [](Lienzo &l) { ImprimeResultados(l, ConResultados(EjemploResuelto(), ResultadosEjemplo())); });
         QVERIFY(QFile::exists(pdf));
 
         const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
@@ -259,7 +259,7 @@ private slots:
             impresora.setOutputFileName(conImpresora);
             impresora.setPageSize(TamanoPapelLocal());
             LienzoQt lienzo(impresora);
-            ImprimeResultados(lienzo, EjemploResuelto(), ResultadosEjemplo());
+            ImprimeResultados(lienzo, ConResultados(EjemploResuelto(), ResultadosEjemplo()));
         }
         const auto imagen = [&](const QString &pdf) {
             const QString base = pdf.chopped(4);
@@ -278,9 +278,7 @@ private slots:
     void graficaEnSvg()
     {
         const TEstudio e = EjemploResuelto();
-        TResultados r;
-        CalculaEstabilidad(e, r);
-        const TDatosGrafica datos = DatosGrafica(e, r);
+        const TDatosGrafica datos = DatosGrafica(CalculaEstudio(e));
         const auto dibuja = [&](Lienzo &l) { DibujaGrafica(l, datos, TAreaGrafica{10, 10, 880, 380}, 10); };
         const QString svg = dir_.filePath(QStringLiteral("grafica.svg"));
         ImprimeSvg(svg, QSize(900, 400), datos.titulo, dibuja);
@@ -317,7 +315,7 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("previo"));
 
         const QString nueva = dir_.filePath(QStringLiteral("nueva.pdf"));
-        QVERIFY_THROWS_EXCEPTION(ErrorAplicacion, ImprimePdf(nueva, [&](Lienzo &l) { ImprimeResultados(l, e, {}); }));
+        QVERIFY_THROWS_EXCEPTION(ErrorAplicacion, ImprimePdf(nueva, [&](Lienzo &l) { ImprimeResultados(l, ConResultados(e, {})); }));
         QVERIFY(!QFile::exists(nueva));
 
         const QString imposible = dir_.filePath(QStringLiteral("no/existe/x.pdf"));

@@ -196,9 +196,10 @@ private slots:
         LienzoRegistro lienzo;
         QCOMPARE(MensajeDeError([&] { ImprimeInfoGeneral(lienzo, e); }), mensaje);
         QVERIFY(lienzo.operaciones.isEmpty());
-        // The results page reads N only.
-        if (mensaje.contains(QStringLiteral("condiciones")) || r == QStringLiteral("3")) {
-            QCOMPARE(MensajeDeError([&] { ImprimeResultados(lienzo, e, ResultadosEjemplo()); }), mensaje);
+        // The results page takes the study from the one road, which reads N first (an empty
+        // N is the completeness check's first fault instead).
+        if ((mensaje.contains(QStringLiteral("condiciones")) || r == QStringLiteral("3")) && !n.isEmpty()) {
+            QCOMPARE(MensajeDeError([&] { ImprimeResultados(lienzo, ConResultados(e, ResultadosEjemplo())); }), mensaje);
             QVERIFY(lienzo.operaciones.isEmpty());
         }
         ImprimeInfoGeneral(lienzo, Estudio(3, 3));
@@ -221,7 +222,7 @@ private slots:
     void resultadosEjemplo()
     {
         LienzoRegistro lienzo;
-        ImprimeResultados(lienzo, EjemploResuelto(), ResultadosEjemplo());
+        ImprimeResultados(lienzo, ConResultados(EjemploResuelto(), ResultadosEjemplo()));
         QStringList esperadas = Encabezado600;
         esperadas << "fuente ARIAL 10"
                   << T(10, 1321, 1000, "Lista de Medias Aritméticas e Intervalo de Confianza")
@@ -265,7 +266,7 @@ private slots:
         r.CoefVar[10] = 0.00004;
         r.Media[7] = 99.833333333;
         LienzoRegistro lienzo;
-        ImprimeResultados(lienzo, Estudio(10, 3), r);
+        ImprimeResultados(lienzo, ConResultados(Estudio(10, 3), r));
         const QStringList t = lienzo.textos();
 
         const QStringList veredictos{"Estable", "Estable", "Inestable", "Inestable", "Estable",
@@ -285,20 +286,15 @@ private slots:
         QCOMPARE(t.size(), 2 + 1 + 8 + 5 * 10 + 4 + 4 * 10 + 3 + 5 + 3);
     }
 
-    // No conditions: the tables keep the places they have for N = 0.
-    void resultadosSinCondiciones_data()
-    {
-        QTest::addColumn<QString>("n");
-        QTest::newRow("0") << "0";
-        QTest::newRow("-3") << "-3";
-    }
+    // No conditions (a value no study reaches through the check, built by hand): the tables
+    // keep the places they have for N = 0.
     void resultadosSinCondiciones()
     {
-        QFETCH(QString, n);
-        TEstudio e = EjemploResuelto();
-        e.econdicion = n;
+        TEstudioCalculado sinCondiciones;
+        sinCondiciones.estudio = EjemploResuelto();
+        sinCondiciones.resultados = ResultadosEjemplo();
         LienzoRegistro lienzo;
-        ImprimeResultados(lienzo, e, ResultadosEjemplo());
+        ImprimeResultados(lienzo, sinCondiciones);
         const QStringList t = lienzo.textos();
         QVERIFY(t.contains(C(135, 14, "100")));
         QVERIFY(t.contains(C(45, 17, "Condición de Almacenaje")));
@@ -311,7 +307,7 @@ private slots:
     void resultados300dpi()
     {
         LienzoRegistro lienzo(300, 2400);
-        ImprimeResultados(lienzo, EjemploResuelto(), ResultadosEjemplo());
+        ImprimeResultados(lienzo, ConResultados(EjemploResuelto(), ResultadosEjemplo()));
         const QStringList t = lienzo.textos();
         QVERIFY(t.contains(T(10, 1620, 700, "100")));
         QVERIFY(t.contains(T(10, 3540, 800, "La Muestra es Inestable")));
@@ -326,7 +322,7 @@ private slots:
         TResultados r = ResultadosEjemplo();
         r.Media[1] = 99.833333333;
         LienzoRegistro lienzo;
-        ImprimeResultados(lienzo, EjemploResuelto(), r);
+        ImprimeResultados(lienzo, ConResultados(EjemploResuelto(), r));
         const QStringList t = lienzo.textos();
         QVERIFY(t.contains(C(135, 15, "99,8333")));
         QVERIFY(t.contains(C(190, 16, "-6,47398")));

@@ -14,13 +14,6 @@
 #include <cstring>
 
 namespace {
-TResultados Calcula(const TEstudio &e)
-{
-    TResultados r;
-    CalculaEstabilidad(e, r);
-    return r;
-}
-
 // The object as a reader gets it: written to text and parsed again.
 QJsonObject PorTexto(const QJsonObject &o, QByteArray *texto = nullptr)
 {
@@ -53,9 +46,10 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
         FijaSeparadorDecimal(QLatin1Char(','));
         const TEstudio e = EjemploResuelto();
-        const TResultados r = Calcula(e);
+        const TEstudioCalculado c = CalculaEstudio(e);
+        const TResultados &r = c.resultados;
         QByteArray texto;
-        const QJsonObject o = PorTexto(ResultadosJson(QStringLiteral("dir/ejemplo.w07"), e, r, DetalleEstadistico(e, r)), &texto);
+        const QJsonObject o = PorTexto(ResultadosJson(QStringLiteral("dir/ejemplo.w07"), c), &texto);
         FijaSeparadorDecimal(QLatin1Char('.'));
         QLocale::setDefault(QLocale::c());
 
@@ -81,7 +75,7 @@ private slots:
         const double p[] = {0.440316031782943, 0.0137756010581771};
         for (int i = 0; i < 2; ++i) {
             const QJsonObject c = res[i].toObject();
-            QCOMPARE(c.size(), 10);
+            QCOMPARE(c.size(), 11);
             QCOMPARE(c[QStringLiteral("condicion")].toString(), QStringLiteral("CondTiemp%1").arg(i + 1));
             const std::pair<const char *, double> numeros[] = {
                 {"media", r.Media[i + 1]}, {"dif_abs", r.DifAbs[i + 1]},   {"lic", r.LIC[i + 1]},
@@ -93,6 +87,8 @@ private slots:
             QVERIFY(qAbs(c[QStringLiteral("t")].toDouble() - t[i]) < 1e-12);
             QVERIFY(qAbs(c[QStringLiteral("p_ajustado")].toDouble() - p[i]) < 1e-6);
             QCOMPARE(c[QStringLiteral("estable")], QJsonValue(i == 0));
+            QCOMPARE(c[QStringLiteral("porcentajes")].toArray(),
+                     i == 0 ? (QJsonArray{98, 99, 100}) : (QJsonArray{95, 96, 97}));
         }
         QCOMPARE(res[0].toObject()[QStringLiteral("lic")].toDouble(), r.LIC[1]);
     }
@@ -101,11 +97,10 @@ private slots:
     void numerosDeIdaYVuelta()
     {
         const double valores[] = {0.1, 1.0 / 3, -3.4739846402110097, 1e-300, 5e-324, 1.7976931348623157e308, 100, 0};
-        TEstudio e = EjemploResuelto();
-        TResultados r = Calcula(e);
+        TEstudioCalculado c = CalculaEstudio(EjemploResuelto());
         for (double v : valores) {
-            r.PromedioTotal = v;
-            const QJsonObject o = PorTexto(ResultadosJson({}, e, r, DetalleEstadistico(e, r)));
+            c.resultados.PromedioTotal = v;
+            const QJsonObject o = PorTexto(ResultadosJson({}, c));
             QVERIFY2(MismoDouble(o[QStringLiteral("promedio_total")].toDouble(), v), qPrintable(QString::number(v, 'g', 17)));
         }
     }
@@ -113,9 +108,8 @@ private slots:
     void jsonSinVarianza()
     {
         const TEstudio e = EstudioDePrueba({{"100", "50"}, {"100", "50"}, {"100", "50"}});
-        const TResultados r = Calcula(e);
         QByteArray texto;
-        const QJsonObject o = PorTexto(ResultadosJson({}, e, r, DetalleEstadistico(e, r)), &texto);
+        const QJsonObject o = PorTexto(ResultadosJson({}, CalculaEstudio(e)), &texto);
         const QJsonObject c = o[QStringLiteral("resultados")].toArray()[0].toObject();
         QVERIFY(c[QStringLiteral("t")].isNull());
         QVERIFY(c[QStringLiteral("p_ajustado")].isNull());
@@ -151,9 +145,7 @@ private slots:
     {
         QFETCH(QString, separador);
         QFETCH(QStringList, filas);
-        const TEstudio e = EjemploResuelto();
-        const TResultados r = Calcula(e);
-        const QByteArray bytes = ResultadosCsv(e, r, DetalleEstadistico(e, r), separador.front());
+        const QByteArray bytes = ResultadosCsv(CalculaEstudio(EjemploResuelto()), separador.front());
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.endsWith("\r\n"));
         QStringList lineas = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
@@ -190,8 +182,7 @@ private slots:
         QFETCH(QString, campo);
         TEstudio e = EjemploResuelto();
         e.stgdatos.fijaCelda(TRejilla::ColumnaCondicion(1), TRejilla::FilaEncabezados, nombre);
-        const TResultados r = Calcula(e);
-        const QString texto = QString::fromUtf8(ResultadosCsv(e, r, DetalleEstadistico(e, r), separador.front()));
+        const QString texto = QString::fromUtf8(ResultadosCsv(CalculaEstudio(e), separador.front()));
         const QString sep = separador == QLatin1String(",") ? QStringLiteral(";") : QStringLiteral(",");
         QVERIFY2(texto.contains(QStringLiteral("\r\n") + campo + sep + QStringLiteral("99") + sep), qPrintable(texto));
     }

@@ -92,11 +92,11 @@ private slots:
                   << "" << "PROMEDIO TOTAL = 99.5833" << "DESVIACIÓN ESTÁNDAR = 0.666667"
                   << "COEFICIENTE DE VARIACIÓN TOTAL = 0.669456";
         QCOMPARE(esperadas.size(), 43);
-        COMPARA_LISTAS(LineasInforme(e, r), esperadas);
+        COMPARA_LISTAS(LineasInforme(ConResultados(e, r)), esperadas);
 
         // The window shows sections 1 and 2 before the calculation runs.
-        QCOMPARE(LineasDatos(e), esperadas.mid(0, 25));
-        QCOMPARE(LineasResultados(e, r), esperadas.mid(25));
+        QCOMPARE(LineasDatos(CompruebaEstudio(e)), esperadas.mid(0, 25));
+        QCOMPARE(LineasResultados(ConResultados(e, r)), esperadas.mid(25));
     }
 
     void ejemploResuelto()
@@ -115,16 +115,14 @@ private slots:
                   << "" << "PROMEDIO TOTAL = 97.5" << "DESVIACIÓN ESTÁNDAR = 1.87083"
                   << "COEFICIENTE DE VARIACIÓN TOTAL = 1.9188";
         QCOMPARE(esperadas.size(), 18 + 3 * 4 + 3 * 2);
-        COMPARA_LISTAS(LineasInforme(e, ResultadosEjemplo()), esperadas);
+        COMPARA_LISTAS(LineasInforme(ConResultados(e, ResultadosEjemplo())), esperadas);
     }
 
     // The worked example through the calculation gives the same results lines.
     void ejemploCalculado()
     {
         const TEstudio e = EjemploResuelto();
-        TResultados calculados;
-        CalculaEstabilidad(e, calculados);
-        QCOMPARE(LineasResultados(e, calculados), LineasResultados(e, ResultadosEjemplo()));
+        QCOMPARE(LineasResultados(CalculaEstudio(e)), LineasResultados(ConResultados(e, ResultadosEjemplo())));
     }
 
     // Headings read from a file are used unchanged in the data and both tables;
@@ -136,7 +134,7 @@ private slots:
         e.stgdatos.fijaCelda(2, 0, QStringLiteral("40 °C 3 meses"));
         e.stgdatos.fijaCelda(3, 0, QString());
         e.stgdatos.fijaCelda(0, 2, QStringLiteral("Réplica B"));
-        const QStringList l = LineasInforme(e, ResultadosEjemplo());
+        const QStringList l = LineasInforme(ConResultados(e, ResultadosEjemplo()));
         QCOMPARE(l.size(), 36);
         QCOMPARE(l[9], QStringLiteral("T0"));
         QCOMPARE(l[11], QStringLiteral("Muestra 2 = 100"));
@@ -169,7 +167,7 @@ private slots:
         TResultados r = ResultadosEjemplo();
         r.LIC[2] = lic;
         r.LSC[2] = lsc;
-        const QStringList l = LineasResultados(EjemploResuelto(), r);
+        const QStringList l = LineasResultados(ConResultados(EjemploResuelto(), r));
         QVERIFY(l[3].endsWith(B(13) + Estable));
         QVERIFY2(l[4].endsWith(B(13) + veredicto), qPrintable(l[4]));
     }
@@ -179,7 +177,7 @@ private slots:
         FijaSeparadorDecimal(QLatin1Char(','));
         TEstudio e = EjemploResuelto();
         e.stgdatos.fijaCelda(1, 1, QStringLiteral("100,00"));
-        const QStringList l = LineasInforme(e, ResultadosEjemplo());
+        const QStringList l = LineasInforme(ConResultados(e, ResultadosEjemplo()));
         QCOMPARE(l[10], QStringLiteral("Muestra 1 = 100,00"));
         QVERIFY(l[24].contains(B(23) + "-3,47398" + B(11) + "1,47398" + B(13)));
         QCOMPARE(l[33], QStringLiteral("PROMEDIO TOTAL = 97,5"));
@@ -189,11 +187,11 @@ private slots:
     {
         TEstudio e = EjemploResuelto();
         e.ereplica = QStringLiteral("3.0");
-        QCOMPARE(MensajeDeError([&] { LineasDatos(e); }), QStringLiteral("'3.0' is not a valid integer value"));
+        QCOMPARE(MensajeDeError([&] { LineasDatos(CompruebaEstudio(e)); }), QStringLiteral("'3.0' is not a valid integer value"));
         // More conditions than the record holds never reach it.
         e = EjemploResuelto();
         e.econdicion = QStringLiteral("11");
-        QCOMPARE(MensajeDeError([&] { LineasResultados(e, ResultadosEjemplo()); }),
+        QCOMPARE(MensajeDeError([&] { LineasResultados(ConResultados(e, ResultadosEjemplo())); }),
                  QStringLiteral("Datos fuera de rango, de 2 a 10 condiciones de almacenaje-tiempo."));
     }
 };

@@ -1,29 +1,11 @@
 #include "core/calc/CalculoEstabilidad.h"
-#include "core/calc/DistribucionDunnett.h"
-#include "core/rtl/Conversiones.h"
+#include "core/calc/TablaDunnett.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-// Working storage of the calculation; index 0 unused, as in TResultados.
-using Limites::MaxCondiciones;
-using Limites::MaxReplicaciones;
-double Porcentaje[MaxCondiciones + 1][MaxReplicaciones + 1];
-double Suma[MaxCondiciones + 1];
-double SumaCuadrados[MaxCondiciones + 1];
-double SumaDesviaciones[MaxCondiciones + 1];
-int GradosCondicion[MaxCondiciones + 1];
-double SumaDesviacionesComun;
-int GradosComun;
-double VarianzaComun;
-double SumaTotal;
-double SumaCuadradosTotal;
-int Condiciones;
-int Replicas;
-int Valores;
-
 // IEEE arithmetic does not trap: each operation checks its result and raises the
 // division-by-zero, invalid-operation or overflow error itself, so no infinity or NaN
 // ever enters a result.
@@ -64,87 +46,59 @@ double raiz(double radicando, double escala, int terminos)
 }
 
 // P(i, j): the quotient first, then times 100.
-double porcentaje(const TEstudio &estudio, int i, int j)
+double porcentaje(const TNumerosEstudio &numeros, int i, int j)
 {
-    const double v = StrToFloat(estudio.stgdatos.valor(i, j));
-    const double v0 = StrToFloat(estudio.stgdatos.valorInicial(j));
+    const double v = numeros.valor(i, j);
+    const double v0 = numeros.valorInicial(j);
     return producto(cociente(v, v0), 100);
 }
 } // namespace
 
-void LimpiaResultados()
+void CalculaEstabilidad(const TNumerosEstudio &numeros, TResultados &resultados)
 {
-    for (auto &fila : Porcentaje)
-        for (double &p : fila)
-            p = 0;
-    for (int i = 0; i <= MaxCondiciones; ++i) {
-        Suma[i] = 0;
-        SumaCuadrados[i] = 0;
-        SumaDesviaciones[i] = 0;
-        GradosCondicion[i] = 0;
-    }
-    SumaDesviacionesComun = 0;
-    GradosComun = 0;
-    VarianzaComun = 0;
-    SumaTotal = 0;
-    SumaCuadradosTotal = 0;
-    Condiciones = 0;
-    Replicas = 0;
-    Valores = 0;
-}
-
-void CalculaEstabilidad(const TEstudio &estudio, TResultados &resultados)
-{
-    LimpiaResultados();
-
-    Replicas = StrToInt(estudio.ereplica);
-    Condiciones = StrToInt(estudio.econdicion);
-    // The callers check the counts first; this keeps the working storage safe regardless.
-    if (Condiciones < Limites::MinCondiciones || Condiciones > MaxCondiciones || Replicas < Limites::MinReplicaciones
-        || Replicas > MaxReplicaciones)
-        throw ErrorAplicacion(Mensajes::CalculoFueraDeRango);
-    Valores = Condiciones * Replicas;
-    const int N = Condiciones, R = Replicas;
+    using Limites::MaxCondiciones;
+    const int N = numeros.condiciones(), R = numeros.replicaciones();
+    const int valores = N * R;
     resultados.Comparaciones = N;
     resultados.Replicaciones = R;
     resultados.Grados = N * (R - 1);
 
+    auto &porcentajes = resultados.Porcentaje;
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j <= R; ++j)
-            Porcentaje[i][j] = porcentaje(estudio, i, j);
+            porcentajes[i][j] = porcentaje(numeros, i, j);
 
+    std::array<double, MaxCondiciones + 1> sumas{}, sumasCuadrados{};
+    double sumaDesviacionesComun = 0;
     for (int i = 1; i <= N; ++i) {
         for (int j = 1; j <= R; ++j) {
-            Suma[i] = suma(Suma[i], Porcentaje[i][j]);
-            SumaCuadrados[i] = suma(SumaCuadrados[i], producto(Porcentaje[i][j], Porcentaje[i][j]));
+            sumas[i] = suma(sumas[i], porcentajes[i][j]);
+            sumasCuadrados[i] = suma(sumasCuadrados[i], producto(porcentajes[i][j], porcentajes[i][j]));
         }
-        const double cuadradoSuma = producto(Suma[i], Suma[i]);
-        SumaDesviaciones[i] = resta(SumaCuadrados[i], cociente(cuadradoSuma, R));
-        SumaDesviacionesComun = suma(SumaDesviacionesComun, SumaDesviaciones[i]);
-        GradosCondicion[i] = R - 1;
-        GradosComun += R - 1;
-        const double rq = producto(R, SumaCuadrados[i]);
+        const double cuadradoSuma = producto(sumas[i], sumas[i]);
+        const double sumaDesviaciones = resta(sumasCuadrados[i], cociente(cuadradoSuma, R));
+        sumaDesviacionesComun = suma(sumaDesviacionesComun, sumaDesviaciones);
+        const double rq = producto(R, sumasCuadrados[i]);
         const double divisor = R * (R - 1);
         resultados.DesvEst[i] = raiz(cociente(resta(rq, cuadradoSuma), divisor), rq / divisor, R);
-        resultados.CoefVar[i] = producto(cociente(resultados.DesvEst[i], cociente(Suma[i], R)), 100);
+        resultados.CoefVar[i] = producto(cociente(resultados.DesvEst[i], cociente(sumas[i], R)), 100);
     }
 
-    VarianzaComun = cociente(SumaDesviacionesComun, N * (R - 1));
-    resultados.VarianzaComun = VarianzaComun;
+    const double varianzaComun = cociente(sumaDesviacionesComun, N * (R - 1));
+    resultados.VarianzaComun = varianzaComun;
 
-    LlenaTablaDunnett();
     const double d = ValorCriticoDunnett(N, N * (R - 1));
     resultados.ValorCritico = d;
 
     for (int i = 1; i <= N; ++i)
-        resultados.Media[i] = cociente(Suma[i], R);
+        resultados.Media[i] = cociente(sumas[i], R);
     for (int i = 1; i <= N; ++i)
         resultados.DifAbs[i] = std::fabs(resultados.Media[i] - 100);
     double escalaComun = 0; // the sums of squares that cancelled in s2, in its units
     for (int i = 1; i <= N; ++i)
-        escalaComun += SumaCuadrados[i];
+        escalaComun += sumasCuadrados[i];
     escalaComun = 2 * escalaComun / (N * (R - 1)) / R;
-    const double errorEstandar = raiz(cociente(producto(2, VarianzaComun), R), escalaComun, Valores);
+    const double errorEstandar = raiz(cociente(producto(2, varianzaComun), R), escalaComun, valores);
     resultados.ErrorEstandar = errorEstandar;
     const double semiancho = producto(d, errorEstandar);
     for (int i = 1; i <= N; ++i) {
@@ -153,28 +107,21 @@ void CalculaEstabilidad(const TEstudio &estudio, TResultados &resultados)
         resultados.LIC[i] = resta(diferencia, semiancho);
     }
 
-    // The totals read every percentage from the grid again, exactly as above.
+    // The totals take every percentage again, in the same order.
+    double sumaTotal = 0, sumaCuadradosTotal = 0;
     for (int i = 1; i <= N; ++i)
         for (int j = 1; j <= R; ++j) {
-            const double p = porcentaje(estudio, i, j);
-            SumaTotal = suma(SumaTotal, p);
-            SumaCuadradosTotal = suma(SumaCuadradosTotal, producto(p, p));
+            const double p = porcentajes[i][j];
+            sumaTotal = suma(sumaTotal, p);
+            sumaCuadradosTotal = suma(sumaCuadradosTotal, producto(p, p));
         }
-    const double n = Valores;
-    resultados.PromedioTotal = cociente(SumaTotal, n);
-    const double nt2 = producto(n, SumaCuadradosTotal);
+    const double n = valores;
+    resultados.PromedioTotal = cociente(sumaTotal, n);
+    const double nt2 = producto(n, sumaCuadradosTotal);
     const double divisorTotal = (n - 1) * n;
-    resultados.DesvEstTotal = raiz(cociente(resta(nt2, producto(SumaTotal, SumaTotal)), divisorTotal),
-                                   nt2 / divisorTotal, Valores);
+    resultados.DesvEstTotal = raiz(cociente(resta(nt2, producto(sumaTotal, sumaTotal)), divisorTotal),
+                                   nt2 / divisorTotal, valores);
     resultados.CoefVarTotal = producto(cociente(resultados.DesvEstTotal, resultados.PromedioTotal), 100);
-}
-
-int CondicionesDelRegistro(const TEstudio &estudio)
-{
-    const int n = StrToInt(estudio.econdicion);
-    if (n > MaxCondiciones)
-        throw ErrorAplicacion(Mensajes::CondicionesFueraDeRango);
-    return n;
 }
 
 bool EsEstable(double lic, double lsc)

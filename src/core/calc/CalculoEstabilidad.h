@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/comun/Textos.h"
-#include "core/study/TEstudio.h"
+#include "core/study/NumerosEstudio.h"
 
 #include <QString>
 #include <array>
@@ -30,22 +30,19 @@ struct TResultados {
     int Grados = 0;
     double VarianzaComun = 0;
     double ErrorEstandar = 0;
+    // P(i, j): replicate j of condition i as a percentage of time zero's replicate j, as
+    // every other figure was computed from it. [i][j], i = 1..N, j = 1..R; index 0 unused.
+    std::array<std::array<double, Limites::MaxReplicaciones + 1>, Limites::MaxCondiciones + 1> Porcentaje{};
 };
 
-// Writes the caller's record for conditions 1..N and the totals. Expects a study that
-// passed the completeness check; throws ErrorAplicacion with the system's English error
-// texts on a cell that is not a number, a division by zero, an invalid operation or an
-// overflow.
-// Counts outside 2..10 are refused with an error of their own before any cell is read.
+// Writes the caller's record for conditions 1..N and the totals. Reads each value when
+// its turn comes: V(i, j), then V0(j), for i = 1..N and j = 1..R, so the first fault met
+// is the one reported. Throws ErrorAplicacion with the system's English error texts on a
+// value that is not a number, a division by zero, an invalid operation or an overflow.
 // The critical value is the table's cell, or the exact value where the cell is empty.
-void CalculaEstabilidad(const TEstudio &estudio, TResultados &resultados);
-
-// N as an index into a results record: throws ErrorAplicacion when econdicion is not an
-// integer or names more conditions than a record holds.
-int CondicionesDelRegistro(const TEstudio &estudio);
-
-// Zeroes the calculation's working storage (not any caller's record).
-void LimpiaResultados();
+// Its working values are its own: calculations of different studies may run at once,
+// each into its own record.
+void CalculaEstabilidad(const TNumerosEstudio &numeros, TResultados &resultados);
 
 // "LA MUESTRA ES ESTABLE" when LIC <= 0 <= LSC, otherwise "LA MUESTRA ES INESTABLE".
 QString Interpretacion(double lic, double lsc);

@@ -1,6 +1,7 @@
 #include "core/calc/DetalleEstadistico.h"
 #include "core/calc/DistribucionDunnett.h"
-#include "core/rtl/Conversiones.h"
+#include "core/calc/EstudioCalculado.h"
+#include "core/calc/TablaDunnett.h"
 #include "core/rtl/FormatoGeneral.h"
 
 #include <algorithm>
@@ -19,9 +20,7 @@ TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultado
     d.replicaciones = res.Replicaciones;
     d.grados = res.Grados;
     d.valorCritico = res.ValorCritico;
-    LlenaTablaDunnett();
-    d.valorDeTabla = d.comparaciones >= 1 && d.comparaciones <= DunnettMaxComparaciones && d.grados >= 1
-        && d.grados <= DunnettMaxGrados && TablaDunnett[d.comparaciones][d.grados] != 0;
+    d.valorDeTabla = ValorTablaDunnett(d.comparaciones, d.grados).has_value();
     d.valorCriticoExacto = CuantilDunnett(d.comparaciones, d.grados);
     d.varianzaComun = res.VarianzaComun;
     d.errorEstandar = res.ErrorEstandar;
@@ -47,9 +46,8 @@ TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultado
         d.muestras << g.celda(TRejilla::ColumnaEtiquetas, j);
     for (int i = 1; i <= d.comparaciones; ++i) {
         QList<double> fila;
-        // As the calculation forms them: the quotient first, then times 100.
         for (int j = 1; j <= d.replicaciones; ++j)
-            fila << StrToFloat(g.valor(i, j)) / StrToFloat(g.valorInicial(j)) * 100;
+            fila << res.Porcentaje[i][j];
         d.porcentajes << fila;
     }
     return d;
@@ -85,8 +83,10 @@ QString Opcional(const std::optional<double> &v)
 }
 } // namespace
 
-QStringList LineasDetalle(const TEstudio &e, const TDetalleEstadistico &d)
+QStringList LineasDetalle(const TEstudioCalculado &calculado)
 {
+    const TEstudio &e = calculado.estudio;
+    const TDetalleEstadistico &d = calculado.detalle;
     QStringList l;
     l << QStringLiteral("DETALLE ESTADÍSTICO") << QString();
     l << QStringLiteral("Nombre del método: ") + e.emetodo;

@@ -8,6 +8,8 @@
 #include "core/calc/CalculoEstabilidad.h"
 #include "core/study/TEstudio.h"
 
+struct TEstudioCalculado;
+
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -35,12 +37,12 @@ struct TDetalleEstadistico {
     double semiancho = 0;          // valorCritico * errorEstandar, the same for every condition
     QList<TFilaDetalle> filas;
     QStringList muestras;                 // the replicates' labels, column 0 of the grid
-    QList<QList<double>> porcentajes;     // [condition - 1][replicate - 1], percent of time zero
+    QList<QList<double>> porcentajes;     // [condition - 1][replicate - 1], the calculation's P(i, j)
 };
 
-// The detail of a record that CalculaEstabilidad filled from this study. Throws
-// ErrorAplicacion when the exact critical value cannot be computed or a cell no longer
-// reads as the calculation read it.
+// The detail of a record that CalculaEstabilidad filled from this study: the study gives
+// the names (headings, labels) and the record every number, the percentages included.
+// Throws ErrorAplicacion when the exact critical value cannot be computed.
 TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultados &resultados);
 
 // The probability that the largest |T| of k comparisons with a control (correlation
@@ -51,4 +53,4 @@ double PAjustadoDunnett(int k, int df, double t);
 // The detail as lines of text in columns (a fixed-pitch font lines them up): the
 // study's fields, the values, the table of conditions and the table of percentages.
 // Numbers in FormatoGeneral.
-QStringList LineasDetalle(const TEstudio &estudio, const TDetalleEstadistico &detalle);
+QStringList LineasDetalle(const TEstudioCalculado &calculado);

@@ -1,10 +1,11 @@
 #include "core/calc/TablasResultados.h"
 #include "core/rtl/FormatoGeneral.h"
 
-TTablasResultados TablasResultados(const TEstudio &estudio, const TResultados &res)
+TTablasResultados TablasResultados(const TEstudioCalculado &calculado)
 {
-    const int n = CondicionesDelRegistro(estudio);
-    const TRejilla &g = estudio.stgdatos;
+    const int n = calculado.numeros.condiciones();
+    const TRejilla &g = calculado.estudio.stgdatos;
+    const TResultados &res = calculado.resultados;
     TTablasResultados t;
 
     // The headings' leading blanks are the system's own.

@@ -3,8 +3,7 @@
 // totals memo. The window only places them.
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
-#include "core/study/TEstudio.h"
+#include "core/calc/EstudioCalculado.h"
 
 #include <QList>
 #include <QStringList>
@@ -15,5 +14,4 @@ struct TTablasResultados {
     QStringList totales;           // an empty line and the three totals
 };
 
-// Throws ErrorAplicacion when N is not an integer or beyond the record's conditions.
-TTablasResultados TablasResultados(const TEstudio &estudio, const TResultados &resultados);
+TTablasResultados TablasResultados(const TEstudioCalculado &calculado);

@@ -13,9 +13,11 @@ const QString Leyenda = QStringLiteral("Diferencia con el tiempo cero, media - 1
 constexpr double Holgura = 1e-9;
 } // namespace
 
-TDatosGrafica DatosGrafica(const TEstudio &e, const TResultados &res)
+TDatosGrafica DatosGrafica(const TEstudioCalculado &calculado)
 {
-    const int n = CondicionesDelRegistro(e);
+    const TEstudio &e = calculado.estudio;
+    const TResultados &res = calculado.resultados;
+    const int n = calculado.numeros.condiciones();
     TDatosGrafica d;
     QStringList titulo;
     if (!e.emetodo.isEmpty())

@@ -5,9 +5,8 @@
 // draws it on any canvas: the window, the printer, PDF and SVG.
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/print/Lienzo.h"
-#include "core/study/TEstudio.h"
 
 #include <QList>
 #include <QString>
@@ -24,9 +23,8 @@ struct TDatosGrafica {
     QList<TIntervaloGrafica> intervalos;
 };
 
-// The plot's data for conditions 1..N. Throws ErrorAplicacion when N is not an
-// integer or beyond the record's conditions.
-TDatosGrafica DatosGrafica(const TEstudio &estudio, const TResultados &resultados);
+// The plot's data for conditions 1..N.
+TDatosGrafica DatosGrafica(const TEstudioCalculado &calculado);
 
 // The horizontal axis: ticks at every multiple of paso from desde to hasta, which are
 // multiples themselves. paso is 1, 2, 2.5 or 5 times a power of ten; decimales is what

@@ -6,16 +6,23 @@
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/rtl/FormatoGeneral.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace {
 
 const QString Fuente = QStringLiteral("ARIAL");
 
-// Counts read before the job starts. The page layout holds 10 conditions of 10
-// replicates; larger counts would index past the results record or print over the
-// signature lines, so they are refused like the completeness check refuses them.
+// Counts of the general-information page, read before the job starts. The page layout
+// holds 10 conditions of 10 replicates; larger counts would print over the signature
+// lines, so they are refused like the completeness check refuses them.
+int LeeCondiciones(const TEstudio &estudio)
+{
+    const int n = StrToInt(estudio.econdicion);
+    if (n > Limites::MaxCondiciones)
+        throw ErrorAplicacion(Mensajes::CondicionesFueraDeRango);
+    return n;
+}
+
 int LeeReplicaciones(const TEstudio &estudio)
 {
     const int r = StrToInt(estudio.ereplica);
@@ -85,7 +92,7 @@ TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo)
 
 void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
 {
-    const int n = CondicionesDelRegistro(e);
+    const int n = LeeCondiciones(e);
     const int r = LeeReplicaciones(e);
 
     const TDisposicionPagina d = ImprimeEncabezado(lienzo);
@@ -115,9 +122,11 @@ void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
     lienzo.terminaDocumento();
 }
 
-void ImprimeResultados(Lienzo &lienzo, const TEstudio &e, const TResultados &res)
+void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado)
 {
-    const int n = CondicionesDelRegistro(e);
+    const TEstudio &e = calculado.estudio;
+    const TResultados &res = calculado.resultados;
+    const int n = calculado.numeros.condiciones();
 
     const TDisposicionPagina d = ImprimeEncabezado(lienzo);
     Pagina p(lienzo, d);
@@ -142,8 +151,8 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudio &e, const TResultados &res
                                                                 : QStringLiteral("La Muestra es Inestable"));
     }
 
-    // With no conditions the tables keep the places they have for N = 0.
-    const int m = std::max(n, 0);
+    // The second table starts two lines below the last condition row.
+    const int m = n;
     p.texto(45, m + 17, QStringLiteral("Condición de Almacenaje"));
     p.texto(135, m + 17, QStringLiteral("Dif. Absoluta"));
     p.texto(195, m + 17, QStringLiteral("Desv. Est."));
@@ -167,9 +176,10 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudio &e, const TResultados &res
     lienzo.terminaDocumento();
 }
 
-void ImprimeGrafica(Lienzo &lienzo, const TEstudio &e, const TResultados &res)
+void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado)
 {
-    const TDatosGrafica datos = DatosGrafica(e, res);
+    const TEstudio &e = calculado.estudio;
+    const TDatosGrafica datos = DatosGrafica(calculado);
 
     const TDisposicionPagina d = ImprimeEncabezado(lienzo);
     Pagina p(lienzo, d);

@@ -1,10 +1,11 @@
 // The printed pages of a study, general information, results and the interval plot,
-// drawn on a Lienzo. Each page routine is one print job of one page: it reads the counts
-// first, so a count that is not a usable integer is reported before any job
-// starts, then draws the header and the page and ends the job.
+// drawn on a Lienzo. Each page routine is one print job of one page: it draws the header
+// and the page and ends the job. The general-information page, printed without the
+// completeness check, reads its counts first, so a count that is not a usable integer is
+// reported before any job starts; the other two take a study the one road computed.
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/print/Lienzo.h"
 #include "core/study/TEstudio.h"
 
@@ -26,11 +27,9 @@ TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo);
 // starts, when a count is not an integer or N or R exceeds 10.
 void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &estudio);
 
-// The results page of conditions 1..N. Throws ErrorAplicacion, before the job
-// starts, when N is not an integer or exceeds the record's 10 conditions.
-void ImprimeResultados(Lienzo &lienzo, const TEstudio &estudio, const TResultados &resultados);
+// The results page of conditions 1..N.
+void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado);
 
 // The interval plot page: the header, its title, the plot between lines 12 and 43, the
-// study's fields, signature lines and footer. Throws ErrorAplicacion, before the job
-// starts, when N is not an integer or exceeds the record's 10 conditions.
-void ImprimeGrafica(Lienzo &lienzo, const TEstudio &estudio, const TResultados &resultados);
+// study's fields, signature lines and footer.
+void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado);

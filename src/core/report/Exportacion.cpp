@@ -1,6 +1,8 @@
 #include "core/report/Exportacion.h"
+#include "core/rtl/Conversiones.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QStringList>
 
@@ -22,12 +24,17 @@ QString Campo(const QString &texto, QChar separador)
 }
 } // namespace
 
-QJsonObject ResultadosJson(const QString &archivo, const TEstudio &e, const TResultados &res,
-                           const TDetalleEstadistico &d)
+QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado)
 {
+    const TEstudio &e = calculado.estudio;
+    const TResultados &res = calculado.resultados;
+    const TDetalleEstadistico &d = calculado.detalle;
     QJsonArray resultados;
     for (int i = 1; i <= d.comparaciones; ++i) {
         const TFilaDetalle &f = d.filas[i - 1];
+        QJsonArray porcentajes;
+        for (double p : d.porcentajes[i - 1])
+            porcentajes.append(p);
         resultados.append(QJsonObject{
             {QStringLiteral("condicion"), f.condicion},
             {QStringLiteral("media"), res.Media[i]},
@@ -39,6 +46,7 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudio &e, const TRes
             {QStringLiteral("t"), Opcional(f.t)},
             {QStringLiteral("p_ajustado"), Opcional(f.pAjustado)},
             {QStringLiteral("estable"), f.estable},
+            {QStringLiteral("porcentajes"), porcentajes},
         });
     }
     return QJsonObject{
@@ -46,8 +54,8 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudio &e, const TRes
         {QStringLiteral("metodo"), e.emetodo},
         {QStringLiteral("analista"), e.eanalista},
         {QStringLiteral("fecha"), e.efecha},
-        {QStringLiteral("condiciones"), res.Comparaciones},
-        {QStringLiteral("replicaciones"), res.Replicaciones},
+        {QStringLiteral("condiciones"), calculado.numeros.condiciones()},
+        {QStringLiteral("replicaciones"), calculado.numeros.replicaciones()},
         {QStringLiteral("comparaciones"), d.comparaciones},
         {QStringLiteral("grados_libertad"), d.grados},
         {QStringLiteral("valor_critico"), d.valorCritico},
@@ -65,9 +73,11 @@ QJsonObject ErrorJson(const QString &archivo, const QString &mensaje)
     return QJsonObject{{QStringLiteral("archivo"), archivo}, {QStringLiteral("error"), mensaje}};
 }
 
-QByteArray ResultadosCsv(const TEstudio &e, const TResultados &res, const TDetalleEstadistico &d,
-                         QChar separadorDecimal)
+QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal)
 {
+    const TEstudio &e = calculado.estudio;
+    const TResultados &res = calculado.resultados;
+    const TDetalleEstadistico &d = calculado.detalle;
     const bool coma = separadorDecimal == QLatin1Char(',');
     const QChar separador = coma ? QLatin1Char(';') : QLatin1Char(',');
     const auto numero = [&](double v) {
@@ -96,4 +106,44 @@ QByteArray ResultadosCsv(const TEstudio &e, const TResultados &res, const TDetal
                        f.pAjustado ? numero(*f.pAjustado) : QString()});
     }
     return texto.toUtf8();
+}
+
+namespace {
+// An array with an object per study, in order: its results or its error.
+QByteArray EscribeJson(const QList<TEstudioExportado> &estudios)
+{
+    QJsonArray arreglo;
+    for (const TEstudioExportado &e : estudios)
+        arreglo.append(e.calculado ? ResultadosJson(e.archivo, *e.calculado) : ErrorJson(e.archivo, e.error));
+    return QJsonDocument(arreglo).toJson(QJsonDocument::Indented);
+}
+
+// The table of the one study, for the user's decimal separator.
+QByteArray EscribeCsv(const QList<TEstudioExportado> &estudios)
+{
+    return ResultadosCsv(*estudios.front().calculado, SeparadorDecimal());
+}
+} // namespace
+
+const QList<TFormatoExportacion> &FormatosExportacion()
+{
+    static const QList<TFormatoExportacion> formatos{
+        {QStringLiteral("json"),
+         QStringLiteral("Escribe en la salida estándar los resultados de uno o más estudios como un arreglo JSON, un"
+                        " objeto por archivo; el estado es 1 si alguno falló."),
+         QStringLiteral("escribe, para un sistema de información del laboratorio, un arreglo JSON con un objeto por"
+                        " archivo: método, analista, fecha, condiciones, replicaciones, comparaciones, grados de"
+                        " libertad, valor crítico usado y exacto, varianza común, los resultados de cada condición"
+                        " (con t, p ajustado, si es estable y los porcentajes del tiempo cero de sus valoraciones) y"
+                        " los totales. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
+                        " y el mensaje de error, y los demás siguen. El estado de salida es 0 si todos salieron bien"
+                        " y 1 si no. Todos los archivos se procesan en un solo arranque del programa."),
+         QStringLiteral("Resultados para el sistema del laboratorio"), QStringLiteral("json"), false, true, EscribeJson},
+        {QStringLiteral("csv"),
+         QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV para hoja de"
+                        " cálculo, con el separador decimal del usuario."),
+         QStringLiteral("escribe la misma tabla en la salida estándar."),
+         QStringLiteral("Resultados para hoja de cálculo"), QStringLiteral("csv"), true, false, EscribeCsv},
+    };
+    return formatos;
 }

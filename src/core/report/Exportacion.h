@@ -1,25 +1,28 @@
-// The results of a study for other programs, composed from the same results record
-// and statistical detail the windows show: a JSON object per study for a laboratory
-// information system, and the results table as CSV for a spreadsheet.
+// The results of a study for other programs, composed from the one road's value (the
+// results record and the statistical detail the windows show): a JSON object per study
+// for a laboratory information system, and the results table as CSV for a spreadsheet.
+// The formats are one table: "Exportar resultados...", the command line, its --help and
+// the help page read it, so adding a format is adding a row and its writer.
 #pragma once
 
-#include "core/calc/DetalleEstadistico.h"
-#include "core/calc/CalculoEstabilidad.h"
-#include "core/study/TEstudio.h"
+#include "core/calc/EstudioCalculado.h"
 
 #include <QByteArray>
 #include <QChar>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+#include <optional>
 
 // One computed study: archivo (as given), metodo, analista, fecha, the counts
 // condiciones, replicaciones, comparaciones, grados_libertad, valor_critico,
 // valor_critico_exacto, varianza_comun, resultados (per condition: condicion, media,
-// dif_abs, lic, lsc, desv_est, coef_var, t, p_ajustado, estable) and the three totals.
-// t and p_ajustado are null when the pooled variance is 0. Numbers are doubles, which
-// the JSON writer puts out in their shortest form that reads back to the same double.
-QJsonObject ResultadosJson(const QString &archivo, const TEstudio &estudio, const TResultados &resultados,
-                           const TDetalleEstadistico &detalle);
+// dif_abs, lic, lsc, desv_est, coef_var, t, p_ajustado, estable, and porcentajes: each
+// replicate as a percentage of its own time-zero replicate, in replicate order) and the
+// three totals. t and p_ajustado are null when the pooled variance is 0. Numbers are
+// doubles, which the JSON writer puts out in their shortest form that reads back to the
+// same double.
+QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado);
 
 // A study that could not be read, checked or computed: archivo and error, the message.
 QJsonObject ErrorJson(const QString &archivo, const QString &mensaje);
@@ -32,5 +35,34 @@ QJsonObject ErrorJson(const QString &archivo, const QString &mensaje);
 // every row, a field holding the field separator, a quote or a line end quoted with
 // its quotes doubled (RFC 4180). Numbers in their shortest form that reads back to the
 // same double; an adjusted p-value that is not defined is an empty field.
-QByteArray ResultadosCsv(const TEstudio &estudio, const TResultados &resultados, const TDetalleEstadistico &detalle,
-                         QChar separadorDecimal);
+QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal);
+
+// One study as an export takes it: where it came from, and its results or the message
+// it failed with as the error box shows it (full stop included).
+struct TEstudioExportado {
+    QString archivo; // as given; empty for a study never saved
+    std::optional<TEstudioCalculado> calculado;
+    QString error;
+};
+
+// A format of the table.
+struct TFormatoExportacion {
+    QString opcion;      // the command-line option, without "--"
+    QString ayuda;       // its line in --help
+    QString descripcion; // what the help page says it writes, after "estabilidad --<opcion> ..."
+    QString nombre;      // the kind of file, as the export dialog names it
+    QString sufijo;      // the file name's suffix, without the dot
+    bool enDialogo;      // "Exportar resultados..." offers it
+    // The command line takes one or more files and writes every one, a failed one with its
+    // message (status 1 when any failed); otherwise exactly one file, whose failure is the
+    // command's error.
+    bool variosEstudios;
+    // The file's bytes; without variosEstudios, for exactly one computed study.
+    QByteArray (*escribe)(const QList<TEstudioExportado> &estudios);
+
+    // The export dialog's filter: "<nombre> (*.<sufijo>)".
+    QString filtro() const { return nombre + QStringLiteral(" (*.") + sufijo + QLatin1Char(')'); }
+};
+
+// The formats, in the order --help lists their options.
+const QList<TFormatoExportacion> &FormatosExportacion();

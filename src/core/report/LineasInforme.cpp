@@ -1,6 +1,5 @@
 #include "core/report/LineasInforme.h"
 
-#include "core/rtl/Conversiones.h"
 #include "core/rtl/FormatoGeneral.h"
 
 namespace {
@@ -25,10 +24,11 @@ QString EncabezadoDispersion()
         + QStringLiteral("COEFICIENTE DE VARIACIÓN");
 }
 
-QStringList LineasDatos(const TEstudio &estudio)
+QStringList LineasDatos(const TEstudioComprobado &comprobado)
 {
-    const int n = StrToInt(estudio.econdicion);
-    const int r = StrToInt(estudio.ereplica);
+    const TEstudio &estudio = comprobado.estudio;
+    const int n = comprobado.numeros.condiciones();
+    const int r = comprobado.numeros.replicaciones();
     const TRejilla &rejilla = estudio.stgdatos;
 
     // The texts are the system's own, blanks included: the title ends with one.
@@ -51,10 +51,11 @@ QStringList LineasDatos(const TEstudio &estudio)
     return lineas;
 }
 
-QStringList LineasResultados(const TEstudio &estudio, const TResultados &res)
+QStringList LineasResultados(const TEstudioCalculado &calculado)
 {
-    const int n = CondicionesDelRegistro(estudio);
-    const TRejilla &rejilla = estudio.stgdatos;
+    const int n = calculado.numeros.condiciones();
+    const TRejilla &rejilla = calculado.estudio.stgdatos;
+    const TResultados &res = calculado.resultados;
 
     QStringList lineas{
         QStringLiteral(" "),
@@ -80,7 +81,7 @@ QStringList LineasResultados(const TEstudio &estudio, const TResultados &res)
     return lineas;
 }
 
-QStringList LineasInforme(const TEstudio &estudio, const TResultados &resultados)
+QStringList LineasInforme(const TEstudioCalculado &calculado)
 {
-    return LineasDatos(estudio) + LineasResultados(estudio, resultados);
+    return LineasDatos(calculado) + LineasResultados(calculado);
 }

@@ -4,8 +4,7 @@
 // typed; every computed number goes through FormatoGeneral.
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
-#include "core/study/TEstudio.h"
+#include "core/calc/EstudioCalculado.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,12 +14,11 @@ QString EncabezadoMedias();
 QString EncabezadoDispersion();
 
 // General information and every grid column 1..N+1 with its R values.
-// 9 + (N+1)(R+1) lines. Throws ErrorAplicacion when a count is not an integer.
-QStringList LineasDatos(const TEstudio &estudio);
+// 9 + (N+1)(R+1) lines.
+QStringList LineasDatos(const TEstudioComprobado &comprobado);
 
-// Means and limits with verdicts, dispersion, totals: 9 + 3N lines. Throws
-// ErrorAplicacion when N is not an integer or exceeds what the record holds.
-QStringList LineasResultados(const TEstudio &estudio, const TResultados &resultados);
+// Means and limits with verdicts, dispersion, totals: 9 + 3N lines.
+QStringList LineasResultados(const TEstudioCalculado &calculado);
 
 // The whole report: LineasDatos followed by LineasResultados.
-QStringList LineasInforme(const TEstudio &estudio, const TResultados &resultados);
+QStringList LineasInforme(const TEstudioCalculado &calculado);

@@ -5,9 +5,17 @@
 namespace {
 using C = ControlEstudio;
 
-} // namespace
+std::optional<FalloCaptura> FalloRejilla(int condiciones, int replicaciones, const TRejilla &rejilla)
+{
+    if (rejilla.columnas() != TRejilla::ColumnasPara(condiciones))
+        return FalloCaptura{Mensajes::ColumnasNoCoinciden, 0, C::econdicion};
+    if (rejilla.filas() != TRejilla::FilasPara(replicaciones))
+        return FalloCaptura{Mensajes::FilasNoCoinciden, 0, C::ereplica};
+    return std::nullopt;
+}
 
-std::optional<FalloCaptura> PrimerFalloCaptura(const TEstudio &e)
+// The check's steps in order; the counts, once read, go to `cuentas`.
+std::optional<FalloCaptura> Revisa(const TEstudio &e, TCuentasEstudio &cuentas)
 {
     using namespace Limites;
     if (e.econdicion.isEmpty())
@@ -20,14 +28,30 @@ std::optional<FalloCaptura> PrimerFalloCaptura(const TEstudio &e)
     const int r = StrToInt(e.ereplica);
     if (r < MinReplicaciones || r > MaxReplicaciones)
         return FalloCaptura{Mensajes::ReplicacionesFueraDeRango, 0, C::ereplica};
-    if (auto fallo = FalloEntradaRejilla(e.econdicion, e.ereplica, e.stgdatos))
+    if (auto fallo = FalloRejilla(n, r, e.stgdatos))
         return fallo;
     for (int c = TRejilla::ColumnaInicial; c <= TRejilla::ColumnaCondicion(n); ++c)
         for (int f = 1; f <= r; ++f)
             if (e.stgdatos.celda(c, f).isEmpty())
                 return FalloCaptura{Mensajes::FaltaMuestra(f, e.stgdatos.celda(c, TRejilla::FilaEncabezados)), 1,
                                     C::stgdatos};
+    cuentas = {n, r};
     return std::nullopt;
+}
+} // namespace
+
+std::optional<FalloCaptura> PrimerFalloCaptura(const TEstudio &e)
+{
+    TCuentasEstudio cuentas;
+    return Revisa(e, cuentas);
+}
+
+TCuentasEstudio CuentasComprobadas(const TEstudio &e)
+{
+    TCuentasEstudio cuentas;
+    if (auto fallo = Revisa(e, cuentas))
+        throw CapturaIncompleta(std::move(*fallo));
+    return cuentas;
 }
 
 std::optional<QString> FalloSalidaCampo(ControlEstudio campo, const QString &texto)
@@ -52,11 +76,10 @@ std::optional<FalloCaptura> FalloEntradaRejilla(const QString &condiciones, cons
                                                const TRejilla &rejilla)
 {
     // Each count is read only when its comparison is reached.
-    if (rejilla.columnas() != TRejilla::ColumnasPara(StrToInt(condiciones)))
+    const int n = StrToInt(condiciones);
+    if (rejilla.columnas() != TRejilla::ColumnasPara(n))
         return FalloCaptura{Mensajes::ColumnasNoCoinciden, 0, C::econdicion};
-    if (rejilla.filas() != TRejilla::FilasPara(StrToInt(replicaciones)))
-        return FalloCaptura{Mensajes::FilasNoCoinciden, 0, C::ereplica};
-    return std::nullopt;
+    return FalloRejilla(n, StrToInt(replicaciones), rejilla);
 }
 
 std::optional<QString> FalloSalidaRejilla(const TRejilla &rejilla)

@@ -4,6 +4,7 @@
 // exact message (core/comun/Textos.h) and where the cursor goes, or nothing.
 #pragma once
 
+#include "core/rtl/ErrorAplicacion.h"
 #include "core/study/TEstudio.h"
 
 #include <QString>
@@ -21,6 +22,29 @@ struct FalloCaptura {
 
 // The completeness check. Throws ErrorAplicacion when a count is not an integer.
 std::optional<FalloCaptura> PrimerFalloCaptura(const TEstudio &estudio);
+
+// The completeness check's fault as an error: its message is the check's, and the fault
+// says where the cursor goes, so a caller that shows windows can show it as the check
+// does (a plain message box, the page and the field) and one that has none just prints it.
+class CapturaIncompleta : public ErrorAplicacion {
+public:
+    explicit CapturaIncompleta(FalloCaptura fallo) : ErrorAplicacion(fallo.mensaje), fallo_(std::move(fallo)) {}
+    const FalloCaptura &fallo() const { return fallo_; }
+
+private:
+    FalloCaptura fallo_;
+};
+
+// The counts of a study that passed the completeness check: 2..10 conditions, 2..10
+// replicates, the grid laid out for them.
+struct TCuentasEstudio {
+    int condiciones = 0;
+    int replicaciones = 0;
+};
+
+// The completeness check, each count read once: the counts when it passes; CapturaIncompleta
+// with its first fault, or ErrorAplicacion when a count is not an integer, otherwise.
+TCuentasEstudio CuentasComprobadas(const TEstudio &estudio);
 
 // Leaving econdicion or ereplica with this text (another control: nothing to check).
 // The replicates field asks for 3 to 10, not 2 to 10.

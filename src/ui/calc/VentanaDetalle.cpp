@@ -1,20 +1,19 @@
 #include "ui/calc/VentanaDetalle.h"
 #include "core/calc/DetalleEstadistico.h"
 #include "core/shell/ContextosAyuda.h"
+#include "ui/comun/CopiaTexto.h"
 #include "ui/comun/FuenteSistema.h"
 
-#include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-VentanaDetalle::VentanaDetalle(const TEstudio &estudio, const TResultados &resultados, QWidget *parent) : QWidget(parent)
+VentanaDetalle::VentanaDetalle(const TEstudioCalculado &calculado, QWidget *parent)
+    : VentanaHija(ContextoAyuda::Detalle, Colocacion::EnCascada, parent)
 {
-    const QStringList lineas = LineasDetalle(estudio, DetalleEstadistico(estudio, resultados));
+    const QStringList lineas = LineasDetalle(calculado);
 
     setObjectName(QStringLiteral("TFdetalle"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Detalle estadístico"));
-    setProperty(PropiedadContextoAyuda, ContextoAyuda::Detalle);
     setFont(FuenteSistema());
     resize(880, 520);
 
@@ -42,8 +41,7 @@ QString VentanaDetalle::texto() const
     return mmdetalle->toPlainText();
 }
 
-void VentanaDetalle::closeEvent(QCloseEvent *event)
+void VentanaDetalle::copia()
 {
-    event->accept();
-    emit cerrada();
+    CopiaTexto(*mmdetalle);
 }

@@ -3,27 +3,19 @@
 // (LineasDetalle).
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
-#include "core/study/TEstudio.h"
-
-#include <QWidget>
+#include "core/calc/EstudioCalculado.h"
+#include "ui/comun/VentanaHija.h"
 
 class QPlainTextEdit;
 
-class VentanaDetalle : public QWidget {
+class VentanaDetalle : public VentanaHija {
     Q_OBJECT
 public:
-    // Throws ErrorAplicacion when the detail cannot be computed (see DetalleEstadistico).
-    VentanaDetalle(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
+    explicit VentanaDetalle(const TEstudioCalculado &calculado, QWidget *parent = nullptr);
 
     QString texto() const;
-
-signals:
-    // The window has closed (the frame's rule for its last child).
-    void cerrada();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
+    // The selected text, or the whole detail when nothing is selected.
+    void copia() override;
 
 private:
     QPlainTextEdit *mmdetalle;

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -61,14 +60,14 @@ void llena(QTableWidget *t, const QList<QStringList> &filas)
 }
 } // namespace
 
-VentanaResultados::VentanaResultados(const TEstudio &estudio, const TResultados &res, QWidget *parent) : QWidget(parent)
+// Centred in the frame, as the window was centred on the screen.
+VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, QWidget *parent)
+    : VentanaHija(ContextoAyuda::IntervaloConfianza, Colocacion::Centrada, parent)
 {
-    const TTablasResultados tablas = TablasResultados(estudio, res);
+    const TTablasResultados tablas = TablasResultados(calculado);
 
     setObjectName(QStringLiteral("TFinfo"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lista de medias aritméticas e Intervalo de Confianza."));
-    setProperty(PropiedadContextoAyuda, ContextoAyuda::IntervaloConfianza);
     setFont(FuenteSistema());
     resize(910, 602);
     // The controls keep their places on a page of the designed size; a smaller window
@@ -133,11 +132,5 @@ bool VentanaResultados::eventFilter(QObject *objeto, QEvent *evento)
         QGuiApplication::clipboard()->setText(TextoDeBloque(Seleccion(static_cast<QTableWidget *>(objeto))));
         return true;
     }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-void VentanaResultados::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    emit cerrada();
+    return VentanaHija::eventFilter(objeto, evento);
 }

@@ -3,30 +3,22 @@
 // and a memo with the totals; their texts come from the core (TablasResultados).
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
-#include "core/study/TEstudio.h"
-
-#include <QWidget>
+#include "core/calc/EstudioCalculado.h"
+#include "ui/comun/VentanaHija.h"
 
 class QPlainTextEdit;
 class QTableWidget;
 
-class VentanaResultados : public QWidget {
+class VentanaResultados : public VentanaHija {
     Q_OBJECT
 public:
-    // Throws ErrorAplicacion when N is not an integer or beyond the record.
-    VentanaResultados(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
+    explicit VentanaResultados(const TEstudioCalculado &calculado, QWidget *parent = nullptr);
 
     // The selected rectangle of the grid with the cursor (the first grid otherwise) as
     // tab-separated text, rows ended by CR LF, the cells as they show.
-    void copia();
-
-signals:
-    // The window has closed (the frame's rule for its last child).
-    void cerrada();
+    void copia() override;
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

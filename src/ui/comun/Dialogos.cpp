@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <algorithm>
 
 namespace {
 int muestra(QWidget *padre, QMessageBox::Icon icono, const QString &texto, const QString &titulo,
@@ -54,30 +55,27 @@ std::optional<QString> DialogosQt::archivoAbrir(QWidget *padre, const QString &i
     return dialogo.selectedFiles().constFirst();
 }
 
-std::optional<QString> DialogosQt::archivoGuardar(QWidget *padre, const QString &propuesto, const QString &carpeta)
+std::optional<ArchivoElegido> DialogosQt::archivoGuardar(QWidget *padre, const QString &titulo,
+                                                         const QList<TipoArchivo> &tipos, const QString &propuesto,
+                                                         const QString &carpeta)
 {
-    QFileDialog dialogo(padre, Textos::TituloGuardarComo, carpeta, Textos::FiltroW07);
+    QStringList filtros;
+    for (const TipoArchivo &t : tipos)
+        filtros << t.filtro;
+    QFileDialog dialogo(padre, titulo, carpeta);
+    dialogo.setNameFilters(filtros);
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setDefaultSuffix(QStringLiteral("w07"));
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    // A name typed without a suffix takes the chosen type's.
+    const auto tipoElegido = [&] { return std::max(0, int(filtros.indexOf(dialogo.selectedNameFilter()))); };
+    dialogo.setDefaultSuffix(tipos.value(0).sufijo);
+    QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo,
+                     [&] { dialogo.setDefaultSuffix(tipos.value(tipoElegido()).sufijo); });
     dialogo.selectFile(propuesto);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialogo.selectedFiles().constFirst();
-}
-
-std::optional<QString> DialogosQt::archivoExportar(QWidget *padre, const QString &propuesto)
-{
-    QFileDialog dialogo(padre, Textos::TituloExportar, QString(), Textos::FiltroCsv);
-    dialogo.setAcceptMode(QFileDialog::AcceptSave);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setDefaultSuffix(QStringLiteral("csv"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.selectFile(propuesto);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialogo.selectedFiles().constFirst();
+    return ArchivoElegido{dialogo.selectedFiles().constFirst(), tipoElegido()};
 }
 
 bool DialogosQt::imprimir(QWidget *padre, QPrinter &impresora)

@@ -4,12 +4,26 @@
 
 #include "core/comun/Textos.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
 
 class QWidget;
 class QPrinter;
+
+// A kind of file a save dialog offers: its filter ("Name (*.ext)") and the suffix that a
+// name typed without one takes.
+struct TipoArchivo {
+    QString filtro;
+    QString sufijo;
+};
+
+// What the user chose in a save dialog: the absolute path and which of the offered types.
+struct ArchivoElegido {
+    QString ruta;
+    int tipo = 0;
+};
 
 class Dialogos {
 public:
@@ -27,10 +41,11 @@ public:
     // name given (the last one opened; the one proposed, "Nuevo" for a new study) in the
     // folder given, unless the name carries a folder of its own.
     virtual std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta) = 0;
-    virtual std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto,
-                                                  const QString &carpeta) = 0;
-    // The save dialog of an export (CSV), proposing a name; nullopt when cancelled.
-    virtual std::optional<QString> archivoExportar(QWidget *padre, const QString &propuesto) = 0;
+    // The one save dialog, for a study and for every export: its title and the types it
+    // offers, the first one chosen when it opens.
+    virtual std::optional<ArchivoElegido> archivoGuardar(QWidget *padre, const QString &titulo,
+                                                         const QList<TipoArchivo> &tipos, const QString &propuesto,
+                                                         const QString &carpeta) = 0;
     // The print dialog on the given printer; false when cancelled.
     virtual bool imprimir(QWidget *padre, QPrinter &impresora) = 0;
     // The print preview of the page that pinta draws on the printer it is given: the
@@ -45,8 +60,8 @@ public:
     void error(QWidget *padre, const QString &texto) override;
     Respuesta pregunta(QWidget *padre, const QString &texto, const QString &titulo) override;
     std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta) override;
-    std::optional<QString> archivoGuardar(QWidget *padre, const QString &propuesto, const QString &carpeta) override;
-    std::optional<QString> archivoExportar(QWidget *padre, const QString &propuesto) override;
+    std::optional<ArchivoElegido> archivoGuardar(QWidget *padre, const QString &titulo, const QList<TipoArchivo> &tipos,
+                                                 const QString &propuesto, const QString &carpeta) override;
     bool imprimir(QWidget *padre, QPrinter &impresora) override;
     void vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) override;
 };

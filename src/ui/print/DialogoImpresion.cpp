@@ -78,22 +78,21 @@ std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
         return std::nullopt;
     }
     const int pagina = opcion();
-    const TEstudio estudio = *actual;
-    estudio_ = estudio.archivo;
-    // The results and plot pages are checked and computed before a printer is chosen,
-    // so a study that cannot be computed never starts a job.
-    if (pagina != 0) {
-        if (!anfitrion_.compruebaCaptura())
-            return std::nullopt;
-        CalculaEstabilidad(estudio, resultados_);
-    }
+    estudio_ = actual->archivo;
     std::function<void(Lienzo &)> dibuja;
-    if (pagina == 0)
-        dibuja = [estudio](Lienzo &l) { ImprimeInfoGeneral(l, estudio); };
-    else if (pagina == 1)
-        dibuja = [estudio, resultados = resultados_](Lienzo &l) { ImprimeResultados(l, estudio, resultados); };
-    else
-        dibuja = [estudio, resultados = resultados_](Lienzo &l) { ImprimeGrafica(l, estudio, resultados); };
+    if (pagina == 0) {
+        dibuja = [estudio = *actual](Lienzo &l) { ImprimeInfoGeneral(l, estudio); };
+    } else {
+        // The results and plot pages are checked and computed before a printer is chosen,
+        // so a study that cannot be computed never starts a job.
+        const std::optional<TEstudioCalculado> calculado = anfitrion_.calculaEstudio();
+        if (!calculado)
+            return std::nullopt;
+        if (pagina == 1)
+            dibuja = [c = *calculado](Lienzo &l) { ImprimeResultados(l, c); };
+        else
+            dibuja = [c = *calculado](Lienzo &l) { ImprimeGrafica(l, c); };
+    }
     // Drawn once on a canvas that keeps nothing: an error the page would raise comes now,
     // before any dialog or job.
     LienzoVacio vacio;

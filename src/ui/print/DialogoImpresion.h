@@ -3,13 +3,11 @@
 // its choice lasts until the program ends.
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
-
 #include "core/print/Lienzo.h"
 
 #include <QDialog>
-#include <functional>
 #include <QPrinter>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -57,5 +55,4 @@ private:
     std::unique_ptr<QPrinter> impresora_;
     QString carpetaPdf_; // where the last page printed to a file went
     std::optional<QString> estudio_; // the file of the study being printed
-    TResultados resultados_; // the dialog's own record, shared with nothing else
 };

@@ -2,20 +2,19 @@
 #include "core/shell/ContextosAyuda.h"
 #include "ui/print/LienzoQt.h"
 
-#include <QCloseEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace {
 constexpr int Margen = 12;     // pixels around the plot
 constexpr int PuntosTexto = 10; // the plot's text, as on the printed page
 } // namespace
 
-VentanaGrafica::VentanaGrafica(const TEstudio &estudio, const TResultados &resultados, QWidget *parent)
-    : QWidget(parent), datos_(DatosGrafica(estudio, resultados))
+VentanaGrafica::VentanaGrafica(const TEstudioCalculado &calculado, QWidget *parent)
+    : VentanaHija(ContextoAyuda::Grafica, Colocacion::EnCascada, parent), datos_(DatosGrafica(calculado))
 {
     setObjectName(QStringLiteral("TFgrafica"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Gráfica de intervalos de confianza"));
-    setProperty(PropiedadContextoAyuda, ContextoAyuda::Grafica);
     setMinimumSize(360, 240);
     resize(760, 520);
     QPalette paleta = palette();
@@ -37,8 +36,7 @@ void VentanaGrafica::paintEvent(QPaintEvent *)
     }
 }
 
-void VentanaGrafica::closeEvent(QCloseEvent *event)
+void VentanaGrafica::copia()
 {
-    event->accept();
-    emit cerrada();
+    QGuiApplication::clipboard()->setImage(grab().toImage());
 }

@@ -2,27 +2,21 @@
 // core's plot routine (the same that prints it) and drawn again at every size.
 #pragma once
 
-#include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/print/Grafica.h"
-#include "core/study/TEstudio.h"
+#include "ui/comun/VentanaHija.h"
 
-#include <QWidget>
-
-class VentanaGrafica : public QWidget {
+class VentanaGrafica : public VentanaHija {
     Q_OBJECT
 public:
-    // Throws ErrorAplicacion when N is not an integer or beyond the record.
-    VentanaGrafica(const TEstudio &estudio, const TResultados &resultados, QWidget *parent = nullptr);
+    explicit VentanaGrafica(const TEstudioCalculado &calculado, QWidget *parent = nullptr);
 
     const TDatosGrafica &datos() const { return datos_; }
-
-signals:
-    // The window has closed (the frame's rule for its last child).
-    void cerrada();
+    // The plot as the window shows it, as a picture.
+    void copia() override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     TDatosGrafica datos_;

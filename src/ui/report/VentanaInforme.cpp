@@ -1,23 +1,19 @@
 #include "ui/report/VentanaInforme.h"
 #include "core/shell/ContextosAyuda.h"
+#include "ui/comun/CopiaTexto.h"
 #include "ui/comun/FuenteSistema.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QCloseEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QTextDocumentFragment>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-VentanaInforme::VentanaInforme(QWidget *parent) : QWidget(parent)
+VentanaInforme::VentanaInforme(QWidget *parent) : VentanaHija(ContextoAyuda::Informe, Colocacion::EnCascada, parent)
 {
     setObjectName(QStringLiteral("Tfrminforme"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Informe"));
-    setProperty(PropiedadContextoAyuda, ContextoAyuda::Informe);
     setFont(FuenteSistema());
     resize(640, 400);
     mminforme = new QPlainTextEdit(this);
@@ -41,10 +37,7 @@ void VentanaInforme::agrega(const QStringList &lineas)
 
 void VentanaInforme::copia()
 {
-    // Nothing selected: the whole report.
-    const QTextCursor cursor = mminforme->textCursor();
-    QGuiApplication::clipboard()->setText(cursor.hasSelection() ? cursor.selection().toPlainText()
-                                                                 : mminforme->toPlainText());
+    CopiaTexto(*mminforme);
 }
 
 void VentanaInforme::cierra()
@@ -120,11 +113,5 @@ bool VentanaInforme::eventFilter(QObject *objeto, QEvent *evento)
             break;
         }
     }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-void VentanaInforme::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    emit cerrada();
+    return VentanaHija::eventFilter(objeto, evento);
 }

@@ -3,13 +3,14 @@
 // Ctrl+A copy and select instead of closing.
 #pragma once
 
+#include "ui/comun/VentanaHija.h"
+
 #include <QPoint>
 #include <QStringList>
-#include <QWidget>
 
 class QPlainTextEdit;
 
-class VentanaInforme : public QWidget {
+class VentanaInforme : public VentanaHija {
     Q_OBJECT
 public:
     explicit VentanaInforme(QWidget *parent = nullptr);
@@ -17,15 +18,10 @@ public:
     void agrega(const QStringList &lineas);
     const QStringList &lineas() const { return lineas_; }
     // The selected text to the clipboard, the whole report when nothing is selected.
-    void copia();
-
-signals:
-    // The window has closed (the frame's rule for its last child).
-    void cerrada();
+    void copia() override;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void cierra();

@@ -146,12 +146,10 @@ void fijaTextoCompleto(QLineEdit *e, const QString &texto)
 } // namespace
 
 VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
-    : QWidget(parent), anfitrion_(anfitrion)
+    : VentanaHija(ContextoAyuda::Nuevo, Colocacion::EnCascada, parent), anfitrion_(anfitrion)
 {
     setObjectName(QStringLiteral("TFinforma"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(estudio_.titulo());
-    setProperty(PropiedadContextoAyuda, ContextoAyuda::Nuevo);
     setFont(FuenteSistema());
     resize(624, 369);
 

@@ -8,9 +8,9 @@
 
 #include "core/study/TEstudio.h"
 #include "core/study/ValidaCaptura.h"
+#include "ui/comun/VentanaHija.h"
 
 #include <QHash>
-#include <QWidget>
 #include <optional>
 
 class AnfitrionEstudio;
@@ -25,7 +25,7 @@ class QTabWidget;
 class QUndoStack;
 class RejillaDatos;
 
-class VentanaEstudio : public QWidget {
+class VentanaEstudio : public VentanaHija {
     Q_OBJECT
 public:
     explicit VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent = nullptr);
@@ -55,7 +55,7 @@ public:
     void deshace();
     void rehace();
     void corta();
-    void copia();
+    void copia() override;
     void pega();
     bool puedeDeshacer() const;
     bool puedeRehacer() const;
@@ -81,8 +81,8 @@ signals:
     void modificadoCambiado(bool modificado);
     // What undo or redo can do has changed.
     void edicionCambiada();
-    // The window has closed by its own rules (not together with the main window).
-    void cerrada();
+    // cerrada() (VentanaHija): the window has closed by its own rules, not together with
+    // the main window.
 
 protected:
     void closeEvent(QCloseEvent *event) override;

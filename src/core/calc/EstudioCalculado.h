@@ -1,0 +1,33 @@
+// The one road from a study to its results: the completeness check, the study's numbers
+// read once, the calculation and its statistical detail, in one value that every view,
+// export and printed page takes. The frame's computing commands, the print choice
+// dialog and the command line go through it; so will the record and signatures.
+#pragma once
+
+#include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/DetalleEstadistico.h"
+#include "core/study/NumerosEstudio.h"
+#include "core/study/TEstudio.h"
+
+// A study that passed the completeness check, with its numbers.
+struct TEstudioComprobado {
+    TEstudio estudio;        // its texts, shown as typed where a view shows them
+    TNumerosEstudio numeros; // its counts and values, wherever a number is used
+};
+
+// A study with its results and their statistical detail.
+struct TEstudioCalculado : TEstudioComprobado {
+    TResultados resultados;
+    TDetalleEstadistico detalle;
+};
+
+// The completeness check and the numbers. Throws CapturaIncompleta (ValidaCaptura.h)
+// with the check's first fault, or ErrorAplicacion when a count is not an integer.
+TEstudioComprobado CompruebaEstudio(const TEstudio &estudio);
+
+// The calculation and its detail. Throws ErrorAplicacion with the calculation's message
+// (the first value that is not a number, a division by zero, an overflow...).
+TEstudioCalculado CalculaEstudio(TEstudioComprobado comprobado);
+
+// Both, in that order.
+TEstudioCalculado CalculaEstudio(const TEstudio &estudio);
