@@ -1,6 +1,7 @@
 // Speed of the exact Dunnett quantile (an empty cell of the table) and tail (an adjusted
 // p-value), each with its error against the reference values of
-// tests/fixtures/dunnett-referencia.csv, and of one whole stability calculation.
+// tests/fixtures/dunnett-referencia.csv, of the first quantile of each k in a fresh process,
+// and of one whole stability calculation.
 #include "core/calc/Ucalculo.h"
 #include "core/calc/helpcons.h"
 #include "core/study/TEstudio.h"
@@ -11,11 +12,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -108,6 +113,56 @@ void informaTiempos()
                 micros[micros.size() / 2], micros[micros.size() * 95 / 100], micros.size());
 }
 
+// The first quantile of k, at the df of ten replicates, timed in this process (elapsed and
+// processor time, which a loaded machine does not stretch): the child's part of
+// informaPrimeraLlamada.
+void midePrimeraLlamada(int k)
+{
+    using Reloj = std::chrono::steady_clock;
+    const auto procesador = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+    };
+    const double procesadorAntes = procesador();
+    const Reloj::time_point inicio = Reloj::now();
+    benchmark::DoNotOptimize(CuantilDunnett(k, 9 * k));
+    const double transcurrido = std::chrono::duration<double, std::micro>(Reloj::now() - inicio).count();
+    std::printf("%.3f %.3f\n", transcurrido, procesador() - procesadorAntes);
+}
+
+// The first quantile of each k in a fresh process (this program run again with --primera-llamada
+// k), so that nothing an earlier k prepared is counted out: medians and the largest elapsed
+// time of seven processes per k. k = 13 lies past the tables the build computes.
+void informaPrimeraLlamada()
+{
+    constexpr int Procesos = 7;
+    char programa[4096] = {};
+    if (readlink("/proc/self/exe", programa, sizeof programa - 1) <= 0)
+        return;
+    std::printf("First quantile of k (df = 9 k) in a fresh process, over %d processes:\n", Procesos);
+    for (int k = 1; k <= 13; ++k) {
+        std::vector<double> transcurridos, procesador;
+        for (int i = 0; i < Procesos; ++i) {
+            const std::string orden = "'" + std::string(programa) + "' --primera-llamada " + std::to_string(k);
+            FILE *hijo = popen(orden.c_str(), "r");
+            double transcurrido = 0, cpu = 0;
+            if (hijo && std::fscanf(hijo, "%lf %lf", &transcurrido, &cpu) == 2) {
+                transcurridos.push_back(transcurrido);
+                procesador.push_back(cpu);
+            }
+            if (hijo)
+                pclose(hijo);
+        }
+        if (transcurridos.empty())
+            return;
+        std::sort(transcurridos.begin(), transcurridos.end());
+        std::sort(procesador.begin(), procesador.end());
+        std::printf("  k %2d: median %8.1f us elapsed, %8.1f us processor; largest %8.1f us elapsed\n", k,
+                    transcurridos[transcurridos.size() / 2], procesador[procesador.size() / 2], transcurridos.back());
+    }
+}
+
 void BM_CuantilDunnett(benchmark::State &state)
 {
     const int k = int(state.range(0)), df = int(state.range(1));
@@ -164,11 +219,16 @@ BENCHMARK(BM_CalculaEstabilidad)->Args({3, 3})->Args({10, 10})->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--primera-llamada") == 0) {
+        midePrimeraLlamada(std::atoi(argv[2]));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     informaErrores();
     informaTiempos();
+    informaPrimeraLlamada();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
