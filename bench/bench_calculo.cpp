@@ -114,9 +114,9 @@ void informaTiempos()
 }
 
 // The first quantile of k, at the df of ten replicates, timed in this process (elapsed and
-// processor time, which a loaded machine does not stretch): the child's part of
-// informaPrimeraLlamada.
-void midePrimeraLlamada(int k)
+// processor time, which a loaded machine stretches less), after an untimed quantile of another
+// k when otra is not 0: the child's part of informaPrimeraLlamada.
+void midePrimeraLlamada(int k, int otra)
 {
     using Reloj = std::chrono::steady_clock;
     const auto procesador = [] {
@@ -124,6 +124,8 @@ void midePrimeraLlamada(int k)
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
         return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
     };
+    if (otra != 0)
+        benchmark::DoNotOptimize(CuantilDunnett(otra, 9 * otra));
     const double procesadorAntes = procesador();
     const Reloj::time_point inicio = Reloj::now();
     benchmark::DoNotOptimize(CuantilDunnett(k, 9 * k));
@@ -131,35 +133,49 @@ void midePrimeraLlamada(int k)
     std::printf("%.3f %.3f\n", transcurrido, procesador() - procesadorAntes);
 }
 
-// The first quantile of each k in a fresh process (this program run again with --primera-llamada
-// k), so that nothing an earlier k prepared is counted out: medians and the largest elapsed
-// time of seven processes per k. k = 13 lies past the tables the build computes.
+// The first quantile of each k in processes of its own (this program run again with
+// --primera-llamada k otra), seven per k and case: in a fresh process, where it also pays for
+// everything the process meets for the first time (cold caches, the dynamic linker's binding
+// of the mathematical functions), and after a quantile of another k in the same process, the
+// cost of k itself. Medians, and the largest elapsed time of the fresh processes. k = 13 lies
+// past the tables the build computes.
 void informaPrimeraLlamada()
 {
     constexpr int Procesos = 7;
     char programa[4096] = {};
     if (readlink("/proc/self/exe", programa, sizeof programa - 1) <= 0)
         return;
-    std::printf("First quantile of k (df = 9 k) in a fresh process, over %d processes:\n", Procesos);
-    for (int k = 1; k <= 13; ++k) {
+    struct Tiempos {
         std::vector<double> transcurridos, procesador;
+    };
+    const auto mide = [&](int k, int otra) {
+        Tiempos t;
         for (int i = 0; i < Procesos; ++i) {
-            const std::string orden = "'" + std::string(programa) + "' --primera-llamada " + std::to_string(k);
+            const std::string orden = "'" + std::string(programa) + "' --primera-llamada " + std::to_string(k) + " "
+                                      + std::to_string(otra);
             FILE *hijo = popen(orden.c_str(), "r");
             double transcurrido = 0, cpu = 0;
             if (hijo && std::fscanf(hijo, "%lf %lf", &transcurrido, &cpu) == 2) {
-                transcurridos.push_back(transcurrido);
-                procesador.push_back(cpu);
+                t.transcurridos.push_back(transcurrido);
+                t.procesador.push_back(cpu);
             }
             if (hijo)
                 pclose(hijo);
         }
-        if (transcurridos.empty())
+        std::sort(t.transcurridos.begin(), t.transcurridos.end());
+        std::sort(t.procesador.begin(), t.procesador.end());
+        return t;
+    };
+    std::printf("First quantile of k (df = 9 k), over %d processes each: in a fresh process (median elapsed, "
+                "processor, largest elapsed); after one of another k (median elapsed):\n",
+                Procesos);
+    for (int k = 1; k <= 13; ++k) {
+        const Tiempos nuevo = mide(k, 0), despues = mide(k, k == 1 ? 2 : 1);
+        if (nuevo.transcurridos.empty() || despues.transcurridos.empty())
             return;
-        std::sort(transcurridos.begin(), transcurridos.end());
-        std::sort(procesador.begin(), procesador.end());
-        std::printf("  k %2d: median %8.1f us elapsed, %8.1f us processor; largest %8.1f us elapsed\n", k,
-                    transcurridos[transcurridos.size() / 2], procesador[procesador.size() / 2], transcurridos.back());
+        const auto mediana = [](const std::vector<double> &v) { return v[v.size() / 2]; };
+        std::printf("  k %2d: %8.1f us, %8.1f us, %8.1f us; %8.1f us\n", k, mediana(nuevo.transcurridos),
+                    mediana(nuevo.procesador), nuevo.transcurridos.back(), mediana(despues.transcurridos));
     }
 }
 
@@ -219,8 +235,8 @@ BENCHMARK(BM_CalculaEstabilidad)->Args({3, 3})->Args({10, 10})->Unit(benchmark::
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--primera-llamada") == 0) {
-        midePrimeraLlamada(std::atoi(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], "--primera-llamada") == 0) {
+        midePrimeraLlamada(std::atoi(argv[2]), std::atoi(argv[3]));
         return 0;
     }
     benchmark::Initialize(&argc, argv);
