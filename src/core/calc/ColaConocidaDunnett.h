@@ -3,6 +3,7 @@
 // pooled standard deviation. For each k it is a set of Chebyshev series on pieces of [0, 16]
 // fitted by Ajusta (about 5 ms). The build runs that same fit for k = 1..KCalculados
 // (genera_colas_dunnett) and compiles its exact bits in, so those k cost no fit at run time.
+// Also the Gauss-Legendre rules of this integral and of the distribution's.
 #pragma once
 
 #include <boost/math/constants/constants.hpp>
@@ -62,7 +63,7 @@ inline constexpr int KCalculados = 12;
 extern const std::array<Coeficientes, KCalculados> Calculadas;
 
 // The rule of the integral over the pooled standard deviation's law, ReglaIntegral(), also
-// computed by the build (its first computation costs more than a quantile).
+// computed by the build (computing it takes about as long as a quantile).
 using ReglaDeIntegral = ReglaGauss<24>;
 ReglaDeIntegral ReglaIntegral();
 extern const ReglaDeIntegral ReglaIntegralCalculada;
