@@ -1,9 +1,10 @@
 // Speed of the exact Dunnett quantile (an empty cell of the table) and tail (an adjusted
 // p-value), each with its error against the reference values of
-// tests/fixtures/dunnett-referencia.csv, and of one whole stability calculation.
+// tests/fixtures/dunnett-referencia.csv, of the first quantile of each k in a fresh process,
+// and of one whole stability calculation.
 #include "core/calc/CalculoEstabilidad.h"
-#include "core/calc/EstudioCalculado.h"
 #include "core/calc/DistribucionDunnett.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/study/TEstudio.h"
 
 #include <benchmark/benchmark.h>
@@ -12,11 +13,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -109,6 +114,72 @@ void informaTiempos()
                 micros[micros.size() / 2], micros[micros.size() * 95 / 100], micros.size());
 }
 
+// The first quantile of k, at the df of ten replicates, timed in this process (elapsed and
+// processor time, which a loaded machine stretches less), after an untimed quantile of another
+// k when otra is not 0: the child's part of informaPrimeraLlamada.
+void midePrimeraLlamada(int k, int otra)
+{
+    using Reloj = std::chrono::steady_clock;
+    const auto procesador = [] {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+    };
+    if (otra != 0)
+        benchmark::DoNotOptimize(CuantilDunnett(otra, 9 * otra));
+    const double procesadorAntes = procesador();
+    const Reloj::time_point inicio = Reloj::now();
+    benchmark::DoNotOptimize(CuantilDunnett(k, 9 * k));
+    const double transcurrido = std::chrono::duration<double, std::micro>(Reloj::now() - inicio).count();
+    std::printf("%.3f %.3f\n", transcurrido, procesador() - procesadorAntes);
+}
+
+// The first quantile of each k in processes of its own (this program run again with
+// --primera-llamada k otra), seven per k and case: in a fresh process, where it also pays for
+// everything the process meets for the first time (cold caches, the dynamic linker's binding
+// of the mathematical functions), and after a quantile of another k in the same process, the
+// cost of k itself. Medians, and the largest elapsed time of the fresh processes. k = 13 lies
+// past the tables the build computes.
+void informaPrimeraLlamada()
+{
+    constexpr int Procesos = 7;
+    char programa[4096] = {};
+    if (readlink("/proc/self/exe", programa, sizeof programa - 1) <= 0)
+        return;
+    struct Tiempos {
+        std::vector<double> transcurridos, procesador;
+    };
+    const auto mide = [&](int k, int otra) {
+        Tiempos t;
+        for (int i = 0; i < Procesos; ++i) {
+            const std::string orden = "'" + std::string(programa) + "' --primera-llamada " + std::to_string(k) + " "
+                                      + std::to_string(otra);
+            FILE *hijo = popen(orden.c_str(), "r");
+            double transcurrido = 0, cpu = 0;
+            if (hijo && std::fscanf(hijo, "%lf %lf", &transcurrido, &cpu) == 2) {
+                t.transcurridos.push_back(transcurrido);
+                t.procesador.push_back(cpu);
+            }
+            if (hijo)
+                pclose(hijo);
+        }
+        std::sort(t.transcurridos.begin(), t.transcurridos.end());
+        std::sort(t.procesador.begin(), t.procesador.end());
+        return t;
+    };
+    std::printf("First quantile of k (df = 9 k), over %d processes each: in a fresh process (median elapsed, "
+                "processor, largest elapsed); after one of another k (median elapsed):\n",
+                Procesos);
+    for (int k = 1; k <= 13; ++k) {
+        const Tiempos nuevo = mide(k, 0), despues = mide(k, k == 1 ? 2 : 1);
+        if (nuevo.transcurridos.empty() || despues.transcurridos.empty())
+            return;
+        const auto mediana = [](const std::vector<double> &v) { return v[v.size() / 2]; };
+        std::printf("  k %2d: %8.1f us, %8.1f us, %8.1f us; %8.1f us\n", k, mediana(nuevo.transcurridos),
+                    mediana(nuevo.procesador), nuevo.transcurridos.back(), mediana(despues.transcurridos));
+    }
+}
+
 void BM_CuantilDunnett(benchmark::State &state)
 {
     const int k = int(state.range(0)), df = int(state.range(1));
@@ -175,11 +246,16 @@ BENCHMARK(BM_CalculaEstudio)->Args({3, 3})->Args({10, 10})->Unit(benchmark::kMic
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--primera-llamada") == 0) {
+        midePrimeraLlamada(std::atoi(argv[2]), std::atoi(argv[3]));
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     informaErrores();
     informaTiempos();
+    informaPrimeraLlamada();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

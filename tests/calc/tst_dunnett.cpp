@@ -1,6 +1,7 @@
 // The printed Dunnett table, and the exact distribution behind the critical values computed
 // for its empty cells, against reference values computed independently
 // (tests/fixtures/dunnett-referencia.csv, written by tools/dunnett_referencia.cpp).
+#include "core/calc/ColaConocidaDunnett.h"
 #include "core/calc/DistribucionDunnett.h"
 #include "core/calc/TablaDunnett.h"
 #include "core/rtl/ErrorAplicacion.h"
@@ -9,6 +10,7 @@
 #include <boost/math/distributions/students_t.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <set>
 
@@ -35,6 +37,8 @@ private slots:
     void cuantilInvierteLaDistribucion_data();
     void extremosDeLaDistribucion();
     void mismosBitsEnCadaLlamada();
+    void tablasCalculadasSonElCalculo();
+    void kSinColaCalculada();
     void redondeoReproduceLaTabla();
     void celdaVaciaUsaElValorExacto();
     void celdaVaciaUsaElValorExacto_data();
@@ -353,14 +357,60 @@ void TstDunnett::extremosDeLaDistribucion()
     }
 }
 
-// Each k's tables are fitted on first use: values do not depend on what ran before.
+// Values do not depend on what ran before, a k fitted on first use included.
 void TstDunnett::mismosBitsEnCadaLlamada()
 {
     const double cuantil = CuantilDunnett(7, 13), cola = ColaDunnett(7, 13, 4.5);
-    for (int k = 1; k <= 12; ++k)
+    const double ajustado = CuantilDunnett(15, 13); // k = 15 fitted here
+    for (int k = 1; k <= 16; ++k)
         CuantilDunnett(k, 50, 0.99);
     QCOMPARE(CuantilDunnett(7, 13), cuantil);
     QCOMPARE(ColaDunnett(7, 13, 4.5), cola);
+    QCOMPARE(CuantilDunnett(15, 13), ajustado);
+}
+
+namespace {
+// Where two arrays of doubles first differ in their bits (-0 and NaN included), or nothing.
+template <std::size_t N>
+QString primeraDiferencia(const std::array<double, N> &calculado, const std::array<double, N> &guardado)
+{
+    for (std::size_t n = 0; n < N; ++n)
+        if (std::memcmp(&calculado[n], &guardado[n], sizeof(double)) != 0)
+            return QStringLiteral("[%1]: %2 contra %3").arg(n).arg(calculado[n], 0, 'g', 17).arg(guardado[n], 0, 'g', 17);
+    return {};
+}
+} // namespace
+
+// The tables the build compiled in are the computation itself, bit for bit: a changed fit,
+// compiler or flag cannot leave stale values behind.
+void TstDunnett::tablasCalculadasSonElCalculo()
+{
+    for (int k = 1; k <= ColaConocida::KCalculados; ++k) {
+        const ColaConocida::Coeficientes ajuste = ColaConocida::Ajusta(k);
+        for (std::size_t pieza = 0; pieza < ajuste.size(); ++pieza) {
+            const QString diferencia = primeraDiferencia(ajuste[pieza], ColaConocida::Calculadas[k - 1][pieza]);
+            QVERIFY2(diferencia.isEmpty(), qPrintable(QStringLiteral("k %1, pieza %2%3").arg(k).arg(pieza).arg(diferencia)));
+        }
+    }
+    const ColaConocida::ReglaDeIntegral regla = ColaConocida::ReglaIntegral();
+    const QString nodos = primeraDiferencia(regla.x, ColaConocida::ReglaIntegralCalculada.x);
+    QVERIFY2(nodos.isEmpty(), qPrintable(QStringLiteral("nodo") + nodos));
+    const QString pesos = primeraDiferencia(regla.w, ColaConocida::ReglaIntegralCalculada.w);
+    QVERIFY2(pesos.isEmpty(), qPrintable(QStringLiteral("peso") + pesos));
+}
+
+// Past the stored tables, k is fitted when first asked for: its 5 % value lies between the
+// one for k - 1 and Sidak's bound (P >= P1^k, P1 being Student's two-sided t), and it inverts
+// the distribution.
+void TstDunnett::kSinColaCalculada()
+{
+    const int k = ColaConocida::KCalculados + 1, df = 20;
+    const double d = CuantilDunnett(k, df);
+    const boost::math::students_t_distribution<double> t(df);
+    const double sidak = boost::math::quantile(t, (1 + std::pow(0.95, 1.0 / k)) / 2);
+    QVERIFY2(d > CuantilDunnett(k - 1, df) && d < sidak, qPrintable(QString::number(d, 'g', 17)));
+    QVERIFY(std::abs(ProbabilidadDunnett(k, df, d) - 0.95) < 1e-12);
+    QCOMPARE(CuantilDunnett(k, df), d);
 }
 
 // Every printed cell is the exact value of its published row rounded to two decimals (a df

@@ -1,11 +1,11 @@
 #include "core/calc/DistribucionDunnett.h"
+#include "core/calc/ColaConocidaDunnett.h"
+#include "core/calc/TablaDunnett.h"
 #include "core/comun/Textos.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <boost/math/constants/constants.hpp>
 #include <boost/math/distributions/students_t.hpp>
-#include <boost/math/quadrature/gauss.hpp>
-#include <boost/math/special_functions/chebyshev.hpp>
 #include <boost/math/special_functions/erf.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/tools/minima.hpp>
@@ -22,150 +22,22 @@
 #include <tuple>
 
 namespace {
-// Double arithmetic throughout: no promotion to long double, whose width varies between
-// machines.
-using Politica = boost::math::policies::policy<boost::math::policies::promote_double<false>>;
+using ColaConocida::Politica;
+using TablaCola = ColaConocida::Tabla;
+static_assert(ColaConocida::KCalculados >= DunnettMaxComparaciones);
 
-// Gauss-Legendre rule of order N on [-1, 1], every node with its weight, in a fixed order.
-template <unsigned N>
-struct ReglaGauss {
-    std::array<double, N> x{}, w{};
-    ReglaGauss()
-    {
-        static_assert(N % 2 == 0);
-        using Gauss = boost::math::quadrature::gauss<double, N>;
-        std::size_t n = 0;
-        for (std::size_t i = 0; i < Gauss::abscissa().size(); ++i) {
-            x[n] = -Gauss::abscissa()[i];
-            w[n++] = Gauss::weights()[i];
-            x[n] = Gauss::abscissa()[i];
-            w[n++] = Gauss::weights()[i];
-        }
-    }
-};
-
-template <unsigned N>
-const ReglaGauss<N> &reglaGauss()
+// k = 1..12 from the tables the build computed; any other k fitted on first use and kept.
+TablaCola tablaCola(int k)
 {
-    static const ReglaGauss<N> regla;
-    return regla;
-}
-
-// log(1 - Phi(c)) for c >= 37, where erfc leaves the normal range of doubles: the asymptotic
-// series of Mills' ratio, whose next term is below 2e-17 there.
-double logColaNormalLejana(double c)
-{
-    const double u = 1 / (c * c);
-    const double serie = u * (-1 + u * (3 + u * (-15 + u * (105 + u * (-945 + u * 10395)))));
-    return -c * c / 2 - std::log(c * boost::math::constants::root_two_pi<double>()) + std::log1p(serie);
-}
-
-// R(c) = 1 - G(c): the probability that some of the k differences falls beyond +-c standard
-// errors when sigma is known (k standard normals with correlation 1/2). With the control at
-// z and a = sqrt2 c, one difference falls outside with probability
-// u = 1 - Phi(z + a) + 1 - Phi(a - z), and R(c) = 2 int_0^inf phi(z) (1 - (1 - u)^k) dz.
-// 1 - (1 - u)^k through log1p and expm1 keeps its relative precision when u is tiny. The
-// integrand lives on [0, 9.5] for small a and on a bump around a / 2 of width 1/sqrt2 for
-// large a: panels of width 1 or less over [max(0, a/2 - 6.5), max(a/2 + 6.5, 9.5)] leave
-// out less than 1e-17 of R, and R comes out to a few units in 1e-14.
-double colaConocidaSigma(int k, double c)
-{
-    const double raiz2 = boost::math::constants::root_two<double>();
-    const double a = raiz2 * c;
-    const double desde = std::max(0.0, a / 2 - 6.5), hasta = std::max(a / 2 + 6.5, 9.5);
-    const int paneles = int(std::ceil(hasta - desde));
-    const double radio = (hasta - desde) / paneles / 2;
-    const ReglaGauss<16> &regla = reglaGauss<16>();
-    double suma = 0;
-    for (int panel = 0; panel < paneles; ++panel) {
-        const double centro = desde + (2 * panel + 1) * radio;
-        for (std::size_t i = 0; i < regla.x.size(); ++i) {
-            const double z = centro + radio * regla.x[i];
-            const double u = 0.5 * boost::math::erfc((z + a) / raiz2, Politica())
-                             + 0.5 * boost::math::erfc((a - z) / raiz2, Politica());
-            const double fuera = u < 0.5 ? -std::expm1(k * std::log1p(-u)) : 1 - std::pow(1 - u, k);
-            suma += regla.w[i] * radio * std::exp(-z * z / 2) * fuera;
-        }
-    }
-    return 2 * suma / boost::math::constants::root_two_pi<double>();
-}
-
-// R(c) for one k, from Chebyshev series of degree 16 fitted once on pieces of [0, 16]: R
-// itself below c = 3 (for large k, R has complex zeros near the real axis there, which
-// log R would not survive), log R + c^2/2 above (smooth and slowly varying); within 5e-14 of
-// R. Past 16 two differences beyond c together are less likely than 1e-16 R, and
-// R = 2k (1 - Phi(c)) (Bonferroni).
-class TablaCola {
-public:
-    explicit TablaCola(int k)
-        : k(k)
-    {
-        constexpr int m = Terminos;
-        const double pi = boost::math::constants::pi<double>();
-        for (std::size_t pieza = 0; pieza + 1 < Cortes.size(); ++pieza) {
-            const double a = Cortes[pieza], b = Cortes[pieza + 1];
-            std::array<double, m> valores{};
-            for (int j = 0; j < m; ++j) {
-                const double c = (a + b) / 2 + (b - a) / 2 * std::cos(pi * (j + 0.5) / m);
-                const double r = colaConocidaSigma(k, c);
-                valores[j] = pieza < PiezasDirectas ? r : std::log(r) + c * c / 2;
-            }
-            for (int n = 0; n < m; ++n) {
-                double suma = 0;
-                for (int j = 0; j < m; ++j)
-                    suma += valores[j] * std::cos(n * pi * (j + 0.5) / m);
-                coeficientes[pieza][n] = 2 * suma / m;
-            }
-        }
-    }
-
-    // R(c) = factor * exp(exponente), so that the nodes need neither a log nor an extra exp.
-    struct Valor {
-        double factor;
-        double exponente;
-    };
-
-    // c >= 0, +inf included.
-    Valor cola(double c) const
-    {
-        if (!(c < Cortes.back())) {
-            if (c < 37)
-                return {k * boost::math::erfc(c / boost::math::constants::root_two<double>(), Politica()), 0};
-            return {double(k), std::log(2.0) + logColaNormalLejana(c)};
-        }
-        const std::size_t pieza = std::upper_bound(Cortes.begin(), Cortes.end(), c) - Cortes.begin() - 1;
-        const double a = Cortes[pieza], b = Cortes[pieza + 1];
-        const double v = boost::math::chebyshev_clenshaw_recurrence(coeficientes[pieza].data(), Terminos,
-                                                                    (2 * c - a - b) / (b - a));
-        if (pieza < PiezasDirectas)
-            return {v, 0};
-        return {1, v - c * c / 2};
-    }
-
-    double logCola(double c) const
-    {
-        const Valor r = cola(c);
-        return std::log(r.factor) + r.exponente;
-    }
-
-private:
-    static constexpr std::array<double, 17> Cortes{0, 0.5, 1, 1.5, 2, 2.5, 3, 4, 5, 6, 7, 8, 9.5, 11, 12.5, 14, 16};
-    static constexpr std::size_t PiezasDirectas = 6;
-    static constexpr int Terminos = 17;
-    int k;
-    std::array<std::array<double, Terminos>, Cortes.size() - 1> coeficientes{};
-};
-
-// One table per k, fitted on first use (about 10 ms) and kept.
-const TablaCola &tablaCola(int k)
-{
+    if (k <= ColaConocida::KCalculados)
+        return TablaCola(k, ColaConocida::Calculadas[k - 1]);
     static std::mutex candado;
-    static std::map<int, std::unique_ptr<const TablaCola>> tablas;
+    static std::map<int, std::unique_ptr<const ColaConocida::Coeficientes>> tablas;
     const std::lock_guard<std::mutex> guarda(candado);
-    std::unique_ptr<const TablaCola> &tabla = tablas[k];
+    std::unique_ptr<const ColaConocida::Coeficientes> &tabla = tablas[k];
     if (!tabla)
-        tabla = std::make_unique<const TablaCola>(k);
-    return *tabla;
+        tabla = std::make_unique<const ColaConocida::Coeficientes>(ColaConocida::Ajusta(k));
+    return TablaCola(k, *tabla);
 }
 
 // Q(d) = 1 - P(d) = int f(s) R(d s) ds over S = sqrt(chi2_df / df), as a logarithm, with the
@@ -223,7 +95,7 @@ Cola colaDunnett(const TablaCola &tabla, int df, double d)
         }
     }
 
-    const ReglaGauss<24> &regla = reglaGauss<24>();
+    const ColaConocida::ReglaDeIntegral &regla = ColaConocida::ReglaIntegralCalculada;
     double s0 = 0, s1 = 0, s2 = 0;
     for (int panel = izquierda; panel < derecha; ++panel) {
         const double centro = (cortes[panel] + cortes[panel + 1]) / 2;
@@ -288,7 +160,7 @@ double CuantilDunnett(int k, int df, double p)
     exigeArgumentos(k, df);
     if (!(p >= ProbabilidadMinima && p < 1))
         throw ErrorAplicacion(Mensajes::DunnettProbabilidad.arg(p));
-    const TablaCola &tabla = tablaCola(k);
+    const TablaCola tabla = tablaCola(k);
     // The normal quantile (one comparison, sigma known) bounds the value from below, Sidak's
     // from above: P >= P1^k, so the d with P1(d) = p^(1/k) is at least as large (P1 for
     // Student's t: d^2 / (df + d^2) follows a beta(1/2, df/2) law).

@@ -10,8 +10,9 @@
 // quantile lie within 1e-9 of the exact values (measured against independent reference
 // values: within 1e-13), and the tail within 1e-9 of itself (measured: 2e-14) however far
 // out, down to the smallest doubles; other k and df are computed the same way. The same
-// arguments give the same bits on every call. The first call for a given k fits that k's
-// tables (about 10 ms). k >= 1 and df >= 1, or ErrorAplicacion.
+// arguments give the same bits on every call. The tables of k = 1..12 are computed by the
+// build; the first call for any other k fits that k's (about 5 ms). k >= 1 and df >= 1, or
+// ErrorAplicacion.
 
 // P(max_i |T_i| <= d), to about 1e-15 absolute; 0 for d <= 0. ErrorAplicacion for a NaN d.
 double ProbabilidadDunnett(int k, int df, double d);
