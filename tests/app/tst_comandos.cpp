@@ -275,6 +275,50 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("1\t1.04167"));
     }
 
+    // "Edición › Copiar" asks the active child window, whatever its kind: the study's field
+    // with the cursor, the results' current cell, the report and the detail whole (nothing
+    // selected), the plot as a picture of the window. Never the study from another window.
+    void copiarDeCadaVentana_data()
+    {
+        QTest::addColumn<QString>("comando"); // what opens the window; empty: the study window
+        QTest::newRow("estudio") << "";
+        QTest::newRow("resultados") << "mnudunet";
+        QTest::newRow("informe") << "mnuinforme";
+        QTest::newRow("detalle") << "mnudetalle";
+        QTest::newRow("grafica") << "mnugrafica";
+    }
+    void copiarDeCadaVentana()
+    {
+        QFETCH(QString, comando);
+        Estudio f = abre();
+        if (!comando.isEmpty())
+            Hijo<QAction>(m.ventana, qPrintable(comando))->trigger();
+        QVERIFY(d->todo().isEmpty());
+        QWidget *activa = m->areaMdi()->activeSubWindow()->widget();
+        QClipboard *portapapeles = QGuiApplication::clipboard();
+        portapapeles->setText(QStringLiteral("antes"));
+        if (activa == f.ventana)
+            f.emetodo->selectAll(); // the field with the cursor
+        if (auto *r = qobject_cast<VentanaResultados *>(activa))
+            Hijo<QTableWidget>(r, "stgdunet")->setCurrentCell(2, 1);
+        Hijo<QAction>(m.ventana, "EditCopyItem")->trigger();
+
+        if (activa == f.ventana)
+            QCOMPARE(portapapeles->text(), f.emetodo->text());
+        else if (qobject_cast<VentanaResultados *>(activa))
+            QCOMPARE(portapapeles->text(), QStringLiteral("99"));
+        else if (auto *informe = qobject_cast<VentanaInforme *>(activa))
+            QCOMPARE(portapapeles->text(), informe->lineas().join(QLatin1Char('\n')));
+        else if (auto *detalle = qobject_cast<VentanaDetalle *>(activa))
+            QCOMPARE(portapapeles->text(), detalle->texto());
+        else {
+            QVERIFY(qobject_cast<VentanaGrafica *>(activa));
+            const QImage imagen = portapapeles->image();
+            QCOMPARE(imagen.size(), activa->size());
+            QVERIFY(PixelesDe(imagen, ColorInestable) > 50);
+        }
+    }
+
     // The report: a drag selects and Ctrl+C copies; Ctrl+A selects all; a click, a key,
     // or a modifier let go alone close it.
     void informeSeleccionaYCopia()

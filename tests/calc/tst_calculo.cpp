@@ -1,11 +1,22 @@
 // The stability calculation and its verdict rule.
 #include "core/calc/CalculoEstabilidad.h"
+#include "core/calc/EstudioCalculado.h"
+#include "core/report/Exportacion.h"
+#include "core/report/LineasInforme.h"
 #include "core/study/NumerosEstudio.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/rtl/FormatoGeneral.h"
 
+#include <QJsonDocument>
 #include <QtTest>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <thread>
 
 class TstCalculo : public QObject {
     Q_OBJECT
@@ -18,6 +29,9 @@ private slots:
     void todoIgualAlTiempoCero();
     void fallas();
     void fallas_data();
+    void ordenDeLasFallas();
+    void ordenDeLasFallas_data();
+    void variosHilos();
     void tiempoCeroDobleMismoPeso();
     void celdaVaciaDeLaTabla();
     void interpretacion();
@@ -199,6 +213,112 @@ void TstCalculo::fallas()
     } catch (const ErrorAplicacion &error) {
         QCOMPARE(error.mensaje(), mensaje);
     }
+}
+
+// Studies that fail in two places, through the one road: the values are read once, but a
+// fault comes out where the calculation reaches it (V(i, j), then V0(j), divided at once,
+// for every i and j before any sum), so the first fault met is the one reported.
+void TstCalculo::ordenDeLasFallas_data()
+{
+    QTest::addColumn<QList<QStringList>>("columnas");
+    QTest::addColumn<QString>("mensaje");
+    const QStringList bien = {"98", "99", "100"};
+    QTest::newRow("time zero 0 at (1, 1), then a text at (1, 2)")
+        << QList<QStringList>{{"0", "100", "100"}, {"98", "abc", "100"}, bien} << "Floating point division by zero";
+    QTest::newRow("a text at (1, 1), then time zero 0")
+        << QList<QStringList>{{"0", "100", "100"}, {"abc", "99", "100"}, bien}
+        << "'abc' is not a valid floating point value";
+    QTest::newRow("the condition's text before time zero's")
+        << QList<QStringList>{{"x1", "100", "100"}, {"abc", "99", "100"}, bien}
+        << "'abc' is not a valid floating point value";
+    QTest::newRow("time zero's text before a later condition's")
+        << QList<QStringList>{{"x1", "100", "100"}, bien, {"abc", "99", "100"}}
+        << "'x1' is not a valid floating point value";
+    QTest::newRow("0 over 0, then a text")
+        << QList<QStringList>{{"0", "100", "100"}, {"0", "abc", "100"}, bien} << "Invalid floating point operation";
+    QTest::newRow("a text in the last condition before a mean of 0 in the first")
+        << QList<QStringList>{{"100", "100", "100"}, {"0", "0", "0"}, {"95", "abc", "97"}}
+        << "'abc' is not a valid floating point value";
+    QTest::newRow("an overflow, then a text")
+        << QList<QStringList>{{"1e-300", "100", "100"}, {"1e300", "abc", "100"}, bien} << "Floating point overflow";
+    QTest::newRow("a value too large to read, then time zero 0")
+        << QList<QStringList>{{"100", "0", "100"}, {"1e999", "99", "100"}, bien} << "Floating point overflow";
+}
+
+void TstCalculo::ordenDeLasFallas()
+{
+    QFETCH(QList<QStringList>, columnas);
+    QFETCH(QString, mensaje);
+    try {
+        CalculaEstudio(estudio(columnas));
+        QFAIL("no error");
+    } catch (const ErrorAplicacion &error) {
+        QCOMPARE(error.mensaje(), mensaje);
+    }
+}
+
+namespace {
+// Everything a calculation gives, as bytes: every double's bits, the report, the JSON.
+QByteArray Huella(const TEstudio &e)
+{
+    QByteArray h;
+    try {
+        const TEstudioCalculado c = CalculaEstudio(e);
+        const TResultados &r = c.resultados;
+        const auto bits = [&](const auto &valor) { h.append(reinterpret_cast<const char *>(&valor), sizeof valor); };
+        for (const auto *campo : {&r.Media, &r.DifAbs, &r.LIC, &r.LSC, &r.DesvEst, &r.CoefVar})
+            bits(*campo);
+        for (double v : {r.ValorCritico, r.PromedioTotal, r.DesvEstTotal, r.CoefVarTotal, r.VarianzaComun,
+                         r.ErrorEstandar, c.detalle.valorCriticoExacto})
+            bits(v);
+        bits(r.Porcentaje);
+        h += LineasInforme(c).join(QLatin1Char('\n')).toUtf8();
+        h += QJsonDocument(ResultadosJson(QStringLiteral("x"), c)).toJson();
+    } catch (const ErrorAplicacion &error) {
+        h = error.mensaje().toUtf8();
+    }
+    return h;
+}
+} // namespace
+
+// Calculations of different studies at once, in several threads and in shuffled orders,
+// give each study the bits it gets alone: every count, table cell and value through the
+// road, empty table cells (the exact quantile) and a failure included.
+void TstCalculo::variosHilos()
+{
+    QList<TEstudio> estudios;
+    for (const auto &[n, r] : {std::pair{2, 3}, {3, 3}, {2, 2}, {10, 2}, {4, 10}, {10, 10}, {7, 5}, {2, 7}, {6, 4},
+                               {9, 9}, {5, 6}, {8, 3}})
+        estudios << estudio([&, n = n, r = r] {
+            QList<QStringList> columnas(n + 1);
+            for (int c = 0; c <= n; ++c)
+                for (int j = 1; j <= r; ++j)
+                    columnas[c] << QString::number(100 - 0.37 * c * c + 0.9 * j - 0.05 * c * j, 'g', 6);
+            return columnas;
+        }());
+    estudios << estudio({{"100", "0", "100"}, {"98", "99", "100"}, {"95", "96", "97"}}); // division by zero
+    QList<QByteArray> solos;
+    for (const TEstudio &e : estudios)
+        solos << Huella(e);
+
+    constexpr int Hilos = 4, Vueltas = 20;
+    std::atomic<int> distintas = 0;
+    std::vector<std::thread> hilos;
+    for (int h = 0; h < Hilos; ++h)
+        hilos.emplace_back([&, h] {
+            std::vector<int> orden(estudios.size());
+            for (std::size_t i = 0; i < orden.size(); ++i)
+                orden[i] = int(i);
+            std::mt19937 azar(h);
+            for (int v = 0; v < Vueltas; ++v) {
+                std::shuffle(orden.begin(), orden.end(), azar);
+                for (int i : orden)
+                    distintas += Huella(estudios[i]) != solos[i];
+            }
+        });
+    for (std::thread &h : hilos)
+        h.join();
+    QCOMPARE(distintas.load(), 0);
 }
 
 // Only the ratio to the replicate's own time-zero value enters.

@@ -117,6 +117,20 @@ private slots:
         QVERIFY(l.filter(QStringLiteral("CondTiemp1")).front().contains(QStringLiteral("   —   ")));
     }
 
+    // Time zero uneven: each replicate is a percentage of its own time-zero replicate, as
+    // the calculation formed it, in the detail and in its lines.
+    void porcentajesDeSuPropioTiempoCero()
+    {
+        const TEstudio e = EstudioDePrueba({{"100", "200", "50"}, {"98", "190", "51"}, {"101", "210", "45"}});
+        const TEstudioCalculado c = CalculaEstudio(e);
+        QCOMPARE(c.detalle.porcentajes, (QList<QList<double>>{{98, 95, 102}, {101, 105, 90}}));
+        QCOMPARE(c.resultados.Media[1], 295.0 / 3);
+        const QStringList l = LineasDetalle(c);
+        const qsizetype porcentajes = l.indexOf(QStringLiteral("PORCENTAJES DEL TIEMPO CERO"));
+        QCOMPARE(l[porcentajes + 2].simplified(), QStringLiteral("CondTiemp1 98 95 102"));
+        QCOMPARE(l[porcentajes + 3].simplified(), QStringLiteral("CondTiemp2 101 105 90"));
+    }
+
     // Two replicates of two conditions reach an empty cell of the table: the value
     // used is the computed one, and the lines say where it came from.
     void valorCalculado()

@@ -105,6 +105,15 @@ private slots:
         }
     }
 
+    // Each condition's replicates as percentages of their own time-zero replicate.
+    void jsonPorcentajes()
+    {
+        const TEstudio e = EstudioDePrueba({{"100", "200", "50"}, {"98", "190", "51"}, {"101", "210", "45"}});
+        const QJsonArray res = PorTexto(ResultadosJson({}, CalculaEstudio(e)))[QStringLiteral("resultados")].toArray();
+        QCOMPARE(res[0].toObject()[QStringLiteral("porcentajes")].toArray(), (QJsonArray{98, 95, 102}));
+        QCOMPARE(res[1].toObject()[QStringLiteral("porcentajes")].toArray(), (QJsonArray{101, 105, 90}));
+    }
+
     void jsonSinVarianza()
     {
         const TEstudio e = EstudioDePrueba({{"100", "50"}, {"100", "50"}, {"100", "50"}});
