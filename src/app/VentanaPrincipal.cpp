@@ -2,6 +2,7 @@
 #include "core/calc/DetalleEstadistico.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "core/rtl/Conversiones.h"

@@ -10,6 +10,7 @@
 #include "ui/calc/VentanaResultados.h"
 #include "ui/print/VentanaGrafica.h"
 #include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
 #include "ui/print/DialogoImpresion.h"
 #include "core/report/LineasInforme.h"
 #include "ui/report/VentanaInforme.h"

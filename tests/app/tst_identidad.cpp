@@ -1,6 +1,7 @@
 // Splash timer, about boxes, help topics and F1 on menus and windows.
 #include "Partes.h"
 #include "Prueba.h"
+#include "core/report/Exportacion.h"
 #include "ui/shell/Ayuda.h"
 #include "ui/shell/FiltroAyuda.h"
 #include "ui/shell/DialogoAcercaDe.h"
@@ -65,6 +66,7 @@ private slots:
     void acercaDeNuevoCadaVezYOkOculta();
     void cadaContextoTieneTema();
     void ayudaNoCreaVentanaHastaUsarse();
+    void ayudaDeExportarLeeLaTabla();
     void indiceEncuentraTemaPorPalabra_data();
     void indiceEncuentraTemaPorPalabra();
     void f1EnMenuAbreTema_data();
@@ -175,6 +177,28 @@ void TstIdentidad::cadaContextoTieneTema()
     QCOMPARE(ayuda.ventana()->paginaActual(), QUrl(Ayuda::paginaContenido()));
     ayuda.muestraContenido();
     QCOMPARE(Hijo<QTextBrowser>(ayuda.ventana(), "navegador")->documentTitle(), QStringLiteral("Contenido"));
+}
+
+// The export topic lists every format of the export table with its command line, the
+// one "Exportar resultados..." writes first; the index finds the words of that list.
+void TstIdentidad::ayudaDeExportarLeeLaTabla()
+{
+    Ayuda ayuda;
+    ayuda.muestraTema(ContextoAyuda::Exportar);
+    const QString texto = Hijo<QTextBrowser>(ayuda.ventana(), "navegador")->toPlainText();
+    qsizetype anterior = -1;
+    for (bool enDialogo : {true, false})
+        for (const TFormatoExportacion &f : FormatosExportacion()) {
+            if (f.enDialogo != enDialogo)
+                continue;
+            const QString linea = QStringLiteral("estabilidad --%1 ESTUDIO.w07").arg(f.opcion);
+            const qsizetype donde = texto.indexOf(linea);
+            QVERIFY2(donde > anterior, qPrintable(linea));
+            QVERIFY2(texto.contains(f.descripcion.left(40)), qPrintable(f.descripcion));
+            anterior = donde;
+        }
+    QVERIFY(!texto.contains(QStringLiteral("formatos-de-exportacion")));
+    QVERIFY(ayuda.ventana()->buscaPaginas(QStringLiteral("arreglo")).contains(QUrl(Ayuda::paginaDeContexto(ContextoAyuda::Exportar))));
 }
 
 void TstIdentidad::ayudaNoCreaVentanaHastaUsarse()

@@ -2,6 +2,7 @@
 // and values, and saves that fail without harming the file already on disk.
 #include "core/files/LlamadasArchivo.h"
 #include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/Cp1252.h"
 

@@ -2,8 +2,9 @@
 // followed by CR LF; the five general fields, then the grid's headings, labels and
 // values in a fixed order that the counts on lines 4 and 5 size. The reader is the
 // exact mirror of the writer: a study opened and saved without edits gives back its
-// file byte for byte. Errors are ErrorAplicacion with the file messages of
-// ErrorDeArchivo, or a Spanish message for what the format or the limits refuse.
+// file byte for byte. The disk is GuardadoSeguro's: its checked save and read.
+// Errors are ErrorAplicacion with the file messages of ErrorDeArchivo, or a Spanish
+// message for what the format or the limits refuse.
 #pragma once
 
 #include "core/comun/Textos.h"
@@ -12,7 +13,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <cerrno>
 
 // The file's bytes. The counts are read with StrToInt from econdicion and ereplica
 // and must lie within the file limits of Limites; the grid must be laid out for them (N + 2
@@ -28,40 +28,10 @@ QByteArray EscribeW07(const TEstudio &estudio);
 // no file yet.
 TEstudio LeeW07(const QByteArray &bytes);
 
-// Writes the study to ruta through a temporary file in the target's folder, named
-// ".<name>.guardando-XXXXXX", that replaces the old file only once it is complete
-// and on disk. Every step is checked and the first failure is thrown with its
-// ErrorDeArchivo message; until the rename the old file stays byte for byte as it was,
-// and the temporary file is removed. The new file takes the old one's permissions
-// (a new file the default the umask allows). Refusals of the content come before
-// the disk is touched. A target that is not a regular file (a folder, a FIFO, a
-// device, a socket, a link to nothing or a link loop) is refused and nothing is
-// created; a link to a regular file stays a link and its target gets the new
-// content. A target or folder without write bits counts as read-only ("File access
-// denied"), root or not. Temporary files of that pattern left by an interrupted save
-// of the same target are removed; nothing else in the folder is touched.
+// Writes the study to ruta with GuardaBytes. Refusals of the content (EscribeW07's, and
+// a study larger than Limites::BytesArchivo, which could not be opened again) come
+// before the disk is touched.
 void GuardaW07(const TEstudio &estudio, const QString &ruta);
 
-// The same safe save for any bytes (an export): everything GuardaW07 does once the
-// study has become bytes.
-void GuardaBytes(const QByteArray &bytes, const QString &ruta);
-
-// Reads the study in ruta; it belongs to ruta as given. Anything but a regular file
-// is refused before it is read (a FIFO does not block), and so is a file larger than
-// Limites::BytesArchivo.
+// Reads the study in ruta with LeeBytes; it belongs to ruta as given.
 TEstudio AbreW07(const QString &ruta);
-
-// The system's English message for an error number (errno): "File not found" (a missing file
-// or folder), "Invalid filename", "File access denied", "Disk full" or "I/O error %d".
-ErrorAplicacion ErrorDeArchivo(int codigo);
-
-// Test seam: while an instance lives, GuardaW07 fails partway through writing the
-// temporary file as the system error `codigo` would (a full disk by default). For
-// other steps, see LlamadasArchivo.
-class SimulaFalloEscritura {
-public:
-    explicit SimulaFalloEscritura(int codigo = ENOSPC);
-    ~SimulaFalloEscritura();
-    SimulaFalloEscritura(const SimulaFalloEscritura &) = delete;
-    SimulaFalloEscritura &operator=(const SimulaFalloEscritura &) = delete;
-};

@@ -1,4 +1,5 @@
 #include "ui/shell/VentanaAyuda.h"
+#include "core/report/Exportacion.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,38 @@ const QString EstiloPaginas = QStringLiteral(
     ".mensaje { font-family: 'Liberation Mono'; color: #800000; }"
     ".nota { color: #404040; }"
     "a { color: #0040a0; }");
+
+// Where a page lists the export formats, one item per row of the export table: first the
+// ones that "Exportar resultados..." offers, then the others.
+const QString MarcaFormatos = QStringLiteral("<!--formatos-de-exportacion-->");
+
+QString CompletaPagina(QString html)
+{
+    if (!html.contains(MarcaFormatos))
+        return html;
+    QString lista;
+    for (bool enDialogo : {true, false})
+        for (const TFormatoExportacion &f : FormatosExportacion())
+            if (f.enDialogo == enDialogo)
+                lista += QStringLiteral("<li><code>estabilidad --%1 ESTUDIO.w07%2</code> %3</li>\n")
+                             .arg(f.opcion, f.variosEstudios ? QStringLiteral(" [ESTUDIO.w07 ...]") : QString(),
+                                  f.descripcion.toHtmlEscaped());
+    return html.replace(MarcaFormatos, lista);
+}
+
+// The help pages with what they take from the program's tables filled in.
+class NavegadorAyuda : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int tipo, const QUrl &nombre) override
+    {
+        QVariant recurso = QTextBrowser::loadResource(tipo, nombre);
+        if (tipo != QTextDocument::HtmlResource)
+            return recurso;
+        return CompletaPagina(recurso.typeId() == QMetaType::QByteArray ? QString::fromUtf8(recurso.toByteArray())
+                                                                          : recurso.toString());
+    }
+};
 
 // Lower case without accents, so "calculo" finds "Cálculos".
 QString Normaliza(const QString &texto)
@@ -82,7 +115,7 @@ VentanaAyuda::VentanaAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
     capaIndice->addWidget(listaIndice);
     panelIndice->hide();
 
-    navegador = new QTextBrowser(this);
+    navegador = new NavegadorAyuda(this);
     navegador->setObjectName(QStringLiteral("navegador"));
     navegador->setOpenLinks(true);
     navegador->setOpenExternalLinks(false);
@@ -166,7 +199,7 @@ void VentanaAyuda::construyeIndice()
         QFile f(QStringLiteral(":/ayuda/") + archivo);
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        const QString html = QString::fromUtf8(f.readAll());
+        const QString html = CompletaPagina(QString::fromUtf8(f.readAll()));
         const QUrl url(QStringLiteral("qrc:/ayuda/") + archivo);
         if (url == QUrl(PaginaContenido))
             continue;
