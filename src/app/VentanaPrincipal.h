@@ -61,11 +61,6 @@ public:
     // keeps the outcome (1: a fault was reported).
     bool ValidaCaptura();
     unsigned char ErrorCaptura = 0;
-    // The current study on the one road (CompruebaEstudio, CalculaEstudio), the check's
-    // fault reported as ValidaCaptura reports it: none when the check failed. The
-    // calculation's error is thrown.
-    std::optional<TEstudioComprobado> compruebaEstudioActual();
-    std::optional<TEstudioCalculado> calculaEstudioActual();
 
     // Commands.
     void FileNew();
@@ -98,10 +93,6 @@ public:
 
     // Opens the study in the file as "Abrir..." does, when "Abrir..." is enabled.
     void abreArchivo(const QString &ruta);
-    bool puedeAbrir() const;
-
-    // Adds a child window to the frame where it asks to be placed, and shows it.
-    QMdiSubWindow *agregaHija(VentanaHija *ventana);
 
 signals:
     void activada();
@@ -121,6 +112,15 @@ private:
     // AnfitrionImpresion
     std::optional<TEstudio> estudioParaImprimir() const override;
     std::optional<TEstudioCalculado> calculaEstudio() override { return calculaEstudioActual(); }
+
+    // The current study on the one road (CompruebaEstudio, CalculaEstudio), the check's
+    // fault reported as ValidaCaptura reports it: none when the check failed. The
+    // calculation's error is thrown.
+    std::optional<TEstudioComprobado> compruebaEstudioActual();
+    std::optional<TEstudioCalculado> calculaEstudioActual();
+    bool puedeAbrir() const;
+    // Adds a child window to the frame where it asks to be placed, and shows it.
+    QMdiSubWindow *agregaHija(VentanaHija *ventana);
 
     void creaMenus();
     void creaBarraRapida();

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <string_view>
 
 namespace Limites {
 // Storage conditions (time zero not counted) and replicates of a study that can be
@@ -31,6 +33,35 @@ inline constexpr int MaxReplicacionesArchivo = 20;
 // save refuses a larger study, so every saved study opens again.
 inline constexpr qsizetype BytesArchivo = qsizetype(1) << 20;
 
+// Whether a message names a range of these limits in its own words, antes + minimo +
+// entre + maximo + despues ("de 2 a 10 condiciones", "2-10"): the messages that name a
+// limit are checked against it when the program is compiled.
+constexpr bool NombraRango(std::u16string_view texto, std::u16string_view antes, int minimo,
+                           std::u16string_view entre, int maximo, std::u16string_view despues = {})
+{
+    char16_t buscado[128]{};
+    std::size_t n = 0;
+    const auto agrega = [&](std::u16string_view parte) {
+        for (char16_t c : parte)
+            buscado[n++] = c;
+    };
+    const auto numero = [&](int valor) {
+        char16_t cifras[12]{};
+        std::size_t k = 0;
+        do
+            cifras[k++] = char16_t(u'0' + valor % 10);
+        while ((valor /= 10) > 0);
+        while (k > 0)
+            buscado[n++] = cifras[--k];
+    };
+    agrega(antes);
+    numero(minimo);
+    agrega(entre);
+    numero(maximo);
+    agrega(despues);
+    return texto.find(std::u16string_view(buscado, n)) != std::u16string_view::npos;
+}
+
 // Characters the study window's fields take from the keyboard (a file may hold more).
 inline constexpr int LongitudMetodo = 60;
 inline constexpr int LongitudAnalista = 60;
@@ -52,9 +83,8 @@ inline const QString TituloNuevo = QStringLiteral("Nuevo");
 // The file dialogs' one filter ("3.0", unlike the product's version) and the save dialog's title.
 inline const QString FiltroW07 = QStringLiteral("Korven v.w. 3.0 (*.w07)");
 inline const QString TituloGuardarComo = QStringLiteral("Guardar como");
-// The export's save dialog: its title and its one filter.
+// The export's save dialog; its filters come from the export table (Exportacion.h).
 inline const QString TituloExportar = QStringLiteral("Exportar resultados");
-inline const QString FiltroCsv = QStringLiteral("Resultados para hoja de cálculo (*.csv)");
 } // namespace Textos
 
 // Hints ("short|long") of the editing commands, shared by the menu "&Edición" and the
@@ -69,12 +99,38 @@ inline const QString Pegar = QStringLiteral("Edición|Pega el contenido del port
 } // namespace Pistas
 
 namespace Mensajes {
+// The messages that name limits, as the compiler checks them against Limites.
+namespace ConLimites {
+using Limites::NombraRango;
+inline constexpr std::u16string_view CondicionesFueraDeRenfo = u"Datos fuera de renfo, 2-10 condiciones almacenaje-tiempo.";
+static_assert(NombraRango(CondicionesFueraDeRenfo, u"", Limites::MinCondiciones, u"-", Limites::MaxCondiciones,
+                          u" condiciones"));
+inline constexpr std::u16string_view ReplicacionesFueraDeRenfo = u"Datos fuera de renfo, 3-10 valoraciones (Replicaciones).";
+static_assert(NombraRango(ReplicacionesFueraDeRenfo, u"", Limites::MinReplicacionesCaptura, u"-",
+                          Limites::MaxReplicaciones, u" valoraciones"));
+inline constexpr std::u16string_view CondicionesFueraDeRango =
+    u"Datos fuera de rango, de 2 a 10 condiciones de almacenaje-tiempo.";
+static_assert(NombraRango(CondicionesFueraDeRango, u"de ", Limites::MinCondiciones, u" a ", Limites::MaxCondiciones,
+                          u" condiciones"));
+inline constexpr std::u16string_view ReplicacionesFueraDeRango =
+    u"Datos fuera de rango, de 2 a 10 valoraciones replicaciones.";
+static_assert(NombraRango(ReplicacionesFueraDeRango, u"de ", Limites::MinReplicaciones, u" a ",
+                          Limites::MaxReplicaciones, u" valoraciones"));
+inline constexpr std::u16string_view CalculoFueraDeRango =
+    u"No se puede calcular: se requieren de 2 a 10 condiciones de almacenaje-tiempo y de 2 a 10 valoraciones "
+    u"replicaciones.";
+static_assert(NombraRango(CalculoFueraDeRango, u"de ", Limites::MinCondiciones, u" a ", Limites::MaxCondiciones,
+                          u" condiciones")
+              && NombraRango(CalculoFueraDeRango, u"de ", Limites::MinReplicaciones, u" a ", Limites::MaxReplicaciones,
+                             u" valoraciones"));
+} // namespace ConLimites
+
 // Leaving the counts' fields ("renfo" and the missing full stops are the system's own).
 inline const QString FaltaCondicionesCampo = QStringLiteral("Falta capturar el número de condiciones de almacenaje-tiempo");
 inline const QString FaltaReplicacionesCampo = QStringLiteral("Falta capturar el número de valoraciones replicaciones");
 inline const QString CuentaNoNumerica = QStringLiteral("El valor de captura no es un valor numérico.");
-inline const QString CondicionesFueraDeRenfo = QStringLiteral("Datos fuera de renfo, 2-10 condiciones almacenaje-tiempo.");
-inline const QString ReplicacionesFueraDeRenfo = QStringLiteral("Datos fuera de renfo, 3-10 valoraciones (Replicaciones).");
+inline const QString CondicionesFueraDeRenfo = QStringView(ConLimites::CondicionesFueraDeRenfo).toString();
+inline const QString ReplicacionesFueraDeRenfo = QStringView(ConLimites::ReplicacionesFueraDeRenfo).toString();
 
 // Entering the grid, and the completeness check's steps 5 and 6.
 inline const QString ColumnasNoCoinciden = QStringLiteral(
@@ -88,9 +144,9 @@ inline const QString DatoNoNumerico = QStringLiteral("Algun dato capturado no es
 
 // The completeness check.
 inline const QString FaltaCondiciones = QStringLiteral("Falta capturar el número de condiciones de almacenaje-tiempo.");
-inline const QString CondicionesFueraDeRango = QStringLiteral("Datos fuera de rango, de 2 a 10 condiciones de almacenaje-tiempo.");
+inline const QString CondicionesFueraDeRango = QStringView(ConLimites::CondicionesFueraDeRango).toString();
 inline const QString FaltaReplicaciones = QStringLiteral("Falta capturar el número de valoraciones replicaciones.");
-inline const QString ReplicacionesFueraDeRango = QStringLiteral("Datos fuera de rango, de 2 a 10 valoraciones replicaciones.");
+inline const QString ReplicacionesFueraDeRango = QStringView(ConLimites::ReplicacionesFueraDeRango).toString();
 // "Falta capturar la <r> ª muestra de la condición <heading>."
 inline QString FaltaMuestra(int fila, const QString &condicion)
 {
@@ -103,8 +159,7 @@ inline const QString PreguntaGuardar = QStringLiteral("Se realizaron cambios!\nQ
 inline const QString TituloPreguntaGuardar = QStringLiteral("Guardar archivo?");
 
 // The calculation, reached with counts it cannot hold (only on paths without the check).
-inline const QString CalculoFueraDeRango = QStringLiteral(
-    "No se puede calcular: se requieren de 2 a 10 condiciones de almacenaje-tiempo y de 2 a 10 valoraciones replicaciones.");
+inline const QString CalculoFueraDeRango = QStringView(ConLimites::CalculoFueraDeRango).toString();
 
 // A block pasted into the study grid that does not fit from the chosen cell.
 inline QString BloqueNoCabe(int filas, int columnas, int filasLibres, int columnasLibres)

@@ -11,6 +11,12 @@ const QString Leyenda = QStringLiteral("Diferencia con el tiempo cero, media - 1
 
 // Limits that land on a tick up to rounding stay on it instead of adding a step.
 constexpr double Holgura = 1e-9;
+
+// The verdict texts of the plot.
+QString TextoVeredicto(bool estable)
+{
+    return estable ? QStringLiteral("Estable") : QStringLiteral("Inestable");
+}
 } // namespace
 
 TDatosGrafica DatosGrafica(const TEstudioCalculado &calculado)
@@ -87,10 +93,6 @@ QString TextoMarca(double valor, int decimales)
     return QString::number(valor, 'f', decimales).replace(QLatin1Char('.'), SeparadorDecimal());
 }
 
-QString TextoVeredicto(bool estable)
-{
-    return estable ? QStringLiteral("Estable") : QStringLiteral("Inestable");
-}
 
 void DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafica &a, int puntos)
 {

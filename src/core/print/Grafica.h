@@ -42,9 +42,6 @@ TEjeGrafica EjeGrafica(const TDatosGrafica &datos, int marcas);
 // A tick's label with the user's decimal separator ("-2.5", "0", "1,25").
 QString TextoMarca(double valor, int decimales);
 
-// The verdict texts of the plot.
-QString TextoVeredicto(bool estable);
-
 // The plot's colours: stable, unstable (a pair told apart with any colour vision),
 // the grid.
 inline constexpr TColor ColorEstable{0, 114, 178};

@@ -12,6 +12,15 @@ namespace {
 
 const QString Fuente = QStringLiteral("ARIAL");
 
+// Fixed lines of every page: the study's fields (results and plot pages) and the
+// signature lines. The layouts hold the study limits: the results page's totals, on
+// lines 2N + 20 to 2N + 22, end above the study's fields, and the general-information
+// page's second block, on lines R + 23 to 2R + 23, ends above the signature lines.
+constexpr int RenglonCamposEstudio = 45;
+constexpr int RenglonFirmas = 56;
+static_assert(2 * Limites::MaxCondiciones + 22 < RenglonCamposEstudio);
+static_assert(2 * Limites::MaxReplicaciones + 23 < RenglonFirmas);
+
 // Counts of the general-information page, read before the job starts. The page layout
 // holds 10 conditions of 10 replicates; larger counts would print over the signature
 // lines, so they are refused like the completeness check refuses them.
@@ -50,19 +59,20 @@ public:
     // The study's fields on lines 45 to 49, whatever N is.
     void datosEstudio(const TEstudio &e)
     {
-        texto(45, 45, QStringLiteral("Nombre del método: ") + e.emetodo);
-        texto(45, 46, QStringLiteral("Nombre del Analista: ") + e.eanalista);
-        texto(45, 47, QStringLiteral("Número de condiciones de almacenaje tiempo (sin el inicial): ") + e.econdicion);
-        texto(45, 48, QStringLiteral("Número de valoraciones (Replicaciones): ") + e.ereplica);
-        texto(45, 49, QStringLiteral("Fecha: ") + e.efecha);
+        const int r = RenglonCamposEstudio;
+        texto(45, r, QStringLiteral("Nombre del método: ") + e.emetodo);
+        texto(45, r + 1, QStringLiteral("Nombre del Analista: ") + e.eanalista);
+        texto(45, r + 2, QStringLiteral("Número de condiciones de almacenaje tiempo (sin el inicial): ") + e.econdicion);
+        texto(45, r + 3, QStringLiteral("Número de valoraciones (Replicaciones): ") + e.ereplica);
+        texto(45, r + 4, QStringLiteral("Fecha: ") + e.efecha);
     }
 
     // Signature lines, footer and closing rule, at fixed places on every page. The
     // signature texts end with a blank: the system's own.
     void pie()
     {
-        texto(45, 56, QStringLiteral("Realizó:_________________________ "));
-        texto(225, 56, QStringLiteral("Revisó:_________________________ "));
+        texto(45, RenglonFirmas, QStringLiteral("Realizó:_________________________ "));
+        texto(225, RenglonFirmas, QStringLiteral("Revisó:_________________________ "));
         const QString &version = Textos::NombreProducto;
         l_.escribe(l_.anchoPagina() - l_.anchoTexto(version), 58 * d_.AltoRenglon, version);
         regla(59 * d_.AltoRenglon);

@@ -1,21 +1,33 @@
 #include "core/shell/EstadoComandos.h"
 
+#include <iterator>
+
 namespace {
 constexpr Cambio S = Cambio::Activa, N = Cambio::Desactiva, _ = Cambio::Igual;
+
+// A row names every group, so a group added to Grupo without its column does not compile
+// (a short brace list would leave the missing columns "unchanged" without a word).
+template <typename... C>
+constexpr std::array<Cambio, NumGrupos> Fila(C... cambios)
+{
+    static_assert(sizeof...(C) == NumGrupos, "a row of the command-state table names every group");
+    return {cambios...};
+}
 
 // Columns: Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, the menu
 // "&Cálculos", its computing commands, the menu "&Edición" (which follows the study
 // window: on while one exists).
-constexpr std::array<std::array<Cambio, NumGrupos>, NumEventos> Tabla = {{
-    /* AlInicio              */ {S, S, N, N, N, N, N, N, N, N},
-    /* DespuesDeNuevo        */ {N, N, S, N, N, _, _, _, _, S},
-    /* EstudioLeido          */ {N, N, S, N, N, S, S, _, S, S},
-    /* EntradaRejilla        */ {_, _, _, S, S, _, _, S, _, _},
-    /* TeclaUltimaCelda      */ {_, _, _, _, _, S, _, _, S, _},
-    /* VentanaEstudioCerrada */ {_, _, _, N, N, N, _, _, N, N},
-    /* UltimaVentanaCerrada  */ {S, S, N, N, N, N, N, _, _, N},
-    /* ComandoCerrarEstudio  */ {S, S, N, N, N, N, N, _, N, N},
-}};
+constexpr std::array<Cambio, NumGrupos> Tabla[] = {
+    /* AlInicio              */ Fila(S, S, N, N, N, N, N, N, N, N),
+    /* DespuesDeNuevo        */ Fila(N, N, S, N, N, _, _, _, _, S),
+    /* EstudioLeido          */ Fila(N, N, S, N, N, S, S, _, S, S),
+    /* EntradaRejilla        */ Fila(_, _, _, S, S, _, _, S, _, _),
+    /* TeclaUltimaCelda      */ Fila(_, _, _, _, _, S, _, _, S, _),
+    /* VentanaEstudioCerrada */ Fila(_, _, _, N, N, N, _, _, N, N),
+    /* UltimaVentanaCerrada  */ Fila(S, S, N, N, N, N, N, _, _, N),
+    /* ComandoCerrarEstudio  */ Fila(S, S, N, N, N, N, N, _, N, N),
+};
+static_assert(std::size(Tabla) == NumEventos, "the command-state table has a row per event");
 } // namespace
 
 const std::array<Cambio, NumGrupos> &FilaEstados(Evento evento)

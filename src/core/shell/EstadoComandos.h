@@ -11,7 +11,8 @@ enum class Grupo {
                       // commands that compute the same way: the plot, the detail and the export
     Edicion,          // the menu "&Edición": it works on the study of the study window
 };
-constexpr int NumGrupos = 10;
+// Edicion is the last group: the table's rows have one column per group in this order.
+constexpr int NumGrupos = static_cast<int>(Grupo::Edicion) + 1;
 
 enum class Evento {
     AlInicio,
@@ -23,7 +24,8 @@ enum class Evento {
     UltimaVentanaCerrada,  // the last child window closes
     ComandoCerrarEstudio,  // the command "C&errar" closed the study window
 };
-constexpr int NumEventos = 8;
+// ComandoCerrarEstudio is the last event: the table has one row per event in this order.
+constexpr int NumEventos = static_cast<int>(Evento::ComandoCerrarEstudio) + 1;
 
 enum class Cambio { Igual, Activa, Desactiva };
 

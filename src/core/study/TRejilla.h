@@ -28,8 +28,6 @@ public:
     {
         return columnas_ == ColumnasPara(condiciones) && filas_ == FilasPara(replicaciones);
     }
-    // A cell holding an assay value: neither in row 0 nor in column 0.
-    static bool esCeldaDato(int columna, int fila) { return columna > 0 && fila > 0; }
     // The bottom-right cell of the grid as laid out.
     bool esUltimaCelda(int columna, int fila) const { return columna == columnas_ - 1 && fila == filas_ - 1; }
 
@@ -50,12 +48,12 @@ public:
     QString valor(int condicion, int replicacion) const { return celda(ColumnaCondicion(condicion), replicacion); }
     QString valorInicial(int replicacion) const { return celda(ColumnaInicial, replicacion); }
 
-    static QString encabezadoColumna(int columna); // "Inicial", "CondTiemp<c-1>"
-    static QString encabezadoFila(int fila);       // "Muestra <r>"
-
     bool operator==(const TRejilla &otra) const;
 
 private:
+    static QString encabezadoColumna(int columna); // "Inicial", "CondTiemp<c-1>"
+    static QString encabezadoFila(int fila);       // "Muestra <r>"
+
     int columnas_ = ColumnasPara(3);
     int filas_ = FilasPara(3);
     QHash<QPair<int, int>, QString> celdas_;

@@ -25,8 +25,6 @@ public:
     int opcion() const;
     void fijaOpcion(int indice);
 
-    void BitBtn1Click();
-    void BitBtn2Click();
     // "Vista &preliminar": the chosen page in the print preview, after the same checks.
     void vistaPreviaClick();
 
@@ -36,6 +34,9 @@ public:
     static QString ArchivoPdfPropuesto(const std::optional<QString> &estudio, const QString &carpetaPdf);
 
 private:
+    void BitBtn1Click();
+    void BitBtn2Click();
+
     QGroupBox *grupo;
     QRadioButton *opcionInfo;
     QRadioButton *opcionResultados;

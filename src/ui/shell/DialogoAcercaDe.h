@@ -14,10 +14,9 @@ class DialogoAcercaDe : public QDialog {
 public:
     explicit DialogoAcercaDe(QWidget *parent = nullptr);
 
-public slots:
+private:
     void OKButtonClick();
 
-private:
     QFrame *Panel1;
     QWidget *ProgramIcon;
     QLabel *ProductName;

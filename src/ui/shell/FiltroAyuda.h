@@ -17,13 +17,13 @@ class FiltroAyuda : public QObject {
 public:
     FiltroAyuda(Ayuda *ayuda, QObject *parent = nullptr);
 
-    // The context F1 would open now for a key sent to receptor (the focus widget
-    // when null), 0 when none.
-    static int contextoActual(QObject *receptor = nullptr);
-
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // The context F1 would open now for a key sent to receptor (the focus widget
+    // when null), 0 when none.
+    static int contextoActual(QObject *receptor = nullptr);
+
     QPointer<Ayuda> ayuda_;
 };
