@@ -1,11 +1,10 @@
 #include "ui/print/DialogoImpresion.h"
+#include "core/comun/Textos.h"
 #include "core/print/PaginasImpresas.h"
+#include "core/shell/ContextosAyuda.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/print/AnfitrionImpresion.h"
 #include "ui/print/LienzoQt.h"
-
-#include "core/comun/Textos.h"
-#include "core/shell/ContextosAyuda.h"
 
 #include <QDir>
 #include <QFileInfo>
