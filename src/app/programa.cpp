@@ -96,7 +96,8 @@ int main(int argc, char *argv[])
     QCommandLineParser lector;
     opciones.describe(lector);
     const bool entendido = lector.parse(argumentos);
-    const auto [modo, formato] = entendido ? opciones.modo(lector) : std::pair<Modo, const TFormatoExportacion *>{Modo::Error, nullptr};
+    const auto [modo, formato] =
+        entendido ? opciones.modo(lector) : std::pair<Modo, const TFormatoExportacion *>{Modo::Error, nullptr};
 
     std::unique_ptr<QCoreApplication> app;
     if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::SvgGrafica) {
