@@ -3,8 +3,8 @@
 
 Writes validacion/referencias/estudios/*.w07 and validacion/referencias/esperados.json.
 The results are computed here, apart from the program: the number forms, the file format,
-the calculation, the report's lines and the number format are written again from the
-description of the system, in Python (IEEE doubles, correctly rounded + - * / and sqrt, in
+the calculation, the report's lines and the number format are written again here, sharing
+no code with the program, in Python (IEEE doubles, correctly rounded + - * / and sqrt, in
 the calculation's own order of operations, so the doubles are the ones the program must
 produce). Dunnett's exact 95 % points and the adjusted p-values (upper tail at |t|) come
 from the independent reference generator tools/dunnett_referencia.cpp, in long double.
