@@ -14,6 +14,10 @@
 //   /tmp/dunnett_referencia --k 7 12 > parte    the rows of k = 7..12 only, to run in parallel
 //   /tmp/dunnett_referencia k gl                one cell's rows
 //   /tmp/dunnett_referencia --cuadruple k gl    one cell in both precisions, with their differences
+//   /tmp/dunnett_referencia --lote < pedidos    the requests of standard input, one a line:
+//       "cuantil k gl" answers "cuantil,k,gl,d" (the 95 % point); "cola k gl t" answers
+//       "cola,k,gl,t,q" with q = 1 - P(max |T_i| <= |t|), t as the request wrote it (a
+//       hexadecimal float passes a double exactly); tools/referencias_oq.py asks this way
 // NDEBUG matters: Boost 1.74's tanh-sinh asserts on nodes that round onto an end point.
 //
 // Rows of the fixture:
@@ -199,10 +203,22 @@ private:
         const Real escala = 1 / (raiz2 * d); // the s at which a = 1
         const auto f = [&](const Real &s) { return densidad(s) * potencia(z, raiz2 * d * s, que); };
         // Where h moves: a near 0 and, for a control far out, a near z; where f moves: s near 1.
-        std::vector<Real> cortes{escala, 4 * escala, Real(0.25), Real(0.5), Real(1), Real(1.5)};
+        std::vector<Real> cortes{Real(0.25), Real(0.5), Real(1), Real(1.5)};
+        std::vector<Real> finos{escala, 4 * escala};
         if (z > 2)
-            cortes.insert(cortes.end(), {(z - 1) * escala, z * escala, (z + 1) * escala});
-        cortes = ordenaCortes<Real>(cortes, 0, 2);
+            finos.insert(finos.end(), {(z - 1) * escala, z * escala, (z + 1) * escala});
+        const Real techo = (z + 2) * escala;
+        if (techo < Real(2) / 1000) {
+            // A d in the thousands: the points that scale with 1/d would all merge away
+            // below the smallest piece of [0, 2], leaving the whole tail to the end of one
+            // wide piece (5e-7 relative at d = 6e5). They keep a scale of their own.
+            std::vector<Real> propios = ordenaCortes<Real>(finos, 0, techo);
+            cortes = ordenaCortes<Real>(cortes, 0, 2);
+            cortes.insert(cortes.begin() + 1, propios.begin() + 1, propios.end());
+        } else {
+            cortes.insert(cortes.end(), finos.begin(), finos.end());
+            cortes = ordenaCortes<Real>(cortes, 0, 2);
+        }
         cortes.push_back(std::numeric_limits<Real>::infinity());
         return integraPorTramos(f, cortes, Tolerancias<Real>::interior());
     }
@@ -284,6 +300,34 @@ void escribeCelda(int k, int gl, bool conCuantil, bool conDistribucion, long dou
     std::cerr << "k " << k << " gl " << gl << '\n';
 }
 
+// Answers the requests of standard input (see the header), each as soon as it is read.
+int lote()
+{
+    using Real = long double;
+    std::string linea;
+    while (std::getline(std::cin, linea)) {
+        std::istringstream campos(linea);
+        std::string clase, textoT;
+        int k = 0, gl = 0;
+        campos >> clase >> k >> gl;
+        if (clase == "cuantil" && campos && k >= 1 && gl >= 1) {
+            std::cout << "cuantil," << k << ',' << gl << ',' << texto(cuantil<Real>(k, gl, 0.95L), false) << std::endl;
+            continue;
+        }
+        campos >> textoT;
+        char *fin = nullptr;
+        const Real t = std::strtold(textoT.c_str(), &fin);
+        if (clase != "cola" || !campos || k < 1 || gl < 1 || fin == textoT.c_str() || *fin != '\0' || !std::isfinite(t)) {
+            std::cerr << "pedido no entendido: " << linea << '\n';
+            return 1;
+        }
+        // Every |T_i| exceeds 0 almost surely.
+        const Real q = t == 0 ? Real(1) : cola<Real>(k, gl, std::abs(t));
+        std::cout << "cola," << k << ',' << gl << ',' << textoT << ',' << texto(q, true) << std::endl;
+    }
+    return 0;
+}
+
 // One cell in both precisions: the fixture's precision is judged by the differences.
 void compara(int k, int gl)
 {
@@ -307,6 +351,8 @@ int main(int argc, char **argv)
         compara(std::atoi(argv[2]), std::atoi(argv[3]));
         return 0;
     }
+    if (argc == 2 && std::string(argv[1]) == "--lote")
+        return lote();
     long double peorSuma = 0;
     if (argc == 3) {
         escribeCelda(std::atoi(argv[1]), std::atoi(argv[2]), true, true, peorSuma);
