@@ -1,6 +1,7 @@
 // main(): the command line decides between the window and one of the batch modes,
 // which need no display.
 #include "app/LineaComandos.h"
+#include "app/LineaRegistro.h"
 #include "app/Main.h"
 #include "app/Traducciones.h"
 #include "core/comun/Textos.h"
@@ -13,7 +14,7 @@
 #include <memory>
 
 namespace {
-enum class Modo { Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Json, Csv, Error };
+enum class Modo { Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Json, Csv, Registro, Error };
 
 struct Opciones {
     QCommandLineOption ayuda{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")};
@@ -39,6 +40,7 @@ struct Opciones {
     QCommandLineOption csv{QStringLiteral("csv"),
                            QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV"
                                           " para hoja de cálculo, con el separador decimal del usuario.")};
+    OpcionesRegistro registro;
 
     void describe(QCommandLineParser &p) const
     {
@@ -48,6 +50,7 @@ struct Opciones {
                              "Estado de salida: 0 bien; 1 el estudio no se pudo leer, comprobar o calcular;"
                              " 2 la línea de órdenes no se entiende."));
         p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, svgGrafica, json, csv});
+        registro.agrega(p);
         p.addPositionalArgument(QStringLiteral("archivo"),
                                 QStringLiteral("Estudio (.w07). Un nombre que empieza por «-» va después de «--»."),
                                 QStringLiteral("[archivo]"));
@@ -68,6 +71,11 @@ struct Opciones {
             if (elegido != Modo::Ventana)
                 return Modo::Error;
             elegido = m;
+        }
+        if (registro.pedido(p)) {
+            if (elegido != Modo::Ventana || registro.varios(p))
+                return Modo::Error;
+            elegido = Modo::Registro;
         }
         return elegido;
     }
@@ -151,6 +159,8 @@ int main(int argc, char *argv[])
         return JsonEnSalida(archivos, salida);
     case Modo::Csv:
         return unArchivo([&](const QString &archivo) { return CsvEnSalida(archivo, salida, errores); });
+    case Modo::Registro:
+        return opciones.registro.ejecuta(lector, salida, errores);
     case Modo::Ventana:
         break;
     }
