@@ -646,6 +646,29 @@ private slots:
                  QStringList{QFileInfo(ruta).fileName()});
     }
 
+    // The owner creates the record from the command line; run again, it says so and
+    // changes nothing.
+    void registroCrearPostgres()
+    {
+        saltaSinPg(QStringLiteral("postgresql"));
+        QCOMPARE(pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
+                         {QStringLiteral("CREATE DATABASE laboratorio OWNER dueno")}),
+                 QString());
+        const QString direccion = pg_.direccion(QStringLiteral("dueno"), QStringLiteral("laboratorio"));
+        const auto crea = [&] {
+            QProcess p;
+            p.start(QStringLiteral(PROGRAMA), {QStringLiteral("--registro"), direccion, QStringLiteral("--registro-crear")});
+            p.waitForFinished(60000);
+            return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')).value(0));
+        };
+        const QString mostrada = LeeDireccionRegistro(direccion).mostrada();
+        QCOMPARE(crea(), std::pair(0, MensajesRegistro::Creado.arg(mostrada).arg(AlmacenRegistro::VersionEsquema)));
+        QCOMPARE(crea(), std::pair(0, MensajesRegistro::YaCreado.arg(mostrada).arg(AlmacenRegistro::VersionEsquema)));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        QCOMPARE(almacen->cuentaEntradas(), qint64(1));
+        QCOMPARE(almacen->entrada(1)->usuario, QStringLiteral("dueno"));
+    }
+
     // A PostgreSQL database that holds no record, or a newer one, is refused.
     void postgresSinRegistro()
     {
