@@ -34,6 +34,7 @@ QStringList definiciones()
                        " lugar text NOT NULL, anterior text NOT NULL, nuevo text NOT NULL, PRIMARY KEY (entrada, orden))"),
         QStringLiteral("CREATE TABLE estabilidad.contenidos (huella text PRIMARY KEY, entrada bigint NOT NULL,"
                        " bytes bytea NOT NULL)"),
+        QStringLiteral("CREATE INDEX contenidos_entrada ON estabilidad.contenidos (entrada, huella)"),
         // Nobody changes or removes a row, the owner included, while the triggers stand.
         QStringLiteral("CREATE FUNCTION estabilidad.sin_cambios() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
                        " RAISE EXCEPTION '%1'; END $$")

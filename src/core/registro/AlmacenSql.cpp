@@ -321,9 +321,8 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
                     pagina[*i].cambios.append(leeCambio(c, 1));
             }
         }
-        for (const TEntrada &e : pagina)
-            verificador.entrada(e);
         desde = pagina.back().secuencia;
+        verificador.pagina(std::move(pagina));
     }
     {
         QSqlQuery q = ejecuta(QStringLiteral("SELECT DISTINCT entrada FROM {e}cambios c WHERE NOT EXISTS "
@@ -331,21 +330,23 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
         while (q.next())
             verificador.cambioSinEntrada(q.value(0).toLongLong());
     }
-    // Contents a page at a time by key: their bytes may be large.
+    // Contents a page at a time in the order they were kept: their bytes may be large.
+    qint64 entrada = std::numeric_limits<qint64>::min();
     QString clave;
     for (;;) {
-        QSqlQuery q = ejecuta(
-            QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE huella > ? ORDER BY huella LIMIT %1")
-                .arg(Pagina / 4),
-            {texto(clave)});
-        int filas = 0;
+        QSqlQuery q = ejecuta(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE (entrada, huella) > (?, ?)"
+                                             " ORDER BY entrada, huella LIMIT %1")
+                                  .arg(Pagina / 4),
+                              {entrada, texto(clave)});
+        QList<VerificaCadena::TContenido> pagina;
         while (q.next()) {
-            ++filas;
             clave = q.value(0).toString();
-            verificador.contenido(clave, q.value(1).toLongLong(), Sha256(q.value(2).toByteArray()));
+            entrada = q.value(1).toLongLong();
+            pagina.append({clave, entrada, q.value(2).toByteArray()});
         }
-        if (filas == 0)
+        if (pagina.isEmpty())
             break;
+        verificador.pagina({}, std::move(pagina));
     }
     QSqlQuery q = ejecuta(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
     while (q.next())

@@ -32,8 +32,9 @@ const char *const Definiciones[] = {
     "CREATE INDEX entradas_contenido ON entradas (contenido)",
     "CREATE INDEX entradas_contenido_anterior ON entradas (contenido_anterior)",
     "CREATE TABLE cambios (entrada INTEGER NOT NULL, orden INTEGER NOT NULL, lugar TEXT NOT NULL,"
-    " anterior TEXT NOT NULL, nuevo TEXT NOT NULL, PRIMARY KEY (entrada, orden))",
+    " anterior TEXT NOT NULL, nuevo TEXT NOT NULL, PRIMARY KEY (entrada, orden)) WITHOUT ROWID",
     "CREATE TABLE contenidos (huella TEXT PRIMARY KEY, entrada INTEGER NOT NULL, bytes BLOB NOT NULL)",
+    "CREATE INDEX contenidos_entrada ON contenidos (entrada, huella)",
 };
 
 // The account the process runs as: the system's name for it, not the environment's.
@@ -71,6 +72,8 @@ void AlmacenSqlite::conecta(const QString &ruta)
         falla(b.lastError());
     // Every commit on disk before it returns: the file is replaced only after it.
     ejecutaDirecto(QStringLiteral("PRAGMA synchronous = FULL"));
+    // Reading the whole chain maps the file instead of copying it page by page.
+    ejecutaDirecto(QStringLiteral("PRAGMA mmap_size = 1073741824"));
 }
 
 void AlmacenSqlite::creaEsquema()

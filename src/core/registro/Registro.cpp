@@ -253,8 +253,9 @@ std::optional<TAlteracion> Registro::verificaRegistro(qint64 &entradas)
 {
     VerificaCadena verificador;
     almacen_.recorre(verificador);
+    const std::optional<TAlteracion> alteracion = verificador.resultado();
     entradas = verificador.entradas();
-    return verificador.resultado();
+    return alteracion;
 }
 
 QStringList VeredictoDe(const TEstudio &estudio, const TResultados &resultados)

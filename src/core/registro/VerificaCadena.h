@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <future>
 #include <optional>
 
 struct TAlteracion {
@@ -21,8 +22,21 @@ struct TAlteracion {
 
 class VerificaCadena {
 public:
+    VerificaCadena() = default;
+    VerificaCadena(const VerificaCadena &) = delete;
+    VerificaCadena &operator=(const VerificaCadena &) = delete;
+    ~VerificaCadena();
+
     // Entries in ascending sequence, each with its changes.
     void entrada(const TEntrada &entrada);
+    // The same for a page of entries and one of kept contents (key, entry, bytes): their
+    // hashes are taken on another thread while the caller reads the next pages.
+    struct TContenido {
+        QString clave;
+        qint64 entrada = 0;
+        QByteArray bytes;
+    };
+    void pagina(QList<TEntrada> entradas, QList<TContenido> contenidos = {});
     // A change row whose entry was not among the entries read.
     void cambioSinEntrada(qint64 entrada);
     // A kept content: its key, the entry it names, and the SHA-256 of its bytes.
@@ -31,11 +45,23 @@ public:
     void esquema(int version, qint64 entrada);
 
     // After every row: the first entry that does not match, if any.
-    std::optional<TAlteracion> resultado() const;
+    std::optional<TAlteracion> resultado();
+    // The entries taken in so far (all of them once resultado has run).
     qint64 entradas() const { return leidas_; }
 
 private:
     void falla(qint64 entrada, const QString &causa);
+    void entradaConHuella(const TEntrada &entrada, const QString &huella);
+    // Takes in the page whose hashes are being computed, if any.
+    void recoge();
+
+    struct TLote {
+        QList<TEntrada> entradas;
+        QStringList huellas;
+        QList<TContenido> contenidos;
+        QStringList huellasContenidos;
+    };
+    std::future<TLote> pendiente_;
 
     qint64 leidas_ = 0;
     qint64 esperada_ = 1;
