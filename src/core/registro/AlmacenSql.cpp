@@ -75,6 +75,7 @@ AlmacenSql::AlmacenSql(const TDireccionRegistro &direccion, const QString &contr
 
 AlmacenSql::~AlmacenSql()
 {
+    preparadas_.clear();
     {
         QSqlDatabase b = bd();
         if (b.isOpen())
@@ -93,14 +94,23 @@ void AlmacenSql::falla(const QSqlError &error) const
     throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(direccion(), causa));
 }
 
-QSqlQuery AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
+QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(bd());
-    q.setForwardOnly(true);
-    if (!q.prepare(ConPrefijo(sql, prefijo_)))
-        falla(q.lastError());
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
+    // Prepared once per connection: a study's lineage runs the same few queries many times.
+    std::unique_ptr<QSqlQuery> &preparada = preparadas_[sql];
+    if (!preparada) {
+        auto q = std::make_unique<QSqlQuery>(bd());
+        q->setForwardOnly(true);
+        if (!q->prepare(ConPrefijo(sql, prefijo_))) {
+            const QSqlError error = q->lastError();
+            preparadas_.erase(sql);
+            falla(error);
+        }
+        preparada = std::move(q);
+    }
+    QSqlQuery &q = *preparada;
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
     if (!q.exec())
         falla(q.lastError());
     return q;
@@ -108,8 +118,9 @@ QSqlQuery AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
 
 int AlmacenSql::compruebaVersion()
 {
-    QSqlQuery q = ejecuta(QStringLiteral("SELECT max(version) FROM {e}esquema"));
+    QSqlQuery &q = ejecuta(QStringLiteral("SELECT max(version) FROM {e}esquema"));
     const int version = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
     if (version > VersionEsquema)
         throw ErrorAplicacion(MensajesRegistro::EsquemaMasNuevo.arg(direccion()).arg(version).arg(VersionEsquema));
     return version;
@@ -160,12 +171,13 @@ QList<TEntrada> AlmacenSql::anexa(const QList<TEntradaNueva> &nuevas)
         qint64 secuencia = 0;
         QString previa = HuellaInicial();
         {
-            QSqlQuery ultima =
+            QSqlQuery &ultima =
                 ejecuta(QStringLiteral("SELECT secuencia, huella FROM {e}entradas ORDER BY secuencia DESC LIMIT 1"));
             if (ultima.next()) {
                 secuencia = ultima.value(0).toLongLong();
                 previa = ultima.value(1).toString();
             }
+            ultima.finish();
         }
         const TSello s = sello();
         const int desplazamiento = desplazamientoLocal(s.instante);
@@ -243,8 +255,10 @@ QList<TEntrada> AlmacenSql::anexa(const QList<TEntradaNueva> &nuevas)
 
 qint64 AlmacenSql::cuentaEntradas()
 {
-    QSqlQuery q = ejecuta(QStringLiteral("SELECT count(*) FROM {e}entradas"));
-    return q.next() ? q.value(0).toLongLong() : 0;
+    QSqlQuery &q = ejecuta(QStringLiteral("SELECT count(*) FROM {e}entradas"));
+    const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return n;
 }
 
 QList<TEntrada> AlmacenSql::lee(const QString &donde, const QVariantList &valores)
@@ -252,7 +266,7 @@ QList<TEntrada> AlmacenSql::lee(const QString &donde, const QVariantList &valore
     QList<TEntrada> entradas;
     QHash<qint64, qsizetype> indice;
     {
-        QSqlQuery q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE %2 ORDER BY secuencia")
+        QSqlQuery &q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE %2 ORDER BY secuencia")
                                   .arg(QLatin1String(ColumnasEntrada), donde),
                               valores);
         while (q.next()) {
@@ -262,7 +276,7 @@ QList<TEntrada> AlmacenSql::lee(const QString &donde, const QVariantList &valore
     }
     if (entradas.isEmpty())
         return entradas;
-    QSqlQuery c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios WHERE entrada IN "
+    QSqlQuery &c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios WHERE entrada IN "
                                          "(SELECT secuencia FROM {e}entradas WHERE %1) ORDER BY entrada, orden")
                               .arg(donde),
                           valores);
@@ -286,10 +300,12 @@ QList<TEntrada> AlmacenSql::entradasDeContenido(const QString &huella)
 
 std::optional<QByteArray> AlmacenSql::contenido(const QString &huella)
 {
-    QSqlQuery q = ejecuta(QStringLiteral("SELECT bytes FROM {e}contenidos WHERE huella = ?"), {huella});
-    if (!q.next())
-        return std::nullopt;
-    return q.value(0).toByteArray();
+    QSqlQuery &q = ejecuta(QStringLiteral("SELECT bytes FROM {e}contenidos WHERE huella = ?"), {huella});
+    std::optional<QByteArray> bytes;
+    if (q.next())
+        bytes = q.value(0).toByteArray();
+    q.finish();
+    return bytes;
 }
 
 void AlmacenSql::recorre(VerificaCadena &verificador)
@@ -299,7 +315,7 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
     for (;;) {
         QList<TEntrada> pagina;
         {
-            QSqlQuery q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE secuencia > ? ORDER BY secuencia LIMIT %2")
+            QSqlQuery &q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE secuencia > ? ORDER BY secuencia LIMIT %2")
                                       .arg(QLatin1String(ColumnasEntrada))
                                       .arg(Pagina),
                                   {desde});
@@ -312,7 +328,7 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
         for (qsizetype i = 0; i < pagina.size(); ++i)
             indice.insert(pagina[i].secuencia, i);
         {
-            QSqlQuery c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios "
+            QSqlQuery &c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios "
                                                  "WHERE entrada >= ? AND entrada <= ? ORDER BY entrada, orden"),
                                   {pagina.front().secuencia, pagina.back().secuencia});
             while (c.next()) {
@@ -325,7 +341,7 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
         verificador.pagina(std::move(pagina));
     }
     {
-        QSqlQuery q = ejecuta(QStringLiteral("SELECT DISTINCT entrada FROM {e}cambios c WHERE NOT EXISTS "
+        QSqlQuery &q = ejecuta(QStringLiteral("SELECT DISTINCT entrada FROM {e}cambios c WHERE NOT EXISTS "
                                              "(SELECT 1 FROM {e}entradas e WHERE e.secuencia = c.entrada)"));
         while (q.next())
             verificador.cambioSinEntrada(q.value(0).toLongLong());
@@ -334,7 +350,7 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
     qint64 entrada = std::numeric_limits<qint64>::min();
     QString clave;
     for (;;) {
-        QSqlQuery q = ejecuta(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE (entrada, huella) > (?, ?)"
+        QSqlQuery &q = ejecuta(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE (entrada, huella) > (?, ?)"
                                              " ORDER BY entrada, huella LIMIT %1")
                                   .arg(Pagina / 4),
                               {entrada, texto(clave)});
@@ -348,7 +364,7 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
             break;
         verificador.pagina({}, std::move(pagina));
     }
-    QSqlQuery q = ejecuta(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
+    QSqlQuery &q = ejecuta(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
     while (q.next())
         verificador.esquema(q.value(0).toInt(), q.value(1).toLongLong());
 }

@@ -11,6 +11,8 @@
 
 #include "core/registro/AlmacenRegistro.h"
 
+#include <memory>
+#include <unordered_map>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -49,7 +51,8 @@ protected:
     QSqlDatabase bd() const { return QSqlDatabase::database(conexion_, false); }
     QString tabla(const char *nombre) const { return prefijo_ + QLatin1String(nombre); }
     // Runs one statement with its values; any failure is thrown with the record's name.
-    QSqlQuery ejecuta(const QString &sql, const QVariantList &valores = {});
+    // The statement is kept prepared: read its result before it runs again.
+    QSqlQuery &ejecuta(const QString &sql, const QVariantList &valores = {});
     // The same without preparing it: session settings, transactions, definitions.
     QSqlQuery ejecutaDirecto(const QString &sql);
     [[noreturn]] void falla(const QSqlError &error) const;
@@ -66,6 +69,7 @@ private:
 
     QString conexion_;
     QString prefijo_;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparadas_;
 };
 
 // SQL text that leaves "{e}" for the tables' prefix.
