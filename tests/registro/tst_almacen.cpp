@@ -368,6 +368,10 @@ private slots:
         }
         qint64 n = 0;
         QCOMPARE(Registro(*real).verificaRegistro(n), std::nullopt);
+        // The old file is still the recorded state when the new one did not replace it.
+        if (!nuevo && fallaEn != QLatin1String("temporal") && fallaEn != QLatin1String("registro"))
+            QCOMPARE(Registro(*real).verificaArchivo(EstudioA).situacion,
+                     cambia && fallaEn.isEmpty() ? Situacion::VersionAnterior : Situacion::Registrado);
     }
 
     // What a file is to the record, through a save, its reversal and an unknown file,

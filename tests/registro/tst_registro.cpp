@@ -390,6 +390,14 @@ private slots:
                                     "error de captura"}));
     }
 
+    void veredicto()
+    {
+        const TEstudio e = EjemploResuelto();
+        TResultados r;
+        CalculaEstabilidad(e, r);
+        COMPARA_LISTAS(VeredictoDe(e, r), (QStringList{"CondTiemp1: LA MUESTRA ES ESTABLE", "CondTiemp2: LA MUESTRA ES INESTABLE"}));
+    }
+
     void lineasVerificacion()
     {
         TEstadoArchivo estado;

@@ -230,8 +230,16 @@ TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
         return estado;
     estado.situacion = Situacion::Registrado;
     estado.entrada = *ultimo;
+    // A save replaced it unless its file was then not replaced (recorded right after).
+    const auto sinReemplazo = [&](const TEntrada &guardado) {
+        return std::any_of(entradas.cbegin(), entradas.cend(), [&](const TEntrada &e) {
+            return e.accion == Acciones::ArchivoNoReemplazado && e.secuencia > guardado.secuencia
+                && e.contenidoAnterior == guardado.contenidoAnterior && e.contenido == guardado.contenido;
+        });
+    };
     for (const TEntrada &e : entradas)
-        if (e.contenidoAnterior == h && e.accion == Acciones::Guardado && e.secuencia > ultimo->secuencia) {
+        if (e.contenidoAnterior == h && e.accion == Acciones::Guardado && e.secuencia > ultimo->secuencia
+            && !sinReemplazo(e)) {
             estado.situacion = Situacion::VersionAnterior;
             estado.entrada = e;
             break;
