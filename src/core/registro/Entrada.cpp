@@ -2,10 +2,12 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QStringEncoder>
 #include <cstdlib>
 
 namespace {
-void campo(QByteArray &forma, const char *nombre, const QByteArray &valor)
+// Appends "name length:value\n".
+void campo(QByteArray &forma, const char *nombre, QByteArrayView valor)
 {
     forma += nombre;
     forma += ' ';
@@ -15,13 +17,25 @@ void campo(QByteArray &forma, const char *nombre, const QByteArray &valor)
     forma += '\n';
 }
 
-void campo(QByteArray &forma, const char *nombre, const QString &valor) { campo(forma, nombre, valor.toUtf8()); }
-void campo(QByteArray &forma, const char *nombre, qint64 valor) { campo(forma, nombre, QByteArray::number(valor)); }
-} // namespace
-
-QByteArray FormaCanonica(const TEntrada &e)
+// A text goes in as UTF-8, through a buffer kept per thread rather than a copy per field.
+void campo(QByteArray &forma, const char *nombre, const QString &valor)
 {
-    QByteArray forma = "estabilidad-registro 1\n";
+    thread_local QByteArray utf8;
+    utf8.resize(valor.size() * 3);
+    QStringEncoder codificador(QStringEncoder::Utf8);
+    char *fin = codificador.appendToBuffer(utf8.data(), valor);
+    campo(forma, nombre, QByteArrayView(utf8.constData(), fin - utf8.constData()));
+}
+
+void campo(QByteArray &forma, const char *nombre, qint64 valor)
+{
+    const QByteArray texto = QByteArray::number(valor);
+    campo(forma, nombre, QByteArrayView(texto));
+}
+
+void escribeForma(QByteArray &forma, const TEntrada &e)
+{
+    forma += "estabilidad-registro 1\n";
     campo(forma, "secuencia", e.secuencia);
     campo(forma, "instante", e.instante);
     campo(forma, "desplazamiento", qint64(e.desplazamiento));
@@ -39,6 +53,13 @@ QByteArray FormaCanonica(const TEntrada &e)
         campo(forma, "nuevo", c.nuevo);
     }
     campo(forma, "huella_anterior", e.huellaAnterior);
+}
+} // namespace
+
+QByteArray FormaCanonica(const TEntrada &e)
+{
+    QByteArray forma;
+    escribeForma(forma, e);
     return forma;
 }
 
@@ -47,7 +68,14 @@ QString Sha256(const QByteArray &bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-QString HuellaDe(const TEntrada &entrada) { return Sha256(FormaCanonica(entrada)); }
+QString HuellaDe(const TEntrada &entrada)
+{
+    // One buffer per thread, kept between entries: the chain check hashes many.
+    thread_local QByteArray forma;
+    forma.clear();
+    escribeForma(forma, entrada);
+    return Sha256(forma);
+}
 
 QString HuellaInicial() { return QString(64, QLatin1Char('0')); }
 
