@@ -14,7 +14,9 @@
 #include <memory>
 
 namespace {
-enum class Modo { Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Json, Csv, Registro, Error };
+enum class Modo {
+    Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Json, Csv, Registro, Error
+};
 
 struct Opciones {
     QCommandLineOption ayuda{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")};
