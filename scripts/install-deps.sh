@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-translations-l10n
   xvfb xauth poppler-utils
   file gzip desktop-file-utils appstream libxml2-utils shared-mime-info man-db
+  libqt6sql6-sqlite libqt6sql6-psql postgresql util-linux
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // main(): the command line decides between the window and one of the batch modes,
 // which need no display.
 #include "app/LineaComandos.h"
+#include "app/LineaRegistro.h"
 #include "app/VentanaPrincipal.h"
 #include "app/Traducciones.h"
 #include "core/comun/Textos.h"
@@ -14,7 +15,9 @@
 #include <memory>
 
 namespace {
-enum class Modo { Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Exportacion, Error };
+enum class Modo {
+    Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Exportacion, Registro, Error
+};
 
 struct Opciones {
     QCommandLineOption ayuda{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Muestra esta ayuda.")};
@@ -41,6 +44,7 @@ struct Opciones {
             lista << QCommandLineOption(f.opcion, f.ayuda);
         return lista;
     }();
+    OpcionesRegistro registro;
 
     void describe(QCommandLineParser &p) const
     {
@@ -51,6 +55,7 @@ struct Opciones {
                              " 2 la línea de órdenes no se entiende."));
         p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, svgGrafica});
         p.addOptions(exportaciones);
+        registro.agrega(p);
         p.addPositionalArgument(QStringLiteral("archivo"),
                                 QStringLiteral("Estudio (.w07). Un nombre que empieza por «-» va después de «--»."),
                                 QStringLiteral("[archivo]"));
@@ -81,6 +86,10 @@ struct Opciones {
                     return {Modo::Error, nullptr};
                 formato = &FormatosExportacion()[i];
             }
+        if (registro.pedido(p)) {
+            if (registro.varios(p) || !elige(Modo::Registro))
+                return {Modo::Error, nullptr};
+        }
         return {elegido, formato};
     }
 };
@@ -162,6 +171,8 @@ int main(int argc, char *argv[])
             return 2;
         }
         return ExportaEnSalida(*formato, archivos, salida, errores);
+    case Modo::Registro:
+        return opciones.registro.ejecuta(lector, salida, errores);
     case Modo::Ventana:
         break;
     }

@@ -1,0 +1,181 @@
+// The record's cost, as ratios in one run: a save through the SQLite record against the
+// same save without it (goal at most 3), then, over a record of 100 000 entries, the
+// whole chain check (--verificar-registro, goal at most 2 s) and the check of one file
+// (--verificar, goal at most 50 ms), each the program run whole.
+//   build/bench/bench_registro [saves]
+#include "core/files/ArchivoW07.h"
+#include "core/registro/AlmacenRegistro.h"
+#include "core/registro/ComparaEstudios.h"
+#include "core/registro/Registro.h"
+#include "core/registro/TextosRegistro.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <algorithm>
+#include <sys/resource.h>
+
+namespace {
+// A study of 3 conditions and 6 replicates whose value in one cell counts the saves.
+TEstudio estudio(int numero, int version)
+{
+    TEstudio e;
+    e.emetodo = QStringLiteral("Valoración por HPLC %1").arg(numero);
+    e.eanalista = QStringLiteral("Ana Pérez");
+    e.efecha = QStringLiteral("15/12/2026");
+    e.econdicion = QStringLiteral("3");
+    e.ereplica = QStringLiteral("6");
+    e.stgdatos.disenaPara(3, 6);
+    for (int c = 1; c <= 4; ++c)
+        for (int f = 1; f <= 6; ++f)
+            e.stgdatos.fijaCelda(c, f, QStringLiteral("%1.%2").arg(95 + c).arg(f));
+    e.stgdatos.fijaCelda(2 + version % 3, 1 + version % 6, QStringLiteral("9%1.%2").arg(version % 10).arg(version));
+    return e;
+}
+
+double mediana(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v[v.size() / 2];
+}
+
+// The file step of a save as the program's safe save does it, whole, before the rename
+// of a real two-phase save: the same disk work.
+class GuardaEntero : public PasoArchivo {
+public:
+    GuardaEntero(const TEstudio &e, const QString &ruta) : e_(e), ruta_(ruta) {}
+    void escribeTemporal() override { GuardaW07(e_, ruta_); }
+    void reemplaza() override {}
+    void descarta() noexcept override {}
+
+private:
+    const TEstudio &e_;
+    QString ruta_;
+};
+
+// CPU time of the finished children so far, in milliseconds.
+double cpuHijos()
+{
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
+// A whole run of the program, median of a few: wall-clock and CPU milliseconds. On a
+// machine others load, the CPU time is the steadier figure.
+std::pair<double, double> programa(const QStringList &argumentos, QString &primeraLinea)
+{
+    QList<double> t, cpu;
+    for (int i = 0; i < 5; ++i) {
+        QProcess p;
+        QElapsedTimer reloj;
+        const double antes = cpuHijos();
+        reloj.start();
+        p.start(QStringLiteral(PROGRAMA), argumentos);
+        p.waitForFinished(-1);
+        t << reloj.nsecsElapsed() / 1e6;
+        cpu << cpuHijos() - antes;
+        primeraLinea = QString::fromUtf8(p.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+    }
+    return {mediana(t), mediana(cpu)};
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const int guardados = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
+    QTextStream out(stdout);
+    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/bench-registro-XXXXXX"));
+    // ESTABILIDAD_BENCH_CONSERVA=1 keeps the records for a profiler.
+    if (!qEnvironmentVariableIsEmpty("ESTABILIDAD_BENCH_CONSERVA")) {
+        dir.setAutoRemove(false);
+        out << dir.path() << Qt::endl;
+    }
+
+    // Saves: the same studies, with and without the record, alternated.
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    const QString direccion = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("guardados.sqlite"));
+    const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+    Registro registro(*almacen);
+    QList<double> sin, con;
+    QByteArray abierto = EscribeW07(estudio(0, 0));
+    GuardaW07(estudio(0, 0), ruta);
+    for (int i = 1; i <= guardados; ++i) {
+        const TEstudio e = estudio(0, i);
+        QElapsedTimer reloj;
+        reloj.start();
+        GuardaW07(e, ruta);
+        sin << reloj.nsecsElapsed() / 1e6;
+        reloj.restart();
+        const QByteArray nuevo = EscribeW07(e);
+        GuardaEntero paso(e, ruta);
+        registro.guarda(TGuardado{abierto, ruta, nuevo, ruta, QStringLiteral("prueba")}, paso);
+        con << reloj.nsecsElapsed() / 1e6;
+        abierto = nuevo;
+    }
+    out << QStringLiteral("guardado sin registro: %1 ms; con el registro SQLite: %2 ms; razón %3 (meta <= 3)")
+               .arg(mediana(sin), 0, 'f', 2)
+               .arg(mediana(con), 0, 'f', 2)
+               .arg(mediana(con) / mediana(sin), 0, 'f', 2)
+           << Qt::endl;
+
+    // A record of 100 001 entries: its creation, then 1000 studies, each incorporated and
+    // saved 99 times.
+    const QString grande = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("grande.sqlite"));
+    {
+        const auto a = AbreAlmacen(LeeDireccionRegistro(grande));
+        constexpr int Estudios = 1000, Versiones = 100;
+        QList<TEntradaNueva> lote;
+        for (int s = 0; s < Estudios; ++s) {
+            QByteArray previo;
+            TEstudio anterior;
+            for (int v = 0; v < Versiones; ++v) {
+                const TEstudio e = estudio(s, v);
+                const QByteArray bytes = EscribeW07(e);
+                TEntradaNueva n;
+                n.contenido = Sha256(bytes);
+                n.bytes = bytes;
+                if (v == 0) {
+                    n.accion = Acciones::Incorporacion;
+                    n.detalles = QStringLiteral(R"({"ruta":"/datos/e%1.w07"})").arg(s);
+                } else {
+                    n.accion = Acciones::Guardado;
+                    n.contenidoAnterior = Sha256(previo);
+                    n.cambios = ComparaEstudios(anterior, e);
+                    n.detalles = QStringLiteral(R"({"motivo":"corrección","ruta":"/datos/e%1.w07"})").arg(s);
+                }
+                lote << n;
+                previo = bytes;
+                anterior = e;
+            }
+            if (lote.size() >= 5000 || s == Estudios - 1) {
+                a->anexa(lote);
+                lote.clear();
+            }
+        }
+    }
+    GuardaW07(estudio(7, 99), ruta);
+    QString linea;
+    const auto [cadena, cadenaCpu] =
+        programa({QStringLiteral("--registro"), grande, QStringLiteral("--verificar-registro")}, linea);
+    out << QStringLiteral("--verificar-registro: %1 ms (CPU %2 ms) «%3»; razón a la meta de 2 s: %4 (CPU %5)")
+               .arg(cadena, 0, 'f', 0)
+               .arg(cadenaCpu, 0, 'f', 0)
+               .arg(linea)
+               .arg(cadena / 2000, 0, 'f', 2)
+               .arg(cadenaCpu / 2000, 0, 'f', 2)
+           << Qt::endl;
+    const auto [uno, unoCpu] = programa({QStringLiteral("--registro"), grande, QStringLiteral("--verificar"), ruta}, linea);
+    out << QStringLiteral("--verificar de un archivo: %1 ms (CPU %2 ms) «%3»; razón a la meta de 50 ms: %4 (CPU %5)")
+               .arg(uno, 0, 'f', 1)
+               .arg(unoCpu, 0, 'f', 1)
+               .arg(linea.section(QLatin1Char('('), 0, 0).trimmed())
+               .arg(uno / 50, 0, 'f', 2)
+               .arg(unoCpu / 50, 0, 'f', 2)
+           << Qt::endl;
+    return 0;
+}

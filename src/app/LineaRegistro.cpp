@@ -1,0 +1,165 @@
+#include "app/LineaRegistro.h"
+#include "core/comun/Textos.h"
+#include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
+#include "core/registro/LineasRegistro.h"
+#include "core/registro/Registro.h"
+#include "core/registro/TextosRegistro.h"
+#include "core/rtl/ErrorAplicacion.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+// A failure's message on the error stream, status 1.
+int conMensaje(QTextStream &errores, const std::function<int()> &trabajo)
+{
+    try {
+        return trabajo();
+    } catch (const ErrorAplicacion &e) {
+        errores << MensajeConPunto(e.mensaje()) << Qt::endl;
+    } catch (const std::exception &e) {
+        errores << MensajeConPunto(QString::fromLocal8Bit(e.what())) << Qt::endl;
+    }
+    return 1;
+}
+
+// The study file's bytes as they are, once the reader has taken them for a study.
+QByteArray bytesDeEstudio(const QString &ruta)
+{
+    const QByteArray bytes = LeeBytes(ruta);
+    LeeW07(bytes);
+    return bytes;
+}
+
+// The message of a failure to read, full stop included.
+QString mensajeDe(const std::function<void()> &trabajo)
+{
+    try {
+        trabajo();
+    } catch (const ErrorAplicacion &e) {
+        return MensajeConPunto(e.mensaje());
+    } catch (const std::exception &e) {
+        return MensajeConPunto(QString::fromLocal8Bit(e.what()));
+    }
+    return {};
+}
+
+int registroCrear(const TDireccionRegistro &direccion, QTextStream &salida)
+{
+    const QString version = QString::number(AlmacenRegistro::VersionEsquema);
+    if (!CreaAlmacen(direccion)) {
+        salida << MensajesRegistro::YaCreado.arg(direccion.mostrada(), version) << Qt::endl;
+        return 0;
+    }
+    salida << MensajesRegistro::Creado.arg(direccion.mostrada(), version) << Qt::endl;
+    if (direccion.motor == TDireccionRegistro::Motor::Postgres)
+        salida << MensajesRegistro::CreadoRol << Qt::endl;
+    return 0;
+}
+
+// Each file's bytes to the work, which gives its status; an unreadable file is named
+// with its message and gives 1. The highest status of all.
+int porArchivo(const QStringList &archivos, QTextStream &salida,
+               const std::function<int(const QString &, const QByteArray &)> &trabajo)
+{
+    int estado = 0;
+    for (const QString &archivo : archivos) {
+        QByteArray bytes;
+        if (const QString fallo = mensajeDe([&] { bytes = bytesDeEstudio(archivo); }); !fallo.isNull()) {
+            salida << MensajesRegistro::ArchivoIlegible.arg(archivo, fallo) << Qt::endl;
+            estado = 1;
+            continue;
+        }
+        estado = std::max(estado, trabajo(archivo, bytes));
+    }
+    return estado;
+}
+
+int verificar(Registro &registro, const QStringList &archivos, QTextStream &salida)
+{
+    return porArchivo(archivos, salida, [&](const QString &archivo, const QByteArray &bytes) {
+        const TEstadoArchivo e = registro.verificaArchivo(bytes);
+        for (const QString &linea : LineasVerificacion(archivo, e))
+            salida << linea << Qt::endl;
+        return e.situacion == Situacion::Registrado && !e.alteracion ? 0 : 1;
+    });
+}
+
+int registrar(Registro &registro, const QStringList &archivos, QTextStream &salida)
+{
+    return porArchivo(archivos, salida, [&](const QString &archivo, const QByteArray &bytes) {
+        if (const std::optional<TEntrada> e = registro.incorpora(bytes, archivo))
+            salida << MensajesRegistro::Incorporado.arg(archivo).arg(e->secuencia) << Qt::endl;
+        else
+            salida << MensajesRegistro::YaRegistrado.arg(archivo) << Qt::endl;
+        return 0;
+    });
+}
+
+int historial(Registro &registro, const QString &archivo, QTextStream &salida, QTextStream &errores)
+{
+    const QList<TEntrada> linaje = registro.linaje(Sha256(bytesDeEstudio(archivo)));
+    if (linaje.isEmpty()) {
+        errores << MensajesRegistro::HistorialVacio.arg(archivo) << Qt::endl;
+        return 1;
+    }
+    for (const QString &linea : LineasHistorial(FilasHistorial(linaje)))
+        salida << linea << '\n';
+    salida.flush();
+    return 0;
+}
+} // namespace
+
+void OpcionesRegistro::agrega(QCommandLineParser &lector) const
+{
+    lector.addOptions({registro_, crear_, verificar_, verificarRegistro_, registrar_, historial_});
+}
+
+bool OpcionesRegistro::pedido(const QCommandLineParser &lector) const
+{
+    return lector.isSet(crear_) || lector.isSet(verificar_) || lector.isSet(verificarRegistro_)
+        || lector.isSet(registrar_) || lector.isSet(historial_);
+}
+
+bool OpcionesRegistro::varios(const QCommandLineParser &lector) const
+{
+    int n = 0;
+    for (const QCommandLineOption *o : {&crear_, &verificar_, &verificarRegistro_, &registrar_, &historial_})
+        n += lector.isSet(*o) ? 1 : 0;
+    return n > 1;
+}
+
+QString OpcionesRegistro::direccion(const QCommandLineParser &lector) const { return lector.value(registro_); }
+
+int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &salida, QTextStream &errores) const
+{
+    const QStringList archivos = lector.positionalArguments();
+    const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_);
+    if (sinArchivos ? !archivos.isEmpty()
+                    : archivos.isEmpty() || (lector.isSet(historial_) && archivos.size() != 1)) {
+        errores << (sinArchivos ? MensajesRegistro::SinArchivos : Mensajes::IndiqueArchivo)
+                << Qt::endl;
+        return 2;
+    }
+    return conMensaje(errores, [&] {
+        const TDireccionRegistro d = LeeDireccionRegistro(DireccionElegida(direccion(lector)));
+        if (lector.isSet(crear_))
+            return registroCrear(d, salida);
+        const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(d);
+        Registro registro(*almacen);
+        if (lector.isSet(verificar_))
+            return verificar(registro, archivos, salida);
+        if (lector.isSet(registrar_))
+            return registrar(registro, archivos, salida);
+        if (lector.isSet(historial_))
+            return historial(registro, archivos.front(), salida, errores);
+        qint64 entradas = 0;
+        if (const std::optional<TAlteracion> a = registro.verificaRegistro(entradas)) {
+            salida << a->mensaje() << Qt::endl;
+            return 1;
+        }
+        salida << MensajesRegistro::Integro.arg(entradas) << Qt::endl;
+        return 0;
+    });
+}

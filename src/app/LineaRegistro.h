@@ -1,0 +1,43 @@
+// The laboratory record's command-line modes: --registro-crear, --verificar,
+// --verificar-registro, --registrar and --historial, and the option --registro that
+// names the record for any mode. Only these modes open the record; the modes that
+// only read studies never do.
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QTextStream>
+
+class OpcionesRegistro {
+public:
+    void agrega(QCommandLineParser &lector) const;
+    // Whether the arguments ask for one of the record's modes, and for more than one.
+    bool pedido(const QCommandLineParser &lector) const;
+    bool varios(const QCommandLineParser &lector) const;
+    // The address given with --registro; empty when none.
+    QString direccion(const QCommandLineParser &lector) const;
+    // Runs the mode asked for; the process's exit status.
+    int ejecuta(const QCommandLineParser &lector, QTextStream &salida, QTextStream &errores) const;
+
+private:
+    QCommandLineOption registro_{QStringLiteral("registro"),
+                                 QStringLiteral("Usa el registro indicado (sqlite:RUTA o "
+                                                "postgresql://USUARIO@SERVIDOR:PUERTO/BASE) en lugar del que "
+                                                "dicen ESTABILIDAD_REGISTRO, la configuración o el predeterminado."),
+                                 QStringLiteral("URL")};
+    QCommandLineOption crear_{QStringLiteral("registro-crear"),
+                              QStringLiteral("Crea el registro (con PostgreSQL, lo ejecuta el dueño de la base de datos:"
+                                             " esquema y rol estabilidad_usuarios); si ya existe no cambia nada.")};
+    QCommandLineOption verificar_{QStringLiteral("verificar"),
+                                  QStringLiteral("Dice de cada estudio si es un estado registrado, una versión anterior"
+                                                 " o no registrado; el estado es 0 sólo si todos están registrados"
+                                                 " e íntegros.")};
+    QCommandLineOption verificarRegistro_{QStringLiteral("verificar-registro"),
+                                          QStringLiteral("Comprueba la cadena entera del registro.")};
+    QCommandLineOption registrar_{QStringLiteral("registrar"),
+                                  QStringLiteral("Incorpora al registro los estudios tal como están; el estado es 1 si"
+                                                 " alguno no se pudo leer.")};
+    QCommandLineOption historial_{QStringLiteral("historial"),
+                                  QStringLiteral("Escribe el historial del estudio en el registro, lo más reciente"
+                                                 " primero.")};
+};

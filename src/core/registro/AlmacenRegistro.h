@@ -1,0 +1,60 @@
+// Where the record lives: one interface, two engines (AlmacenSqlite, AlmacenPostgres).
+// Nothing written is ever updated or deleted; a change is a new entry. Appending is
+// one transaction under the record's lock, so several processes or workstations keep
+// one unbroken chain. Every failure is an ErrorAplicacion whose message names the
+// record and the cause.
+#pragma once
+
+#include "core/registro/DireccionRegistro.h"
+#include "core/registro/Entrada.h"
+#include "core/registro/VerificaCadena.h"
+
+#include <QByteArray>
+#include <memory>
+#include <optional>
+
+// An entry to append: what the caller decides. The store fills in the sequence
+// number, the time, the user, the workstation and the hashes.
+struct TEntradaNueva {
+    QString accion;
+    QString contenidoAnterior; // SHA-256 (hex), or empty
+    QString contenido;         // SHA-256 (hex), or empty
+    QByteArray bytes;          // the content's bytes, kept once if the record lacks them
+    QString detalles;          // a compact JSON object
+    QList<TCambio> cambios;
+    // Left out, inside the same transaction, when contenido is already a recorded
+    // state (an incorporation or a save), so two writers never incorporate it twice.
+    bool soloSiEstadoNuevo = false;
+};
+
+class AlmacenRegistro {
+public:
+    // The schema this program writes and reads; a newer one is refused.
+    static constexpr int VersionEsquema = 1;
+
+    virtual ~AlmacenRegistro() = default;
+
+    // The record's address as messages show it.
+    virtual QString direccion() const = 0;
+    // Appends the entries in order, in one transaction; returns those appended.
+    virtual QList<TEntrada> anexa(const QList<TEntradaNueva> &nuevas) = 0;
+    virtual qint64 cuentaEntradas() = 0;
+    virtual std::optional<TEntrada> entrada(qint64 secuencia) = 0;
+    // The entries whose content or previous content is this one, ascending.
+    virtual QList<TEntrada> entradasDeContenido(const QString &huella) = 0;
+    virtual std::optional<QByteArray> contenido(const QString &huella) = 0;
+    // Feeds every row of every table to the check.
+    virtual void recorre(VerificaCadena &verificador) = 0;
+};
+
+// Opens the record at the address: an SQLite file is created on first use (a file
+// there that is not a record is refused and left as it was); a PostgreSQL record must
+// have been created by its owner.
+std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion);
+
+// Creates the record (PostgreSQL: the schema and the role estabilidad_usuarios, run by
+// the database's owner). False when it was already created; nothing is changed then.
+bool CreaAlmacen(const TDireccionRegistro &direccion);
+
+// Whether an action records a state of a study (an incorporation or a save).
+bool EsAccionDeEstado(const QString &accion);

@@ -1,0 +1,370 @@
+#include "core/registro/AlmacenSql.h"
+#include "core/comun/Textos.h"
+#include "core/registro/TextosRegistro.h"
+#include "core/rtl/ErrorAplicacion.h"
+
+#include <QAtomicInteger>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QSysInfo>
+#include <limits>
+
+namespace {
+// Rows read at a time, so a large record is never held whole in memory.
+constexpr int Pagina = 2000;
+
+const char *const ColumnasEntrada = "secuencia, instante, desplazamiento, usuario, estacion, accion, "
+                                    "contenido_anterior, contenido, detalles, huella_anterior, huella";
+
+// A text as a bound value: never a null QString, which would bind as NULL.
+QVariant texto(const QString &s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
+
+TEntrada leeEntrada(const QSqlQuery &q)
+{
+    TEntrada e;
+    e.secuencia = q.value(0).toLongLong();
+    e.instante = q.value(1).toString();
+    e.desplazamiento = q.value(2).toInt();
+    e.usuario = q.value(3).toString();
+    e.estacion = q.value(4).toString();
+    e.accion = q.value(5).toString();
+    e.contenidoAnterior = q.value(6).toString();
+    e.contenido = q.value(7).toString();
+    e.detalles = q.value(8).toString();
+    e.huellaAnterior = q.value(9).toString();
+    e.huella = q.value(10).toString();
+    return e;
+}
+
+TCambio leeCambio(const QSqlQuery &q, int primera)
+{
+    return TCambio{q.value(primera).toInt(), q.value(primera + 1).toString(), q.value(primera + 2).toString(),
+                   q.value(primera + 3).toString()};
+}
+
+// The workstation's offset from UTC at that instant, in seconds.
+int desplazamientoLocal(const QString &instante)
+{
+    const QDateTime utc = QDateTime::fromString(instante, Qt::ISODateWithMs);
+    return utc.isValid() ? utc.toLocalTime().offsetFromUtc() : 0;
+}
+} // namespace
+
+QString ConPrefijo(const QString &sql, const QString &prefijo)
+{
+    QString s = sql;
+    return s.replace(QLatin1String("{e}"), prefijo);
+}
+
+bool EsAccionDeEstado(const QString &accion)
+{
+    return accion == Acciones::Incorporacion || accion == Acciones::Guardado;
+}
+
+AlmacenSql::AlmacenSql(const TDireccionRegistro &direccion, const QString &controlador, const QString &prefijo)
+    : direccion_(direccion), prefijo_(prefijo)
+{
+    static QAtomicInteger<quint64> contador;
+    conexion_ = QStringLiteral("registro-%1").arg(contador.fetchAndAddRelaxed(1));
+    QSqlDatabase::addDatabase(controlador, conexion_);
+}
+
+AlmacenSql::~AlmacenSql()
+{
+    preparadas_.clear();
+    {
+        QSqlDatabase b = bd();
+        if (b.isOpen())
+            b.close();
+    }
+    QSqlDatabase::removeDatabase(conexion_);
+}
+
+void AlmacenSql::falla(const QSqlError &error) const
+{
+    if (esBloqueo(error))
+        throw ErrorAplicacion(MensajesRegistro::Ocupado.arg(direccion()));
+    QString causa = error.databaseText().trimmed();
+    if (causa.isEmpty())
+        causa = error.text().trimmed();
+    throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(direccion(), causa));
+}
+
+QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
+{
+    // Prepared once per connection: a study's lineage runs the same few queries many times.
+    std::unique_ptr<QSqlQuery> &preparada = preparadas_[sql];
+    if (!preparada) {
+        auto q = std::make_unique<QSqlQuery>(bd());
+        q->setForwardOnly(true);
+        if (!q->prepare(ConPrefijo(sql, prefijo_))) {
+            const QSqlError error = q->lastError();
+            preparadas_.erase(sql);
+            falla(error);
+        }
+        preparada = std::move(q);
+    }
+    QSqlQuery &q = *preparada;
+    for (int i = 0; i < valores.size(); ++i)
+        q.bindValue(i, valores[i]);
+    if (!q.exec())
+        falla(q.lastError());
+    return q;
+}
+
+int AlmacenSql::compruebaVersion()
+{
+    QSqlQuery &q = ejecuta(QStringLiteral("SELECT max(version) FROM {e}esquema"));
+    const int version = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    if (version > VersionEsquema)
+        throw ErrorAplicacion(MensajesRegistro::EsquemaMasNuevo.arg(direccion()).arg(version).arg(VersionEsquema));
+    return version;
+}
+
+void AlmacenSql::anexaCreacion()
+{
+    TEntradaNueva creacion;
+    creacion.accion = Acciones::CreacionRegistro;
+    creacion.detalles = QString::fromUtf8(
+        QJsonDocument(QJsonObject{{QStringLiteral("esquema"), VersionEsquema}, {QStringLiteral("version"), Textos::Version}})
+            .toJson(QJsonDocument::Compact));
+    // Inside the caller's transaction: the entry and its schema row go in together.
+    const TSello s = sello();
+    TEntrada e;
+    e.secuencia = 1;
+    e.instante = s.instante;
+    e.desplazamiento = desplazamientoLocal(s.instante);
+    e.usuario = s.usuario;
+    e.estacion = QSysInfo::machineHostName();
+    e.accion = creacion.accion;
+    e.detalles = creacion.detalles;
+    e.huellaAnterior = HuellaInicial();
+    e.huella = HuellaDe(e);
+    ejecuta(QStringLiteral("INSERT INTO {e}entradas (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(QLatin1String(ColumnasEntrada)),
+            {e.secuencia, e.instante, e.desplazamiento, texto(e.usuario), texto(e.estacion), e.accion, texto({}),
+             texto({}), e.detalles, e.huellaAnterior, e.huella});
+    ejecuta(QStringLiteral("INSERT INTO {e}esquema (version, entrada) VALUES (?, ?)"), {VersionEsquema, e.secuencia});
+}
+
+QSqlQuery AlmacenSql::ejecutaDirecto(const QString &sql)
+{
+    QSqlQuery q(bd());
+    if (!q.exec(ConPrefijo(sql, prefijo_)))
+        falla(q.lastError());
+    return q;
+}
+
+QList<TEntrada> AlmacenSql::anexa(const QList<TEntradaNueva> &nuevas)
+{
+    if (nuevas.isEmpty())
+        return {};
+    QSqlDatabase b = bd();
+    empiezaAnexo();
+    QList<TEntrada> anexadas;
+    try {
+        qint64 secuencia = 0;
+        QString previa = HuellaInicial();
+        {
+            QSqlQuery &ultima =
+                ejecuta(QStringLiteral("SELECT secuencia, huella FROM {e}entradas ORDER BY secuencia DESC LIMIT 1"));
+            if (ultima.next()) {
+                secuencia = ultima.value(0).toLongLong();
+                previa = ultima.value(1).toString();
+            }
+            ultima.finish();
+        }
+        const TSello s = sello();
+        const int desplazamiento = desplazamientoLocal(s.instante);
+        const QString estacion = QSysInfo::machineHostName();
+
+        // Prepared once for the whole batch.
+        const auto prepara = [&](const QString &sql) {
+            QSqlQuery q(b);
+            q.setForwardOnly(true);
+            if (!q.prepare(ConPrefijo(sql, prefijo_)))
+                falla(q.lastError());
+            return q;
+        };
+        const auto corre = [&](QSqlQuery &q, const QVariantList &valores) {
+            for (int i = 0; i < valores.size(); ++i)
+                q.bindValue(i, valores[i]);
+            if (!q.exec())
+                falla(q.lastError());
+        };
+        QSqlQuery esEstado = prepara(QStringLiteral(
+            "SELECT 1 FROM {e}entradas WHERE contenido = ? AND (accion = ? OR accion = ?) LIMIT 1"));
+        QSqlQuery hayContenido = prepara(QStringLiteral("SELECT 1 FROM {e}contenidos WHERE huella = ?"));
+        QSqlQuery insertaContenido =
+            prepara(QStringLiteral("INSERT INTO {e}contenidos (huella, entrada, bytes) VALUES (?, ?, ?)"));
+        QSqlQuery insertaEntrada = prepara(
+            QStringLiteral("INSERT INTO {e}entradas (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(QLatin1String(ColumnasEntrada)));
+        QSqlQuery insertaCambio =
+            prepara(QStringLiteral("INSERT INTO {e}cambios (entrada, orden, lugar, anterior, nuevo) VALUES (?, ?, ?, ?, ?)"));
+
+        for (const TEntradaNueva &n : nuevas) {
+            if (n.soloSiEstadoNuevo && !n.contenido.isEmpty()) {
+                corre(esEstado, {n.contenido, Acciones::Incorporacion, Acciones::Guardado});
+                const bool ya = esEstado.next();
+                esEstado.finish();
+                if (ya)
+                    continue;
+            }
+            TEntrada e;
+            e.secuencia = ++secuencia;
+            e.instante = s.instante;
+            e.desplazamiento = desplazamiento;
+            e.usuario = s.usuario;
+            e.estacion = estacion;
+            e.accion = n.accion;
+            e.contenidoAnterior = n.contenidoAnterior;
+            e.contenido = n.contenido;
+            e.detalles = n.detalles;
+            e.cambios = n.cambios;
+            e.huellaAnterior = previa;
+            e.huella = HuellaDe(e);
+            previa = e.huella;
+            corre(insertaEntrada, {e.secuencia, e.instante, e.desplazamiento, texto(e.usuario), texto(e.estacion),
+                                   texto(e.accion), texto(e.contenidoAnterior), texto(e.contenido), texto(e.detalles),
+                                   e.huellaAnterior, e.huella});
+            for (const TCambio &c : e.cambios)
+                corre(insertaCambio, {e.secuencia, c.orden, texto(c.lugar), texto(c.anterior), texto(c.nuevo)});
+            if (!n.contenido.isEmpty()) {
+                corre(hayContenido, {n.contenido});
+                const bool ya = hayContenido.next();
+                hayContenido.finish();
+                if (!ya)
+                    corre(insertaContenido, {n.contenido, e.secuencia, n.bytes});
+            }
+            anexadas.append(e);
+        }
+        if (!b.commit())
+            falla(b.lastError());
+    } catch (...) {
+        b.rollback();
+        throw;
+    }
+    return anexadas;
+}
+
+qint64 AlmacenSql::cuentaEntradas()
+{
+    QSqlQuery &q = ejecuta(QStringLiteral("SELECT count(*) FROM {e}entradas"));
+    const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
+    q.finish();
+    return n;
+}
+
+QList<TEntrada> AlmacenSql::lee(const QString &donde, const QVariantList &valores)
+{
+    QList<TEntrada> entradas;
+    QHash<qint64, qsizetype> indice;
+    {
+        QSqlQuery &q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE %2 ORDER BY secuencia")
+                                  .arg(QLatin1String(ColumnasEntrada), donde),
+                              valores);
+        while (q.next()) {
+            indice.insert(q.value(0).toLongLong(), entradas.size());
+            entradas.append(leeEntrada(q));
+        }
+    }
+    if (entradas.isEmpty())
+        return entradas;
+    QSqlQuery &c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios WHERE entrada IN "
+                                         "(SELECT secuencia FROM {e}entradas WHERE %1) ORDER BY entrada, orden")
+                              .arg(donde),
+                          valores);
+    while (c.next())
+        entradas[indice.value(c.value(0).toLongLong())].cambios.append(leeCambio(c, 1));
+    return entradas;
+}
+
+std::optional<TEntrada> AlmacenSql::entrada(qint64 secuencia)
+{
+    const QList<TEntrada> e = lee(QStringLiteral("secuencia = ?"), {secuencia});
+    if (e.isEmpty())
+        return std::nullopt;
+    return e.front();
+}
+
+QList<TEntrada> AlmacenSql::entradasDeContenido(const QString &huella)
+{
+    return lee(QStringLiteral("contenido = ? OR contenido_anterior = ?"), {huella, huella});
+}
+
+std::optional<QByteArray> AlmacenSql::contenido(const QString &huella)
+{
+    QSqlQuery &q = ejecuta(QStringLiteral("SELECT bytes FROM {e}contenidos WHERE huella = ?"), {huella});
+    std::optional<QByteArray> bytes;
+    if (q.next())
+        bytes = q.value(0).toByteArray();
+    q.finish();
+    return bytes;
+}
+
+void AlmacenSql::recorre(VerificaCadena &verificador)
+{
+    // Entries a page at a time, each with its changes.
+    qint64 desde = std::numeric_limits<qint64>::min();
+    for (;;) {
+        QList<TEntrada> pagina;
+        {
+            QSqlQuery &q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE secuencia > ? ORDER BY secuencia LIMIT %2")
+                                      .arg(QLatin1String(ColumnasEntrada))
+                                      .arg(Pagina),
+                                  {desde});
+            while (q.next())
+                pagina.append(leeEntrada(q));
+        }
+        if (pagina.isEmpty())
+            break;
+        QHash<qint64, qsizetype> indice;
+        for (qsizetype i = 0; i < pagina.size(); ++i)
+            indice.insert(pagina[i].secuencia, i);
+        {
+            QSqlQuery &c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios "
+                                                 "WHERE entrada >= ? AND entrada <= ? ORDER BY entrada, orden"),
+                                  {pagina.front().secuencia, pagina.back().secuencia});
+            while (c.next()) {
+                const auto i = indice.constFind(c.value(0).toLongLong());
+                if (i != indice.cend())
+                    pagina[*i].cambios.append(leeCambio(c, 1));
+            }
+        }
+        desde = pagina.back().secuencia;
+        verificador.pagina(std::move(pagina));
+    }
+    {
+        QSqlQuery &q = ejecuta(QStringLiteral("SELECT DISTINCT entrada FROM {e}cambios c WHERE NOT EXISTS "
+                                             "(SELECT 1 FROM {e}entradas e WHERE e.secuencia = c.entrada)"));
+        while (q.next())
+            verificador.cambioSinEntrada(q.value(0).toLongLong());
+    }
+    // Contents a page at a time in the order they were kept: their bytes may be large.
+    qint64 entrada = std::numeric_limits<qint64>::min();
+    QString clave;
+    for (;;) {
+        QSqlQuery &q = ejecuta(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE (entrada, huella) > (?, ?)"
+                                             " ORDER BY entrada, huella LIMIT %1")
+                                  .arg(Pagina / 4),
+                              {entrada, texto(clave)});
+        QList<VerificaCadena::TContenido> pagina;
+        while (q.next()) {
+            clave = q.value(0).toString();
+            entrada = q.value(1).toLongLong();
+            pagina.append({clave, entrada, q.value(2).toByteArray()});
+        }
+        if (pagina.isEmpty())
+            break;
+        verificador.pagina({}, std::move(pagina));
+    }
+    QSqlQuery &q = ejecuta(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
+    while (q.next())
+        verificador.esquema(q.value(0).toInt(), q.value(1).toLongLong());
+}

@@ -1,0 +1,76 @@
+// What the two engines share: the record's tables read and written through Qt SQL.
+// Tables (PostgreSQL puts them in the schema "estabilidad"):
+//   esquema(version, entrada)             one row per schema version, naming the entry that made it
+//   entradas(secuencia, instante, desplazamiento, usuario, estacion, accion,
+//            contenido_anterior, contenido, detalles, huella_anterior, huella)
+//   cambios(entrada, orden, lugar, anterior, nuevo)
+//   contenidos(huella, entrada, bytes)    each distinct content once, naming the entry that kept it
+// An engine supplies the connection, the start of an appending transaction under its
+// lock, and the time and user of the entries it appends.
+#pragma once
+
+#include "core/registro/AlmacenRegistro.h"
+
+#include <memory>
+#include <unordered_map>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+class QSqlError;
+
+class AlmacenSql : public AlmacenRegistro {
+public:
+    ~AlmacenSql() override;
+    AlmacenSql(const AlmacenSql &) = delete;
+    AlmacenSql &operator=(const AlmacenSql &) = delete;
+
+    QString direccion() const override { return direccion_.mostrada(); }
+    QList<TEntrada> anexa(const QList<TEntradaNueva> &nuevas) override;
+    qint64 cuentaEntradas() override;
+    std::optional<TEntrada> entrada(qint64 secuencia) override;
+    QList<TEntrada> entradasDeContenido(const QString &huella) override;
+    std::optional<QByteArray> contenido(const QString &huella) override;
+    void recorre(VerificaCadena &verificador) override;
+
+protected:
+    // prefijo: what stands before each table's name ("" or "estabilidad.").
+    AlmacenSql(const TDireccionRegistro &direccion, const QString &controlador, const QString &prefijo);
+
+    struct TSello {
+        QString instante;
+        QString usuario;
+    };
+    // Opens the transaction and takes the record's lock for appending.
+    virtual void empiezaAnexo() = 0;
+    // The time and the user of the entries appended in this transaction.
+    virtual TSello sello() = 0;
+    // Whether an error means the record is held by another writer.
+    virtual bool esBloqueo(const QSqlError &error) const = 0;
+
+    QSqlDatabase bd() const { return QSqlDatabase::database(conexion_, false); }
+    QString tabla(const char *nombre) const { return prefijo_ + QLatin1String(nombre); }
+    // Runs one statement with its values; any failure is thrown with the record's name.
+    // The statement is kept prepared: read its result before it runs again.
+    QSqlQuery &ejecuta(const QString &sql, const QVariantList &valores = {});
+    // The same without preparing it: session settings, transactions, definitions.
+    QSqlQuery ejecutaDirecto(const QString &sql);
+    [[noreturn]] void falla(const QSqlError &error) const;
+    // Refuses a record whose schema is newer than this program's; returns its version.
+    int compruebaVersion();
+    // The first entry of a new record and its schema row, in the open transaction.
+    void anexaCreacion();
+
+    TDireccionRegistro direccion_;
+
+private:
+    // The entries that match a condition on entradas, ascending, with their changes.
+    QList<TEntrada> lee(const QString &donde, const QVariantList &valores);
+
+    QString conexion_;
+    QString prefijo_;
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparadas_;
+};
+
+// SQL text that leaves "{e}" for the tables' prefix.
+QString ConPrefijo(const QString &sql, const QString &prefijo);

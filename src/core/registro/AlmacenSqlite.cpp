@@ -1,0 +1,165 @@
+#include "core/registro/AlmacenSqlite.h"
+#include "core/registro/TextosRegistro.h"
+#include "core/rtl/ErrorAplicacion.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QTemporaryFile>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+// The SQLite header: its magic text, and the big-endian user_version and application_id.
+constexpr qsizetype TamanoCabecera = 100;
+constexpr qsizetype PosicionVersion = 60;
+constexpr qsizetype PosicionIdAplicacion = 68;
+const QByteArray MagiaSqlite("SQLite format 3\0", 16);
+
+const char *const Tablas[] = {"esquema", "entradas", "cambios", "contenidos"};
+
+const char *const Definiciones[] = {
+    "CREATE TABLE esquema (version INTEGER PRIMARY KEY, entrada INTEGER NOT NULL)",
+    "CREATE TABLE entradas (secuencia INTEGER PRIMARY KEY, instante TEXT NOT NULL, desplazamiento INTEGER NOT NULL,"
+    " usuario TEXT NOT NULL, estacion TEXT NOT NULL, accion TEXT NOT NULL, contenido_anterior TEXT NOT NULL,"
+    " contenido TEXT NOT NULL, detalles TEXT NOT NULL, huella_anterior TEXT NOT NULL, huella TEXT NOT NULL)",
+    "CREATE INDEX entradas_contenido ON entradas (contenido)",
+    "CREATE INDEX entradas_contenido_anterior ON entradas (contenido_anterior)",
+    "CREATE TABLE cambios (entrada INTEGER NOT NULL, orden INTEGER NOT NULL, lugar TEXT NOT NULL,"
+    " anterior TEXT NOT NULL, nuevo TEXT NOT NULL, PRIMARY KEY (entrada, orden)) WITHOUT ROWID",
+    "CREATE TABLE contenidos (huella TEXT PRIMARY KEY, entrada INTEGER NOT NULL, bytes BLOB NOT NULL)",
+    "CREATE INDEX contenidos_entrada ON contenidos (entrada, huella)",
+};
+
+// The account the process runs as: the system's name for it, not the environment's.
+QString usuarioDelSistema()
+{
+    if (const passwd *p = getpwuid(geteuid()); p && p->pw_name)
+        return QString::fromLocal8Bit(p->pw_name);
+    return QString::number(geteuid());
+}
+
+void sincronizaCarpeta(const QString &carpeta)
+{
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+} // namespace
+
+AlmacenSqlite::AlmacenSqlite(const TDireccionRegistro &direccion)
+    : AlmacenSql(direccion, QStringLiteral("QSQLITE"), QString())
+{
+}
+
+void AlmacenSqlite::conecta(const QString &ruta)
+{
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+        throw ErrorAplicacion(MensajesRegistro::SinControlador.arg(direccion(), QStringLiteral("SQLite"),
+                                                                   QStringLiteral("libqt6sql6-sqlite")));
+    QSqlDatabase b = bd();
+    b.setDatabaseName(ruta);
+    b.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueo));
+    if (!b.open())
+        falla(b.lastError());
+    // Every commit on disk before it returns: the file is replaced only after it.
+    ejecutaDirecto(QStringLiteral("PRAGMA synchronous = FULL"));
+    // Reading the whole chain maps the file instead of copying it page by page.
+    ejecutaDirecto(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+}
+
+void AlmacenSqlite::creaEsquema()
+{
+    ejecutaDirecto(QStringLiteral("PRAGMA application_id = %1").arg(IdAplicacion));
+    ejecutaDirecto(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema));
+    // Readers never wait for a writer, and a commit is one write to the log.
+    ejecutaDirecto(QStringLiteral("PRAGMA journal_mode = WAL"));
+    empiezaAnexo();
+    for (const char *d : Definiciones)
+        ejecutaDirecto(QLatin1String(d));
+    for (const char *t : Tablas)
+        for (const char *operacion : {"UPDATE", "DELETE"})
+            ejecutaDirecto(QStringLiteral("CREATE TRIGGER %1_sin_%2 BEFORE %3 ON %1 BEGIN SELECT RAISE(ABORT, '%4'); END")
+                               .arg(QLatin1String(t), QString::fromLatin1(operacion).toLower(), QLatin1String(operacion),
+                                    MensajesRegistro::SinCambiosNiBorrados));
+    anexaCreacion();
+    if (!bd().commit())
+        falla(bd().lastError());
+}
+
+std::unique_ptr<AlmacenSqlite> AlmacenSqlite::abre(const TDireccionRegistro &direccion)
+{
+    crea(direccion);
+    std::unique_ptr<AlmacenSqlite> almacen(new AlmacenSqlite(direccion));
+    almacen->conecta(direccion.ruta);
+    almacen->compruebaVersion();
+    return almacen;
+}
+
+bool AlmacenSqlite::crea(const TDireccionRegistro &direccion)
+{
+    const QString &ruta = direccion.ruta;
+    const QFileInfo info(ruta);
+    if (info.exists() || info.isSymLink()) {
+        if (!info.isFile())
+            throw ErrorAplicacion(MensajesRegistro::NoEsArchivoRegistro.arg(direccion.mostrada()));
+        // Read, never opened as a database, until its header says it is a record.
+        QFile archivo(ruta);
+        if (!archivo.open(QIODevice::ReadOnly))
+            throw ErrorAplicacion(MensajesRegistro::NoConecta.arg(direccion.mostrada(), archivo.errorString()));
+        const QByteArray cabecera = archivo.read(TamanoCabecera);
+        if (cabecera.size() < TamanoCabecera || !cabecera.startsWith(MagiaSqlite)
+            || qFromBigEndian<quint32>(cabecera.constData() + PosicionIdAplicacion) != IdAplicacion)
+            throw ErrorAplicacion(MensajesRegistro::NoEsRegistro.arg(direccion.mostrada()));
+        const auto version = qFromBigEndian<qint32>(cabecera.constData() + PosicionVersion);
+        if (version > VersionEsquema)
+            throw ErrorAplicacion(
+                MensajesRegistro::EsquemaMasNuevo.arg(direccion.mostrada()).arg(version).arg(VersionEsquema));
+        return false;
+    }
+    const QString carpeta = info.absolutePath();
+    if (!QDir().mkpath(carpeta))
+        throw ErrorAplicacion(MensajesRegistro::NoSeCreaCarpeta.arg(direccion.mostrada()));
+    QTemporaryFile temporal(carpeta + QStringLiteral("/.") + info.fileName() + QStringLiteral(".creando-XXXXXX"));
+    if (!temporal.open())
+        throw ErrorAplicacion(MensajesRegistro::NoConecta.arg(direccion.mostrada(), temporal.errorString()));
+    temporal.close();
+    {
+        AlmacenSqlite nuevo(direccion);
+        nuevo.conecta(temporal.fileName());
+        nuevo.creaEsquema();
+    }
+    // A link never replaces a file: of two processes creating at once, one wins and
+    // the other opens its record.
+    if (::link(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0) {
+        if (errno == EEXIST)
+            return crea(direccion);
+        throw ErrorAplicacion(
+            MensajesRegistro::NoConecta.arg(direccion.mostrada(), QString::fromLocal8Bit(strerror(errno))));
+    }
+    sincronizaCarpeta(carpeta);
+    return true;
+}
+
+void AlmacenSqlite::empiezaAnexo() { ejecutaDirecto(QStringLiteral("BEGIN IMMEDIATE")); }
+
+AlmacenSql::TSello AlmacenSqlite::sello()
+{
+    return TSello{InstanteUtc(QDateTime::currentMSecsSinceEpoch()), usuarioDelSistema()};
+}
+
+bool AlmacenSqlite::esBloqueo(const QSqlError &error) const
+{
+    // SQLITE_BUSY and SQLITE_LOCKED, plain or extended.
+    bool ok = false;
+    const int codigo = error.nativeErrorCode().toInt(&ok);
+    return ok && ((codigo & 0xff) == 5 || (codigo & 0xff) == 6);
+}

@@ -1,0 +1,48 @@
+#include "core/registro/ComparaEstudios.h"
+#include "core/registro/TextosRegistro.h"
+
+#include <algorithm>
+
+QList<TCambio> ComparaEstudios(const TEstudio &antes, const TEstudio &despues)
+{
+    QList<TCambio> cambios;
+    const auto compara = [&](const QString &lugar, const QString &a, const QString &d) {
+        if (a != d)
+            cambios.append(TCambio{int(cambios.size()) + 1, lugar, a, d});
+    };
+    compara(LugaresCambio::Metodo, antes.emetodo, despues.emetodo);
+    compara(LugaresCambio::Analista, antes.eanalista, despues.eanalista);
+    compara(LugaresCambio::Fecha, antes.efecha, despues.efecha);
+    compara(LugaresCambio::Condiciones, antes.econdicion, despues.econdicion);
+    compara(LugaresCambio::Replicaciones, antes.ereplica, despues.ereplica);
+
+    const TRejilla &a = antes.stgdatos;
+    const TRejilla &d = despues.stgdatos;
+    // A cell outside a grid's size is not part of that state, whatever it keeps.
+    const auto celda = [](const TRejilla &r, int columna, int fila) {
+        return columna < r.columnas() && fila < r.filas() ? r.celda(columna, fila) : QString();
+    };
+    const int columnas = std::max(a.columnas(), d.columnas());
+    const int filas = std::max(a.filas(), d.filas());
+    const auto comparaCelda = [&](int columna, int fila) {
+        compara(LugaresCambio::Celda.arg(columna).arg(fila), celda(a, columna, fila), celda(d, columna, fila));
+    };
+    for (int c = 1; c < columnas; ++c)
+        comparaCelda(c, TRejilla::FilaEncabezados);
+    for (int f = 1; f < filas; ++f)
+        comparaCelda(TRejilla::ColumnaEtiquetas, f);
+    for (int c = 1; c < columnas; ++c)
+        for (int f = 1; f < filas; ++f)
+            comparaCelda(c, f);
+    return cambios;
+}
+
+TEstudio EstudioVacio()
+{
+    TEstudio e;
+    e.econdicion.clear();
+    e.ereplica.clear();
+    e.stgdatos = TRejilla();
+    e.stgdatos.fijaTamano(1, 1);
+    return e;
+}

@@ -1,0 +1,38 @@
+// Which record the program uses and how to reach it. An address is "sqlite:PATH" or a
+// libpq connection URI "postgresql://USER@HOST:PORT/DATABASE", which may add
+// "?host=SOCKET_DIR&port=N" and other libpq parameters. A password is never taken
+// from an address: libpq's password file or the server's own authentication serve.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+struct TDireccionRegistro {
+    enum class Motor { Sqlite, Postgres };
+    Motor motor = Motor::Sqlite;
+    QString ruta;       // SQLite: the file's absolute path
+    QString usuario;    // PostgreSQL: empty for libpq's default
+    QString anfitrion;  // a host name, an address, or a socket folder
+    int puerto = -1;
+    QString baseDatos;
+    QList<QPair<QString, QString>> opciones; // further libpq keywords, in order
+    QString texto;      // the address as the user gave it, for messages
+
+    // The address as messages show it, in «».
+    QString mostrada() const;
+};
+
+// The address read; ErrorAplicacion for one it does not understand or one carrying a
+// password (whose message never repeats the password).
+TDireccionRegistro LeeDireccionRegistro(const QString &texto);
+
+// The address in force: the command line's, else ESTABILIDAD_REGISTRO, else the
+// settings' key Registro/direccion (the user's, then the system-wide), else the
+// default file registro.sqlite in the user's data folder.
+QString DireccionElegida(const QString &deLineaDeOrdenes);
+
+// The settings key that names the record.
+inline const QString ClaveDireccionRegistro = QStringLiteral("Registro/direccion");
+// The default file, in QStandardPaths::AppDataLocation.
+QString RutaRegistroPredeterminada();

@@ -1,0 +1,102 @@
+#include "core/registro/LineasRegistro.h"
+#include "core/registro/TextosRegistro.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QString escapa(const QString &valor)
+{
+    QString t;
+    t.reserve(valor.size());
+    for (QChar c : valor) {
+        switch (c.unicode()) {
+        case '\\': t += QLatin1String("\\\\"); break;
+        case '\t': t += QLatin1String("\\t"); break;
+        case '\n': t += QLatin1String("\\n"); break;
+        case '\r': t += QLatin1String("\\r"); break;
+        default: t += c;
+        }
+    }
+    return t;
+}
+
+// The past participle an entry's action takes in "... por USER".
+QString hecho(const QString &accion)
+{
+    if (accion == Acciones::Incorporacion)
+        return QStringLiteral("incorporado");
+    return accion;
+}
+} // namespace
+
+QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
+{
+    QList<TFilaHistorial> filas;
+    for (const TEntrada &e : entradas) {
+        const QJsonObject d = QJsonDocument::fromJson(e.detalles.toUtf8()).object();
+        TFilaHistorial f;
+        f.entrada = e.secuencia;
+        f.fechaHora = FechaHoraLocal(e.instante, e.desplazamiento);
+        f.usuario = e.usuario;
+        f.estacion = e.estacion;
+        f.accion = e.accion;
+        f.motivo = d.value(QLatin1String("motivo")).toString();
+        f.contenido = e.contenido;
+        if (e.cambios.isEmpty()) {
+            if (d.contains(QLatin1String("emitido"))) {
+                f.lugar = d.value(QLatin1String("emitido")).toString();
+                QStringList veredicto;
+                for (const QJsonValue &v : d.value(QLatin1String("veredicto")).toArray())
+                    veredicto << v.toString();
+                f.nuevo = veredicto.join(QLatin1String("; "));
+            } else {
+                f.nuevo = d.value(QLatin1String("error")).toString();
+            }
+            filas.append(f);
+            continue;
+        }
+        for (const TCambio &c : e.cambios) {
+            TFilaHistorial g = f;
+            g.lugar = c.lugar;
+            g.anterior = c.anterior;
+            g.nuevo = c.nuevo;
+            filas.append(g);
+        }
+    }
+    return filas;
+}
+
+QStringList LineasHistorial(const QList<TFilaHistorial> &filas)
+{
+    QStringList lineas{MensajesRegistro::CabeceraHistorial};
+    for (const TFilaHistorial &f : filas)
+        lineas << QStringList{f.fechaHora, f.usuario, f.accion, escapa(f.lugar), escapa(f.anterior), escapa(f.nuevo),
+                              escapa(f.motivo)}
+                      .join(QLatin1Char('\t'));
+    return lineas;
+}
+
+QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &estado)
+{
+    QString linea;
+    switch (estado.situacion) {
+    case Situacion::NoRegistrado:
+        return {MensajesRegistro::ArchivoNoRegistrado.arg(archivo)};
+    case Situacion::Registrado:
+        linea = MensajesRegistro::ArchivoRegistrado.arg(archivo);
+        break;
+    case Situacion::VersionAnterior:
+        linea = MensajesRegistro::ArchivoVersionAnterior.arg(archivo);
+        break;
+    }
+    const TEntrada &e = *estado.entrada;
+    const QString accion =
+        estado.situacion == Situacion::VersionAnterior ? MensajesRegistro::ReemplazadaPor : hecho(e.accion);
+    linea += MensajesRegistro::QuienCuando.arg(accion, e.usuario, e.estacion, FechaHoraLocal(e.instante, e.desplazamiento));
+    QStringList lineas{linea};
+    if (estado.alteracion)
+        lineas << MensajesRegistro::LinajeAlterado.arg(archivo, estado.alteracion->mensaje());
+    return lineas;
+}

@@ -1,0 +1,276 @@
+#include "core/registro/Registro.h"
+#include "core/files/ArchivoW07.h"
+#include "core/registro/ComparaEstudios.h"
+#include "core/registro/TextosRegistro.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+#include <limits>
+
+namespace {
+QString json(const QJsonObject &objeto)
+{
+    return QString::fromUtf8(QJsonDocument(objeto).toJson(QJsonDocument::Compact));
+}
+
+TEntradaNueva incorporacion(const QByteArray &bytes, const QString &ruta, const QString &version)
+{
+    TEntradaNueva n;
+    n.accion = Acciones::Incorporacion;
+    n.contenido = Sha256(bytes);
+    n.bytes = bytes;
+    n.detalles = json({{QStringLiteral("ruta"), ruta}, {QStringLiteral("version"), version}});
+    n.soloSiEstadoNuevo = true;
+    return n;
+}
+} // namespace
+
+QList<TEntrada> Registro::deContenido(const QString &huella)
+{
+    auto i = cache_.constFind(huella);
+    if (i == cache_.cend())
+        i = cache_.insert(huella, almacen_.entradasDeContenido(huella));
+    return *i;
+}
+
+bool Registro::esEstado(const QString &huella)
+{
+    const QList<TEntrada> entradas = almacen_.entradasDeContenido(huella);
+    return std::any_of(entradas.cbegin(), entradas.cend(),
+                       [&](const TEntrada &e) { return e.contenido == huella && EsAccionDeEstado(e.accion); });
+}
+
+TPlanGuardado Registro::planea(const TGuardado &g)
+{
+    TPlanGuardado p;
+    p.huellaDespues = Sha256(g.nuevo);
+    const TEstudio despues = LeeW07(g.nuevo);
+    if (g.abierto) {
+        p.huellaAntes = Sha256(*g.abierto);
+        p.incorpora = !esEstado(p.huellaAntes);
+        p.cambia = p.huellaAntes != p.huellaDespues;
+        if (p.cambia)
+            p.cambios = ComparaEstudios(LeeW07(*g.abierto), despues);
+    } else {
+        p.cambia = true;
+        p.cambios = ComparaEstudios(EstudioVacio(), despues);
+    }
+    return p;
+}
+
+QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
+{
+    const TPlanGuardado p = planea(g);
+    QList<TEntradaNueva> nuevas;
+    if (p.incorpora)
+        nuevas << incorporacion(*g.abierto, g.rutaAbierto, g.version);
+    if (p.cambia) {
+        TEntradaNueva n;
+        n.accion = Acciones::Guardado;
+        n.contenidoAnterior = p.huellaAntes;
+        n.contenido = p.huellaDespues;
+        n.bytes = g.nuevo;
+        n.cambios = p.cambios;
+        n.detalles = json({{QStringLiteral("motivo"), g.motivo},
+                           {QStringLiteral("ruta"), g.ruta},
+                           {QStringLiteral("version"), g.version}});
+        nuevas << n;
+    }
+
+    archivo.escribeTemporal();
+    QList<TEntrada> anexadas;
+    try {
+        anexadas = almacen_.anexa(nuevas);
+    } catch (...) {
+        archivo.descarta();
+        throw;
+    }
+    try {
+        archivo.reemplaza();
+    } catch (const std::exception &e) {
+        const ErrorAplicacion *propio = dynamic_cast<const ErrorAplicacion *>(&e);
+        const QString mensaje = propio ? propio->mensaje() : QString::fromLocal8Bit(e.what());
+        archivo.descarta();
+        if (p.cambia) {
+            TEntradaNueva n;
+            n.accion = Acciones::ArchivoNoReemplazado;
+            n.contenidoAnterior = p.huellaAntes;
+            n.contenido = p.huellaDespues;
+            n.bytes = g.nuevo;
+            n.detalles = json({{QStringLiteral("error"), mensaje},
+                               {QStringLiteral("ruta"), g.ruta},
+                               {QStringLiteral("version"), g.version}});
+            // The file's error is the one to report; a record that fails now too
+            // leaves the save recorded without its outcome, and nothing more can be done.
+            try {
+                anexadas << almacen_.anexa({n});
+            } catch (const std::exception &) {
+            }
+        }
+        throw;
+    }
+    return anexadas;
+}
+
+TEntrada Registro::registraEmision(const TEmision &e)
+{
+    TEntradaNueva n;
+    n.accion = e.accion;
+    n.contenido = Sha256(e.contenido);
+    n.bytes = e.contenido;
+    n.detalles = json({{QStringLiteral("emitido"), e.emitido},
+                       {QStringLiteral("destino"), e.destino},
+                       {QStringLiteral("ruta"), e.ruta},
+                       {QStringLiteral("veredicto"), QJsonArray::fromStringList(e.veredicto)},
+                       {QStringLiteral("version"), e.version}});
+    return almacen_.anexa({n}).front();
+}
+
+std::optional<TEntrada> Registro::incorpora(const QByteArray &bytes, const QString &ruta)
+{
+    LeeW07(bytes); // only a study is incorporated
+    const QList<TEntrada> anexadas = almacen_.anexa({incorporacion(bytes, ruta, Textos::Version)});
+    if (anexadas.isEmpty())
+        return std::nullopt;
+    return anexadas.front();
+}
+
+QList<TEntrada> Registro::linaje(const QString &huella)
+{
+    cache_.clear();
+    QList<TEntrada> linaje = linajeDe(huella);
+    cache_.clear();
+    return linaje;
+}
+
+QList<TEntrada> Registro::linajeDe(const QString &huella)
+{
+    QList<TEntrada> linaje;
+    QSet<QString> contenidos;
+    QString x = huella;
+    qint64 limite = std::numeric_limits<qint64>::max();
+    // Each step goes to an earlier entry, so the walk ends.
+    while (!x.isEmpty()) {
+        const QList<TEntrada> entradas = deContenido(x);
+        const TEntrada *estado = nullptr;
+        for (const TEntrada &e : entradas)
+            if (e.contenido == x && EsAccionDeEstado(e.accion) && e.secuencia <= limite)
+                estado = &e;
+        if (!estado)
+            break;
+        contenidos.insert(x);
+        linaje.append(*estado);
+        if (estado->accion == Acciones::Incorporacion)
+            break;
+        x = estado->contenidoAnterior;
+        limite = estado->secuencia - 1;
+    }
+    for (const QString &c : std::as_const(contenidos))
+        for (const TEntrada &e : deContenido(c))
+            if (e.contenido == c && !EsAccionDeEstado(e.accion))
+                linaje.append(e);
+    std::sort(linaje.begin(), linaje.end(), [](const TEntrada &a, const TEntrada &b) { return a.secuencia > b.secuencia; });
+    linaje.erase(std::unique(linaje.begin(), linaje.end(),
+                             [](const TEntrada &a, const TEntrada &b) { return a.secuencia == b.secuencia; }),
+                 linaje.end());
+    return linaje;
+}
+
+std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &entradas, const QSet<QString> &contenidos)
+{
+    std::optional<TAlteracion> primera;
+    const auto falla = [&](qint64 entrada, const QString &causa) {
+        if (!primera || entrada < primera->entrada)
+            primera = TAlteracion{entrada, causa};
+    };
+    for (const TEntrada &e : entradas) {
+        if (HuellaDe(e) != e.huella)
+            falla(e.secuencia, MensajesRegistro::CausaHuella);
+        if (e.secuencia <= 1) {
+            if (e.huellaAnterior != HuellaInicial())
+                falla(e.secuencia, MensajesRegistro::CausaEnlace);
+            continue;
+        }
+        const std::optional<TEntrada> previa = almacen_.entrada(e.secuencia - 1);
+        if (!previa)
+            falla(e.secuencia - 1, MensajesRegistro::CausaFalta);
+        else if (HuellaDe(*previa) != previa->huella)
+            falla(previa->secuencia, MensajesRegistro::CausaHuella);
+        else if (previa->huella != e.huellaAnterior)
+            falla(e.secuencia, MensajesRegistro::CausaEnlace);
+    }
+    for (const QString &c : contenidos) {
+        const std::optional<QByteArray> bytes = almacen_.contenido(c);
+        // Named by the first of these entries that cites the content.
+        qint64 cita = std::numeric_limits<qint64>::max();
+        for (const TEntrada &e : entradas)
+            if (e.contenido == c || e.contenidoAnterior == c)
+                cita = std::min(cita, e.secuencia);
+        if (!bytes)
+            falla(cita, MensajesRegistro::CausaContenidoFalta);
+        else if (Sha256(*bytes) != c)
+            falla(cita, MensajesRegistro::CausaContenidoAlterado);
+    }
+    return primera;
+}
+
+TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
+{
+    cache_.clear();
+    const QString h = Sha256(bytes);
+    TEstadoArchivo estado;
+    const QList<TEntrada> entradas = deContenido(h);
+    const TEntrada *ultimo = nullptr;
+    for (const TEntrada &e : entradas)
+        if (e.contenido == h && EsAccionDeEstado(e.accion))
+            ultimo = &e;
+    if (!ultimo)
+        return estado;
+    estado.situacion = Situacion::Registrado;
+    estado.entrada = *ultimo;
+    // A save replaced it unless its file was then not replaced (recorded right after).
+    const auto sinReemplazo = [&](const TEntrada &guardado) {
+        return std::any_of(entradas.cbegin(), entradas.cend(), [&](const TEntrada &e) {
+            return e.accion == Acciones::ArchivoNoReemplazado && e.secuencia > guardado.secuencia
+                && e.contenidoAnterior == guardado.contenidoAnterior && e.contenido == guardado.contenido;
+        });
+    };
+    for (const TEntrada &e : entradas)
+        if (e.contenidoAnterior == h && e.accion == Acciones::Guardado && e.secuencia > ultimo->secuencia
+            && !sinReemplazo(e)) {
+            estado.situacion = Situacion::VersionAnterior;
+            estado.entrada = e;
+            break;
+        }
+    QList<TEntrada> historia = linajeDe(h);
+    if (estado.situacion == Situacion::VersionAnterior)
+        historia.append(*estado.entrada);
+    QSet<QString> contenidos;
+    for (const TEntrada &e : historia)
+        for (const QString &c : {e.contenido, e.contenidoAnterior})
+            if (!c.isEmpty())
+                contenidos.insert(c);
+    estado.alteracion = compruebaEntradas(historia, contenidos);
+    cache_.clear();
+    return estado;
+}
+
+std::optional<TAlteracion> Registro::verificaRegistro(qint64 &entradas)
+{
+    VerificaCadena verificador;
+    almacen_.recorre(verificador);
+    const std::optional<TAlteracion> alteracion = verificador.resultado();
+    entradas = verificador.entradas();
+    return alteracion;
+}
+
+QStringList VeredictoDe(const TEstudioCalculado &calculado)
+{
+    QStringList lineas;
+    for (int c = 1; c <= calculado.numeros.condiciones(); ++c)
+        lineas << calculado.estudio.stgdatos.nombreCondicion(c) + QStringLiteral(": ")
+                      + Interpretacion(calculado.resultados.LIC[c], calculado.resultados.LSC[c]);
+    return lineas;
+}

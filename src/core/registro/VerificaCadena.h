@@ -1,0 +1,83 @@
+// The chain check: fed every row of the record as stored, it names the first entry
+// (the lowest sequence number) that does not match. Entries must be linked one after
+// another from 1 with no gap, each holding the previous one's hash and its own hash
+// over its canonical form (changes included); every change row must belong to an entry;
+// every kept content must hash to its key and be kept by the first entry that cites
+// it; every schema row must agree with the entry that recorded it.
+#pragma once
+
+#include "core/registro/Entrada.h"
+
+#include <QHash>
+#include <QSet>
+#include <future>
+#include <optional>
+
+struct TAlteracion {
+    qint64 entrada = 0;
+    QString causa;
+    QString mensaje() const; // "Registro alterado en la entrada N: causa"
+    bool operator==(const TAlteracion &) const = default;
+};
+
+class VerificaCadena {
+public:
+    VerificaCadena() = default;
+    VerificaCadena(const VerificaCadena &) = delete;
+    VerificaCadena &operator=(const VerificaCadena &) = delete;
+    ~VerificaCadena();
+
+    // Entries in ascending sequence, each with its changes.
+    void entrada(const TEntrada &entrada);
+    // The same for a page of entries and one of kept contents (key, entry, bytes): their
+    // hashes are taken on another thread while the caller reads the next pages.
+    struct TContenido {
+        QString clave;
+        qint64 entrada = 0;
+        QByteArray bytes;
+    };
+    void pagina(QList<TEntrada> entradas, QList<TContenido> contenidos = {});
+    // A change row whose entry was not among the entries read.
+    void cambioSinEntrada(qint64 entrada);
+    // A kept content: its key, the entry it names, and the SHA-256 of its bytes.
+    void contenido(const QString &clave, qint64 entrada, const QString &huellaBytes);
+    // A schema version row and the entry it names.
+    void esquema(int version, qint64 entrada);
+
+    // After every row: the first entry that does not match, if any.
+    std::optional<TAlteracion> resultado();
+    // The entries taken in so far (all of them once resultado has run).
+    qint64 entradas() const { return leidas_; }
+
+private:
+    void falla(qint64 entrada, const QString &causa);
+    void entradaConHuella(const TEntrada &entrada, const QString &huella);
+    // Takes in the page whose hashes are being computed, if any.
+    void recoge();
+
+    struct TLote {
+        QList<TEntrada> entradas;
+        QStringList huellas;
+        QList<TContenido> contenidos;
+        QStringList huellasContenidos;
+    };
+    std::future<TLote> pendiente_;
+
+    qint64 leidas_ = 0;
+    qint64 esperada_ = 1;
+    QString huellaPrevia_ = HuellaInicial();
+    // Each content key: the first entry that cites it, and whether it cites it as its own.
+    struct Cita {
+        qint64 entrada;
+        bool propia;
+    };
+    QHash<QString, Cita> primeraCita_;
+    QHash<QString, qint64> guardados_;       // content key -> the entry its row names
+    QHash<qint64, int> versionesEsquema_;    // entry -> the schema version its details give
+    QList<QPair<int, qint64>> filasEsquema_;
+    QList<qint64> cambiosSueltos_;
+    std::optional<TAlteracion> primera_;
+};
+
+// The schema version an entry's details give (the creation of the record), or 0.
+int VersionEsquemaDe(const TEntrada &entrada);

@@ -1,0 +1,729 @@
+// The record's stores, the same cases against SQLite and against a real PostgreSQL
+// server that the test starts itself (the PostgreSQL rows are skipped only when the
+// server's programs are not installed): entries and chain, saves in their order with
+// a stand-in for the file step, verification and history, tampering with any row of
+// any table, the users' rights, two processes writing at once, and the refusals of
+// what is not a record or cannot be reached.
+#include "Prueba.h"
+#include "ServidorPostgres.h"
+#include "core/files/ArchivoW07.h"
+#include "core/registro/AlmacenPostgres.h"
+#include "core/registro/AlmacenSqlite.h"
+#include "core/registro/ComparaEstudios.h"
+#include "core/registro/LineasRegistro.h"
+#include "core/registro/Registro.h"
+#include "core/registro/TextosRegistro.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+const QByteArray EstudioA = EscribeW07(EjemploResuelto());
+
+QByteArray estudioB()
+{
+    TEstudio e = EjemploResuelto();
+    e.emetodo = QStringLiteral("Valoración por HPLC, columna nueva");
+    e.stgdatos.fijaCelda(3, 2, QStringLiteral("96.5"));
+    return EscribeW07(e);
+}
+
+// The file step of a save, recording each call with the entries the record held then.
+class PasoDePrueba : public PasoArchivo {
+public:
+    PasoDePrueba(AlmacenRegistro &almacen, const QString &fallaEn) : almacen_(almacen), fallaEn_(fallaEn) {}
+    void escribeTemporal() override
+    {
+        pasos << QStringLiteral("temporal %1").arg(almacen_.cuentaEntradas());
+        if (fallaEn_ == QLatin1String("temporal"))
+            throw ErrorAplicacion(Mensajes::DiscoLleno);
+    }
+    void reemplaza() override
+    {
+        pasos << QStringLiteral("reemplaza %1").arg(almacen_.cuentaEntradas());
+        if (fallaEn_ == QLatin1String("reemplaza"))
+            throw ErrorAplicacion(Mensajes::AccesoDenegado);
+    }
+    void descarta() noexcept override { pasos << QStringLiteral("descarta"); }
+    QStringList pasos;
+
+private:
+    AlmacenRegistro &almacen_;
+    QString fallaEn_;
+};
+
+// A store whose appends fail, as an unreachable record's would.
+class AlmacenQueFalla : public AlmacenRegistro {
+public:
+    explicit AlmacenQueFalla(AlmacenRegistro &real) : real_(real) {}
+    QString direccion() const override { return real_.direccion(); }
+    QList<TEntrada> anexa(const QList<TEntradaNueva> &) override
+    {
+        throw ErrorAplicacion(MensajesRegistro::Ocupado.arg(direccion()));
+    }
+    qint64 cuentaEntradas() override { return real_.cuentaEntradas(); }
+    std::optional<TEntrada> entrada(qint64 s) override { return real_.entrada(s); }
+    QList<TEntrada> entradasDeContenido(const QString &h) override { return real_.entradasDeContenido(h); }
+    std::optional<QByteArray> contenido(const QString &h) override { return real_.contenido(h); }
+    void recorre(VerificaCadena &v) override { real_.recorre(v); }
+
+private:
+    AlmacenRegistro &real_;
+};
+
+QStringList acciones(const QList<TEntrada> &entradas)
+{
+    QStringList a;
+    for (const TEntrada &e : entradas)
+        a << e.accion;
+    return a;
+}
+
+// A writer process for the concurrency case: appends n entries, one transaction each.
+int escritor(const QString &direccion, int n)
+{
+    try {
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        for (int i = 0; i < n; ++i) {
+            TEntradaNueva e;
+            e.accion = Acciones::Impresion;
+            e.detalles = QStringLiteral(R"({"n":%1,"pid":%2})").arg(i).arg(QCoreApplication::applicationPid());
+            almacen->anexa({e});
+        }
+    } catch (const ErrorAplicacion &e) {
+        QTextStream(stderr) << e.mensaje() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+class TstAlmacen : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    ServidorPostgres pg_;
+    QString sinPg_;      // why the PostgreSQL rows cannot run; empty when they can
+    bool omitePg_ = false;
+    int registros_ = 0;
+    bool concedido_ = false;
+
+    // The rows of every case that runs on both engines.
+    static void motores()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+
+    bool esPg(const QString &motor) const { return motor == QLatin1String("postgresql"); }
+
+    // A new, empty record for the engine; its address for the analysts, and (PostgreSQL)
+    // the database's name for the owner.
+    QString nuevoRegistro(const QString &motor, QString *base = nullptr)
+    {
+        const QString nombre = QStringLiteral("registro%1").arg(++registros_);
+        if (base)
+            *base = nombre;
+        if (!esPg(motor))
+            return QStringLiteral("sqlite:") + dir_.filePath(nombre + QStringLiteral(".sqlite"));
+        const QString error =
+            pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
+                    {QStringLiteral("CREATE DATABASE %1 OWNER dueno").arg(nombre)});
+        if (!error.isEmpty())
+            qFatal("%s", qPrintable(error));
+        CreaAlmacen(LeeDireccionRegistro(pg_.direccion(QStringLiteral("dueno"), nombre)));
+        // As a laboratory does for each analyst (once: the role belongs to the server).
+        if (!concedido_) {
+            const QString concede =
+                pg_.sql(QStringLiteral("dueno"), nombre, {QStringLiteral("GRANT estabilidad_usuarios TO ana, eva")});
+            if (!concede.isEmpty())
+                qFatal("%s", qPrintable(concede));
+            concedido_ = true;
+        }
+        return pg_.direccion(QStringLiteral("ana"), nombre);
+    }
+
+    // Changes rows behind the program's back, with every guard against it removed first:
+    // SQLite's triggers dropped; PostgreSQL as the owner with the user triggers off.
+    QString altera(const QString &motor, const QString &direccion, const QString &base, QStringList sentencias)
+    {
+        const QString prefijo = esPg(motor) ? QStringLiteral("estabilidad.") : QString();
+        for (QString &s : sentencias)
+            s = ConPrefijo(s, prefijo);
+        QStringList quita;
+        for (const char *t : {"esquema", "entradas", "cambios", "contenidos"})
+            quita << (esPg(motor) ? QStringLiteral("ALTER TABLE estabilidad.%1 DISABLE TRIGGER USER").arg(QLatin1String(t))
+                                  : QStringLiteral("DROP TRIGGER IF EXISTS %1_sin_update; DROP TRIGGER IF EXISTS %1_sin_delete")
+                                        .arg(QLatin1String(t)));
+        if (esPg(motor))
+            return pg_.sql(QStringLiteral("dueno"), base, quita + sentencias);
+        QStringList todas;
+        for (const QString &q : quita)
+            todas << q.split(QStringLiteral("; "));
+        return sqlite(LeeDireccionRegistro(direccion).ruta, todas + sentencias);
+    }
+
+    static QString sqlite(const QString &ruta, const QStringList &sentencias)
+    {
+        const QString nombre = QUuid::createUuid().toString();
+        QString error;
+        {
+            QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+            b.setDatabaseName(ruta);
+            if (!b.open())
+                error = b.lastError().text();
+            for (const QString &s : sentencias) {
+                QSqlQuery q(b);
+                if (error.isEmpty() && !q.exec(s))
+                    error = q.lastError().text();
+            }
+            b.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+        return error;
+    }
+
+    // A record holding: 1 its creation, 2 the incorporation of A, 3 the save A -> B with
+    // two changes, 4 a print of B.
+    QString registroConHistoria(const QString &motor, QString *base = nullptr)
+    {
+        const QString direccion = nuevoRegistro(motor, base);
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        Registro registro(*almacen);
+        registro.incorpora(EstudioA, QStringLiteral("/datos/a.w07"));
+        PasoDePrueba paso(*almacen, {});
+        registro.guarda(TGuardado{EstudioA, QStringLiteral("/datos/a.w07"), estudioB(), QStringLiteral("/datos/a.w07"),
+                                  QStringLiteral("columna cambiada")},
+                        paso);
+        registro.registraEmision(TEmision{Acciones::Impresion, estudioB(), QStringLiteral("/datos/a.w07"),
+                                          QStringLiteral("página de resultados"), QStringLiteral("Lasser"),
+                                          {QStringLiteral("CondTiemp1: LA MUESTRA ES ESTABLE")}});
+        return direccion;
+    }
+
+    void saltaSinPg(const QString &motor)
+    {
+        if (!esPg(motor) || sinPg_.isEmpty())
+            return;
+        if (omitePg_)
+            QSKIP(qPrintable(sinPg_));
+        QFAIL(qPrintable(sinPg_));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        sinPg_ = pg_.arranca(omitePg_);
+        if (sinPg_.isEmpty()) {
+            const QString error = pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
+                                          {QStringLiteral("CREATE ROLE dueno LOGIN CREATEROLE"),
+                                           QStringLiteral("CREATE ROLE ana LOGIN"), QStringLiteral("CREATE ROLE eva LOGIN")});
+            if (!error.isEmpty())
+                sinPg_ = error;
+        }
+    }
+
+    void entradasEnCadena_data() { motores(); }
+    void entradasEnCadena()
+    {
+        QFETCH(QString, motor);
+        saltaSinPg(motor);
+        QString base;
+        const QString direccion = nuevoRegistro(motor, &base);
+        // Created once (SQLite: now, on first use); a second creation changes nothing.
+        const TDireccionRegistro delDueno =
+            esPg(motor) ? LeeDireccionRegistro(pg_.direccion(QStringLiteral("dueno"), base)) : LeeDireccionRegistro(direccion);
+        QCOMPARE(CreaAlmacen(delDueno), !esPg(motor));
+        QVERIFY(!CreaAlmacen(delDueno));
+
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        TEntradaNueva a{Acciones::Incorporacion, {}, Sha256(EstudioA), EstudioA, QStringLiteral("{}"), {}, true};
+        TEntradaNueva b{Acciones::Guardado, Sha256(EstudioA), Sha256(estudioB()), estudioB(), QStringLiteral("{}"),
+                        ComparaEstudios(LeeW07(EstudioA), LeeW07(estudioB())), false};
+        const QList<TEntrada> anexadas = almacen->anexa({a, b});
+        QCOMPARE(anexadas.size(), 2);
+        // Incorporated already: left out inside the transaction.
+        QCOMPARE(almacen->anexa({a}).size(), 0);
+        QCOMPARE(almacen->cuentaEntradas(), qint64(3));
+
+        const TEntrada creacion = *almacen->entrada(1);
+        QCOMPARE(creacion.accion, Acciones::CreacionRegistro);
+        QCOMPARE(creacion.huellaAnterior, HuellaInicial());
+        QCOMPARE(anexadas[0].secuencia, qint64(2));
+        QCOMPARE(anexadas[0].huellaAnterior, creacion.huella);
+        QCOMPARE(anexadas[1].huellaAnterior, anexadas[0].huella);
+        // What was stored reads back as it was hashed, changes included.
+        QCOMPARE(*almacen->entrada(3), anexadas[1]);
+        QCOMPARE(anexadas[1].cambios.size(), 2);
+        QCOMPARE(HuellaDe(anexadas[1]), anexadas[1].huella);
+        QCOMPARE(*almacen->contenido(Sha256(estudioB())), estudioB());
+        // The user is the server's login with PostgreSQL, the account otherwise.
+        QCOMPARE(anexadas[0].usuario, esPg(motor) ? QStringLiteral("ana") : QString::fromLocal8Bit(getpwuid(geteuid())->pw_name));
+        QVERIFY(QDateTime::fromString(anexadas[0].instante, Qt::ISODateWithMs).isValid());
+        QVERIFY(anexadas[0].instante.endsWith(QLatin1Char('Z')));
+
+        Registro registro(*almacen);
+        qint64 n = 0;
+        QCOMPARE(registro.verificaRegistro(n), std::nullopt);
+        QCOMPARE(n, qint64(3));
+    }
+
+    // A save runs the file step around the commit, in this order, and records what it must.
+    void guardado_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("nuevo");      // a study never saved: no opened content
+        QTest::addColumn<bool>("registrado"); // the opened content is already recorded
+        QTest::addColumn<bool>("cambia");
+        QTest::addColumn<QString>("fallaEn");
+        QTest::addColumn<QStringList>("pasos");
+        QTest::addColumn<QStringList>("acciones");
+        QTest::addColumn<QString>("error");
+
+        using namespace Acciones;
+        const QString ocupado = MensajesRegistro::Ocupado;
+        for (const QString motor : {"sqlite", "postgresql"}) {
+            const auto fila = [&](const char *nombre) -> QTestData & {
+                return QTest::addRow("%s: %s", qPrintable(motor), nombre) << motor;
+            };
+            fila("estudio nuevo") << true << false << true << "" << QStringList{"temporal 1", "reemplaza 2"}
+                                  << QStringList{Guardado} << "";
+            fila("abierto sin registrar y cambiado") << false << false << true << ""
+                                                     << QStringList{"temporal 1", "reemplaza 3"}
+                                                     << QStringList{Incorporacion, Guardado} << "";
+            fila("abierto registrado y cambiado") << false << true << true << "" << QStringList{"temporal 2", "reemplaza 3"}
+                                                  << QStringList{Guardado} << "";
+            fila("abierto registrado, sin cambios") << false << true << false << ""
+                                                    << QStringList{"temporal 2", "reemplaza 2"} << QStringList{} << "";
+            fila("abierto sin registrar, sin cambios") << false << false << false << ""
+                                                       << QStringList{"temporal 1", "reemplaza 2"}
+                                                       << QStringList{Incorporacion} << "";
+            fila("falla el archivo temporal") << false << false << true << "temporal" << QStringList{"temporal 1"}
+                                              << QStringList{} << Mensajes::DiscoLleno;
+            fila("falla el registro") << false << false << true << "registro" << QStringList{"temporal 1", "descarta"}
+                                      << QStringList{} << ocupado;
+            fila("falla el reemplazo") << false << false << true << "reemplaza"
+                                       << QStringList{"temporal 1", "reemplaza 3", "descarta"}
+                                       << QStringList{Incorporacion, Guardado, ArchivoNoReemplazado}
+                                       << Mensajes::AccesoDenegado;
+        }
+    }
+    void guardado()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, nuevo);
+        QFETCH(bool, registrado);
+        QFETCH(bool, cambia);
+        QFETCH(QString, fallaEn);
+        QFETCH(QStringList, pasos);
+        QFETCH(QStringList, acciones);
+        QFETCH(QString, error);
+        saltaSinPg(motor);
+        const auto real = AbreAlmacen(LeeDireccionRegistro(nuevoRegistro(motor)));
+        AlmacenQueFalla queFalla(*real);
+        AlmacenRegistro &almacen = fallaEn == QLatin1String("registro") ? queFalla : *real;
+        if (registrado)
+            Registro(*real).incorpora(EstudioA, QStringLiteral("/datos/a.w07"));
+        const qint64 antes = real->cuentaEntradas();
+
+        Registro registro(almacen);
+        TGuardado g;
+        if (!nuevo)
+            g.abierto = EstudioA;
+        g.rutaAbierto = QStringLiteral("/datos/a.w07");
+        g.nuevo = cambia ? estudioB() : EstudioA;
+        g.ruta = QStringLiteral("/datos/b.w07");
+        g.motivo = QStringLiteral("columna cambiada");
+        PasoDePrueba paso(*real, fallaEn);
+        QList<TEntrada> anexadas;
+        QCOMPARE(MensajeDeError([&] { anexadas = registro.guarda(g, paso); }),
+                 error.isEmpty() ? QString() : error.contains(QLatin1String("%1")) ? error.arg(real->direccion()) : error);
+        COMPARA_LISTAS(paso.pasos, pasos);
+        QList<TEntrada> todas;
+        for (qint64 s = antes + 1; s <= real->cuentaEntradas(); ++s)
+            todas << *real->entrada(s);
+        COMPARA_LISTAS(::acciones(todas), acciones);
+        if (error.isEmpty())
+            QCOMPARE(anexadas, todas);
+        for (const TEntrada &e : todas) {
+            if (e.accion != Acciones::Guardado)
+                continue;
+            QCOMPARE(e.contenido, Sha256(estudioB()));
+            QCOMPARE(e.contenidoAnterior, nuevo ? QString() : Sha256(EstudioA));
+            QCOMPARE(e.cambios, ComparaEstudios(nuevo ? EstudioVacio() : LeeW07(EstudioA), LeeW07(estudioB())));
+            QVERIFY(e.detalles.contains(QLatin1String("\"motivo\":\"columna cambiada\"")));
+            QVERIFY(e.detalles.contains(QLatin1String("\"ruta\":\"/datos/b.w07\"")));
+        }
+        qint64 n = 0;
+        QCOMPARE(Registro(*real).verificaRegistro(n), std::nullopt);
+        // The old file is still the recorded state when the new one did not replace it.
+        if (!nuevo && fallaEn != QLatin1String("temporal") && fallaEn != QLatin1String("registro"))
+            QCOMPARE(Registro(*real).verificaArchivo(EstudioA).situacion,
+                     cambia && fallaEn.isEmpty() ? Situacion::VersionAnterior : Situacion::Registrado);
+    }
+
+    // What a file is to the record, through a save, its reversal and an unknown file,
+    // and the history of each.
+    void verificacionEHistorial_data() { motores(); }
+    void verificacionEHistorial()
+    {
+        QFETCH(QString, motor);
+        saltaSinPg(motor);
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(registroConHistoria(motor)));
+        Registro registro(*almacen);
+        // The situation and the entry it names; an altered history would name it instead.
+        const auto situacion = [&](const QByteArray &bytes) {
+            const TEstadoArchivo e = registro.verificaArchivo(bytes);
+            return std::pair(e.situacion, e.alteracion ? -e.alteracion->entrada : e.entrada ? e.entrada->secuencia : 0);
+        };
+        QCOMPARE(situacion(EstudioA), std::pair(Situacion::VersionAnterior, qint64(3)));
+        QCOMPARE(situacion(estudioB()), std::pair(Situacion::Registrado, qint64(3)));
+        QCOMPARE(situacion(EscribeW07(EstudioDePrueba({{"1", "2"}, {"3", "4"}}))), std::pair(Situacion::NoRegistrado, qint64(0)));
+
+        // Back to A: A is the recorded state again, B the earlier version.
+        PasoDePrueba paso(*almacen, {});
+        registro.guarda(TGuardado{estudioB(), {}, EstudioA, QStringLiteral("/datos/a.w07"), QStringLiteral("vuelta atrás")},
+                        paso);
+        QCOMPARE(situacion(EstudioA), std::pair(Situacion::Registrado, qint64(5)));
+        QCOMPARE(situacion(estudioB()), std::pair(Situacion::VersionAnterior, qint64(5)));
+
+        QStringList secuencias;
+        for (const TEntrada &e : registro.linaje(Sha256(EstudioA)))
+            secuencias << QString::number(e.secuencia);
+        // The save back, the print of B, the save to B, the incorporation.
+        COMPARA_LISTAS(secuencias, (QStringList{"5", "4", "3", "2"}));
+        const QStringList lineas = LineasHistorial(FilasHistorial(registro.linaje(Sha256(estudioB()))));
+        const QString usuario = esPg(motor) ? QStringLiteral("ana") : QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        QCOMPARE(lineas.size(), 1 + 1 + 2 + 1);
+        QVERIFY(lineas[2].contains(QStringLiteral("\t%1\tguardado\tNombre del método\tValoración por HPLC\t"
+                                                  "Valoración por HPLC, columna nueva\tcolumna cambiada")
+                                       .arg(usuario)));
+        QVERIFY(lineas[3].contains(QStringLiteral("\tguardado\tCelda columna 3, fila 2\t96\t96.5\tcolumna cambiada")));
+        QVERIFY(lineas[4].contains(QStringLiteral("\tincorporación\t")));
+        QCOMPARE(*registro.contenido(Sha256(EstudioA)), EstudioA);
+    }
+
+    // Any row of any table changed, removed or reordered behind the program's back.
+    void alteraciones_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("sentencias");
+        QTest::addColumn<qint64>("entrada");
+        QTest::addColumn<QString>("causa");
+        using namespace MensajesRegistro;
+        for (const QString motor : {"sqlite", "postgresql"}) {
+            const auto fila = [&](const char *nombre, const QStringList &s, qint64 n, const QString &causa) {
+                QTest::addRow("%s: %s", qPrintable(motor), nombre) << motor << s << n << causa;
+            };
+            fila("entradas, un campo", {"UPDATE {e}entradas SET usuario = 'eva' WHERE secuencia = 3"}, 3, CausaHuella);
+            fila("entradas, una borrada", {"DELETE FROM {e}entradas WHERE secuencia = 2"}, 2, CausaFalta);
+            fila("entradas, dos intercambiadas",
+                 {"UPDATE {e}entradas SET secuencia = -2 WHERE secuencia = 2",
+                  "UPDATE {e}entradas SET secuencia = 2 WHERE secuencia = 3",
+                  "UPDATE {e}entradas SET secuencia = 3 WHERE secuencia = -2"},
+                 2, CausaEnlace);
+            fila("cambios, un valor", {"UPDATE {e}cambios SET nuevo = '97' WHERE entrada = 3 AND orden = 2"}, 3, CausaHuella);
+            fila("cambios, uno borrado", {"DELETE FROM {e}cambios WHERE entrada = 3 AND orden = 1"}, 3, CausaHuella);
+            fila("cambios, dos intercambiados",
+                 {"UPDATE {e}cambios SET orden = -1 WHERE entrada = 3 AND orden = 1",
+                  "UPDATE {e}cambios SET orden = 1 WHERE entrada = 3 AND orden = 2",
+                  "UPDATE {e}cambios SET orden = 2 WHERE entrada = 3 AND orden = -1"},
+                 3, CausaHuella);
+            fila("cambios, de otra entrada", {"UPDATE {e}cambios SET entrada = 4 WHERE entrada = 3 AND orden = 2"}, 3,
+                 CausaHuella);
+            fila("contenidos, uno alterado", {"UPDATE {e}contenidos SET bytes = bytes || bytes WHERE entrada = 2"}, 2,
+                 CausaContenidoAlterado);
+            fila("contenidos, uno borrado", {"DELETE FROM {e}contenidos WHERE entrada = 3"}, 3, CausaContenidoFalta);
+            fila("contenidos, atribuido a otra entrada", {"UPDATE {e}contenidos SET entrada = 4 WHERE entrada = 3"}, 3,
+                 CausaContenidoAjeno);
+            fila("esquema, su entrada", {"UPDATE {e}esquema SET entrada = 2"}, 1, CausaEsquema);
+            fila("esquema, borrado", {"DELETE FROM {e}esquema"}, 1, CausaEsquema);
+        }
+    }
+    void alteraciones()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QStringList, sentencias);
+        QFETCH(qint64, entrada);
+        QFETCH(QString, causa);
+        saltaSinPg(motor);
+        QString base;
+        const QString direccion = registroConHistoria(motor, &base);
+        QCOMPARE(altera(motor, direccion, base, sentencias), QString());
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        qint64 n = 0;
+        const std::optional<TAlteracion> a = Registro(*almacen).verificaRegistro(n);
+        QVERIFY(a);
+        QCOMPARE(a->mensaje(), (TAlteracion{entrada, causa}.mensaje()));
+    }
+
+    // A file whose history rests on an altered entry is not reported intact.
+    void verificacionDeUnArchivoAlterado_data() { motores(); }
+    void verificacionDeUnArchivoAlterado()
+    {
+        QFETCH(QString, motor);
+        saltaSinPg(motor);
+        QString base;
+        const QString direccion = registroConHistoria(motor, &base);
+        QCOMPARE(altera(motor, direccion, base, {QStringLiteral("UPDATE {e}cambios SET nuevo = '97' WHERE entrada = 3 AND orden = 2")}),
+                 QString());
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        const TEstadoArchivo e = Registro(*almacen).verificaArchivo(estudioB());
+        QCOMPARE(e.situacion, Situacion::Registrado);
+        QVERIFY(e.alteracion);
+        QCOMPARE(e.alteracion->entrada, qint64(3));
+    }
+
+    // Nobody changes or removes a row through the program's own roads: SQLite's triggers
+    // refuse it; with PostgreSQL the users' role has no right to it.
+    void cambiosRechazados_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QString>("error");
+        for (const char *t : {"esquema", "entradas", "cambios", "contenidos"}) {
+            const QString tabla = QLatin1String(t);
+            const QString columna = tabla == QLatin1String("entradas") ? QStringLiteral("secuencia") : QStringLiteral("entrada");
+            QTest::addRow("sqlite: UPDATE %s", t)
+                << "sqlite" << QStringLiteral("UPDATE %1 SET %2 = 9").arg(tabla, columna)
+                << MensajesRegistro::SinCambiosNiBorrados;
+            QTest::addRow("sqlite: DELETE %s", t) << "sqlite" << QStringLiteral("DELETE FROM %1").arg(tabla)
+                                                  << MensajesRegistro::SinCambiosNiBorrados;
+            for (const QString &o : {QStringLiteral("UPDATE estabilidad.%1 SET %2 = 9").arg(tabla, columna),
+                                     QStringLiteral("DELETE FROM estabilidad.%1").arg(tabla),
+                                     QStringLiteral("TRUNCATE estabilidad.%1").arg(tabla)})
+                QTest::addRow("postgresql: %s", qPrintable(o)) << "postgresql" << o << QStringLiteral("permission denied");
+        }
+    }
+    void cambiosRechazados()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QString, sentencia);
+        QFETCH(QString, error);
+        saltaSinPg(motor);
+        QString base;
+        const QString direccion = registroConHistoria(motor, &base);
+        const QString obtenido = esPg(motor) ? pg_.sql(QStringLiteral("ana"), base, {sentencia})
+                                             : sqlite(LeeDireccionRegistro(direccion).ruta, {sentencia});
+        QVERIFY2(obtenido.contains(error), qPrintable(obtenido));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        QCOMPARE(almacen->cuentaEntradas(), qint64(4));
+    }
+
+    // The server's trigger refuses an entry that a user forges by hand.
+    void entradaFalsificadaRechazada_data()
+    {
+        QTest::addColumn<QString>("usuario");
+        QTest::addColumn<QString>("instante"); // SQL expression
+        QTest::addColumn<int>("secuencia");
+        QTest::addColumn<bool>("enlazada");
+        QTest::addColumn<QString>("error");
+        const QString ahora = QStringLiteral("to_char(date_trunc('milliseconds', clock_timestamp()) AT TIME ZONE 'UTC', "
+                                             "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')");
+        QTest::newRow("otro usuario") << "eva" << ahora << 5 << true << "el usuario de la entrada no es el de la sesión";
+        QTest::newRow("hora pasada") << "ana" << "'2020-01-01T00:00:00.000Z'" << 5 << true
+                                     << "la hora de la entrada no es la del servidor";
+        QTest::newRow("hora futura") << "ana" << "'2999-01-01T00:00:00.000Z'" << 5 << true
+                                     << "la hora de la entrada no es la del servidor";
+        QTest::newRow("otra forma de hora") << "ana" << "'2026-01-01 00:00:00'" << 5 << true
+                                            << "la hora de la entrada no es la del servidor";
+        QTest::newRow("número saltado") << "ana" << ahora << 6 << true << "no sigue a la última del registro";
+        QTest::newRow("sin enlace") << "ana" << ahora << 5 << false << "no sigue a la última del registro";
+        QTest::newRow("bien formada") << "ana" << ahora << 5 << true << "";
+    }
+    void entradaFalsificadaRechazada()
+    {
+        QFETCH(QString, usuario);
+        QFETCH(QString, instante);
+        QFETCH(int, secuencia);
+        QFETCH(bool, enlazada);
+        QFETCH(QString, error);
+        saltaSinPg(QStringLiteral("postgresql"));
+        QString base;
+        const QString direccion = registroConHistoria(QStringLiteral("postgresql"), &base);
+        const QString previa = enlazada ? AbreAlmacen(LeeDireccionRegistro(direccion))->entrada(4)->huella : HuellaInicial();
+        const QString obtenido = pg_.sql(
+            QStringLiteral("ana"), base,
+            {QStringLiteral("INSERT INTO estabilidad.entradas VALUES (%1, %2, 0, '%3', 'x', 'impresión', '', '', '{}', "
+                            "'%4', 'x')")
+                 .arg(secuencia)
+                 .arg(instante, usuario, previa)});
+        if (error.isEmpty())
+            QCOMPARE(obtenido, QString());
+        else
+            QVERIFY2(obtenido.contains(error), qPrintable(obtenido));
+    }
+
+    // Two processes appending at once keep one chain with every entry.
+    void dosProcesos_data() { motores(); }
+    void dosProcesos()
+    {
+        QFETCH(QString, motor);
+        saltaSinPg(motor);
+        QString base;
+        const QString direccion = nuevoRegistro(motor, &base);
+        constexpr int Cada = 40;
+        QList<QProcess *> procesos;
+        for (const QString &quien : {QStringLiteral("ana"), QStringLiteral("eva")}) {
+            auto *p = new QProcess(this);
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--escritor"),
+                      esPg(motor) ? pg_.direccion(quien, base) : direccion, QString::number(Cada)});
+            procesos << p;
+        }
+        for (QProcess *p : procesos) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+            delete p;
+        }
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        qint64 n = 0;
+        const std::optional<TAlteracion> a = Registro(*almacen).verificaRegistro(n);
+        QVERIFY2(!a, qPrintable(a ? a->mensaje() : QString()));
+        QCOMPARE(n, qint64(1 + 2 * Cada));
+    }
+
+    // Whatever stands at an SQLite record's path and is not a record stays as it was.
+    void noEsRegistro_data()
+    {
+        QTest::addColumn<QString>("cual");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("texto") << "texto" << MensajesRegistro::NoEsRegistro;
+        QTest::newRow("vacío") << "vacio" << MensajesRegistro::NoEsRegistro;
+        QTest::newRow("otra base de datos") << "otra" << MensajesRegistro::NoEsRegistro;
+        QTest::newRow("esquema más nuevo") << "nuevo" << MensajesRegistro::EsquemaMasNuevo;
+        QTest::newRow("carpeta") << "carpeta" << MensajesRegistro::NoEsArchivoRegistro;
+    }
+    void noEsRegistro()
+    {
+        QFETCH(QString, cual);
+        QFETCH(QString, mensaje);
+        const QString ruta = dir_.filePath(QStringLiteral("ajeno-%1").arg(++registros_));
+        if (cual == QLatin1String("texto") || cual == QLatin1String("vacio")) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (cual == QLatin1String("texto"))
+                f.write("Registro de muestras\r\nlote 1\r\n");
+        } else if (cual == QLatin1String("otra")) {
+            QCOMPARE(sqlite(ruta, {"CREATE TABLE entradas (x)", "INSERT INTO entradas VALUES (1)"}), QString());
+        } else if (cual == QLatin1String("nuevo")) {
+            CreaAlmacen(LeeDireccionRegistro(QStringLiteral("sqlite:") + ruta));
+            QCOMPARE(sqlite(ruta, {"PRAGMA user_version = 2"}), QString());
+        } else {
+            QVERIFY(QDir().mkdir(ruta));
+        }
+        const QFileInfo info(ruta);
+        QByteArray antes;
+        if (info.isFile()) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            antes = f.readAll();
+        }
+        const TDireccionRegistro d = LeeDireccionRegistro(QStringLiteral("sqlite:") + ruta);
+        QString esperado = mensaje.arg(d.mostrada());
+        if (cual == QLatin1String("nuevo"))
+            esperado = mensaje.arg(d.mostrada()).arg(2).arg(AlmacenRegistro::VersionEsquema);
+        QCOMPARE(MensajeDeError([&] { AbreAlmacen(d); }), esperado);
+        QCOMPARE(MensajeDeError([&] { CreaAlmacen(d); }), esperado);
+        if (info.isFile()) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), antes);
+        }
+        // Nothing new beside it either (no journal, no half-made record).
+        QCOMPARE(QDir(dir_.path()).entryList({QFileInfo(ruta).fileName() + QStringLiteral("*"),
+                                               QStringLiteral(".") + QFileInfo(ruta).fileName() + QStringLiteral("*")},
+                                              QDir::AllEntries | QDir::Hidden | QDir::System),
+                 QStringList{QFileInfo(ruta).fileName()});
+    }
+
+    // The owner creates the record from the command line; run again, it says so and
+    // changes nothing.
+    void registroCrearPostgres()
+    {
+        saltaSinPg(QStringLiteral("postgresql"));
+        QCOMPARE(pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
+                         {QStringLiteral("CREATE DATABASE laboratorio OWNER dueno")}),
+                 QString());
+        const QString direccion = pg_.direccion(QStringLiteral("dueno"), QStringLiteral("laboratorio"));
+        const auto crea = [&] {
+            QProcess p;
+            p.start(QStringLiteral(PROGRAMA), {QStringLiteral("--registro"), direccion, QStringLiteral("--registro-crear")});
+            p.waitForFinished(60000);
+            return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')).value(0));
+        };
+        const QString mostrada = LeeDireccionRegistro(direccion).mostrada();
+        QCOMPARE(crea(), std::pair(0, MensajesRegistro::Creado.arg(mostrada).arg(AlmacenRegistro::VersionEsquema)));
+        QCOMPARE(crea(), std::pair(0, MensajesRegistro::YaCreado.arg(mostrada).arg(AlmacenRegistro::VersionEsquema)));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        QCOMPARE(almacen->cuentaEntradas(), qint64(1));
+        QCOMPARE(almacen->entrada(1)->usuario, QStringLiteral("dueno"));
+    }
+
+    // A PostgreSQL database that holds no record, or a newer one, is refused.
+    void postgresSinRegistro()
+    {
+        saltaSinPg(QStringLiteral("postgresql"));
+        QCOMPARE(pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
+                         {QStringLiteral("CREATE DATABASE vacia OWNER dueno")}),
+                 QString());
+        const TDireccionRegistro vacia = LeeDireccionRegistro(pg_.direccion(QStringLiteral("ana"), QStringLiteral("vacia")));
+        QCOMPARE(MensajeDeError([&] { AbreAlmacen(vacia); }), MensajesRegistro::NoCreado.arg(vacia.mostrada()));
+
+        QString base;
+        const TDireccionRegistro d = LeeDireccionRegistro(nuevoRegistro(QStringLiteral("postgresql"), &base));
+        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base, {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (2, 1)")}),
+                 QString());
+        QCOMPARE(MensajeDeError([&] { AbreAlmacen(d); }),
+                 MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(2).arg(AlmacenRegistro::VersionEsquema));
+    }
+
+    // A server that never answers is given up after the connection timeout; one that is
+    // not there at once. No timed assertion: libpq's connect_timeout bounds the wait.
+    void servidorInalcanzable()
+    {
+        const int escucha = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(escucha >= 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::bind(escucha, reinterpret_cast<sockaddr *>(&a), sizeof a), 0);
+        QCOMPARE(::listen(escucha, 4), 0); // connections wait in the backlog, never accepted
+        socklen_t largo = sizeof a;
+        QCOMPARE(::getsockname(escucha, reinterpret_cast<sockaddr *>(&a), &largo), 0);
+        const TDireccionRegistro mudo = LeeDireccionRegistro(
+            QStringLiteral("postgresql://ana@127.0.0.1:%1/registro?connect_timeout=2").arg(ntohs(a.sin_port)));
+        const QString mensaje = MensajeDeError([&] { AbreAlmacen(mudo); });
+        ::close(escucha);
+        QVERIFY2(mensaje.startsWith(MensajesRegistro::NoConecta.arg(mudo.mostrada(), QString())), qPrintable(mensaje));
+
+        const TDireccionRegistro ausente =
+            LeeDireccionRegistro(QStringLiteral("postgresql://ana@/registro?host=%1&port=9").arg(dir_.path()));
+        QVERIFY(MensajeDeError([&] { AbreAlmacen(ausente); })
+                    .startsWith(MensajesRegistro::NoConecta.arg(ausente.mostrada(), QString())));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication aplicacion(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--escritor") == 0)
+        return escritor(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
+    TstAlmacen prueba;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prueba, argc, argv);
+}
+#include "tst_almacen.moc"
