@@ -220,6 +220,8 @@ private slots:
     void errorDeArchivo();
     void fallosInyectados_data();
     void fallosInyectados();
+    void faseDelRegistro_data();
+    void faseDelRegistro();
     void aperturaConFallos_data();
     void aperturaConFallos();
     void reintentos_data();
@@ -689,6 +691,64 @@ void TstArchivo::fallosInyectados()
             }
         }
     }
+}
+
+void TstArchivo::faseDelRegistro_data()
+{
+    QTest::addColumn<QString>("paso"); // the step that fails; "gancho": the hook throws
+    QTest::addColumn<bool>("corre");   // the hook runs
+    QTest::addColumn<QString>("queda"); // "nuevo" or "anterior"
+    QTest::newRow("sin fallos") << "" << true << "nuevo";
+    QTest::newRow("falla escribir") << "escribe" << false << "anterior";
+    QTest::newRow("falla sincronizar el temporal") << "sincroniza" << false << "anterior";
+    QTest::newRow("falla cerrar el temporal") << "cierra" << false << "anterior";
+    QTest::newRow("falla el gancho") << "gancho" << true << "anterior";
+    QTest::newRow("falla renombrar") << "renombra" << true << "anterior";
+    QTest::newRow("falla sincronizar la carpeta") << "sincronizaCarpeta" << true << "nuevo";
+}
+
+// The hook that the record commits from runs once the temporary file is complete and
+// closed and the old file still stands, and never when a step before it failed; what
+// it throws ends the save like a failed step, the old file intact.
+void TstArchivo::faseDelRegistro()
+{
+    QFETCH(QString, paso);
+    QFETCH(bool, corre);
+    QFETCH(QString, queda);
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    const QByteArray anterior = leeBytes(ejemplo("ejemplo-trabajado.w07"));
+    const QByteArray nuevo = EscribeW07(estudioLleno(3, 3));
+    escribeBytes(ruta, anterior);
+    const ErrorAplicacion delGancho(QStringLiteral("El registro falló"));
+    int vecesGancho = 0;
+    QStringList alCorrer;
+    const auto gancho = [&] {
+        ++vecesGancho;
+        alCorrer = entradas(dir.path());
+        QCOMPARE(leeBytes(ruta), anterior);
+        const QStringList temporales = QDir(dir.path()).entryList({QStringLiteral(".estudio.w07.guardando-*")},
+                                                                  QDir::Files | QDir::Hidden);
+        QCOMPARE(temporales.size(), 1);
+        QCOMPARE(leeBytes(dir.filePath(temporales.front())), nuevo);
+        if (paso == QLatin1String("gancho"))
+            throw delGancho;
+    };
+    inyeccion = {EIO, 1};
+    QString mensaje;
+    {
+        const bool inyecta = !paso.isEmpty() && paso != QLatin1String("gancho");
+        const SustituyeLlamadas sustitucion(inyecta ? pasosConFallo.at(paso)() : reales);
+        mensaje = mensajeDe([&] { GuardaBytes(nuevo, ruta, gancho); });
+    }
+    QCOMPARE(vecesGancho, corre ? 1 : 0);
+    QCOMPARE(alCorrer.size(), corre ? 2 : 0);
+    QCOMPARE(mensaje, paso.isEmpty() ? QString()
+                      : paso == QLatin1String("gancho") ? delGancho.mensaje()
+                                                        : ErrorDeArchivo(EIO).mensaje());
+    QCOMPARE(leeBytes(ruta), queda == QLatin1String("nuevo") ? nuevo : anterior);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("estudio.w07")});
 }
 
 void TstArchivo::aperturaConFallos_data()

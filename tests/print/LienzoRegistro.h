@@ -17,6 +17,7 @@ public:
 
     void iniciaDocumento() override { operaciones << QStringLiteral("inicia"); ++trabajos; ++abiertos; }
     void terminaDocumento() override { operaciones << QStringLiteral("termina"); --abiertos; }
+    void nuevaPagina() override { operaciones << QStringLiteral("pagina"); }
     int anchoPagina() const override { return ancho_; }
     void fijaFuente(const QString &nombre, int puntos) override
     {

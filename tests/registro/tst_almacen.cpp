@@ -7,6 +7,8 @@
 #include "Prueba.h"
 #include "ServidorPostgres.h"
 #include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
+#include "core/files/LlamadasArchivo.h"
 #include "core/registro/AlmacenPostgres.h"
 #include "core/registro/AlmacenSqlite.h"
 #include "core/registro/ComparaEstudios.h"
@@ -80,6 +82,29 @@ public:
 private:
     AlmacenRegistro &real_;
 };
+
+// The system's step that fails with EIO, as the disk would: the rename or the folder's sync.
+LlamadasArchivo conFalloEn(const QString &paso)
+{
+    LlamadasArchivo l = llamadasArchivo;
+    if (paso == QLatin1String("renombra"))
+        l.renombra = [](int, const char *, int, const char *) {
+            errno = EIO;
+            return -1;
+        };
+    else if (paso == QLatin1String("sincronizaCarpeta"))
+        l.sincronizaCarpeta = [](int) {
+            errno = EIO;
+            return -1;
+        };
+    return l;
+}
+
+QByteArray bytesDe(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QStringList acciones(const QList<TEntrada> &entradas)
 {
@@ -372,6 +397,55 @@ private slots:
         if (!nuevo && fallaEn != QLatin1String("temporal") && fallaEn != QLatin1String("registro"))
             QCOMPARE(Registro(*real).verificaArchivo(EstudioA).situacion,
                      cambia && fallaEn.isEmpty() ? Situacion::VersionAnterior : Situacion::Registrado);
+    }
+
+    // The save through the checked save: the commit inside it, before the rename, and
+    // a rename that fails after the commit recorded; a folder that could not be synced
+    // after the rename leaves the file replaced, and the record says nothing against it.
+    void guardadoDelArchivo_data()
+    {
+        QTest::addColumn<QString>("fallaEn");
+        QTest::addColumn<QStringList>("acciones");
+        QTest::addColumn<bool>("reemplazado");
+        QTest::addColumn<QString>("error");
+        using namespace Acciones;
+        QTest::newRow("sin fallos") << "" << QStringList{Incorporacion, Guardado} << true << "";
+        QTest::newRow("falla el registro") << "registro" << QStringList{} << false << MensajesRegistro::Ocupado;
+        QTest::newRow("falla renombrar") << "renombra" << QStringList{Incorporacion, Guardado, ArchivoNoReemplazado}
+                                         << false << ErrorDeArchivo(EIO).mensaje();
+        QTest::newRow("falla sincronizar la carpeta") << "sincronizaCarpeta" << QStringList{Incorporacion, Guardado}
+                                                      << true << ErrorDeArchivo(EIO).mensaje();
+    }
+    void guardadoDelArchivo()
+    {
+        QFETCH(QString, fallaEn);
+        QFETCH(QStringList, acciones);
+        QFETCH(bool, reemplazado);
+        QFETCH(QString, error);
+        const auto real = AbreAlmacen(LeeDireccionRegistro(nuevoRegistro(QStringLiteral("sqlite"))));
+        AlmacenQueFalla queFalla(*real);
+        QTemporaryDir carpeta;
+        const QString ruta = carpeta.filePath(QStringLiteral("a.w07"));
+        GuardaBytes(EstudioA, ruta);
+        TGuardado g{EstudioA, ruta, estudioB(), ruta, QStringLiteral("columna cambiada")};
+        Registro registro(fallaEn == QLatin1String("registro") ? static_cast<AlmacenRegistro &>(queFalla) : *real);
+        QString mensaje;
+        {
+            const SustituyeLlamadas sustitucion(conFalloEn(fallaEn));
+            mensaje = MensajeDeError([&] { registro.guardaArchivo(g); });
+        }
+        QCOMPARE(mensaje, error.contains(QLatin1String("%1")) ? error.arg(real->direccion()) : error);
+        QList<TEntrada> todas;
+        for (qint64 s = 2; s <= real->cuentaEntradas(); ++s)
+            todas << *real->entrada(s);
+        COMPARA_LISTAS(::acciones(todas), acciones);
+        QCOMPARE(bytesDe(ruta), reemplazado ? estudioB() : EstudioA);
+        QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.w07")});
+        if (fallaEn == QLatin1String("renombra"))
+            QVERIFY(todas.back().detalles.contains(ErrorDeArchivo(EIO).mensaje()));
+        // Whatever the file holds now is what the record says it holds.
+        QCOMPARE(Registro(*real).verificaArchivo(bytesDe(ruta)).situacion,
+                 acciones.isEmpty() ? Situacion::NoRegistrado : Situacion::Registrado);
     }
 
     // What a file is to the record, through a save, its reversal and an unknown file,

@@ -133,15 +133,20 @@ TEstudio LeeW07(const QByteArray &bytes)
     return e;
 }
 
-void GuardaW07(const TEstudio &estudio, const QString &ruta)
+QByteArray BytesAGuardar(const TEstudio &estudio)
 {
-    const QByteArray bytes = EscribeW07(estudio); // refusals come before the disk is touched
+    const QByteArray bytes = EscribeW07(estudio);
     if (bytes.size() > Limites::BytesArchivo)
         throw ErrorAplicacion(
             Mensajes::EstudioDemasiadoGrande
                 .arg(bytes.size())
                 .arg(Limites::BytesArchivo));
-    GuardaBytes(bytes, ruta);
+    return bytes;
+}
+
+void GuardaW07(const TEstudio &estudio, const QString &ruta)
+{
+    GuardaBytes(BytesAGuardar(estudio), ruta); // refusals come before the disk is touched
 }
 
 TEstudio AbreW07(const QString &ruta)

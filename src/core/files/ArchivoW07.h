@@ -28,6 +28,10 @@ QByteArray EscribeW07(const TEstudio &estudio);
 // no file yet.
 TEstudio LeeW07(const QByteArray &bytes);
 
+// The bytes a save writes: EscribeW07's, refused too when larger than
+// Limites::BytesArchivo (a file that could not be opened again).
+QByteArray BytesAGuardar(const TEstudio &estudio);
+
 // Writes the study to ruta with GuardaBytes. Refusals of the content (EscribeW07's, and
 // a study larger than Limites::BytesArchivo, which could not be opened again) come
 // before the disk is touched.

@@ -269,7 +269,7 @@ QByteArray leeHastaLimite(int fd, qsizetype tamano)
 }
 } // namespace
 
-void GuardaBytes(const QByteArray &bytes, const QString &ruta)
+void GuardaBytes(const QByteArray &bytes, const QString &ruta, const std::function<void()> &antesDeReemplazar)
 {
     compruebaNombre(ruta);
     const LlamadasArchivo &l = llamadasArchivo;
@@ -319,6 +319,8 @@ void GuardaBytes(const QByteArray &bytes, const QString &ruta)
     t.fd = -1; // closed even when close fails
     if (cerrado != 0)
         fallaSistema();
+    if (antesDeReemplazar)
+        antesDeReemplazar();
     if (llama(l.renombra, t.carpeta, t.nombre.constData(), t.carpeta, destino.nombre.constData()) != 0)
         fallaSistema();
     t.nombre.clear(); // it is the study now

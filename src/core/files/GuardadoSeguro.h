@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cerrno>
+#include <functional>
 
 // Writes the bytes to ruta through a temporary file in the target's folder, named
 // ".<name>.guardando-XXXXXX", that replaces the old file only once it is complete
@@ -22,7 +23,10 @@
 // content. A target or folder without write bits counts as read-only ("File access
 // denied"), root or not. Temporary files of that pattern left by an interrupted save
 // of the same target are removed; nothing else in the folder is touched.
-void GuardaBytes(const QByteArray &bytes, const QString &ruta);
+// antesDeReemplazar, when given, runs once the temporary file is complete, synced and
+// closed, right before the rename (the record commits its entry there); whatever it
+// throws ends the save as any failed step does, the old file untouched.
+void GuardaBytes(const QByteArray &bytes, const QString &ruta, const std::function<void()> &antesDeReemplazar = {});
 
 // The bytes of the file in ruta. Anything but a regular file is refused before it is
 // read (a FIFO does not block), and so is a file larger than Limites::BytesArchivo.

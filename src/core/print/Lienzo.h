@@ -1,4 +1,5 @@
-// The printer surface the page routines draw on: one print job of one page, one
+// The printer surface the page routines draw on: one print job of one page (a long
+// table may ask for more), one
 // current font, texts placed by their top-left corner and straight lines, all in
 // printer pixels from the top-left corner of the printable area. The Qt canvas
 // drives a QPrinter, a PDF or SVG file or a window; tests record the operations.
@@ -23,6 +24,9 @@ public:
     // Starts the job and opens its one page; ends the page and sends the job.
     virtual void iniciaDocumento() = 0;
     virtual void terminaDocumento() = 0;
+    // Ends the page and opens the next one of the same job, for a page routine whose
+    // table does not fit on one (a study's history). Nothing on a canvas of one picture.
+    virtual void nuevaPagina() {}
 
     // Width of the printable area.
     virtual int anchoPagina() const = 0;

@@ -87,8 +87,13 @@ private:
 
 TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo)
 {
-    TDisposicionPagina d;
     lienzo.iniciaDocumento();
+    return DibujaEncabezado(lienzo);
+}
+
+TDisposicionPagina DibujaEncabezado(Lienzo &lienzo)
+{
+    TDisposicionPagina d;
     lienzo.fijaFuente(Fuente, d.TamEncabezado);
     d.AltoRenglon = std::abs(lienzo.altoFuente());
     d.TamLetra = lienzo.tamanoFuente();

@@ -21,6 +21,8 @@ struct TDisposicionPagina {
 // Starts the job, measures the layout values and draws the header; leaves the
 // font at the header size.
 TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo);
+// The same header on a page already open (the next page of a long table).
+TDisposicionPagina DibujaEncabezado(Lienzo &lienzo);
 
 // The general-information page: study fields, the grid's columns 0..N+1 and rows
 // 0..R, signature lines and footer. Throws ErrorAplicacion, before the job

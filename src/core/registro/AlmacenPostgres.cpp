@@ -1,6 +1,6 @@
 #include "core/registro/AlmacenPostgres.h"
+#include "core/registro/ErrorRegistro.h"
 #include "core/registro/TextosRegistro.h"
-#include "core/rtl/ErrorAplicacion.h"
 
 #include <QSqlError>
 
@@ -91,7 +91,7 @@ AlmacenPostgres::AlmacenPostgres(const TDireccionRegistro &direccion)
 void AlmacenPostgres::conecta()
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        throw ErrorAplicacion(MensajesRegistro::SinControlador.arg(direccion(), QStringLiteral("PostgreSQL"),
+        throw ErrorRegistro(MensajesRegistro::SinControlador.arg(direccion(), QStringLiteral("PostgreSQL"),
                                                                    QStringLiteral("libqt6sql6-psql")));
     QSqlDatabase b = bd();
     b.setHostName(direccion_.anfitrion);
@@ -111,7 +111,7 @@ void AlmacenPostgres::conecta()
     opciones << QStringLiteral("application_name='estabilidad'");
     b.setConnectOptions(opciones.join(QLatin1Char(';')));
     if (!b.open())
-        throw ErrorAplicacion(MensajesRegistro::NoConecta.arg(direccion(), b.lastError().databaseText().trimmed()));
+        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), b.lastError().databaseText().trimmed()));
     ejecutaDirecto(QStringLiteral("SET lock_timeout = '%1s'").arg(EsperaBloqueo));
 }
 
@@ -126,7 +126,7 @@ std::unique_ptr<AlmacenPostgres> AlmacenPostgres::abre(const TDireccionRegistro 
     std::unique_ptr<AlmacenPostgres> almacen(new AlmacenPostgres(direccion));
     almacen->conecta();
     if (!almacen->creado())
-        throw ErrorAplicacion(MensajesRegistro::NoCreado.arg(almacen->direccion()));
+        throw ErrorRegistro(MensajesRegistro::NoCreado.arg(almacen->direccion()));
     almacen->compruebaVersion();
     return almacen;
 }

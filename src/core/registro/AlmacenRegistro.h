@@ -1,12 +1,13 @@
 // Where the record lives: one interface, two engines (AlmacenSqlite, AlmacenPostgres).
 // Nothing written is ever updated or deleted; a change is a new entry. Appending is
 // one transaction under the record's lock, so several processes or workstations keep
-// one unbroken chain. Every failure is an ErrorAplicacion whose message names the
+// one unbroken chain. Every failure is an ErrorRegistro whose message names the
 // record and the cause.
 #pragma once
 
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Entrada.h"
+#include "core/registro/ErrorRegistro.h"
 #include "core/registro/VerificaCadena.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "core/registro/AlmacenSql.h"
 #include "core/comun/Textos.h"
+#include "core/registro/ErrorRegistro.h"
 #include "core/registro/TextosRegistro.h"
-#include "core/rtl/ErrorAplicacion.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>
@@ -87,11 +87,11 @@ AlmacenSql::~AlmacenSql()
 void AlmacenSql::falla(const QSqlError &error) const
 {
     if (esBloqueo(error))
-        throw ErrorAplicacion(MensajesRegistro::Ocupado.arg(direccion()));
+        throw ErrorRegistro(MensajesRegistro::Ocupado.arg(direccion()));
     QString causa = error.databaseText().trimmed();
     if (causa.isEmpty())
         causa = error.text().trimmed();
-    throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(direccion(), causa));
+    throw ErrorRegistro(MensajesRegistro::FalloRegistro.arg(direccion(), causa));
 }
 
 QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
@@ -122,7 +122,7 @@ int AlmacenSql::compruebaVersion()
     const int version = q.next() ? q.value(0).toInt() : 0;
     q.finish();
     if (version > VersionEsquema)
-        throw ErrorAplicacion(MensajesRegistro::EsquemaMasNuevo.arg(direccion()).arg(version).arg(VersionEsquema));
+        throw ErrorRegistro(MensajesRegistro::EsquemaMasNuevo.arg(direccion()).arg(version).arg(VersionEsquema));
     return version;
 }
 

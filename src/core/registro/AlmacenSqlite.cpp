@@ -1,6 +1,6 @@
 #include "core/registro/AlmacenSqlite.h"
+#include "core/registro/ErrorRegistro.h"
 #include "core/registro/TextosRegistro.h"
-#include "core/rtl/ErrorAplicacion.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -63,7 +63,7 @@ AlmacenSqlite::AlmacenSqlite(const TDireccionRegistro &direccion)
 void AlmacenSqlite::conecta(const QString &ruta)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-        throw ErrorAplicacion(MensajesRegistro::SinControlador.arg(direccion(), QStringLiteral("SQLite"),
+        throw ErrorRegistro(MensajesRegistro::SinControlador.arg(direccion(), QStringLiteral("SQLite"),
                                                                    QStringLiteral("libqt6sql6-sqlite")));
     QSqlDatabase b = bd();
     b.setDatabaseName(ruta);
@@ -110,27 +110,27 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion)
     const QFileInfo info(ruta);
     if (info.exists() || info.isSymLink()) {
         if (!info.isFile())
-            throw ErrorAplicacion(MensajesRegistro::NoEsArchivoRegistro.arg(direccion.mostrada()));
+            throw ErrorRegistro(MensajesRegistro::NoEsArchivoRegistro.arg(direccion.mostrada()));
         // Read, never opened as a database, until its header says it is a record.
         QFile archivo(ruta);
         if (!archivo.open(QIODevice::ReadOnly))
-            throw ErrorAplicacion(MensajesRegistro::NoConecta.arg(direccion.mostrada(), archivo.errorString()));
+            throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion.mostrada(), archivo.errorString()));
         const QByteArray cabecera = archivo.read(TamanoCabecera);
         if (cabecera.size() < TamanoCabecera || !cabecera.startsWith(MagiaSqlite)
             || qFromBigEndian<quint32>(cabecera.constData() + PosicionIdAplicacion) != IdAplicacion)
-            throw ErrorAplicacion(MensajesRegistro::NoEsRegistro.arg(direccion.mostrada()));
+            throw ErrorRegistro(MensajesRegistro::NoEsRegistro.arg(direccion.mostrada()));
         const auto version = qFromBigEndian<qint32>(cabecera.constData() + PosicionVersion);
         if (version > VersionEsquema)
-            throw ErrorAplicacion(
+            throw ErrorRegistro(
                 MensajesRegistro::EsquemaMasNuevo.arg(direccion.mostrada()).arg(version).arg(VersionEsquema));
         return false;
     }
     const QString carpeta = info.absolutePath();
     if (!QDir().mkpath(carpeta))
-        throw ErrorAplicacion(MensajesRegistro::NoSeCreaCarpeta.arg(direccion.mostrada()));
+        throw ErrorRegistro(MensajesRegistro::NoSeCreaCarpeta.arg(direccion.mostrada()));
     QTemporaryFile temporal(carpeta + QStringLiteral("/.") + info.fileName() + QStringLiteral(".creando-XXXXXX"));
     if (!temporal.open())
-        throw ErrorAplicacion(MensajesRegistro::NoConecta.arg(direccion.mostrada(), temporal.errorString()));
+        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion.mostrada(), temporal.errorString()));
     temporal.close();
     {
         AlmacenSqlite nuevo(direccion);
@@ -142,7 +142,7 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion)
     if (::link(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0) {
         if (errno == EEXIST)
             return crea(direccion);
-        throw ErrorAplicacion(
+        throw ErrorRegistro(
             MensajesRegistro::NoConecta.arg(direccion.mostrada(), QString::fromLocal8Bit(strerror(errno))));
     }
     sincronizaCarpeta(carpeta);

@@ -1,6 +1,6 @@
 #include "core/registro/DireccionRegistro.h"
+#include "core/registro/ErrorRegistro.h"
 #include "core/registro/TextosRegistro.h"
-#include "core/rtl/ErrorAplicacion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,9 +25,9 @@ QString sinSecreto(const QString &texto)
     return t;
 }
 
-ErrorAplicacion invalida(const QString &texto)
+ErrorRegistro invalida(const QString &texto)
 {
-    return ErrorAplicacion(MensajesRegistro::DireccionInvalida.arg(QStringLiteral("«%1»").arg(sinSecreto(texto))));
+    return ErrorRegistro(MensajesRegistro::DireccionInvalida.arg(QStringLiteral("«%1»").arg(sinSecreto(texto))));
 }
 } // namespace
 
@@ -55,9 +55,9 @@ TDireccionRegistro LeeDireccionRegistro(const QString &texto)
     const bool conClave = autoridad.section(QLatin1Char('@'), 0, -2).contains(QLatin1Char(':'));
     for (const auto &[clave, valor] : consulta.queryItems())
         if (clave.compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-            throw ErrorAplicacion(MensajesRegistro::ConContrasena);
+            throw ErrorRegistro(MensajesRegistro::ConContrasena);
     if (conClave || !url.password().isNull())
-        throw ErrorAplicacion(MensajesRegistro::ConContrasena);
+        throw ErrorRegistro(MensajesRegistro::ConContrasena);
     if (!url.isValid())
         throw invalida(texto);
     d.motor = TDireccionRegistro::Motor::Postgres;
@@ -71,14 +71,14 @@ TDireccionRegistro LeeDireccionRegistro(const QString &texto)
     for (const auto &[clave, valor] : consulta.queryItems(QUrl::FullyDecoded)) {
         // The connection string takes ';' as a separator, so no value may hold one.
         if (!palabra.match(clave).hasMatch() || valor.contains(QLatin1Char(';')))
-            throw ErrorAplicacion(MensajesRegistro::OpcionInvalida.arg(QStringLiteral("«%1»").arg(texto), clave));
+            throw ErrorRegistro(MensajesRegistro::OpcionInvalida.arg(QStringLiteral("«%1»").arg(texto), clave));
         if (clave == QLatin1String("host")) {
             d.anfitrion = valor;
         } else if (clave == QLatin1String("port")) {
             bool ok = false;
             d.puerto = valor.toInt(&ok);
             if (!ok || d.puerto <= 0 || d.puerto > 65535)
-                throw ErrorAplicacion(MensajesRegistro::OpcionInvalida.arg(QStringLiteral("«%1»").arg(texto), clave));
+                throw ErrorRegistro(MensajesRegistro::OpcionInvalida.arg(QStringLiteral("«%1»").arg(texto), clave));
         } else if (clave == QLatin1String("dbname")) {
             d.baseDatos = valor;
         } else if (clave == QLatin1String("user")) {
@@ -95,16 +95,21 @@ QString RutaRegistroPredeterminada()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/registro.sqlite");
 }
 
-QString DireccionElegida(const QString &deLineaDeOrdenes)
+TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes)
 {
     if (!deLineaDeOrdenes.isEmpty())
-        return deLineaDeOrdenes;
+        return {deLineaDeOrdenes, OrigenDireccion::LineaDeOrdenes};
     const QString entorno = qEnvironmentVariable("ESTABILIDAD_REGISTRO");
     if (!entorno.isEmpty())
-        return entorno;
+        return {entorno, OrigenDireccion::Entorno};
     // QSettings looks in the user's file first, then in the system-wide one.
     const QString ajuste = QSettings().value(ClaveDireccionRegistro).toString();
     if (!ajuste.isEmpty())
-        return ajuste;
-    return PrefijoSqlite + RutaRegistroPredeterminada();
+        return {ajuste, OrigenDireccion::Configuracion};
+    return {PrefijoSqlite + RutaRegistroPredeterminada(), OrigenDireccion::Predeterminada};
+}
+
+QString DireccionElegida(const QString &deLineaDeOrdenes)
+{
+    return EligeDireccion(deLineaDeOrdenes).texto;
 }

@@ -23,7 +23,7 @@ struct TDireccionRegistro {
     QString mostrada() const;
 };
 
-// The address read; ErrorAplicacion for one it does not understand or one carrying a
+// The address read; ErrorRegistro for one it does not understand or one carrying a
 // password (whose message never repeats the password).
 TDireccionRegistro LeeDireccionRegistro(const QString &texto);
 
@@ -31,6 +31,14 @@ TDireccionRegistro LeeDireccionRegistro(const QString &texto);
 // settings' key Registro/direccion (the user's, then the system-wide), else the
 // default file registro.sqlite in the user's data folder.
 QString DireccionElegida(const QString &deLineaDeOrdenes);
+
+// The same with where it came from, for the configuration window.
+enum class OrigenDireccion { LineaDeOrdenes, Entorno, Configuracion, Predeterminada };
+struct TDireccionElegida {
+    QString texto;
+    OrigenDireccion origen = OrigenDireccion::Predeterminada;
+};
+TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes);
 
 // The settings key that names the record.
 inline const QString ClaveDireccionRegistro = QStringLiteral("Registro/direccion");

@@ -1,5 +1,6 @@
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/TextosRegistro.h"
+#include "core/report/Exportacion.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,11 +72,32 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
 QStringList LineasHistorial(const QList<TFilaHistorial> &filas)
 {
     QStringList lineas{MensajesRegistro::CabeceraHistorial};
-    for (const TFilaHistorial &f : filas)
-        lineas << QStringList{f.fechaHora, f.usuario, f.accion, escapa(f.lugar), escapa(f.anterior), escapa(f.nuevo),
-                              escapa(f.motivo)}
-                      .join(QLatin1Char('\t'));
+    for (const TFilaHistorial &f : filas) {
+        QStringList campos = CamposHistorial(f);
+        for (QString &c : campos)
+            c = escapa(c);
+        lineas << campos.join(QLatin1Char('\t'));
+    }
     return lineas;
+}
+
+QStringList ColumnasHistorial()
+{
+    return MensajesRegistro::CabeceraHistorial.split(QLatin1Char('\t'));
+}
+
+QStringList CamposHistorial(const TFilaHistorial &f)
+{
+    return {f.fechaHora, f.usuario, f.accion, f.lugar, f.anterior, f.nuevo, f.motivo};
+}
+
+QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal)
+{
+    QList<QStringList> tabla{QStringList{MensajesRegistro::ColumnaEntrada} + ColumnasHistorial()
+                             + QStringList{MensajesRegistro::ColumnaEstacion, MensajesRegistro::ColumnaContenido}};
+    for (const TFilaHistorial &f : filas)
+        tabla << QStringList{QString::number(f.entrada)} + CamposHistorial(f) + QStringList{f.estacion, f.contenido};
+    return TablaCsv(tabla, separadorDecimal);
 }
 
 QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &estado)

@@ -1,5 +1,5 @@
 // The record's results as text: a study's history as rows and lines (--historial, the
-// history window), and the line --verificar writes for a file.
+// history window, its printed page and CSV), and the line --verificar writes for a file.
 #pragma once
 
 #include "core/registro/Registro.h"
@@ -25,6 +25,15 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas);
 // A header line, then a line per row, its columns separated by tabs; a tab, a line end
 // or a backslash inside a value is written as \t, \n, \r or \\.
 QStringList LineasHistorial(const QList<TFilaHistorial> &filas);
+
+// The history's columns, as --historial's header, the history window and its printed
+// page name them, and a row's texts in that order.
+QStringList ColumnasHistorial();
+QStringList CamposHistorial(const TFilaHistorial &fila);
+
+// The history for a spreadsheet (TablaCsv's rules): the entry's number, the columns
+// above, the workstation and the SHA-256 of the state the entry names.
+QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal);
 
 // "FILE: registrado (guardado por USER en STATION, DATE)" and the like, then, when
 // its history rests on an altered entry, a second line naming it.

@@ -1,5 +1,6 @@
 #include "core/registro/Registro.h"
 #include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/TextosRegistro.h"
 
@@ -60,9 +61,8 @@ TPlanGuardado Registro::planea(const TGuardado &g)
     return p;
 }
 
-QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
+QList<TEntradaNueva> Registro::entradasDe(const TGuardado &g, const TPlanGuardado &p) const
 {
-    const TPlanGuardado p = planea(g);
     QList<TEntradaNueva> nuevas;
     if (p.incorpora)
         nuevas << incorporacion(*g.abierto, g.rutaAbierto, g.version);
@@ -78,7 +78,36 @@ QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
                            {QStringLiteral("version"), g.version}});
         nuevas << n;
     }
+    return nuevas;
+}
 
+void Registro::anexaNoReemplazado(const TGuardado &g, const TPlanGuardado &p, const std::exception &error,
+                                  QList<TEntrada> &anexadas)
+{
+    if (!p.cambia)
+        return;
+    const ErrorAplicacion *propio = dynamic_cast<const ErrorAplicacion *>(&error);
+    const QString mensaje = propio ? propio->mensaje() : QString::fromLocal8Bit(error.what());
+    TEntradaNueva n;
+    n.accion = Acciones::ArchivoNoReemplazado;
+    n.contenidoAnterior = p.huellaAntes;
+    n.contenido = p.huellaDespues;
+    n.bytes = g.nuevo;
+    n.detalles = json({{QStringLiteral("error"), mensaje},
+                       {QStringLiteral("ruta"), g.ruta},
+                       {QStringLiteral("version"), g.version}});
+    // The file's error is the one to report; a record that fails now too leaves the
+    // save recorded without its outcome, and nothing more can be done.
+    try {
+        anexadas << almacen_.anexa({n});
+    } catch (const std::exception &) {
+    }
+}
+
+QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
+{
+    const TPlanGuardado p = planea(g);
+    const QList<TEntradaNueva> nuevas = entradasDe(g, p);
     archivo.escribeTemporal();
     QList<TEntrada> anexadas;
     try {
@@ -90,24 +119,35 @@ QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
     try {
         archivo.reemplaza();
     } catch (const std::exception &e) {
-        const ErrorAplicacion *propio = dynamic_cast<const ErrorAplicacion *>(&e);
-        const QString mensaje = propio ? propio->mensaje() : QString::fromLocal8Bit(e.what());
         archivo.descarta();
-        if (p.cambia) {
-            TEntradaNueva n;
-            n.accion = Acciones::ArchivoNoReemplazado;
-            n.contenidoAnterior = p.huellaAntes;
-            n.contenido = p.huellaDespues;
-            n.bytes = g.nuevo;
-            n.detalles = json({{QStringLiteral("error"), mensaje},
-                               {QStringLiteral("ruta"), g.ruta},
-                               {QStringLiteral("version"), g.version}});
-            // The file's error is the one to report; a record that fails now too
-            // leaves the save recorded without its outcome, and nothing more can be done.
+        anexaNoReemplazado(g, p, e, anexadas);
+        throw;
+    }
+    return anexadas;
+}
+
+QList<TEntrada> Registro::guardaArchivo(const TGuardado &g)
+{
+    const TPlanGuardado p = planea(g);
+    const QList<TEntradaNueva> nuevas = entradasDe(g, p);
+    QList<TEntrada> anexadas;
+    bool confirmado = false;
+    try {
+        GuardaBytes(g.nuevo, g.ruta, [&] {
+            anexadas = almacen_.anexa(nuevas);
+            confirmado = true;
+        });
+    } catch (const std::exception &e) {
+        // After the commit only the rename and the folder's sync are left: the file is
+        // not replaced unless it holds the new content now.
+        if (confirmado) {
+            bool reemplazado = false;
             try {
-                anexadas << almacen_.anexa({n});
+                reemplazado = Sha256(LeeBytes(g.ruta)) == p.huellaDespues;
             } catch (const std::exception &) {
             }
+            if (!reemplazado)
+                anexaNoReemplazado(g, p, e, anexadas);
         }
         throw;
     }
@@ -118,8 +158,10 @@ TEntrada Registro::registraEmision(const TEmision &e)
 {
     TEntradaNueva n;
     n.accion = e.accion;
-    n.contenido = Sha256(e.contenido);
-    n.bytes = e.contenido;
+    if (!e.contenido.isEmpty()) {
+        n.contenido = Sha256(e.contenido);
+        n.bytes = e.contenido;
+    }
     n.detalles = json({{QStringLiteral("emitido"), e.emitido},
                        {QStringLiteral("destino"), e.destino},
                        {QStringLiteral("ruta"), e.ruta},

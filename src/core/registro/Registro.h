@@ -1,7 +1,7 @@
 // The record as the program uses it: what a save records and when, the entries of
 // printing, previewing and exporting, the incorporation of files as found, the
 // verification of a file and of the whole chain, and a study's history. Works on any
-// store (AlmacenRegistro); every failure is an ErrorAplicacion naming the record.
+// store (AlmacenRegistro); the store's failures are ErrorRegistro, naming the record.
 //
 // A save records, in one transaction: first an "incorporación" of the content as it
 // was opened when that content is not a recorded state yet (so the original is never
@@ -53,7 +53,8 @@ public:
 // Something issued from a study: a printed page, a PDF preview, an export.
 struct TEmision {
     QString accion;        // Acciones::Impresion, VistaPreviaPdf or Exportacion
-    QByteArray contenido;  // the study as issued (its .w07 bytes), kept in the record
+    QByteArray contenido;  // the study as issued (its .w07 bytes), kept in the record; empty
+                           // when the study cannot be written as a file (a page printed unchecked)
     QString ruta;          // the study's file; empty for a study never saved
     QString emitido;       // what: "página de resultados", "informe", "resultados en CSV"...
     QString destino;       // where: the printer's name, the PDF or CSV file
@@ -84,6 +85,11 @@ public:
     // a failed replacement after it is recorded too ("archivo no reemplazado") before
     // its error is thrown again. Returns the entries recorded.
     QList<TEntrada> guarda(const TGuardado &guardado, PasoArchivo &archivo);
+    // The same save of guardado.nuevo to guardado.ruta through the checked save
+    // (GuardaBytes), the entries committed from its hook before the rename. A failure
+    // after the commit leaves "archivo no reemplazado" unless the file holds the new
+    // content (only the folder's sync failed).
+    QList<TEntrada> guardaArchivo(const TGuardado &guardado);
 
     TEntrada registraEmision(const TEmision &emision);
 
@@ -104,6 +110,10 @@ public:
     std::optional<QByteArray> contenido(const QString &huella) { return almacen_.contenido(huella); }
 
 private:
+    QList<TEntradaNueva> entradasDe(const TGuardado &guardado, const TPlanGuardado &plan) const;
+    // The failed replacement of a save that changed the content, recorded after it.
+    void anexaNoReemplazado(const TGuardado &guardado, const TPlanGuardado &plan, const std::exception &error,
+                            QList<TEntrada> &anexadas);
     QList<TEntrada> linajeDe(const QString &huella);
     QList<TEntrada> deContenido(const QString &huella);
     bool esEstado(const QString &huella);

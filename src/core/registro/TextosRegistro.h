@@ -103,4 +103,25 @@ inline const QString YaRegistrado = QStringLiteral("%1: ya registrado");
 inline const QString CabeceraHistorial = QStringLiteral(
     "Fecha y hora\tUsuario\tAcción\tCampo o celda\tValor anterior\tValor nuevo\tMotivo");
 inline const QString HistorialVacio = QStringLiteral("%1: no registrado; no tiene historial.");
+// The history's CSV, beside the columns of CabeceraHistorial.
+inline const QString ColumnaEntrada = QStringLiteral("Entrada");
+inline const QString ColumnaEstacion = QStringLiteral("Estación");
+inline const QString ColumnaContenido = QStringLiteral("Huella del contenido (SHA-256)");
+
+// The window program. %1: the record's own message (it names the record and the cause).
+inline const QString GuardadoRechazado = QStringLiteral("El estudio no se guardó; su archivo quedó como estaba. %1");
+// %1: "La impresión", "La vista previa en PDF", "La exportación"; %2: the record's message.
+inline const QString EmisionSinRegistro = QStringLiteral("%1 se hizo, pero no quedó en el registro. %2");
+inline const QString LaImpresion = QStringLiteral("La impresión");
+inline const QString LaVistaPreviaPdf = QStringLiteral("La vista previa en PDF");
+inline const QString LaExportacion = QStringLiteral("La exportación");
+// The status line's panel while the record cannot be used.
+inline const QString NoDisponible = QStringLiteral("Registro no disponible");
 } // namespace MensajesRegistro
+
+// What an issue names: the printed pages (by the print choice) and the history.
+namespace Emitidos {
+inline const QString PaginaInfoGeneral = QStringLiteral("página de información general");
+inline const QString PaginaResultados = QStringLiteral("página de resultados");
+inline const QString PaginaGrafica = QStringLiteral("página de la gráfica de intervalos");
+} // namespace Emitidos

@@ -73,39 +73,43 @@ QJsonObject ErrorJson(const QString &archivo, const QString &mensaje)
     return QJsonObject{{QStringLiteral("archivo"), archivo}, {QStringLiteral("error"), mensaje}};
 }
 
+QByteArray TablaCsv(const QList<QStringList> &filas, QChar separadorDecimal)
+{
+    const QChar separador = separadorDecimal == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
+    QString texto = QChar(0xFEFF);
+    for (const QStringList &campos : filas) {
+        QStringList c;
+        for (const QString &t : campos)
+            c << Campo(t, separador);
+        texto += c.join(separador) + QStringLiteral("\r\n");
+    }
+    return texto.toUtf8();
+}
+
 QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal)
 {
     const TEstudio &e = calculado.estudio;
     const TResultados &res = calculado.resultados;
     const TDetalleEstadistico &d = calculado.detalle;
     const bool coma = separadorDecimal == QLatin1Char(',');
-    const QChar separador = coma ? QLatin1Char(';') : QLatin1Char(',');
     const auto numero = [&](double v) {
         QString t = QString::number(v, 'g', QLocale::FloatingPointShortest);
         if (coma)
             t.replace(QLatin1Char('.'), QLatin1Char(','));
         return t;
     };
-    const auto fila = [&](const QStringList &campos) {
-        QStringList c;
-        for (const QString &t : campos)
-            c << Campo(t, separador);
-        return c.join(separador) + QStringLiteral("\r\n");
-    };
-
-    QString texto = QChar(0xFEFF);
-    texto += fila({QStringLiteral("CONDICIÓN DE ALMACENAJE"), QStringLiteral("MEDIA ARITMÉTICA"),
-                   QStringLiteral("DIF. ABS"), QStringLiteral("LIC"), QStringLiteral("LSC"),
-                   QStringLiteral("INTERPRETACIÓN"), QStringLiteral("DESVIACIÓN ESTÁNDAR"),
-                   QStringLiteral("COEFICIENTE DE VARIACIÓN"), QStringLiteral("P AJUSTADO")});
+    QList<QStringList> filas{{QStringLiteral("CONDICIÓN DE ALMACENAJE"), QStringLiteral("MEDIA ARITMÉTICA"),
+                              QStringLiteral("DIF. ABS"), QStringLiteral("LIC"), QStringLiteral("LSC"),
+                              QStringLiteral("INTERPRETACIÓN"), QStringLiteral("DESVIACIÓN ESTÁNDAR"),
+                              QStringLiteral("COEFICIENTE DE VARIACIÓN"), QStringLiteral("P AJUSTADO")}};
     for (int i = 1; i <= d.comparaciones; ++i) {
         const TFilaDetalle &f = d.filas[i - 1];
-        texto += fila({e.stgdatos.nombreCondicion(i), numero(res.Media[i]), numero(res.DifAbs[i]),
-                       numero(res.LIC[i]), numero(res.LSC[i]), Interpretacion(res.LIC[i], res.LSC[i]),
-                       numero(res.DesvEst[i]), numero(res.CoefVar[i]),
-                       f.pAjustado ? numero(*f.pAjustado) : QString()});
+        filas << QStringList{e.stgdatos.nombreCondicion(i), numero(res.Media[i]), numero(res.DifAbs[i]),
+                             numero(res.LIC[i]), numero(res.LSC[i]), Interpretacion(res.LIC[i], res.LSC[i]),
+                             numero(res.DesvEst[i]), numero(res.CoefVar[i]),
+                             f.pAjustado ? numero(*f.pAjustado) : QString()};
     }
-    return texto.toUtf8();
+    return TablaCsv(filas, separadorDecimal);
 }
 
 namespace {

@@ -37,6 +37,10 @@ QJsonObject ErrorJson(const QString &archivo, const QString &mensaje);
 // same double; an adjusted p-value that is not defined is an empty field.
 QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal);
 
+// Any table as those rules write it (the results and a study's history): the field
+// separator for the decimal separator given, the byte-order mark, CR LF, the quoting.
+QByteArray TablaCsv(const QList<QStringList> &filas, QChar separadorDecimal);
+
 // One study as an export takes it: where it came from, and its results or the message
 // it failed with as the error box shows it (full stop included).
 struct TEstudioExportado {

@@ -1,0 +1,169 @@
+#include "core/print/PaginaHistorial.h"
+
+#include "core/comun/Textos.h"
+#include "core/print/PaginasImpresas.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+const QString Fuente = QStringLiteral("ARIAL");
+constexpr int TamTabla = 8; // points: seven columns across the page
+
+// Each column's share of the page's width, in hundredths, in the order of
+// ColumnasHistorial: date and time, user, action, field or cell, old, new, reason.
+constexpr int Partes[] = {16, 9, 11, 15, 15, 15, 19};
+static_assert(sizeof Partes / sizeof Partes[0] == 7);
+
+// Lines of the page (in header lines): the title, the study, the column names, the
+// last line a row may take, the footer and its rule.
+constexpr int RenglonTitulo = 10;
+constexpr int RenglonEstudio = 11;
+constexpr int RenglonColumnas = 13;
+constexpr int RenglonFinal = 57;
+constexpr int RenglonPie = 58;
+
+// Whether a word of the text, taken from i, fits; the longest start of it that does.
+qsizetype cabe(const Lienzo &l, const QString &texto, qsizetype desde, qsizetype hasta, int ancho)
+{
+    qsizetype n = hasta - desde;
+    while (n > 1 && l.anchoTexto(texto.mid(desde, n)) > ancho)
+        --n;
+    return n;
+}
+} // namespace
+
+QStringList PartePorAncho(const Lienzo &lienzo, const QString &texto, int ancho)
+{
+    QStringList lineas;
+    for (const QString &parrafo : texto.split(QLatin1Char('\n'))) {
+        QString linea;
+        qsizetype i = 0;
+        const QString t = QString(parrafo).remove(QLatin1Char('\r'));
+        if (t.isEmpty())
+            lineas << QString();
+        while (i < t.size()) {
+            qsizetype fin = t.indexOf(QLatin1Char(' '), i);
+            if (fin < 0)
+                fin = t.size();
+            const QString palabra = t.mid(i, fin - i);
+            const QString junta = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
+            if (lienzo.anchoTexto(junta) <= ancho) {
+                linea = junta;
+                i = fin + 1;
+                continue;
+            }
+            if (!linea.isEmpty()) {
+                lineas << linea;
+                linea.clear();
+                continue;
+            }
+            // A word wider than the column alone: as much of it as fits, at least one letter.
+            const qsizetype n = cabe(lienzo, t, i, fin, ancho);
+            lineas << t.mid(i, n);
+            i += n;
+            if (i == fin)
+                ++i;
+        }
+        if (!linea.isEmpty())
+            lineas << linea;
+    }
+    return lineas;
+}
+
+void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaHistorial> &filas)
+{
+    TDisposicionPagina d = ImprimeEncabezado(lienzo);
+    const int ancho = lienzo.anchoPagina();
+    const int margen = d.TamLetra * 2; // between a column's text and the next column
+    QList<int> x{0};
+    for (int parte : Partes)
+        x << x.back() + ancho * parte / 100;
+
+    // Every row's cells as lines, laid out once at the table's size.
+    lienzo.fijaFuente(Fuente, TamTabla);
+    const int altoLinea = std::abs(lienzo.altoFuente()) * 6 / 5;
+    QList<QList<QStringList>> celdas;
+    for (const TFilaHistorial &f : filas) {
+        QList<QStringList> fila;
+        const QStringList campos = CamposHistorial(f);
+        for (qsizetype c = 0; c < campos.size(); ++c)
+            fila << PartePorAncho(lienzo, campos[c], x[c + 1] - x[c] - margen);
+        celdas << fila;
+    }
+    const auto lineasDe = [](const QList<QStringList> &fila) {
+        qsizetype n = 1;
+        for (const QStringList &c : fila)
+            n = std::max(n, c.size());
+        return int(n);
+    };
+
+    const int arriba = (RenglonColumnas + 1) * d.AltoRenglon + 20;
+    const int abajo = RenglonFinal * d.AltoRenglon;
+    const int porPagina = std::max(1, (abajo - arriba) / altoLinea);
+    // Pages: a row goes whole to the next page unless it is longer than a page.
+    int paginas = 1;
+    {
+        int usadas = 0;
+        for (const QList<QStringList> &fila : std::as_const(celdas)) {
+            const int n = lineasDe(fila);
+            if (usadas > 0 && usadas + n > porPagina && n <= porPagina) {
+                ++paginas;
+                usadas = 0;
+            }
+            usadas += n;
+            while (usadas > porPagina) {
+                ++paginas;
+                usadas -= porPagina;
+            }
+        }
+    }
+
+    int pagina = 1;
+    const auto cabecera = [&] {
+        lienzo.fijaFuente(Fuente, d.TamTexto);
+        const QString titulo = QStringLiteral("Historial del estudio");
+        lienzo.escribe((ancho - lienzo.anchoTexto(titulo)) / 2, RenglonTitulo * d.AltoRenglon, titulo);
+        lienzo.escribe(0, RenglonEstudio * d.AltoRenglon, QStringLiteral("Estudio: ") + estudio);
+        lienzo.fijaFuente(Fuente, TamTabla);
+        const QStringList columnas = ColumnasHistorial();
+        for (qsizetype c = 0; c < columnas.size(); ++c)
+            lienzo.escribe(x[c], RenglonColumnas * d.AltoRenglon, columnas[c]);
+        lienzo.mueveA(0, arriba - 10);
+        lienzo.lineaA(ancho, arriba - 10);
+        // The footer: the page's number, the product, the closing rule.
+        const QString numero = QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas);
+        lienzo.escribe(0, RenglonPie * d.AltoRenglon, numero);
+        const QString &producto = Textos::NombreProducto;
+        lienzo.escribe(ancho - lienzo.anchoTexto(producto), RenglonPie * d.AltoRenglon, producto);
+        lienzo.mueveA(0, (RenglonPie + 1) * d.AltoRenglon);
+        lienzo.lineaA(ancho, (RenglonPie + 1) * d.AltoRenglon);
+    };
+    const auto siguiente = [&] {
+        lienzo.nuevaPagina();
+        ++pagina;
+        d = DibujaEncabezado(lienzo);
+        cabecera();
+    };
+
+    cabecera();
+    int y = arriba;
+    for (const QList<QStringList> &fila : std::as_const(celdas)) {
+        const int n = lineasDe(fila);
+        if (y > arriba && y + n * altoLinea > abajo && n <= porPagina) {
+            siguiente();
+            y = arriba;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (y + altoLinea > abajo) {
+                siguiente();
+                y = arriba;
+            }
+            for (qsizetype c = 0; c < fila.size(); ++c)
+                if (i < fila[c].size())
+                    lienzo.escribe(x[c], y, fila[c][i]);
+            y += altoLinea;
+        }
+    }
+    lienzo.terminaDocumento();
+}
