@@ -1,7 +1,7 @@
 // The laboratory record's command-line modes: --registro-crear, --verificar,
 // --verificar-registro, --registrar and --historial, and the option --registro that
-// names the record for any mode. Only these modes open the record; the modes that
-// only read studies never do.
+// names the record for any mode and for the window. Only these modes and the window
+// open the record; the modes that only read studies never do.
 #pragma once
 
 #include <QCommandLineOption>
@@ -22,8 +22,9 @@ public:
 private:
     QCommandLineOption registro_{QStringLiteral("registro"),
                                  QStringLiteral("Usa el registro indicado (sqlite:RUTA o "
-                                                "postgresql://USUARIO@SERVIDOR:PUERTO/BASE) en lugar del que "
-                                                "dicen ESTABILIDAD_REGISTRO, la configuración o el predeterminado."),
+                                                "postgresql://USUARIO@SERVIDOR:PUERTO/BASE), en la ventana y en "
+                                                "las órdenes del registro, en lugar del que dicen "
+                                                "ESTABILIDAD_REGISTRO, la configuración o el predeterminado."),
                                  QStringLiteral("URL")};
     QCommandLineOption crear_{QStringLiteral("registro-crear"),
                               QStringLiteral("Crea el registro (con PostgreSQL, lo ejecuta el dueño de la base de datos:"

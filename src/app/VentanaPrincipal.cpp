@@ -2,6 +2,10 @@
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
+#include "core/registro/AlmacenRegistro.h"
+#include "core/registro/LineasRegistro.h"
+#include "core/registro/Registro.h"
+#include "core/registro/TextosRegistro.h"
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "core/rtl/ErrorAplicacion.h"
@@ -13,6 +17,9 @@
 #include "ui/comun/Pistas.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/print/VentanaGrafica.h"
+#include "ui/registro/VentanaConfiguracionRegistro.h"
+#include "ui/registro/VentanaHistorial.h"
+#include "ui/registro/VentanaVerificacion.h"
 #include "ui/report/VentanaInforme.h"
 #include "ui/shell/Ayuda.h"
 #include "ui/shell/DialogoAcercaDe.h"
@@ -93,6 +100,9 @@ const DefinicionMenu MenusBarra[] = {
     {"FileMenu", "&Archivo", "Crea,abre,guarda e imrpime un archivo", ContextoAyuda::Archivo}, // "imrpime": sic
     {"EditMenu", "&Edición", nullptr, ContextoAyuda::Edicion},
     {"mnucalculos", "&Cálculos", "Cálculos de Precisión del sistema", ContextoAyuda::Calculos},
+    // G: the study window's controls take M, N, F, T, V and R.
+    {"mnuregistro", "Re&gistro", "Registro del laboratorio: historial, verificación y configuración",
+     ContextoAyuda::Registro},
     {"WindowMenu", "&Ventana", "Arregla las ventanas presentes", ContextoAyuda::Ventana},
     {"HelpMenu", "A&yuda", "Ayuda del módulo DAXL", ContextoAyuda::Ayuda},
 };
@@ -161,6 +171,18 @@ const DefinicionComando Comandos[] = {
      "Cálculos|Presenta valor crítico, varianza, t y p ajustados",
      ContextoAyuda::Detalle, [](VentanaPrincipal &m) { m.mnudetalleClick(); }},
 
+    {"mnuregistro", "mnuhistorial", "&Historial del estudio", {},
+     "Registro|Presenta quién guardó, cambió, imprimió o exportó el estudio, cuándo y por qué",
+     ContextoAyuda::Historial, [](VentanaPrincipal &m) { m.mnuhistorialClick(); }},
+    {"mnuregistro", "mnuverificar", "&Verificar...", {},
+     "Registro|Comprueba que un estudio o el registro entero siguen como se guardaron", ContextoAyuda::Verificar,
+     [](VentanaPrincipal &m) { m.mnuverificarClick(); }},
+    // Room here for signing, users and the dossier.
+    {"mnuregistro", "N7"},
+    {"mnuregistro", "mnuconfregistro", "&Configuración...", {},
+     "Registro|Muestra el registro en uso y su estado, y permite elegir otro", ContextoAyuda::ConfiguracionRegistro,
+     [](VentanaPrincipal &m) { m.mnuconfregistroClick(); }},
+
     {"WindowMenu", "WindowTileItem", "&Mosaico", {}, "Ventana|Arregla las ventanas en mosaico",
      ContextoAyuda::Ventana, [](VentanaPrincipal &m) { m.WindowTile(); }},
     {"WindowMenu", "WindowCascadeItem", "&Cascada", {}, "Ventana|Arregla las ventanas en cascada",
@@ -219,6 +241,8 @@ const char *const *AccionesDe(Grupo grupo)
                                                   "mnudetalle", "mnuexportar", nullptr};
     // Undo and redo also wait for something to undo or redo (VentanaPrincipal::actualizaEdicion).
     static const char *const edicion[] = {"EditMenu", "EditCutItem", "EditCopyItem", "EditPasteItem", nullptr};
+    static const char *const menuRegistro[] = {"mnuregistro", "mnuverificar", "mnuconfregistro", nullptr};
+    static const char *const historial[] = {"mnuhistorial", nullptr};
     switch (grupo) {
     case Grupo::Nuevo: return nuevo;
     case Grupo::Abrir: return abrir;
@@ -230,6 +254,8 @@ const char *const *AccionesDe(Grupo grupo)
     case Grupo::MenuCalculos: return menuCalculos;
     case Grupo::ComandosCalculo: return comandosCalculo;
     case Grupo::Edicion: return edicion;
+    case Grupo::MenuRegistro: return menuRegistro;
+    case Grupo::Historial: return historial;
     }
     return nuevo + 1;
 }
@@ -429,14 +455,23 @@ void VentanaPrincipal::creaLineaEstado()
     Paneld = nuevoPanel(Panel1, "Paneld", QStringLiteral("F1 <Ayuda>"));
     estadoPanel = nuevoPanel(Panel1, "estado", QString());
     estadoPanel->setFixedWidth(108);
+    panelRegistro = nuevoPanel(Panel1, "panelRegistro", MensajesRegistro::NoDisponible);
+    panelRegistro->hide();
     fila->addWidget(StatusLine);
     fila->addWidget(Paneld, 1);
+    fila->addWidget(panelRegistro);
     fila->addWidget(estadoPanel);
 }
 
 void VentanaPrincipal::fijaDialogos(std::unique_ptr<Dialogos> dialogos)
 {
     dialogos_ = std::move(dialogos);
+}
+
+void VentanaPrincipal::fijaDireccionRegistro(const QString &direccion)
+{
+    direccionRegistro_ = direccion;
+    almacen_.reset();
 }
 
 void VentanaPrincipal::ejecuta(const std::function<void()> &comando)
@@ -556,11 +591,14 @@ QMdiSubWindow *VentanaPrincipal::agregaHija(VentanaHija *ventana)
     return sub;
 }
 
-VentanaEstudio *VentanaPrincipal::creaEstudio(const TEstudio &estudio)
+VentanaEstudio *VentanaPrincipal::creaEstudio(const TEstudio &estudio, const std::optional<QByteArray> &base,
+                                              const QString &rutaBase)
 {
     auto *f = new VentanaEstudio(static_cast<AnfitrionEstudio &>(*this));
     f->cargaEstudio(estudio);
     ventanaEstudio_ = f;
+    contenidoBase_ = base;
+    rutaBase_ = rutaBase;
     conectaEstudio(f);
     agregaHija(f);
     f->enfoca(ControlEstudio::emetodo);
@@ -808,23 +846,51 @@ void VentanaPrincipal::abreArchivo(const QString &ruta)
     // The study window is created only once the file has been read whole, so a failed
     // open leaves nothing behind.
     TEstudio estudio;
+    QByteArray bytes;
     {
         CursorEspera espera;
-        estudio = AbreW07(ruta);
+        bytes = LeeBytes(ruta);
+        estudio = LeeW07(bytes);
+        estudio.archivo = ruta;
     }
-    creaEstudio(estudio);
+    creaEstudio(estudio, bytes, ruta);
     aplicaEvento(Evento::EstudioLeido);
     recuerdaArchivo(ruta);
 }
 
-void VentanaPrincipal::escribe(const QString &ruta)
+bool VentanaPrincipal::escribe(const QString &ruta)
 {
-    {
-        CursorEspera espera;
-        GuardaW07(ventanaEstudio_->estudio(), ruta);
+    TGuardado g;
+    g.abierto = contenidoBase_;
+    g.rutaAbierto = rutaBase_;
+    g.nuevo = BytesAGuardar(ventanaEstudio_->estudio()); // the content's refusals first
+    g.ruta = ruta;
+    bool cancelado = false;
+    try {
+        conRegistro([&](Registro &registro) {
+            // A change to a recorded state (or to a file as it was opened) asks its reason.
+            const TPlanGuardado plan = registro.planea(g);
+            if (plan.cambia && g.abierto) {
+                const std::optional<QString> motivo = dialogos_->motivo(this, plan.cambios);
+                if (!motivo) {
+                    cancelado = true;
+                    return;
+                }
+                g.motivo = *motivo;
+            }
+            CursorEspera espera;
+            registro.guardaArchivo(g);
+        });
+    } catch (const ErrorRegistro &e) {
+        throw ErrorAplicacion(MensajesRegistro::GuardadoRechazado.arg(MensajeConPunto(e.mensaje())));
     }
+    if (cancelado)
+        return false;
+    contenidoBase_ = g.nuevo;
+    rutaBase_ = ruta;
     ventanaEstudio_->marcaGuardado();
     recuerdaArchivo(ruta);
+    return true;
 }
 
 bool VentanaPrincipal::FileSave()
@@ -834,8 +900,7 @@ bool VentanaPrincipal::FileSave()
     const std::optional<QString> archivo = ventanaEstudio_->estudio().archivo;
     if (!archivo)
         return FileSaveAs();
-    escribe(*archivo);
-    return true;
+    return escribe(*archivo);
 }
 
 bool VentanaPrincipal::FileSaveAs()
@@ -849,7 +914,8 @@ bool VentanaPrincipal::FileSaveAs()
     if (!elegido)
         return false;
     // The name becomes the study's only once the file is written.
-    escribe(elegido->ruta);
+    if (!escribe(elegido->ruta))
+        return false;
     ventanaEstudio_->fijaArchivo(elegido->ruta);
     return true;
 }
@@ -976,8 +1042,120 @@ void VentanaPrincipal::mnuexportarClick()
     const auto elegido = dialogos_->archivoGuardar(this, Textos::TituloExportar, tipos, propuesto, QString());
     if (!elegido)
         return;
-    const QByteArray bytes = formatos.value(elegido->tipo, formatos.front())
-                                 ->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}}});
-    CursorEspera espera;
-    GuardaBytes(bytes, elegido->ruta);
+    const TFormatoExportacion *formato = formatos.value(elegido->tipo, formatos.front());
+    const QByteArray bytes = formato->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}}});
+    {
+        CursorEspera espera;
+        GuardaBytes(bytes, elegido->ruta);
+    }
+    TEmision emision;
+    emision.accion = Acciones::Exportacion;
+    emision.emitido = formato->nombre;
+    emision.destino = elegido->ruta;
+    emision.veredicto = VeredictoDe(*calculado);
+    registraEmision(emision, estudio, MensajesRegistro::LaExportacion);
+}
+
+void VentanaPrincipal::paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo,
+                                     const TEstudio &estudio, const QStringList &veredicto)
+{
+    TEmision emision;
+    emision.accion = aArchivo ? Acciones::VistaPreviaPdf : Acciones::Impresion;
+    emision.emitido = pagina;
+    emision.destino = destino;
+    emision.veredicto = veredicto;
+    registraEmision(emision, estudio, aArchivo ? MensajesRegistro::LaVistaPreviaPdf : MensajesRegistro::LaImpresion);
+}
+
+void VentanaPrincipal::registraEmision(TEmision emision, const TEstudio &estudio, const QString &que)
+{
+    emision.ruta = estudio.archivo.value_or(QString());
+    try {
+        emision.contenido = EscribeW07(estudio);
+    } catch (const ErrorAplicacion &) {
+        // A page printed without the completeness check may hold a study no file can:
+        // the issue is recorded without its content.
+    }
+    try {
+        conRegistro([&](Registro &registro) { registro.registraEmision(emision); });
+    } catch (const ErrorRegistro &e) {
+        dialogos_->mensaje(this, MensajesRegistro::EmisionSinRegistro.arg(que, MensajeConPunto(e.mensaje())));
+    }
+}
+
+void VentanaPrincipal::conRegistro(const std::function<void(Registro &)> &trabajo)
+{
+    try {
+        if (!almacen_)
+            almacen_ = AbreAlmacen(LeeDireccionRegistro(DireccionElegida(direccionRegistro_)));
+        Registro registro(*almacen_);
+        trabajo(registro);
+    } catch (const ErrorRegistro &e) {
+        almacen_.reset(); // opened anew at the next use
+        muestraRegistro(e.mensaje());
+        throw;
+    }
+    muestraRegistro({});
+}
+
+void VentanaPrincipal::muestraRegistro(const QString &falla)
+{
+    panelRegistro->setVisible(!falla.isEmpty());
+    panelRegistro->setToolTip(falla);
+}
+
+TDireccionElegida VentanaPrincipal::direccionRegistro() const
+{
+    return EligeDireccion(direccionRegistro_);
+}
+
+void VentanaPrincipal::registroCambiado()
+{
+    almacen_.reset();
+    muestraRegistro({});
+}
+
+void VentanaPrincipal::abreVersion(const QByteArray &contenido)
+{
+    const TEstudio estudio = LeeW07(contenido);
+    // One study window at a time: the current one goes first, with its close question.
+    if (ventanaEstudio_) {
+        QMdiSubWindow *sub = qobject_cast<QMdiSubWindow *>(ventanaEstudio_->parentWidget());
+        if (!sub || !sub->close())
+            return;
+    }
+    if (ventanaEstudio_)
+        return;
+    // Never saved, so "&Guardar" asks for a name: nothing is overwritten.
+    VentanaEstudio *f = creaEstudio(estudio, contenido);
+    aplicaEvento(Evento::EstudioLeido);
+    f->fijaModificado(true);
+}
+
+void VentanaPrincipal::mnuhistorialClick()
+{
+    if (!ventanaEstudio_)
+        return;
+    const QString titulo = ventanaEstudio_->estudio().titulo();
+    QList<TEntrada> linaje;
+    if (contenidoBase_) {
+        CursorEspera espera;
+        conRegistro([&](Registro &registro) { linaje = registro.linaje(Sha256(*contenidoBase_)); });
+    }
+    if (linaje.isEmpty()) {
+        dialogos_->mensaje(this, MensajesRegistro::HistorialVacio.arg(titulo));
+        return;
+    }
+    agregaHija(new VentanaHistorial(static_cast<AnfitrionRegistro &>(*this), titulo, FilasHistorial(linaje)));
+}
+
+void VentanaPrincipal::mnuverificarClick()
+{
+    const std::optional<QString> archivo = ventanaEstudio_ ? ventanaEstudio_->estudio().archivo : std::nullopt;
+    agregaHija(new VentanaVerificacion(static_cast<AnfitrionRegistro &>(*this), archivo));
+}
+
+void VentanaPrincipal::mnuconfregistroClick()
+{
+    agregaHija(new VentanaConfiguracionRegistro(static_cast<AnfitrionRegistro &>(*this)));
 }

@@ -18,6 +18,7 @@
 #include "core/study/ValidaCaptura.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/print/AnfitrionImpresion.h"
+#include "ui/registro/AnfitrionRegistro.h"
 #include "ui/study/AnfitrionEstudio.h"
 #include "ui/study/VentanaEstudio.h"
 
@@ -32,11 +33,16 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolButton;
+class AlmacenRegistro;
 class Ayuda;
 class DialogoImpresion;
 class VentanaHija;
+struct TEmision;
 
-class VentanaPrincipal : public QMainWindow, private AnfitrionEstudio, private AnfitrionImpresion {
+class VentanaPrincipal : public QMainWindow,
+                         private AnfitrionEstudio,
+                         private AnfitrionImpresion,
+                         private AnfitrionRegistro {
     Q_OBJECT
 public:
     explicit VentanaPrincipal(QWidget *parent = nullptr);
@@ -47,6 +53,9 @@ public:
     void ejecuta(const std::function<void()> &comando) override;
     // Tests replace the dialogs with a recording service.
     void fijaDialogos(std::unique_ptr<Dialogos> dialogos);
+    // The record named on the command line (--registro), before ESTABILIDAD_REGISTRO and
+    // the settings; empty for none.
+    void fijaDireccionRegistro(const QString &direccion);
 
     // The current study window, or null.
     VentanaEstudio *estudioActual() const { return ventanaEstudio_; }
@@ -87,6 +96,9 @@ public:
     void EditCut();
     void EditCopy();
     void EditPaste();
+    void mnuhistorialClick();
+    void mnuverificarClick();
+    void mnuconfregistroClick();
 
     // The recent studies, newest first (QSettings).
     QStringList recientes() const;
@@ -112,6 +124,18 @@ private:
     // AnfitrionImpresion
     std::optional<TEstudio> estudioParaImprimir() const override;
     std::optional<TEstudioCalculado> calculaEstudio() override { return calculaEstudioActual(); }
+    void paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo, const TEstudio &estudio,
+                       const QStringList &veredicto) override;
+    // AnfitrionRegistro
+    void conRegistro(const std::function<void(Registro &)> &trabajo) override;
+    TDireccionElegida direccionRegistro() const override;
+    void registroCambiado() override;
+    void abreVersion(const QByteArray &contenido) override;
+    // An issue recorded; the record's failure is told (que: "La impresión"...), the
+    // issue itself stands.
+    void registraEmision(TEmision emision, const TEstudio &estudio, const QString &que);
+    // The status line's panel: the record's failure, or nothing while it works.
+    void muestraRegistro(const QString &falla);
 
     // The current study on the one road (CompruebaEstudio, CalculaEstudio), the check's
     // fault reported as ValidaCaptura reports it: none when the check failed. The
@@ -127,7 +151,10 @@ private:
     void creaLineaEstado();
     QAction *accion(const char *nombre) const;
     void aplicaEvento(Evento evento);
-    VentanaEstudio *creaEstudio(const TEstudio &estudio);
+    // The study window for the study; base: the content it was read as (none for a new
+    // study), the record's "before" at its next save.
+    VentanaEstudio *creaEstudio(const TEstudio &estudio, const std::optional<QByteArray> &base = {},
+                                const QString &rutaBase = {});
     // The study window's events, mapped to the command states in this one place.
     void conectaEstudio(VentanaEstudio *ventana);
     void estudioCerrado(VentanaEstudio *ventana);
@@ -135,8 +162,10 @@ private:
     void muestraFalloCaptura(const FalloCaptura &fallo);
     // Another child window (results, report) has closed.
     void hijaCerrada();
-    // Writes the current study; the mark is cleared only when the file is complete.
-    void escribe(const QString &ruta);
+    // Writes the current study through the record, with the reasons dialog when it
+    // changes a recorded state; the mark is cleared only when the file is complete.
+    // False when the reasons dialog was cancelled (nothing written).
+    bool escribe(const QString &ruta);
     // Undo and redo follow the study window's history within the group "Edicion".
     void actualizaEdicion();
     void guardaRecientes(const QStringList &lista);
@@ -156,7 +185,14 @@ private:
     QLabel *StatusLine = nullptr;
     QLabel *Paneld = nullptr;
     QLabel *estadoPanel = nullptr;         // the "estado" panel
+    QLabel *panelRegistro = nullptr;       // "Registro no disponible", shown only then
     QPointer<VentanaEstudio> ventanaEstudio_;
+    // The study window's content as last opened or saved, and its file: what a save
+    // changes, for the record. None for a study never saved.
+    std::optional<QByteArray> contenidoBase_;
+    QString rutaBase_;
+    QString direccionRegistro_;            // --registro, if given
+    std::unique_ptr<AlmacenRegistro> almacen_; // the record, opened on first use, dropped on its failure
     EstadoGrupos estados_{};
     DialogoImpresion *dialogoImpresion_ = nullptr;
     Ayuda *ayuda_ = nullptr;

@@ -183,6 +183,7 @@ int main(int argc, char *argv[])
     // The installed menu entry, so the desktop shows its name and icon for the windows.
     QGuiApplication::setDesktopFileName(QStringLiteral(ESTABILIDAD_ID));
     VentanaPrincipal MainForm;
+    MainForm.fijaDireccionRegistro(opciones.registro.direccion(lector));
     QObject::connect(&MainForm, &VentanaPrincipal::cerrada, app.get(), &QCoreApplication::quit);
     auto *Fshow = new VentanaPresentacion(&MainForm);
     Fshow->show();

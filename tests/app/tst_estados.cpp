@@ -33,15 +33,16 @@ private slots:
     {
         QTest::addColumn<Evento>("evento");
         QTest::addColumn<QString>("esperada");
-        // Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, Cálculos, Cálculo, Edición
-        QTest::newRow("al inicio") << Evento::AlInicio << "SSNNNNNNNN";
-        QTest::newRow("despues de Nuevo") << Evento::DespuesDeNuevo << "NNSNN....S";
-        QTest::newRow("estudio leido") << Evento::EstudioLeido << "NNSNNSS.SS";
-        QTest::newRow("entrada a la rejilla") << Evento::EntradaRejilla << "...SS..S..";
-        QTest::newRow("tecla en la ultima celda") << Evento::TeclaUltimaCelda << ".....S..S.";
-        QTest::newRow("cierra el estudio") << Evento::VentanaEstudioCerrada << "...NNN..NN";
-        QTest::newRow("cierra la ultima ventana") << Evento::UltimaVentanaCerrada << "SSNNNNN..N";
-        QTest::newRow("Cerrar sobre el estudio") << Evento::ComandoCerrarEstudio << "SSNNNNN.NN";
+        // Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, Cálculos, Cálculo, Edición,
+        // Registro, Historial
+        QTest::newRow("al inicio") << Evento::AlInicio << "SSNNNNNNNNSN";
+        QTest::newRow("despues de Nuevo") << Evento::DespuesDeNuevo << "NNSNN....S.S";
+        QTest::newRow("estudio leido") << Evento::EstudioLeido << "NNSNNSS.SS.S";
+        QTest::newRow("entrada a la rejilla") << Evento::EntradaRejilla << "...SS..S....";
+        QTest::newRow("tecla en la ultima celda") << Evento::TeclaUltimaCelda << ".....S..S...";
+        QTest::newRow("cierra el estudio") << Evento::VentanaEstudioCerrada << "...NNN..NN.N";
+        QTest::newRow("cierra la ultima ventana") << Evento::UltimaVentanaCerrada << "SSNNNNN..N.N";
+        QTest::newRow("Cerrar sobre el estudio") << Evento::ComandoCerrarEstudio << "SSNNNNN.NN.N";
     }
     void filas()
     {

@@ -155,7 +155,7 @@ void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
 void TstIdentidad::cadaContextoTieneTema()
 {
     const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 30, 31, 32, 33,
-                               40, 41, 42, 43, 44, 45, 46, 47};
+                               40, 41, 42, 43, 44, 45, 46, 47, 50, 51, 52, 53};
     QCOMPARE(Ayuda::contextos(), esperados);
 
     Ayuda ayuda;
@@ -231,6 +231,10 @@ void TstIdentidad::indiceEncuentraTemaPorPalabra_data()
     QTest::newRow("gráfica") << "grafica" << 12 << 0;
     QTest::newRow("p ajustado") << "ajustado" << 13 << 0;
     QTest::newRow("exportar") << "CSV" << 9 << 0;
+    QTest::newRow("registro") << "auditoria" << 50 << 0;
+    QTest::newRow("historial") << "motivo" << 51 << 0;
+    QTest::newRow("verificar") << "alterado" << 52 << 0;
+    QTest::newRow("configuración del registro") << "ESTABILIDAD_REGISTRO" << 53 << 0;
 }
 
 void TstIdentidad::indiceEncuentraTemaPorPalabra()

@@ -23,6 +23,8 @@ public:
     QList<QList<TipoArchivo>> tipos; // the types each save dialog offered
     QQueue<QString> impresiones; // answers to print dialogs: the PDF the page goes to; cancel when empty
     QStringList pdfPropuestos;   // the file each print dialog found proposed
+    QQueue<std::optional<QString>> motivos; // answers to the reasons dialog (none: cancel); an empty reason when empty
+    QList<QList<TCambio>> cambiosMostrados; // the changes each reasons dialog showed
 
     void mensaje(QWidget *, const QString &texto) override
     {
@@ -62,6 +64,11 @@ public:
         tipos << ofrecidos;
         const std::optional<QString> ruta = archivos.isEmpty() ? std::nullopt : archivos.dequeue();
         return ruta ? std::optional(ArchivoElegido{*ruta, 0}) : std::nullopt;
+    }
+    std::optional<QString> motivo(QWidget *, const QList<TCambio> &cambios) override
+    {
+        cambiosMostrados << cambios;
+        return motivos.isEmpty() ? std::optional<QString>(QString()) : motivos.dequeue();
     }
     bool imprimir(QWidget *, QPrinter &impresora) override
     {

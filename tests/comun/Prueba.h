@@ -7,7 +7,9 @@
 #include "core/study/TEstudio.h"
 
 #include <QList>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QTest>
 #include <functional>
@@ -23,6 +25,10 @@
         aplicacion.setAttribute(Qt::AA_Use96Dpi, true);                                                      \
         /* Settings (recent studies, folders) go to a test location, never the user's. */                    \
         QStandardPaths::setTestModeEnabled(true);                                                            \
+        /* So does the record: one of the program's own, gone when it ends. */                               \
+        QTemporaryDir registro;                                                                              \
+        qputenv("ESTABILIDAD_REGISTRO",                                                                      \
+                QFile::encodeName(QStringLiteral("sqlite:") + registro.filePath(QStringLiteral("registro.sqlite")))); \
         QCoreApplication::setOrganizationName(QStringLiteral("estabilidad-pruebas"));                         \
         QCoreApplication::setApplicationName(QStringLiteral("estabilidad"));                                  \
         Clase prueba;                                                                                        \

@@ -46,7 +46,7 @@ class DialogosAlAzar final : public Dialogos {
 public:
     struct Cuentas {
         int mensajes = 0, errores = 0, preguntas = 0, abiertos = 0, guardados = 0, impresos = 0, exportados = 0,
-            vistas = 0;
+            vistas = 0, motivos = 0;
     };
 
     DialogosAlAzar(Azar &azar, const RutasDialogo &rutas, Cuentas &cuentas,
@@ -108,6 +108,17 @@ public:
         pagina.setOutputFormat(QPrinter::PdfFormat);
         pagina.setOutputFileName(*ruta);
         pinta(pagina);
+    }
+    std::optional<QString> motivo(QWidget *, const QList<TCambio> &cambios) override
+    {
+        ++cuentas_.motivos;
+        if (azar_.moneda(0.1)) {
+            anota_(QStringLiteral("  motivo de %1 cambios: cancelado").arg(cambios.size()));
+            return std::nullopt;
+        }
+        const QString motivo = azar_.moneda(0.5) ? QString() : QStringLiteral("corrección %1").arg(azar_.entre(1, 99));
+        anota_(QStringLiteral("  motivo de %1 cambios: «%2»").arg(cambios.size()).arg(motivo));
+        return motivo;
     }
     bool imprimir(QWidget *, QPrinter &impresora) override
     {

@@ -243,7 +243,7 @@ struct ControlesGrupo {
     std::vector<const char *> acciones;
     std::vector<const char *> botones;
 };
-static_assert(NumGrupos == 10, "a new group of commands needs its controls here");
+static_assert(NumGrupos == 12, "a new group of commands needs its controls here");
 const ControlesGrupo ControlesDeGrupos[] = {
     {Grupo::Nuevo, {"FileNewItem"}, {"spdnuevo"}},
     {Grupo::Abrir, {"FileOpenItem", "FileRecentItem1", "FileRecentItem2", "FileRecentItem3", "FileRecentItem4"},
@@ -257,6 +257,8 @@ const ControlesGrupo ControlesDeGrupos[] = {
     {Grupo::ComandosCalculo, {"mnudunet", "mnuinforme", "mnugrafica", "mnudetalle", "mnuexportar"}, {}},
     // Undo and redo also wait for something to undo or redo, so only the rest is checked here.
     {Grupo::Edicion, {"EditMenu", "EditCutItem", "EditCopyItem", "EditPasteItem"}, {}},
+    {Grupo::MenuRegistro, {"mnuregistro", "mnuverificar", "mnuconfregistro"}, {}},
+    {Grupo::Historial, {"mnuhistorial"}, {}},
 };
 
 // The first difference between a study read back and the study on screen, whose
@@ -1192,6 +1194,9 @@ private slots:
 
         QTemporaryDir carpeta;
         QVERIFY(carpeta.isValid());
+        // Each run records in its own record, never the user's.
+        qputenv("ESTABILIDAD_REGISTRO",
+                QFile::encodeName(QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("registro.sqlite"))));
         QString fallo, resumen;
         {
             Mono mono(semilla, carpeta.path());

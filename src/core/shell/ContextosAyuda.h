@@ -34,4 +34,9 @@ inline constexpr int Copiar = 44;
 inline constexpr int Pegar = 45;
 inline constexpr int VistaPreliminar = 46;
 inline constexpr int Recientes = 47;      // the recent studies of "&Archivo"
+inline constexpr int Registro = 50;       // the menu "Re&gistro"
+inline constexpr int Historial = 51;      // "&Historial del estudio", also its window
+inline constexpr int Verificar = 52;      // "&Verificar...", also its window
+inline constexpr int ConfiguracionRegistro = 53; // "&Configuración...", also its window
+// 54 to 56: kept for signing, users and the dossier.
 } // namespace ContextoAyuda

@@ -16,16 +16,17 @@ constexpr std::array<Cambio, NumGrupos> Fila(C... cambios)
 
 // Columns: Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, the menu
 // "&Cálculos", its computing commands, the menu "&Edición" (which follows the study
-// window: on while one exists).
+// window: on while one exists), the menu "Re&gistro" (on from the start: it verifies
+// and configures without a study), and the study's history (follows the study window).
 constexpr std::array<Cambio, NumGrupos> Tabla[] = {
-    /* AlInicio              */ Fila(S, S, N, N, N, N, N, N, N, N),
-    /* DespuesDeNuevo        */ Fila(N, N, S, N, N, _, _, _, _, S),
-    /* EstudioLeido          */ Fila(N, N, S, N, N, S, S, _, S, S),
-    /* EntradaRejilla        */ Fila(_, _, _, S, S, _, _, S, _, _),
-    /* TeclaUltimaCelda      */ Fila(_, _, _, _, _, S, _, _, S, _),
-    /* VentanaEstudioCerrada */ Fila(_, _, _, N, N, N, _, _, N, N),
-    /* UltimaVentanaCerrada  */ Fila(S, S, N, N, N, N, N, _, _, N),
-    /* ComandoCerrarEstudio  */ Fila(S, S, N, N, N, N, N, _, N, N),
+    /* AlInicio              */ Fila(S, S, N, N, N, N, N, N, N, N, S, N),
+    /* DespuesDeNuevo        */ Fila(N, N, S, N, N, _, _, _, _, S, _, S),
+    /* EstudioLeido          */ Fila(N, N, S, N, N, S, S, _, S, S, _, S),
+    /* EntradaRejilla        */ Fila(_, _, _, S, S, _, _, S, _, _, _, _),
+    /* TeclaUltimaCelda      */ Fila(_, _, _, _, _, S, _, _, S, _, _, _),
+    /* VentanaEstudioCerrada */ Fila(_, _, _, N, N, N, _, _, N, N, _, N),
+    /* UltimaVentanaCerrada  */ Fila(S, S, N, N, N, N, N, _, _, N, _, N),
+    /* ComandoCerrarEstudio  */ Fila(S, S, N, N, N, N, N, _, N, N, _, N),
 };
 static_assert(std::size(Tabla) == NumEventos, "the command-state table has a row per event");
 } // namespace

@@ -10,9 +10,11 @@ enum class Grupo {
     ComandosCalculo,  // "Intervalo de &Confianza", "&Informe", the grid's "&t de Dunnett", and the
                       // commands that compute the same way: the plot, the detail and the export
     Edicion,          // the menu "&Edición": it works on the study of the study window
+    MenuRegistro,     // the menu "Re&gistro", "&Verificar..." and "&Configuración...": need no study
+    Historial,        // "&Historial del estudio": the study of the study window
 };
-// Edicion is the last group: the table's rows have one column per group in this order.
-constexpr int NumGrupos = static_cast<int>(Grupo::Edicion) + 1;
+// Historial is the last group: the table's rows have one column per group in this order.
+constexpr int NumGrupos = static_cast<int>(Grupo::Historial) + 1;
 
 enum class Evento {
     AlInicio,

@@ -1,10 +1,17 @@
 #include "ui/comun/Dialogos.h"
 
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
@@ -76,6 +83,46 @@ std::optional<ArchivoElegido> DialogosQt::archivoGuardar(QWidget *padre, const Q
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
     return ArchivoElegido{dialogo.selectedFiles().constFirst(), tipoElegido()};
+}
+
+std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &cambios)
+{
+    QDialog dialogo(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialogo.setObjectName(QStringLiteral("DialogoMotivo"));
+    dialogo.setWindowTitle(QStringLiteral("Motivo del cambio"));
+    auto *columna = new QVBoxLayout(&dialogo);
+    columna->addWidget(new QLabel(QStringLiteral("El registro guardará estos cambios:"), &dialogo));
+    auto *tabla = new QTableWidget(int(cambios.size()), 3, &dialogo);
+    tabla->setObjectName(QStringLiteral("stgcambios"));
+    tabla->setHorizontalHeaderLabels(
+        {QStringLiteral("Campo o celda"), QStringLiteral("Valor anterior"), QStringLiteral("Valor nuevo")});
+    tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabla->verticalHeader()->hide();
+    for (int f = 0; f < cambios.size(); ++f) {
+        const TCambio &c = cambios[f];
+        const QString textos[] = {c.lugar, c.anterior, c.nuevo};
+        for (int k = 0; k < 3; ++k)
+            tabla->setItem(f, k, new QTableWidgetItem(textos[k]));
+    }
+    tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    columna->addWidget(tabla);
+    auto *texto = new QLineEdit(&dialogo);
+    texto->setObjectName(QStringLiteral("emotivo"));
+    auto *etiqueta = new QLabel(QStringLiteral("&Motivo (puede quedar en blanco):"), &dialogo);
+    etiqueta->setBuddy(texto);
+    columna->addWidget(etiqueta);
+    columna->addWidget(texto);
+    auto *botones = new QDialogButtonBox(&dialogo);
+    botones->addButton(QStringLiteral("&Guardar"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    columna->addWidget(botones);
+    dialogo.resize(560, 360);
+    texto->setFocus();
+    if (dialogo.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return texto->text();
 }
 
 bool DialogosQt::imprimir(QWidget *padre, QPrinter &impresora)

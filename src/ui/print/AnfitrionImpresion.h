@@ -1,11 +1,13 @@
 // What the print choice dialog needs from the frame: the dialog service, the error box
-// around its actions, the current study, and that study on the one road with the
-// completeness check's message shown as the frame shows it.
+// around its actions, the current study, that study on the one road with the
+// completeness check's message shown as the frame shows it, and the record of a page
+// issued.
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
 #include "core/study/TEstudio.h"
 
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -22,4 +24,8 @@ public:
     // The current study checked and computed; none when the completeness check failed (its
     // message shown, the cursor on the field). Throws the calculation's error.
     virtual std::optional<TEstudioCalculado> calculaEstudio() = 0;
+    // A page has left the program, to a printer or (aArchivo) a PDF file: the record
+    // keeps what (pagina), where, the study as printed and a computed page's verdict.
+    virtual void paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo, const TEstudio &estudio,
+                               const QStringList &veredicto) = 0;
 };

@@ -1,6 +1,8 @@
 #include "ui/print/DialogoImpresion.h"
 #include "core/comun/Textos.h"
 #include "core/print/PaginasImpresas.h"
+#include "core/registro/Registro.h"
+#include "core/registro/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/print/AnfitrionImpresion.h"
@@ -78,6 +80,8 @@ std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
     }
     const int pagina = opcion();
     estudio_ = actual->archivo;
+    impreso_ = *actual;
+    veredicto_.clear();
     std::function<void(Lienzo &)> dibuja;
     if (pagina == 0) {
         dibuja = [estudio = *actual](Lienzo &l) { ImprimeInfoGeneral(l, estudio); };
@@ -87,6 +91,8 @@ std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
         const std::optional<TEstudioCalculado> calculado = anfitrion_.calculaEstudio();
         if (!calculado)
             return std::nullopt;
+        impreso_ = calculado->estudio;
+        veredicto_ = VeredictoDe(*calculado);
         if (pagina == 1)
             dibuja = [c = *calculado](Lienzo &l) { ImprimeResultados(l, c); };
         else
@@ -112,6 +118,17 @@ void DialogoImpresion::BitBtn1Click()
         carpetaPdf_ = QFileInfo(impresora.outputFileName()).absolutePath();
     LienzoQt lienzo(impresora);
     (*dibuja)(lienzo);
+    emitida(impresora);
+}
+
+void DialogoImpresion::emitida(const QPrinter &impresora)
+{
+    const QString &pagina = opcion() == 2 ? Emitidos::PaginaGrafica
+                            : opcion() == 1 ? Emitidos::PaginaResultados
+                                            : Emitidos::PaginaInfoGeneral;
+    const bool aArchivo = !impresora.outputFileName().isEmpty();
+    anfitrion_.paginaEmitida(pagina, aArchivo ? impresora.outputFileName() : impresora.printerName(), aArchivo,
+                             impreso_, veredicto_);
 }
 
 void DialogoImpresion::vistaPreviaClick()

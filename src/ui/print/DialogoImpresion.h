@@ -1,12 +1,15 @@
 // The print choice dialog: which page of the current study goes to the printer. Created
 // once and hidden; modeless, so the analyst can go on typing while it is open, and
-// its choice lasts until the program ends.
+// its choice lasts until the program ends. A page that leaves the program (printed,
+// or written to a PDF file) is told to the frame, which records it.
 #pragma once
 
 #include "core/print/Lienzo.h"
+#include "core/study/TEstudio.h"
 
 #include <QDialog>
 #include <QPrinter>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,9 +54,13 @@ private:
     // One printer for the dialog's life, so the print dialog keeps the analyst's choices.
     QPrinter &impresora();
     void proponeArchivo(QPrinter &impresora, const std::optional<QString> &estudio) const;
+    // The page just drawn on the printer, told to the frame for the record.
+    void emitida(const QPrinter &impresora);
 
     AnfitrionImpresion &anfitrion_;
     std::unique_ptr<QPrinter> impresora_;
     QString carpetaPdf_; // where the last page printed to a file went
     std::optional<QString> estudio_; // the file of the study being printed
+    TEstudio impreso_;               // the study as the page prints it
+    QStringList veredicto_;          // a computed page's verdict lines
 };

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
@@ -61,6 +62,13 @@ void LienzoQt::iniciaDocumento()
 void LienzoQt::terminaDocumento()
 {
     pintor_.end();
+}
+
+void LienzoQt::nuevaPagina()
+{
+    // Printers and PDF files have pages; a window or an SVG picture has one.
+    if (auto *paginado = dynamic_cast<QPagedPaintDevice *>(&dispositivo_))
+        paginado->newPage();
 }
 
 int LienzoQt::anchoPagina() const

@@ -31,6 +31,7 @@ public:
     // Throws ErrorAplicacion when the printer refuses the job or the file cannot be created.
     void iniciaDocumento() override;
     void terminaDocumento() override;
+    void nuevaPagina() override;
     int anchoPagina() const override;
     void fijaFuente(const QString &nombre, int puntos) override;
     int altoFuente() const override;

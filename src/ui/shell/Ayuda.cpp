@@ -35,6 +35,10 @@ const std::map<int, QString> &Temas()
         {ContextoAyuda::Pegar, QStringLiteral("copiarpegar.html")},
         {ContextoAyuda::VistaPreliminar, QStringLiteral("vistaprevia.html")},
         {ContextoAyuda::Recientes, QStringLiteral("recientes.html")},
+        {ContextoAyuda::Registro, QStringLiteral("registro.html")},
+        {ContextoAyuda::Historial, QStringLiteral("historial.html")},
+        {ContextoAyuda::Verificar, QStringLiteral("verificar.html")},
+        {ContextoAyuda::ConfiguracionRegistro, QStringLiteral("configregistro.html")},
     };
     return temas;
 }

@@ -1,0 +1,246 @@
+#include "ui/registro/VentanaHistorial.h"
+#include "core/files/GuardadoSeguro.h"
+#include "core/print/PaginaHistorial.h"
+#include "core/registro/Registro.h"
+#include "core/rtl/Conversiones.h"
+#include "core/shell/ContextosAyuda.h"
+#include "core/study/Portapapeles.h"
+#include "ui/comun/Dialogos.h"
+#include "ui/comun/FuenteSistema.h"
+#include "ui/comun/Pistas.h"
+#include "ui/print/LienzoQt.h"
+#include "ui/registro/AnfitrionRegistro.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+// Where each row came from, and what the date column sorts by: the entry's number, then
+// the change's place in it, so the order is the record's whatever the offsets.
+constexpr int RolFila = Qt::UserRole + 1;
+constexpr int RolOrden = Qt::UserRole + 2;
+} // namespace
+
+VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &estudio,
+                                   const QList<TFilaHistorial> &filas, QWidget *parent)
+    : VentanaHija(ContextoAyuda::Historial, Colocacion::EnCascada, parent), anfitrion_(anfitrion), estudio_(estudio),
+      filas_(filas)
+{
+    setObjectName(QStringLiteral("VentanaHistorial"));
+    setWindowTitle(QStringLiteral("Historial del estudio: ") + estudio);
+    setFont(FuenteSistema());
+    resize(900, 420);
+
+    efiltro = new QLineEdit(this);
+    efiltro->setObjectName(QStringLiteral("efiltro"));
+    efiltro->setClearButtonEnabled(true);
+    FijaPista(efiltro, QStringLiteral("Filtrar|Deja sólo las filas que contienen el texto escrito"));
+    auto *Lfiltro = new QLabel(QStringLiteral("&Filtrar:"), this);
+    Lfiltro->setObjectName(QStringLiteral("Lfiltro"));
+    Lfiltro->setBuddy(efiltro);
+
+    const QStringList columnas = ColumnasHistorial();
+    modelo_ = new QStandardItemModel(int(filas.size()), int(columnas.size()), this);
+    modelo_->setHorizontalHeaderLabels(columnas);
+    for (int f = 0; f < filas.size(); ++f) {
+        const QStringList campos = CamposHistorial(filas[f]);
+        for (int c = 0; c < campos.size(); ++c) {
+            auto *celda = new QStandardItem(campos[c]);
+            celda->setEditable(false);
+            celda->setToolTip(campos[c]);
+            celda->setData(f, RolFila);
+            // Newest first as they come; the date sorts by the record's own order.
+            celda->setData(c == 0 ? QVariant(qlonglong(filas.size() - f)) : QVariant(campos[c]), RolOrden);
+            modelo_->setItem(f, c, celda);
+        }
+    }
+    filtro_ = new QSortFilterProxyModel(this);
+    filtro_->setSourceModel(modelo_);
+    filtro_->setFilterKeyColumn(-1);
+    filtro_->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    filtro_->setSortRole(RolOrden);
+    filtro_->setSortLocaleAware(true);
+
+    stghistorial = new QTableView(this);
+    stghistorial->setObjectName(QStringLiteral("stghistorial"));
+    stghistorial->setModel(filtro_);
+    stghistorial->setSortingEnabled(true);
+    stghistorial->sortByColumn(0, Qt::DescendingOrder);
+    stghistorial->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    stghistorial->setWordWrap(false);
+    stghistorial->verticalHeader()->hide();
+    stghistorial->verticalHeader()->setDefaultSectionSize(24);
+    stghistorial->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < columnas.size(); ++c)
+        stghistorial->setColumnWidth(c, c == 0 ? 170 : 110);
+    auto *copiar = new QAction(QStringLiteral("&Copiar"), stghistorial);
+    copiar->setObjectName(QStringLiteral("pmnucopiar"));
+    FijaPista(copiar, Pistas::Copiar);
+    copiar->setProperty(PropiedadContextoAyuda, ContextoAyuda::Copiar);
+    connect(copiar, &QAction::triggered, this, &VentanaHistorial::copia);
+    stghistorial->addAction(copiar);
+    stghistorial->setContextMenuPolicy(Qt::ActionsContextMenu);
+    stghistorial->installEventFilter(this);
+
+    botonAbrirVersion = new QPushButton(QStringLiteral("Abrir esta &versión"), this);
+    botonAbrirVersion->setObjectName(QStringLiteral("botonAbrirVersion"));
+    FijaPista(botonAbrirVersion, QStringLiteral("Abrir esta versión|Abre como estudio nuevo, sin guardar, el estado que"
+                                                " nombra la fila elegida"));
+    botonImprimir = new QPushButton(QStringLiteral("&Imprimir..."), this);
+    botonImprimir->setObjectName(QStringLiteral("botonImprimir"));
+    FijaPista(botonImprimir, QStringLiteral("Imprimir|Imprime el historial tal como se muestra"));
+    botonExportar = new QPushButton(QStringLiteral("E&xportar..."), this);
+    botonExportar->setObjectName(QStringLiteral("botonExportar"));
+    FijaPista(botonExportar, QStringLiteral("Exportar|Guarda el historial para hoja de cálculo (CSV)"));
+    connect(botonAbrirVersion, &QPushButton::clicked, this, [this] { anfitrion_.ejecuta([this] { abreVersionClick(); }); });
+    connect(botonImprimir, &QPushButton::clicked, this, [this] { anfitrion_.ejecuta([this] { imprimeClick(); }); });
+    connect(botonExportar, &QPushButton::clicked, this, [this] { anfitrion_.ejecuta([this] { exportaClick(); }); });
+    connect(efiltro, &QLineEdit::textChanged, this, [this](const QString &texto) {
+        filtro_->setFilterFixedString(texto);
+        actualizaBotones();
+    });
+    connect(stghistorial->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &VentanaHistorial::actualizaBotones);
+
+    auto *arriba = new QHBoxLayout;
+    arriba->addWidget(Lfiltro);
+    arriba->addWidget(efiltro, 1);
+    auto *abajo = new QHBoxLayout;
+    abajo->addWidget(botonAbrirVersion);
+    abajo->addStretch(1);
+    abajo->addWidget(botonImprimir);
+    abajo->addWidget(botonExportar);
+    auto *columna = new QVBoxLayout(this);
+    columna->addLayout(arriba);
+    columna->addWidget(stghistorial, 1);
+    columna->addLayout(abajo);
+    if (filtro_->rowCount() > 0)
+        stghistorial->setCurrentIndex(filtro_->index(0, 0));
+    actualizaBotones();
+}
+
+const TFilaHistorial *VentanaHistorial::filaDe(int filaVista) const
+{
+    const QModelIndex i = filtro_->index(filaVista, 0);
+    if (!i.isValid())
+        return nullptr;
+    return &filas_[i.data(RolFila).toInt()];
+}
+
+void VentanaHistorial::actualizaBotones()
+{
+    const TFilaHistorial *f = filaDe(stghistorial->currentIndex().row());
+    botonAbrirVersion->setEnabled(f && !f->contenido.isEmpty());
+}
+
+QList<QStringList> VentanaHistorial::filasVisibles() const
+{
+    QList<QStringList> filas;
+    for (int f = 0; f < filtro_->rowCount(); ++f) {
+        QStringList fila;
+        for (int c = 0; c < filtro_->columnCount(); ++c)
+            fila << filtro_->index(f, c).data().toString();
+        filas << fila;
+    }
+    return filas;
+}
+
+void VentanaHistorial::copia()
+{
+    QRect r;
+    for (const QModelIndex &i : stghistorial->selectionModel()->selectedIndexes())
+        r |= QRect(i.column(), i.row(), 1, 1);
+    if (r.isNull() && stghistorial->currentIndex().isValid())
+        r = QRect(stghistorial->currentIndex().column(), stghistorial->currentIndex().row(), 1, 1);
+    QList<QStringList> bloque;
+    for (int f = r.top(); f <= r.bottom(); ++f) {
+        QStringList fila;
+        for (int c = r.left(); c <= r.right(); ++c)
+            fila << filtro_->index(f, c).data().toString();
+        bloque << fila;
+    }
+    QGuiApplication::clipboard()->setText(TextoDeBloque(bloque));
+}
+
+bool VentanaHistorial::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Ctrl+C in the grid, when no shortcut took it first.
+    if (objeto == stghistorial && evento->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(evento)->matches(QKeySequence::Copy)) {
+        copia();
+        return true;
+    }
+    return VentanaHija::eventFilter(objeto, evento);
+}
+
+void VentanaHistorial::abreVersionClick()
+{
+    const TFilaHistorial *f = filaDe(stghistorial->currentIndex().row());
+    if (!f || f->contenido.isEmpty())
+        return;
+    std::optional<QByteArray> contenido;
+    const QString huella = f->contenido;
+    anfitrion_.conRegistro([&](Registro &r) { contenido = r.contenido(huella); });
+    if (contenido)
+        anfitrion_.abreVersion(*contenido);
+}
+
+namespace {
+// The rows shown, in the order shown, as the history's rows.
+QList<TFilaHistorial> enOrden(const QSortFilterProxyModel *filtro, const QList<TFilaHistorial> &filas)
+{
+    QList<TFilaHistorial> lista;
+    for (int f = 0; f < filtro->rowCount(); ++f)
+        lista << filas[filtro->index(f, 0).data(RolFila).toInt()];
+    return lista;
+}
+} // namespace
+
+void VentanaHistorial::imprimeClick()
+{
+    const QList<TFilaHistorial> filas = enOrden(filtro_, filas_);
+    // Drawn once on a canvas that keeps nothing: an error comes before any dialog.
+    LienzoVacio vacio;
+    ImprimeHistorial(vacio, estudio_, filas);
+    QPrinter impresora(QPrinter::HighResolution);
+    if (!anfitrion_.dialogos().imprimir(this, impresora))
+        return;
+    LienzoQt lienzo(impresora);
+    ImprimeHistorial(lienzo, estudio_, filas);
+}
+
+void VentanaHistorial::exportaClick()
+{
+    // "<study>-historial.csv" beside the study; "Nuevo-historial.csv" for one never saved.
+    const QFileInfo archivo(estudio_);
+    const QString nombre = archivo.completeBaseName() + QStringLiteral("-historial.csv");
+    const QString propuesto = archivo.isAbsolute() ? archivo.dir().filePath(nombre) : nombre;
+    const auto elegido = anfitrion_.dialogos().archivoGuardar(
+        this, QStringLiteral("Exportar historial"),
+        {{QStringLiteral("Historial para hoja de cálculo (*.csv)"), QStringLiteral("csv")}}, propuesto, QString());
+    if (!elegido)
+        return;
+    const QByteArray bytes = HistorialCsv(enOrden(filtro_, filas_), SeparadorDecimal());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        GuardaBytes(bytes, elegido->ruta);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,58 @@
+// The history of a study, as the record holds it when the window opens: every entry of
+// its lineage, newest first, one row per change (date and time with the workstation's
+// offset, user, action, field or cell, old value, new value, reason). The columns sort,
+// a filter box keeps the rows that hold its text, a rectangle of cells copies as the
+// other grids copy, "Abrir esta versión" opens the state a row names as a new study,
+// and the history prints (the page routine of the core) and exports as CSV.
+#pragma once
+
+#include "core/registro/LineasRegistro.h"
+#include "ui/comun/VentanaHija.h"
+
+class AnfitrionRegistro;
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTableView;
+
+class VentanaHistorial : public VentanaHija {
+    Q_OBJECT
+public:
+    // estudio: the study as its window names it (its file, or "Nuevo").
+    VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &estudio, const QList<TFilaHistorial> &filas,
+                     QWidget *parent = nullptr);
+
+    // The selected rectangle as shown (the current cell when nothing is selected), as
+    // tab-separated text, rows ended by CR LF.
+    void copia() override;
+
+    // The rows as shown now, filtered and sorted, each as its columns' texts.
+    QList<QStringList> filasVisibles() const;
+
+    // "Abrir esta versión": the state the current row names.
+    void abreVersionClick();
+    // "&Imprimir...": the print dialog, then the history's pages.
+    void imprimeClick();
+    // "E&xportar...": the save dialog for a CSV file, then the file.
+    void exportaClick();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    // The history's row behind a row of the view, or null.
+    const TFilaHistorial *filaDe(int filaVista) const;
+    void actualizaBotones();
+
+    AnfitrionRegistro &anfitrion_;
+    QString estudio_;
+    QList<TFilaHistorial> filas_;
+    QLineEdit *efiltro;
+    QTableView *stghistorial;
+    QPushButton *botonAbrirVersion;
+    QPushButton *botonImprimir;
+    QPushButton *botonExportar;
+    QStandardItemModel *modelo_;
+    QSortFilterProxyModel *filtro_;
+};

@@ -1,0 +1,203 @@
+// The record through the window program: a recorded study changed and saved with a
+// reason, its history on the command line and in its window, an earlier state opened
+// as a new study, and a record that cannot be used refusing the save with nothing lost.
+#include "PrincipalDePrueba.h"
+#include "core/files/ArchivoW07.h"
+#include "core/registro/TextosRegistro.h"
+#include "ui/registro/VentanaHistorial.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
+
+QByteArray contenidoDe(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// --historial on the record the window uses (ESTABILIDAD_REGISTRO, set by the harness).
+QStringList historial(const QString &ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral(PROGRAMA), {QStringLiteral("--historial"), ruta});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString usuario()
+{
+    const passwd *p = getpwuid(geteuid());
+    return p ? QString::fromLocal8Bit(p->pw_name) : QString::number(geteuid());
+}
+} // namespace
+
+class TstVentanas : public QObject {
+    Q_OBJECT
+
+    Principal m;
+    DialogosGrabados *d = nullptr;
+    QTemporaryDir dir;
+
+    // Types a value into a data cell through the grid's editor and leaves the cell.
+    void teclea(Estudio f, int columna, int fila, const QString &texto)
+    {
+        f.Thojas->setCurrentIndex(1);
+        f.stgdatos->setFocus();
+        f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(fila, columna));
+        auto *editor = f.stgdatos->editorAbierto();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, texto);
+        f.stgdatos->confirmaEdicion();
+    }
+
+    // As typed: the line edit's own editing, which marks the study modified.
+    static void escribe(QLineEdit *campo, const QString &texto)
+    {
+        campo->setFocus();
+        campo->selectAll();
+        campo->insert(texto);
+    }
+
+private slots:
+    void init()
+    {
+        VigilaAvisos();
+        m = CreaPrincipal(d);
+        QVERIFY(m);
+    }
+    void cleanup()
+    {
+        DestruyePrincipal(m);
+        m = nullptr;
+    }
+
+    void guardaConMotivoYAbreLaVersionAnterior()
+    {
+        const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+        QVERIFY(QFile::copy(Trabajado, ruta));
+        QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
+        const TEstudio antes = AbreW07(ruta);
+        const QString celdaAntes = antes.stgdatos.celda(2, 1);
+        const QString celdaNueva = QStringLiteral("97.25");
+        QVERIFY(celdaAntes != celdaNueva);
+
+        m->abreArchivo(ruta);
+        Estudio f = m->estudioActual();
+        teclea(f, 2, 1, celdaNueva);
+        escribe(f.emetodo, QStringLiteral("Valoración por HPLC, corregido"));
+        d->motivos.enqueue(QStringLiteral("Error de transcripción"));
+        QVERIFY(m->FileSave());
+        QCOMPARE(d->todo(), QStringList());
+        QCOMPARE(m->estado(), QString());
+
+        // The dialog showed both changes before anything was written.
+        QCOMPARE(d->cambiosMostrados.size(), 1);
+        QStringList mostrados;
+        for (const TCambio &c : d->cambiosMostrados.front())
+            mostrados << c.lugar + QLatin1Char('|') + c.anterior + QLatin1Char('|') + c.nuevo;
+        QVERIFY2(mostrados.contains(LugaresCambio::Metodo + QLatin1Char('|') + antes.emetodo
+                                    + QStringLiteral("|Valoración por HPLC, corregido")),
+                 qPrintable(mostrados.join(QLatin1Char('\n'))));
+        QVERIFY2(mostrados.contains(LugaresCambio::Celda.arg(2).arg(1) + QLatin1Char('|') + celdaAntes
+                                    + QLatin1Char('|') + celdaNueva),
+                 qPrintable(mostrados.join(QLatin1Char('\n'))));
+        QCOMPARE(AbreW07(ruta).stgdatos.celda(2, 1), celdaNueva);
+
+        // The command line tells the same: both changes, who and why.
+        const QStringList lineas = historial(ruta);
+        QVERIFY(!lineas.isEmpty());
+        const auto linea = [&](const QString &lugar) {
+            for (const QString &l : lineas)
+                if (l.contains(QLatin1Char('\t') + lugar + QLatin1Char('\t')))
+                    return l.split(QLatin1Char('\t'));
+            return QStringList();
+        };
+        const QStringList metodo = linea(LugaresCambio::Metodo);
+        const QStringList celda = linea(LugaresCambio::Celda.arg(2).arg(1));
+        QCOMPARE(metodo.mid(1), (QStringList{usuario(), Acciones::Guardado, LugaresCambio::Metodo, antes.emetodo,
+                                             QStringLiteral("Valoración por HPLC, corregido"),
+                                             QStringLiteral("Error de transcripción")}));
+        QCOMPARE(celda.mid(1), (QStringList{usuario(), Acciones::Guardado, LugaresCambio::Celda.arg(2).arg(1),
+                                            celdaAntes, celdaNueva, QStringLiteral("Error de transcripción")}));
+        QVERIFY(lineas.last().contains(Acciones::Incorporacion));
+
+        // The history's window: newest first; its oldest row is the file as first opened.
+        Hijo<QAction>(m, "mnuhistorial")->trigger();
+        QCOMPARE(d->todo(), QStringList());
+        VentanaHistorial *h = nullptr;
+        for (QMdiSubWindow *s : m->areaMdi()->subWindowList())
+            if (auto *w = qobject_cast<VentanaHistorial *>(s->widget()))
+                h = w;
+        QVERIFY(h);
+        const QList<QStringList> filas = h->filasVisibles();
+        QCOMPARE(filas.size(), lineas.size() - 1); // --historial's first line is the header
+        QCOMPARE(filas.front().at(2), Acciones::Guardado);
+        QCOMPARE(filas.back().at(2), Acciones::Incorporacion);
+        auto *rejilla = Hijo<QTableView>(h, "stghistorial");
+        rejilla->setCurrentIndex(rejilla->model()->index(int(filas.size()) - 1, 0));
+        h->abreVersionClick();
+        QCOMPARE(d->todo(), QStringList());
+
+        // The old values as a new study, never saved: the file stays as saved.
+        Estudio v = m->estudioActual();
+        QVERIFY(v.ventana && v.ventana != f.ventana);
+        QCOMPARE(v->estudio().emetodo, antes.emetodo);
+        QCOMPARE(v->estudio().stgdatos.celda(2, 1), celdaAntes);
+        QVERIFY(!v->estudio().archivo);
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QCOMPARE(AbreW07(ruta).stgdatos.celda(2, 1), celdaNueva);
+    }
+
+    void registroInservibleNoPierdeNada()
+    {
+        // Not a record: a text file at its address, left as it was.
+        const QString ruta = dir.filePath(QStringLiteral("otro.w07"));
+        QVERIFY(QFile::copy(Trabajado, ruta));
+        QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
+        const QString texto = dir.filePath(QStringLiteral("notas.txt"));
+        {
+            QFile t(texto);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write("notas del laboratorio\n");
+        }
+        m->fijaDireccionRegistro(QStringLiteral("sqlite:") + texto);
+        m->abreArchivo(ruta);
+        Estudio f = m->estudioActual();
+        escribe(f.emetodo, QStringLiteral("Otro método"));
+        m->ejecuta([this] { m->FileSave(); });
+        const QStringList mensajes = d->todo();
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes.front().startsWith(MensajesRegistro::GuardadoRechazado.arg(QString()).trimmed()),
+                 qPrintable(mensajes.front()));
+        QVERIFY2(mensajes.front().contains(texto), qPrintable(mensajes.front()));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QCOMPARE(f.emetodo->text(), QStringLiteral("Otro método"));
+        QCOMPARE(contenidoDe(ruta), contenidoDe(Trabajado));
+        QCOMPARE(contenidoDe(texto), QByteArray("notas del laboratorio\n"));
+        QVERIFY(Hijo<QLabel>(m, "panelRegistro")->isVisibleTo(m));
+
+        // The study still computes; a usable record brings the save back.
+        const int hijas = int(m->areaMdi()->subWindowList().size());
+        Hijo<QAction>(m, "mnudunet")->trigger();
+        QCOMPARE(d->todo(), QStringList());
+        QCOMPARE(m->areaMdi()->subWindowList().size(), hijas + 1);
+        m->fijaDireccionRegistro({});
+        QVERIFY(m->FileSave());
+        QCOMPARE(AbreW07(ruta).emetodo, QStringLiteral("Otro método"));
+        QVERIFY(!Hijo<QLabel>(m, "panelRegistro")->isVisibleTo(m));
+    }
+};
+
+ESTABILIDAD_PRUEBA_VENTANAS(TstVentanas)
+#include "tst_ventanas.moc"
