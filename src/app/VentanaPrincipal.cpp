@@ -16,6 +16,7 @@
 #include "ui/calc/VentanaResultados.h"
 #include "ui/comun/Pistas.h"
 #include "ui/print/DialogoImpresion.h"
+#include "ui/print/LienzoQt.h"
 #include "ui/print/VentanaGrafica.h"
 #include "ui/registro/VentanaConfiguracionRegistro.h"
 #include "ui/registro/VentanaHistorial.h"
@@ -43,6 +44,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QScreen>
 #include <QShortcutEvent>
 #include <QStatusTipEvent>
@@ -1130,6 +1132,15 @@ void VentanaPrincipal::abreVersion(const QByteArray &contenido)
     VentanaEstudio *f = creaEstudio(estudio, contenido);
     aplicaEvento(Evento::EstudioLeido);
     f->fijaModificado(true);
+}
+
+void VentanaPrincipal::imprimePaginas(const std::function<void(Lienzo &)> &pinta)
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    if (!dialogos_->imprimir(this, impresora))
+        return;
+    LienzoQt lienzo(impresora);
+    pinta(lienzo);
 }
 
 void VentanaPrincipal::mnuhistorialClick()

@@ -131,6 +131,7 @@ private:
     TDireccionElegida direccionRegistro() const override;
     void registroCambiado() override;
     void abreVersion(const QByteArray &contenido) override;
+    void imprimePaginas(const std::function<void(Lienzo &)> &pinta) override;
     // An issue recorded; the record's failure is told (que: "La impresión"...), the
     // issue itself stands.
     void registraEmision(TEmision emision, const TEstudio &estudio, const QString &que);

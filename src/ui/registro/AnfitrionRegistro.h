@@ -10,6 +10,7 @@
 #include <functional>
 
 class Dialogos;
+class Lienzo;
 class Registro;
 
 class AnfitrionRegistro {
@@ -25,6 +26,9 @@ public:
     virtual TDireccionElegida direccionRegistro() const = 0;
     // The address in the settings changed: the next use opens the record anew.
     virtual void registroCambiado() = 0;
+    // The print dialog, then the pages pinta draws on the printer's canvas; nothing
+    // when cancelled. pinta's errors go to the caller.
+    virtual void imprimePaginas(const std::function<void(Lienzo &)> &pinta) = 0;
     // A recorded state as a new study that was never saved, so nothing is overwritten;
     // the current study window closes first, with its question when modified.
     virtual void abreVersion(const QByteArray &contenido) = 0;

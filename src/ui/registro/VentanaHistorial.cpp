@@ -8,7 +8,6 @@
 #include "ui/comun/Dialogos.h"
 #include "ui/comun/FuenteSistema.h"
 #include "ui/comun/Pistas.h"
-#include "ui/print/LienzoQt.h"
 #include "ui/registro/AnfitrionRegistro.h"
 
 #include <QAction>
@@ -21,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -216,11 +214,7 @@ void VentanaHistorial::imprimeClick()
     // Drawn once on a canvas that keeps nothing: an error comes before any dialog.
     LienzoVacio vacio;
     ImprimeHistorial(vacio, estudio_, filas);
-    QPrinter impresora(QPrinter::HighResolution);
-    if (!anfitrion_.dialogos().imprimir(this, impresora))
-        return;
-    LienzoQt lienzo(impresora);
-    ImprimeHistorial(lienzo, estudio_, filas);
+    anfitrion_.imprimePaginas([&](Lienzo &lienzo) { ImprimeHistorial(lienzo, estudio_, filas); });
 }
 
 void VentanaHistorial::exportaClick()
