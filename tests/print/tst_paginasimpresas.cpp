@@ -2,6 +2,7 @@
 // line n at y = n * AltoRenglon, position k at x = k * TamLetra.
 #include "LienzoRegistro.h"
 #include "Prueba.h"
+#include "core/print/PaginaHistorial.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
@@ -327,6 +328,49 @@ private slots:
         QVERIFY(t.contains(C(135, 15, "99,8333")));
         QVERIFY(t.contains(C(190, 16, "-6,47398")));
         QVERIFY(t.contains(C(45, 24, "      Promedio Total               =  97,5")));
+    }
+
+    // A long history: one job, numbered pages, every row printed once and whole, a
+    // reason too long for its column wrapped rather than cut.
+    void historialEnVariasPaginas()
+    {
+        QList<TFilaHistorial> filas;
+        for (int i = 1; i <= 150; ++i) {
+            TFilaHistorial f;
+            f.entrada = i;
+            f.fechaHora = QStringLiteral("15/12/2026 10:%1:00 -06:00").arg(i % 60, 2, 10, QLatin1Char('0'));
+            f.usuario = QStringLiteral("ana");
+            f.accion = QStringLiteral("guardado");
+            f.lugar = QStringLiteral("Celda columna 2, fila 1");
+            f.anterior = QStringLiteral("a%1").arg(i);
+            f.nuevo = QStringLiteral("n%1").arg(i);
+            filas << f;
+        }
+        const QString largo = QStringLiteral("Corrección de transcripción del cuaderno de laboratorio número 7, "
+                                             "página 12, según la revisión del supervisor");
+        filas[70].motivo = largo;
+        LienzoRegistro lienzo;
+        ImprimeHistorial(lienzo, QStringLiteral("/datos/estudio.w07"), filas);
+        QCOMPARE(lienzo.trabajos, 1);
+        QCOMPARE(lienzo.abiertos, 0);
+        const int paginas = int(lienzo.operaciones.count(QStringLiteral("pagina"))) + 1;
+        QVERIFY(paginas > 1);
+        QStringList textos;
+        for (const QString &t : lienzo.textos())
+            textos << t.section(QLatin1Char(' '), 4);
+        for (int p = 1; p <= paginas; ++p)
+            QCOMPARE(textos.count(QStringLiteral("Página %1 de %2").arg(p).arg(paginas)), 1);
+        QCOMPARE(textos.count(QStringLiteral("Fecha y hora")), paginas);
+        for (int i = 1; i <= 150; ++i) {
+            QCOMPARE(textos.count(QStringLiteral("a%1").arg(i)), 1);
+            QCOMPARE(textos.count(QStringLiteral("n%1").arg(i)), 1);
+        }
+        QStringList partes;
+        for (const QString &t : textos)
+            if (largo.contains(t) && t.size() > 3)
+                partes << t;
+        QVERIFY(partes.size() > 1);
+        QCOMPARE(partes.join(QLatin1Char(' ')), largo);
     }
 };
 

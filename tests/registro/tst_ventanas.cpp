@@ -4,12 +4,15 @@
 #include "PrincipalDePrueba.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/TextosRegistro.h"
+#include "ui/print/DialogoImpresion.h"
 #include "ui/registro/VentanaHistorial.h"
 
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <pwd.h>
@@ -32,6 +35,15 @@ QStringList historial(const QString &ruta)
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The text of a PDF; pdftotext must be installed.
+QString textoPdf(const QString &ruta)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 QString usuario()
@@ -144,6 +156,22 @@ private slots:
         QCOMPARE(filas.size(), lineas.size() - 1); // --historial's first line is the header
         QCOMPARE(filas.front().at(2), Acciones::Guardado);
         QCOMPARE(filas.back().at(2), Acciones::Incorporacion);
+        // It prints and exports as shown.
+        const QString pdf = dir.filePath(QStringLiteral("historial.pdf"));
+        d->impresiones.enqueue(pdf);
+        h->imprimeClick();
+        QCOMPARE(d->todo(), QStringList());
+        const QString impreso = textoPdf(pdf);
+        QVERIFY2(impreso.contains(QStringLiteral("Error de transcripción")), qPrintable(impreso));
+        const QString csv = dir.filePath(QStringLiteral("historial.csv"));
+        d->archivos.enqueue(csv);
+        h->exportaClick();
+        QCOMPARE(d->todo(), QStringList());
+        QCOMPARE(d->propuestos.last(), dir.filePath(QStringLiteral("estudio-historial.csv")));
+        const QString exportado = QString::fromUtf8(contenidoDe(csv));
+        QVERIFY2(exportado.contains(QStringLiteral("Error de transcripción")) && exportado.contains(celdaNueva),
+                 qPrintable(exportado));
+
         auto *rejilla = Hijo<QTableView>(h, "stghistorial");
         rejilla->setCurrentIndex(rejilla->model()->index(int(filas.size()) - 1, 0));
         h->abreVersionClick();
@@ -157,6 +185,40 @@ private slots:
         QVERIFY(!v->estudio().archivo);
         QCOMPARE(m->estado(), QStringLiteral("Modificado"));
         QCOMPARE(AbreW07(ruta).stgdatos.celda(2, 1), celdaNueva);
+    }
+
+    // Printing to a PDF and exporting from the window each leave an entry with what was
+    // issued, where, and the verdict.
+    void emisionesRegistradas()
+    {
+        const QString ruta = dir.filePath(QStringLiteral("emitido.w07"));
+        QVERIFY(QFile::copy(Trabajado, ruta));
+        QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
+        m->abreArchivo(ruta);
+        QVERIFY(m->FileSave()); // unchanged: only its incorporation
+        const QString csv = dir.filePath(QStringLiteral("emitido.csv"));
+        d->archivos.enqueue(csv);
+        Hijo<QAction>(m, "mnuexportar")->trigger();
+        DialogoImpresion *o = m->dialogoImpresion();
+        m.PrintLasser->trigger();
+        Hijo<QRadioButton>(o, "opcionResultados")->click();
+        const QString pdf = dir.filePath(QStringLiteral("emitido.pdf"));
+        d->impresiones.enqueue(pdf);
+        Hijo<QPushButton>(o, "BitBtn1")->click();
+        Hijo<QPushButton>(o, "BitBtn2")->click();
+        QCOMPARE(d->todo(), QStringList());
+        QVERIFY(QFile::exists(csv) && QFile::exists(pdf));
+
+        const QStringList lineas = historial(ruta);
+        QCOMPARE(lineas.size(), 4); // the header, the two issues, the incorporation
+        const QStringList pdfLinea = lineas[1].split(QLatin1Char('\t'));
+        const QStringList csvLinea = lineas[2].split(QLatin1Char('\t'));
+        QCOMPARE(pdfLinea.at(2), Acciones::VistaPreviaPdf);
+        QCOMPARE(pdfLinea.at(3), Emitidos::PaginaResultados);
+        QVERIFY2(pdfLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[1]));
+        QCOMPARE(csvLinea.at(2), Acciones::Exportacion);
+        QVERIFY2(csvLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[2]));
+        QCOMPARE(lineas[3].split(QLatin1Char('\t')).at(2), Acciones::Incorporacion);
     }
 
     void registroInservibleNoPierdeNada()
