@@ -42,20 +42,6 @@ double mediana(QList<double> v)
     return v.isEmpty() ? 0 : v[v.size() / 2];
 }
 
-// The file step of a save as the program's safe save does it, whole, before the rename
-// of a real two-phase save: the same disk work.
-class GuardaEntero : public PasoArchivo {
-public:
-    GuardaEntero(const TEstudio &e, const QString &ruta) : e_(e), ruta_(ruta) {}
-    void escribeTemporal() override { GuardaW07(e_, ruta_); }
-    void reemplaza() override {}
-    void descarta() noexcept override {}
-
-private:
-    const TEstudio &e_;
-    QString ruta_;
-};
-
 // CPU time of the finished children so far, in milliseconds.
 double cpuHijos()
 {
@@ -111,9 +97,9 @@ int main(int argc, char *argv[])
         GuardaW07(e, ruta);
         sin << reloj.nsecsElapsed() / 1e6;
         reloj.restart();
-        const QByteArray nuevo = EscribeW07(e);
-        GuardaEntero paso(e, ruta);
-        registro.guarda(TGuardado{abierto, ruta, nuevo, ruta, QStringLiteral("prueba")}, paso);
+        // The window's save: the entries committed from the checked save's hook.
+        const QByteArray nuevo = BytesAGuardar(e);
+        registro.guardaArchivo(TGuardado{abierto, ruta, nuevo, ruta, QStringLiteral("prueba")});
         con << reloj.nsecsElapsed() / 1e6;
         abierto = nuevo;
     }
