@@ -11,6 +11,8 @@
 #include "core/registro/VerificaCadena.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -44,6 +46,15 @@ public:
     // The entries whose content or previous content is this one, ascending.
     virtual QList<TEntrada> entradasDeContenido(const QString &huella) = 0;
     virtual std::optional<QByteArray> contenido(const QString &huella) = 0;
+    // The same, many at once (a file's check reads a whole lineage): the entries with
+    // these numbers, ascending; the entries whose content or previous content is one of
+    // these; the kept contents by key. The defaults ask one at a time.
+    virtual QList<TEntrada> entradas(const QList<qint64> &secuencias);
+    virtual QList<TEntrada> entradasDeContenidos(const QStringList &huellas);
+    virtual QHash<QString, QByteArray> contenidos(const QStringList &huellas);
+    // Every content a chain of entries leads back from this one through their previous
+    // contents (this one included): a superset of a study's lineage, in one question.
+    virtual QStringList contenidosAnteriores(const QString &huella);
     // Feeds every row of every table to the check.
     virtual void recorre(VerificaCadena &verificador) = 0;
 };

@@ -8,9 +8,11 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSysInfo>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -63,6 +65,46 @@ QString ConPrefijo(const QString &sql, const QString &prefijo)
 bool EsAccionDeEstado(const QString &accion)
 {
     return accion == Acciones::Incorporacion || accion == Acciones::Guardado;
+}
+
+QList<TEntrada> AlmacenRegistro::entradas(const QList<qint64> &secuencias)
+{
+    QList<qint64> orden = secuencias;
+    std::sort(orden.begin(), orden.end());
+    orden.erase(std::unique(orden.begin(), orden.end()), orden.end());
+    QList<TEntrada> lista;
+    for (qint64 s : orden)
+        if (std::optional<TEntrada> e = entrada(s))
+            lista << *e;
+    return lista;
+}
+
+QList<TEntrada> AlmacenRegistro::entradasDeContenidos(const QStringList &huellas)
+{
+    QMap<qint64, TEntrada> todas;
+    for (const QString &h : huellas)
+        for (const TEntrada &e : entradasDeContenido(h))
+            todas.insert(e.secuencia, e);
+    return todas.values();
+}
+
+QHash<QString, QByteArray> AlmacenRegistro::contenidos(const QStringList &huellas)
+{
+    QHash<QString, QByteArray> bytes;
+    for (const QString &h : huellas)
+        if (std::optional<QByteArray> b = contenido(h))
+            bytes.insert(h, *b);
+    return bytes;
+}
+
+QStringList AlmacenRegistro::contenidosAnteriores(const QString &huella)
+{
+    QStringList vistos{huella};
+    for (qsizetype i = 0; i < vistos.size(); ++i)
+        for (const TEntrada &e : entradasDeContenido(vistos[i]))
+            if (e.contenido == vistos[i] && !e.contenidoAnterior.isEmpty() && !vistos.contains(e.contenidoAnterior))
+                vistos << e.contenidoAnterior;
+    return vistos;
 }
 
 AlmacenSql::AlmacenSql(const TDireccionRegistro &direccion, const QString &controlador, const QString &prefijo)
@@ -296,6 +338,79 @@ std::optional<TEntrada> AlmacenSql::entrada(qint64 secuencia)
 QList<TEntrada> AlmacenSql::entradasDeContenido(const QString &huella)
 {
     return lee(QStringLiteral("contenido = ? OR contenido_anterior = ?"), {huella, huella});
+}
+
+namespace {
+// Values a page at a time, so a long list never meets the engine's limit on parameters.
+constexpr qsizetype PorConsulta = 200;
+
+QString marcas(qsizetype n)
+{
+    QStringList m;
+    m.fill(QStringLiteral("?"), n);
+    return m.join(QLatin1Char(','));
+}
+} // namespace
+
+QList<TEntrada> AlmacenSql::entradas(const QList<qint64> &secuencias)
+{
+    QList<qint64> orden = secuencias;
+    std::sort(orden.begin(), orden.end());
+    orden.erase(std::unique(orden.begin(), orden.end()), orden.end());
+    QList<TEntrada> lista;
+    for (qsizetype i = 0; i < orden.size(); i += PorConsulta) {
+        QVariantList valores;
+        for (qint64 s : orden.mid(i, PorConsulta))
+            valores << s;
+        lista << lee(QStringLiteral("secuencia IN (%1)").arg(marcas(valores.size())), valores);
+    }
+    return lista;
+}
+
+QList<TEntrada> AlmacenSql::entradasDeContenidos(const QStringList &huellas)
+{
+    QMap<qint64, TEntrada> todas;
+    for (qsizetype i = 0; i < huellas.size(); i += PorConsulta) {
+        QVariantList valores;
+        for (const QString &h : huellas.mid(i, PorConsulta))
+            valores << h;
+        const QString m = marcas(valores.size());
+        for (const TEntrada &e : lee(QStringLiteral("contenido IN (%1) OR contenido_anterior IN (%1)").arg(m),
+                                     valores + valores))
+            todas.insert(e.secuencia, e);
+    }
+    return todas.values();
+}
+
+QHash<QString, QByteArray> AlmacenSql::contenidos(const QStringList &huellas)
+{
+    QHash<QString, QByteArray> bytes;
+    for (qsizetype i = 0; i < huellas.size(); i += PorConsulta) {
+        QVariantList valores;
+        for (const QString &h : huellas.mid(i, PorConsulta))
+            valores << h;
+        QSqlQuery &q = ejecuta(QStringLiteral("SELECT huella, bytes FROM {e}contenidos WHERE huella IN (%1)")
+                                   .arg(marcas(valores.size())),
+                               valores);
+        while (q.next())
+            bytes.insert(q.value(0).toString(), q.value(1).toByteArray());
+        q.finish();
+    }
+    return bytes;
+}
+
+QStringList AlmacenSql::contenidosAnteriores(const QString &huella)
+{
+    // UNION drops repeats, so even a tampered record with a cycle ends.
+    QSqlQuery &q = ejecuta(QStringLiteral("WITH RECURSIVE l(h) AS (SELECT CAST(? AS TEXT) UNION "
+                                         "SELECT e.contenido_anterior FROM {e}entradas e JOIN l ON e.contenido = l.h "
+                                         "WHERE e.contenido_anterior <> '') SELECT h FROM l"),
+                           {huella});
+    QStringList lista;
+    while (q.next())
+        lista << q.value(0).toString();
+    q.finish();
+    return lista;
 }
 
 std::optional<QByteArray> AlmacenSql::contenido(const QString &huella)

@@ -31,6 +31,10 @@ public:
     std::optional<TEntrada> entrada(qint64 secuencia) override;
     QList<TEntrada> entradasDeContenido(const QString &huella) override;
     std::optional<QByteArray> contenido(const QString &huella) override;
+    QList<TEntrada> entradas(const QList<qint64> &secuencias) override;
+    QList<TEntrada> entradasDeContenidos(const QStringList &huellas) override;
+    QHash<QString, QByteArray> contenidos(const QStringList &huellas) override;
+    QStringList contenidosAnteriores(const QString &huella) override;
     void recorre(VerificaCadena &verificador) override;
 
 protected:

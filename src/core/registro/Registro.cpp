@@ -36,6 +36,21 @@ QList<TEntrada> Registro::deContenido(const QString &huella)
     return *i;
 }
 
+void Registro::precargaLinaje(const QString &huella)
+{
+    // Every content the lineage may pass through, then their entries in one go: what
+    // deContenido would give one query at a time.
+    const QStringList huellas = almacen_.contenidosAnteriores(huella);
+    const QList<TEntrada> entradas = almacen_.entradasDeContenidos(huellas);
+    for (const QString &h : huellas) {
+        QList<TEntrada> de;
+        for (const TEntrada &e : entradas)
+            if (e.contenido == h || e.contenidoAnterior == h)
+                de << e;
+        cache_.insert(h, de);
+    }
+}
+
 bool Registro::esEstado(const QString &huella)
 {
     const QList<TEntrada> entradas = almacen_.entradasDeContenido(huella);
@@ -189,6 +204,8 @@ QList<TEntrada> Registro::linaje(const QString &huella)
 
 QList<TEntrada> Registro::linajeDe(const QString &huella)
 {
+    if (!cache_.contains(huella))
+        precargaLinaje(huella);
     QList<TEntrada> linaje;
     QSet<QString> contenidos;
     QString x = huella;
@@ -227,6 +244,14 @@ std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &en
         if (!primera || entrada < primera->entrada)
             primera = TAlteracion{entrada, causa};
     };
+    // The entries before them, read at once.
+    QList<qint64> previas;
+    for (const TEntrada &e : entradas)
+        if (e.secuencia > 1)
+            previas << e.secuencia - 1;
+    QHash<qint64, TEntrada> leidas;
+    for (const TEntrada &e : almacen_.entradas(previas))
+        leidas.insert(e.secuencia, e);
     for (const TEntrada &e : entradas) {
         if (HuellaDe(e) != e.huella)
             falla(e.secuencia, MensajesRegistro::CausaHuella);
@@ -235,7 +260,8 @@ std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &en
                 falla(e.secuencia, MensajesRegistro::CausaEnlace);
             continue;
         }
-        const std::optional<TEntrada> previa = almacen_.entrada(e.secuencia - 1);
+        const auto l = leidas.constFind(e.secuencia - 1);
+        const std::optional<TEntrada> previa = l == leidas.cend() ? std::nullopt : std::optional<TEntrada>(*l);
         if (!previa)
             falla(e.secuencia - 1, MensajesRegistro::CausaFalta);
         else if (HuellaDe(*previa) != previa->huella)
@@ -243,8 +269,10 @@ std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &en
         else if (previa->huella != e.huellaAnterior)
             falla(e.secuencia, MensajesRegistro::CausaEnlace);
     }
+    const QHash<QString, QByteArray> guardados = almacen_.contenidos(QStringList(contenidos.cbegin(), contenidos.cend()));
     for (const QString &c : contenidos) {
-        const std::optional<QByteArray> bytes = almacen_.contenido(c);
+        const auto g = guardados.constFind(c);
+        const std::optional<QByteArray> bytes = g == guardados.cend() ? std::nullopt : std::optional<QByteArray>(*g);
         // Named by the first of these entries that cites the content.
         qint64 cita = std::numeric_limits<qint64>::max();
         for (const TEntrada &e : entradas)
@@ -263,6 +291,7 @@ TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
     cache_.clear();
     const QString h = Sha256(bytes);
     TEstadoArchivo estado;
+    precargaLinaje(h);
     const QList<TEntrada> entradas = deContenido(h);
     const TEntrada *ultimo = nullptr;
     for (const TEntrada &e : entradas)

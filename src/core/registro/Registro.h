@@ -114,6 +114,8 @@ private:
     // The failed replacement of a save that changed the content, recorded after it.
     void anexaNoReemplazado(const TGuardado &guardado, const TPlanGuardado &plan, const std::exception &error,
                             QList<TEntrada> &anexadas);
+    // Fills the cache with the entries of every content the lineage may pass through.
+    void precargaLinaje(const QString &huella);
     QList<TEntrada> linajeDe(const QString &huella);
     QList<TEntrada> deContenido(const QString &huella);
     bool esEstado(const QString &huella);
