@@ -92,21 +92,37 @@ int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errore
 int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
                     QTextStream &errores)
 {
-    QList<TEstudioExportado> estudios;
     int estado = 0;
-    for (const QString &archivo : archivos) {
+    // Each study as its file gives it: its results, or its message.
+    const auto exportado = [&](const QString &archivo) {
         TEstudioExportado estudio{archivo, std::nullopt, {}};
         try {
             estudio.calculado = estudioCalculado(archivo);
         } catch (const std::exception &e) {
             estudio.error = MensajeDe(e);
             estado = 1;
-            if (!formato.variosEstudios) {
-                errores << estudio.error << Qt::endl;
-                return estado;
-            }
         }
-        estudios << estudio;
+        return estudio;
+    };
+    if (const TEscritorPorPartes *partes = formato.porPartes) {
+        // A study at a time: memory stays that of one study, however many there are.
+        return ejecuta(errores, [&] {
+            escribeBytes(salida, partes->inicio());
+            bool primero = true;
+            for (const QString &archivo : archivos) {
+                escribeBytes(salida, partes->estudio(exportado(archivo), primero));
+                primero = false;
+            }
+            escribeBytes(salida, partes->fin(primero));
+        }) | estado;
+    }
+    QList<TEstudioExportado> estudios;
+    for (const QString &archivo : archivos) {
+        estudios << exportado(archivo);
+        if (!formato.variosEstudios && !estudios.back().calculado) {
+            errores << estudios.back().error << Qt::endl;
+            return estado;
+        }
     }
     return ejecuta(errores, [&] { escribeBytes(salida, formato.escribe(estudios)); }) | estado;
 }

@@ -131,6 +131,40 @@ private slots:
         QCOMPARE(o, (QJsonObject{{"archivo", "x.w07"}, {"error", "File not found."}}));
     }
 
+    // The array written a study at a time is the whole array as QJsonDocument writes it.
+    void jsonPorPartes_data()
+    {
+        QTest::addColumn<int>("estudios");
+        QTest::newRow("ninguno") << 0;
+        QTest::newRow("uno") << 1;
+        QTest::newRow("tres, uno fallido") << 3;
+    }
+    void jsonPorPartes()
+    {
+        QFETCH(int, estudios);
+        const TFormatoExportacion &json = FormatosExportacion().front();
+        QVERIFY(json.porPartes);
+        QList<TEstudioExportado> lista;
+        QJsonArray arreglo;
+        for (int i = 0; i < estudios; ++i) {
+            if (i == 1) {
+                lista << TEstudioExportado{QStringLiteral("malo.w07"), std::nullopt, QStringLiteral("File not found.")};
+                arreglo.append(ErrorJson(QStringLiteral("malo.w07"), QStringLiteral("File not found.")));
+            } else {
+                const TEstudioCalculado c = CalculaEstudio(EjemploResuelto());
+                lista << TEstudioExportado{QStringLiteral("e%1.w07").arg(i), c, {}};
+                arreglo.append(ResultadosJson(QStringLiteral("e%1.w07").arg(i), c));
+            }
+        }
+        const QByteArray esperado = QJsonDocument(arreglo).toJson(QJsonDocument::Indented);
+        QByteArray partes = json.porPartes->inicio();
+        for (qsizetype i = 0; i < lista.size(); ++i)
+            partes += json.porPartes->estudio(lista[i], i == 0);
+        partes += json.porPartes->fin(lista.isEmpty());
+        QCOMPARE(partes, esperado);
+        QCOMPARE(json.escribe(lista), esperado);
+    }
+
     void csv_data()
     {
         QTest::addColumn<QString>("separador");

@@ -109,13 +109,50 @@ QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDeci
 }
 
 namespace {
-// An array with an object per study, in order: its results or its error.
+// An array with an object per study, in order: its results or its error. Written as
+// QJsonDocument writes the whole array indented: an element is its own indented text
+// four spaces further in, elements apart by ",\n".
+QByteArray InicioJson()
+{
+    return QByteArrayLiteral("[\n");
+}
+
+QByteArray EstudioJson(const TEstudioExportado &e, bool primero)
+{
+    const QJsonObject objeto = e.calculado ? ResultadosJson(e.archivo, *e.calculado) : ErrorJson(e.archivo, e.error);
+    const QByteArray suelto = QJsonDocument(objeto).toJson(QJsonDocument::Indented);
+    QByteArray texto = primero ? QByteArray() : QByteArrayLiteral(",\n");
+    texto.reserve(texto.size() + suelto.size() + suelto.count('\n') * 4);
+    qsizetype desde = 0;
+    while (desde < suelto.size()) {
+        qsizetype hasta = suelto.indexOf('\n', desde);
+        if (hasta < 0)
+            hasta = suelto.size();
+        if (desde > 0)
+            texto += '\n';
+        texto += "    ";
+        texto += QByteArrayView(suelto).sliced(desde, hasta - desde);
+        desde = hasta + 1;
+    }
+    return texto;
+}
+
+QByteArray FinJson(bool ninguno)
+{
+    return ninguno ? QByteArrayLiteral("]\n") : QByteArrayLiteral("\n]\n");
+}
+
+const TEscritorPorPartes PartesJson{InicioJson, EstudioJson, FinJson};
+
 QByteArray EscribeJson(const QList<TEstudioExportado> &estudios)
 {
-    QJsonArray arreglo;
-    for (const TEstudioExportado &e : estudios)
-        arreglo.append(e.calculado ? ResultadosJson(e.archivo, *e.calculado) : ErrorJson(e.archivo, e.error));
-    return QJsonDocument(arreglo).toJson(QJsonDocument::Indented);
+    QByteArray texto = InicioJson();
+    bool primero = true;
+    for (const TEstudioExportado &e : estudios) {
+        texto += EstudioJson(e, primero);
+        primero = false;
+    }
+    return texto + FinJson(primero);
 }
 
 // The table of the one study, for the user's decimal separator.
@@ -138,12 +175,12 @@ const QList<TFormatoExportacion> &FormatosExportacion()
                         " los totales. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
                         " y el mensaje de error, y los demás siguen. El estado de salida es 0 si todos salieron bien"
                         " y 1 si no. Todos los archivos se procesan en un solo arranque del programa."),
-         QStringLiteral("Resultados para el sistema del laboratorio"), QStringLiteral("json"), false, true, EscribeJson},
+         QStringLiteral("Resultados para el sistema del laboratorio"), QStringLiteral("json"), false, true, EscribeJson, &PartesJson},
         {QStringLiteral("csv"),
          QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV para hoja de"
                         " cálculo, con el separador decimal del usuario."),
          QStringLiteral("escribe la misma tabla en la salida estándar."),
-         QStringLiteral("Resultados para hoja de cálculo"), QStringLiteral("csv"), true, false, EscribeCsv},
+         QStringLiteral("Resultados para hoja de cálculo"), QStringLiteral("csv"), true, false, EscribeCsv, nullptr},
     };
     return formatos;
 }

@@ -45,6 +45,15 @@ struct TEstudioExportado {
     QString error;
 };
 
+// A file that is a sequence of studies written a study at a time, so that a long list
+// needs the memory of one study: the start, each study (the first one knowing it is
+// first) and the end (knowing whether there was none). The pieces joined are escribe's bytes.
+struct TEscritorPorPartes {
+    QByteArray (*inicio)();
+    QByteArray (*estudio)(const TEstudioExportado &estudio, bool primero);
+    QByteArray (*fin)(bool ninguno);
+};
+
 // A format of the table.
 struct TFormatoExportacion {
     QString opcion;      // the command-line option, without "--"
@@ -59,6 +68,8 @@ struct TFormatoExportacion {
     bool variosEstudios;
     // The file's bytes; without variosEstudios, for exactly one computed study.
     QByteArray (*escribe)(const QList<TEstudioExportado> &estudios);
+    // With variosEstudios, the same bytes a study at a time; null when the format has no parts.
+    const TEscritorPorPartes *porPartes;
 
     // The export dialog's filter: "<nombre> (*.<sufijo>)".
     QString filtro() const { return nombre + QStringLiteral(" (*.") + sufijo + QLatin1Char(')'); }
