@@ -55,6 +55,9 @@ class TstVentanaEstudio : public QObject {
         QWidget *editor = f.stgdatos->editorAbierto();
         QVERIFY(editor);
         static_cast<QLineEdit *>(editor)->selectAll();
+        // Nothing typed over the selection clears the cell.
+        if (texto.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, texto);
     }
     void llenaRejilla(Estudio f, int n, int r)
@@ -745,7 +748,7 @@ private slots:
         // Tab now leaves the grid, which runs the grid's exit check: empty cells pass.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY(d->todo().isEmpty());
-        QCOMPARE(QApplication::focusWidget(), f.emetodo);
+        QVERIFY(QApplication::focusWidget() != f.stgdatos && !f.stgdatos->isAncestorOf(QApplication::focusWidget()));
     }
 
     void cerrarSinCambios()

@@ -26,6 +26,11 @@ void TRejilla::redisenaPara(int condiciones, int replicaciones)
 {
     const int columnas = columnas_, filas = filas_;
     fijaTamano(ColumnasPara(condiciones), FilasPara(replicaciones));
+    // What lies outside is gone (the caller has asked about anything typed there), so a
+    // grid equals the one its file reads back.
+    celdas_.removeIf([this](const auto &celda) {
+        return celda.key().first >= columnas_ || celda.key().second >= filas_;
+    });
     for (int r = std::max(filas, 1); r < filas_; ++r)
         fijaCelda(ColumnaEtiquetas, r, encabezadoFila(r));
     for (int c = std::max(columnas, 1); c < columnas_; ++c)

@@ -41,7 +41,8 @@ public:
     void disenaPara(int condiciones, int replicaciones) { disena(ColumnasPara(condiciones), FilasPara(replicaciones)); }
 
     // The layout of "Aceptar replicaciones": the new size, with default headings written
-    // only in the columns and rows that are new; names and values already there stay.
+    // only in the columns and rows that are new; names and values already there stay,
+    // and cells outside the new size are dropped.
     void redisenaPara(int condiciones, int replicaciones);
     // The cells a layout for N conditions and R replicates would leave out that hold
     // something typed: values, and names that differ from their default heading.
