@@ -6,6 +6,7 @@
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "core/rtl/ErrorAplicacion.h"
+#include "core/study/ValidaCaptura.h"
 #include "ui/print/LienzoQt.h"
 
 #include <QIODevice>
@@ -62,15 +63,23 @@ int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QT
     return ejecuta(errores, [&] {
         if (pagina == PaginaPdf::InfoGeneral) {
             const TEstudio estudio = AbreW07(archivo);
-            ImprimePdf(pdf, [&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); });
+            // Nothing to compute, but an incomplete study is refused as by the others.
+            CuentasComprobadas(estudio);
+            ImprimePdf(pdf, [&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); },
+                       {estudio.emetodo, estudio.eanalista});
         } else {
             const TEstudioCalculado calculado = estudioCalculado(archivo);
-            ImprimePdf(pdf, [&](Lienzo &lienzo) {
-                if (pagina == PaginaPdf::Resultados)
-                    ImprimeResultados(lienzo, calculado);
-                else
-                    ImprimeGrafica(lienzo, calculado);
-            });
+            ImprimePdf(
+                pdf,
+                [&](Lienzo &lienzo) {
+                    if (pagina == PaginaPdf::Resultados)
+                        ImprimeResultados(lienzo, calculado);
+                    else if (pagina == PaginaPdf::Grafica)
+                        ImprimeGrafica(lienzo, calculado);
+                    else
+                        ImprimeTodas(lienzo, calculado);
+                },
+                {calculado.estudio.emetodo, calculado.estudio.eanalista});
         }
     });
 }

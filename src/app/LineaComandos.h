@@ -14,7 +14,9 @@ struct TFormatoExportacion;
 
 int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores);
 
-enum class PaginaPdf { InfoGeneral, Resultados, Grafica };
+// One page, or the three in one file. Every mode runs the completeness check first, so a
+// draft is refused with its message.
+enum class PaginaPdf { InfoGeneral, Resultados, Grafica, Todas };
 int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &errores);
 
 int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errores);

@@ -429,8 +429,12 @@ void VentanaPrincipal::creaLineaEstado()
     Paneld = nuevoPanel(Panel1, "Paneld", QStringLiteral("F1 <Ayuda>"));
     estadoPanel = nuevoPanel(Panel1, "estado", QString());
     estadoPanel->setFixedWidth(108);
+    // "Borrador" while the study last opened or saved is a draft.
+    borradorPanel = nuevoPanel(Panel1, "borrador", QString());
+    borradorPanel->setFixedWidth(108);
     fila->addWidget(StatusLine);
     fila->addWidget(Paneld, 1);
+    fila->addWidget(borradorPanel);
     fila->addWidget(estadoPanel);
 }
 
@@ -575,6 +579,9 @@ void VentanaPrincipal::conectaEstudio(VentanaEstudio *f)
     connect(f, &VentanaEstudio::modificadoCambiado, this, [this](bool modificado) {
         estadoPanel->setText(modificado ? QStringLiteral("Modificado") : QString());
     });
+    connect(f, &VentanaEstudio::borradorCambiado, this,
+            [this](bool borrador) { borradorPanel->setText(borrador ? Mensajes::Borrador : QString()); });
+    borradorPanel->setText(f->borrador() ? Mensajes::Borrador : QString());
     connect(f, &VentanaEstudio::cerrada, this, [this, f] { estudioCerrado(f); });
     connect(f, &VentanaEstudio::edicionCambiada, this, &VentanaPrincipal::actualizaEdicion);
 }
@@ -597,6 +604,7 @@ void VentanaPrincipal::estudioCerrado(VentanaEstudio *ventana)
     if (ventanaEstudio_ == ventana) {
         ventanaEstudio_ = nullptr;
         estadoPanel->clear();
+        borradorPanel->clear();
         actualizaEdicion();
     }
 }
@@ -719,6 +727,16 @@ bool VentanaPrincipal::ValidaCaptura()
     const auto fallo = PrimerFalloCaptura(ventanaEstudio_->estudio());
     if (!fallo)
         return true;
+    // Values typed so far are worth keeping: a study refused only for empty data cells
+    // is saved as a draft when the analyst says so.
+    if (FaltanDatos(*fallo)) {
+        if (dialogos_->pregunta(this, Mensajes::PreguntaBorrador.arg(fallo->mensaje), Mensajes::TituloPreguntaBorrador)
+            == Dialogos::Respuesta::Si)
+            return true;
+        ErrorCaptura = 1;
+        ventanaEstudio_->enfoca(fallo->control);
+        return false;
+    }
     muestraFalloCaptura(*fallo);
     return false;
 }
@@ -832,16 +850,20 @@ bool VentanaPrincipal::FileSave()
     if (!ValidaCaptura())
         return false;
     const std::optional<QString> archivo = ventanaEstudio_->estudio().archivo;
+    // A study never saved goes on as "Guardar como...", checked (and asked) once.
     if (!archivo)
-        return FileSaveAs();
+        return guardaComo();
     escribe(*archivo);
     return true;
 }
 
 bool VentanaPrincipal::FileSaveAs()
 {
-    if (!ValidaCaptura())
-        return false;
+    return ValidaCaptura() && guardaComo();
+}
+
+bool VentanaPrincipal::guardaComo()
+{
     // The save dialog proposes the study's file, or "Nuevo" for a study never saved.
     const auto elegido = dialogos_->archivoGuardar(this, Textos::TituloGuardarComo,
                                                    {{Textos::FiltroW07, QStringLiteral("w07")}},

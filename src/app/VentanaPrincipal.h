@@ -57,8 +57,9 @@ public:
     // The status line's modified mark as shown: "Modificado" or empty.
     QString estado() const;
 
-    // The completeness check on the current study: true when it passed. ErrorCaptura
-    // keeps the outcome (1: a fault was reported).
+    // The completeness check before a save: true when it passed, or when it failed only
+    // for empty data cells and the analyst chose to save a draft. ErrorCaptura keeps the
+    // outcome (1: the study was not saved for a fault, shown or declined as a draft).
     bool ValidaCaptura();
     unsigned char ErrorCaptura = 0;
 
@@ -135,6 +136,8 @@ private:
     void muestraFalloCaptura(const FalloCaptura &fallo);
     // Another child window (results, report) has closed.
     void hijaCerrada();
+    // The save dialog and the write, once the check has passed.
+    bool guardaComo();
     // Writes the current study; the mark is cleared only when the file is complete.
     void escribe(const QString &ruta);
     // Undo and redo follow the study window's history within the group "Edicion".
@@ -156,6 +159,7 @@ private:
     QLabel *StatusLine = nullptr;
     QLabel *Paneld = nullptr;
     QLabel *estadoPanel = nullptr;         // the "estado" panel
+    QLabel *borradorPanel = nullptr;       // "Borrador" for a study opened or saved as a draft
     QPointer<VentanaEstudio> ventanaEstudio_;
     EstadoGrupos estados_{};
     DialogoImpresion *dialogoImpresion_ = nullptr;

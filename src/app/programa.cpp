@@ -16,7 +16,8 @@
 
 namespace {
 enum class Modo {
-    Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Exportacion, Registro, Error
+    Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, PdfTodas, SvgGrafica, Exportacion, Registro,
+    Error
 };
 
 struct Opciones {
@@ -34,6 +35,10 @@ struct Opciones {
     QCommandLineOption pdfGrafica{QStringLiteral("pdf-grafica"),
                                   QStringLiteral("Imprime la página de la gráfica de intervalos del estudio en el archivo PDF."),
                                   QStringLiteral("PDF")};
+    QCommandLineOption pdfTodas{QStringLiteral("pdf-todas"),
+                                QStringLiteral("Imprime las tres páginas del estudio (información general, resultados y"
+                                               " gráfica) en un solo archivo PDF."),
+                                QStringLiteral("PDF")};
     QCommandLineOption svgGrafica{QStringLiteral("svg-grafica"),
                                   QStringLiteral("Dibuja la gráfica de intervalos del estudio en el archivo SVG."),
                                   QStringLiteral("SVG")};
@@ -53,7 +58,7 @@ struct Opciones {
             + QStringLiteral(".\nSin opciones abre la ventana del programa, con el estudio indicado si lo hay.\n"
                              "Estado de salida: 0 bien; 1 el estudio no se pudo leer, comprobar o calcular;"
                              " 2 la línea de órdenes no se entiende."));
-        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, svgGrafica});
+        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, pdfTodas, svgGrafica});
         p.addOptions(exportaciones);
         registro.agrega(p);
         p.addPositionalArgument(QStringLiteral("archivo"),
@@ -68,7 +73,7 @@ struct Opciones {
         const std::pair<const QCommandLineOption &, Modo> modos[] = {
             {ayuda, Modo::Ayuda},     {version, Modo::Version},        {informe, Modo::Informe},
             {pdfInfo, Modo::PdfInfo}, {pdfResultados, Modo::PdfResultados},
-            {pdfGrafica, Modo::PdfGrafica}, {svgGrafica, Modo::SvgGrafica},
+            {pdfGrafica, Modo::PdfGrafica}, {pdfTodas, Modo::PdfTodas},       {svgGrafica, Modo::SvgGrafica},
         };
         Modo elegido = Modo::Ventana;
         const TFormatoExportacion *formato = nullptr;
@@ -109,7 +114,8 @@ int main(int argc, char *argv[])
         entendido ? opciones.modo(lector) : std::pair<Modo, const TFormatoExportacion *>{Modo::Error, nullptr};
 
     std::unique_ptr<QCoreApplication> app;
-    if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::SvgGrafica) {
+    if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::PdfTodas
+        || modo == Modo::SvgGrafica) {
         // Fonts and the PDF and SVG writers need no display: the offscreen platform serves.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -160,6 +166,10 @@ int main(int argc, char *argv[])
     case Modo::PdfGrafica:
         return unArchivo([&](const QString &archivo) {
             return PaginaEnPdf(PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, errores);
+        });
+    case Modo::PdfTodas:
+        return unArchivo([&](const QString &archivo) {
+            return PaginaEnPdf(PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, errores);
         });
     case Modo::SvgGrafica:
         return unArchivo([&](const QString &archivo) {

@@ -406,6 +406,26 @@ private slots:
         QVERIFY(m.FileNewItem->isEnabled() && m.FileOpenItem->isEnabled());
     }
 
+    // Ten conditions of 100-character names: at any window size, down to 300 × 200, the
+    // intervals are drawn (the window scrolls), and each name is cut to its share.
+    void graficaConNombresLargos()
+    {
+        TEstudio e = EstudioDePrueba(10, 3, [](int c, int f) { return QString::number(100 - c * 0.7 + f * 0.3); });
+        for (int i = 1; i <= 10; ++i)
+            e.stgdatos.fijaCelda(TRejilla::ColumnaCondicion(i), 0,
+                                 QStringLiteral("Condición %1: 40 °C / 75 % HR, frasco ámbar cerrado, ").arg(i).leftJustified(100, QLatin1Char('x')));
+        VentanaGrafica g(CalculaEstudio(e));
+        g.show();
+        for (const QSize tamano : {QSize(300, 200), QSize(500, 350), QSize(1200, 800)}) {
+            g.resize(tamano);
+            QCoreApplication::processEvents();
+            const QImage imagen = g.superficie()->grab().toImage();
+            QVERIFY(imagen.width() <= std::max(tamano.width(), 300));
+            const int pixeles = PixelesDe(imagen, ColorEstable) + PixelesDe(imagen, ColorInestable);
+            QVERIFY2(pixeles > 10 * 20, qPrintable(QStringLiteral("%1 at %2×%3").arg(pixeles).arg(tamano.width()).arg(tamano.height())));
+        }
+    }
+
     // The export writes the CSV of the user's separator where the dialog says,
     // proposing the study's name; cancelled, it writes nothing; the checks and the
     // file errors speak as for a save.

@@ -1,6 +1,8 @@
 // The printed pages of a study, general information, results and the interval plot,
 // drawn on a Lienzo. Each page routine is one print job of one page: it draws the header
-// and the page and ends the job. The general-information page, printed without the
+// and the page and ends the job; ImprimeTodas is one job of the three pages, numbered.
+// A name (a condition's heading, a replicate's label) that does not fit its column is
+// cut with "…" and listed whole once on its page, so no text runs into another. The general-information page, printed without the
 // completeness check, reads its counts first, so a count that is not a usable integer is
 // reported before any job starts; the other two take a study the one road computed.
 #pragma once
@@ -23,7 +25,8 @@ struct TDisposicionPagina {
 TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo);
 
 // The general-information page: study fields, the grid's columns 0..N+1 and rows
-// 0..R, signature lines and footer. Throws ErrorAplicacion, before the job
+// 0..R (a second block, with the labels again, for conditions 6 and on), signature
+// lines and footer. Throws ErrorAplicacion, before the job
 // starts, when a count is not an integer or N or R exceeds 10.
 void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &estudio);
 
@@ -33,3 +36,7 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado);
 // The interval plot page: the header, its title, the plot between lines 12 and 43, the
 // study's fields, signature lines and footer.
 void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado);
+
+// The three pages, information, results and plot, in one job, each with "Página n de 3"
+// in its footer.
+void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado);

@@ -46,6 +46,7 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
             {QStringLiteral("t"), Opcional(f.t)},
             {QStringLiteral("p_ajustado"), Opcional(f.pAjustado)},
             {QStringLiteral("estable"), f.estable},
+            {QStringLiteral("estable_con_valor_exacto"), f.estableConExacto},
             {QStringLiteral("porcentajes"), porcentajes},
         });
     }
@@ -171,7 +172,8 @@ const QList<TFormatoExportacion> &FormatosExportacion()
          QStringLiteral("escribe, para un sistema de información del laboratorio, un arreglo JSON con un objeto por"
                         " archivo: método, analista, fecha, condiciones, replicaciones, comparaciones, grados de"
                         " libertad, valor crítico usado y exacto, varianza común, los resultados de cada condición"
-                        " (con t, p ajustado, si es estable y los porcentajes del tiempo cero de sus valoraciones) y"
+                        " (con t, p ajustado, si es estable, si lo sería con el valor crítico exacto y los porcentajes del"
+                        " tiempo cero de sus valoraciones) y"
                         " los totales. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
                         " y el mensaje de error, y los demás siguen. El estado de salida es 0 si todos salieron bien"
                         " y 1 si no. Todos los archivos se procesan en un solo arranque del programa."),

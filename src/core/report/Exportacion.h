@@ -17,7 +17,8 @@
 // One computed study: archivo (as given), metodo, analista, fecha, the counts
 // condiciones, replicaciones, comparaciones, grados_libertad, valor_critico,
 // valor_critico_exacto, varianza_comun, resultados (per condition: condicion, media,
-// dif_abs, lic, lsc, desv_est, coef_var, t, p_ajustado, estable, and porcentajes: each
+// dif_abs, lic, lsc, desv_est, coef_var, t, p_ajustado, estable, estable_con_valor_exacto
+// (the verdict the exact critical value would give), and porcentajes: each
 // replicate as a percentage of its own time-zero replicate, in replicate order) and the
 // three totals. t and p_ajustado are null when the pooled variance is 0. Numbers are
 // doubles, which the JSON writer puts out in their shortest form that reads back to the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/print/Lienzo.h"
+#include "ui/print/LienzoQt.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -21,7 +22,8 @@ class DialogoImpresion : public QDialog {
 public:
     explicit DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *parent = nullptr);
 
-    // 0: "Imprime Información General", 1: "Imprime Resultados", 2: "Imprime &Gráfica".
+    // 0: "Imprime Información General", 1: "Imprime Resultados", 2: "Imprime &Gráfica",
+    // 3: "&Todas las páginas" (the three in one job).
     int opcion() const;
     void fijaOpcion(int indice);
 
@@ -41,6 +43,7 @@ private:
     QRadioButton *opcionInfo;
     QRadioButton *opcionResultados;
     QRadioButton *opcionGrafica;
+    QRadioButton *opcionTodas;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
     QPushButton *botonVistaPrevia;
@@ -56,4 +59,5 @@ private:
     std::unique_ptr<QPrinter> impresora_;
     QString carpetaPdf_; // where the last page printed to a file went
     std::optional<QString> estudio_; // the file of the study being printed
+    TDatosPdf datosPdf_;             // its method and analyst, for a PDF's title and author
 };

@@ -1,4 +1,6 @@
 #include "ui/study/RejillaDatos.h"
+#include "core/comun/Textos.h"
+#include "ui/study/ModeloRejilla.h"
 #include "ui/study/ValidadorCp1252.h"
 
 #include <QHeaderView>
@@ -33,9 +35,12 @@ public:
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->setValidator(new ValidadorCp1252(editor));
+        // A name takes what the method's field takes from the keyboard; one read from a
+        // file keeps its length whole.
+        if (ModeloRejilla::esNombre(index))
+            editor->setMaxLength(std::max<int>(Limites::LongitudNombre, int(index.data(Qt::EditRole).toString().size())));
         rejilla_->editor_ = editor;
         Q_UNUSED(option);
-        Q_UNUSED(index);
         return editor;
     }
 
@@ -97,6 +102,31 @@ RejillaDatos::RejillaDatos(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(true);
     setShowGrid(true);
+}
+
+QModelIndex RejillaDatos::moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores)
+{
+    // Tab goes from value to value in reading order; the names are reached by the
+    // arrows, a click, a double click or F2.
+    if ((accion != MoveNext && accion != MovePrevious) || !model())
+        return QTableView::moveCursor(accion, modificadores);
+    const int filas = model()->rowCount(), columnas = model()->columnCount();
+    const QModelIndex actual = currentIndex();
+    int f = actual.row(), c = actual.column();
+    const int paso = accion == MoveNext ? 1 : -1;
+    for (int i = 0; i < filas * columnas; ++i) {
+        c += paso;
+        if (c >= columnas) {
+            c = 0;
+            f = f + 1 < filas ? f + 1 : 0;
+        } else if (c < 0) {
+            c = columnas - 1;
+            f = f > 0 ? f - 1 : filas - 1;
+        }
+        if (f > 0 && c > 0)
+            return model()->index(f, c);
+    }
+    return actual;
 }
 
 void RejillaDatos::fijaConTab(bool conTab)

@@ -42,6 +42,7 @@ public:
     std::function<bool(QKeyEvent *)> alAtajo;
 
 protected:
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

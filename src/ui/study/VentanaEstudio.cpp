@@ -250,6 +250,11 @@ VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
 
     modelo_ = new ModeloRejilla(estudio_.stgdatos, this);
     modelo_->alCambiar = [this](int columna, int fila, const QString &texto) {
+        if (ModeloRejilla::esNombre(modelo_->index(fila, columna)))
+            if (const auto fallo = FalloNombre(estudio_.stgdatos, columna, fila, texto)) {
+                rechazaNombre(*fallo, columna, fila);
+                return;
+            }
         pila_->push(new CambioCeldas(*modelo_, {{columna, fila, estudio_.stgdatos.celda(columna, fila), texto}}));
     };
     stgdatos->setModel(modelo_);
@@ -322,7 +327,7 @@ void VentanaEstudio::cargaEstudio(const TEstudio &e)
         stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
     }
     estudio_.archivo = e.archivo;
-    setWindowTitle(estudio_.titulo());
+    fijaBorrador(e.archivo && EsBorrador(e));
     // A study just filled starts a history of its own, as saved.
     for (QLineEdit *campo : {emetodo, eanalista, efecha, econdicion, ereplica})
         previos_[campo] = campo->text();
@@ -334,6 +339,19 @@ void VentanaEstudio::marcaGuardado()
 {
     pila_->setClean();
     fijaModificado(false);
+    fijaBorrador(EsBorrador(estudio()));
+}
+
+void VentanaEstudio::fijaBorrador(bool borrador)
+{
+    const bool cambia = borrador_ != borrador;
+    borrador_ = borrador;
+    // A complete study's title is exactly its path; "Nuevo" is never a draft of a file.
+    setWindowTitle(borrador_ && estudio_.archivo
+                       ? estudio_.titulo() + QStringLiteral(" (") + Mensajes::Borrador + QLatin1Char(')')
+                       : estudio_.titulo());
+    if (cambia)
+        emit borradorCambiado(borrador_);
 }
 
 bool VentanaEstudio::puedeDeshacer() const
@@ -349,7 +367,7 @@ bool VentanaEstudio::puedeRehacer() const
 void VentanaEstudio::fijaArchivo(const QString &ruta)
 {
     estudio_.archivo = ruta;
-    setWindowTitle(estudio_.titulo());
+    fijaBorrador(borrador_);
 }
 
 void VentanaEstudio::fijaModificado(bool modificado)
@@ -428,6 +446,26 @@ void VentanaEstudio::rechaza(const QString &mensaje, ControlEstudio regresa)
         anfitrion_.dialogos().mensaje(this, mensaje);
         ponCursor(regresa, false);
         rechazoEnCurso_ = false;
+    });
+}
+
+void VentanaEstudio::rechazaNombre(const QString &mensaje, int columna, int fila)
+{
+    // The name stays as it was, in the editor too, so no later commit offers the refused
+    // one again; the message comes once the cell's editor has closed, and the cursor goes
+    // back to the name.
+    if (QLineEdit *editor = stgdatos->editorAbierto())
+        editor->setText(estudio_.stgdatos.celda(columna, fila));
+    QTimer::singleShot(0, this, [this, mensaje, columna, fila] {
+        anfitrion_.dialogos().mensaje(this, mensaje);
+        if (columna < estudio_.stgdatos.columnas() && fila < estudio_.stgdatos.filas()) {
+            Silencio silencio(silencio_);
+            stgdatos->fijaCeldaActual(columna, fila);
+            if (Thojas->currentIndex() == 1) {
+                stgdatos->setFocus(Qt::OtherFocusReason);
+                stgdatos->edit(stgdatos->currentIndex());
+            }
+        }
     });
 }
 
@@ -709,9 +747,25 @@ void VentanaEstudio::botonokClick()
     // Both counts are read before the grid changes, so a bad one leaves it as it was.
     const int r = StrToInt(ereplica->text());
     const int n = StrToInt(econdicion->text());
+    stgdatos->confirmaEdicion();
     TRejilla nueva = estudio_.stgdatos;
-    nueva.disenaPara(n, r);
-    pila_->push(new CambioDiseno([this](const TRejilla &g) { redisena(g); }, estudio_.stgdatos, nueva));
+    // Nothing typed leaves the grid without the analyst's word.
+    const auto fuera = nueva.celdasFueraDe(n, r);
+    if (!fuera.isEmpty()) {
+        const auto respuesta = anfitrion_.dialogos().pregunta(this, Mensajes::PreguntaQuitarCeldas(int(fuera.size())),
+                                                              Mensajes::TituloPreguntaQuitarCeldas);
+        if (respuesta != Dialogos::Respuesta::Si) {
+            ponCursor(nueva.columnas() > TRejilla::ColumnasPara(n) ? ControlEstudio::econdicion : ControlEstudio::ereplica,
+                      false);
+            return;
+        }
+        for (const auto &[c, f] : fuera)
+            nueva.fijaCelda(c, f, QString());
+    }
+    nueva.redisenaPara(n, r);
+    // One step, taken back whole by undo; a layout that changes nothing is no step.
+    if (!(nueva == estudio_.stgdatos))
+        pila_->push(new CambioDiseno([this](const TRejilla &g) { redisena(g); }, estudio_.stgdatos, nueva));
     ponCursor(ControlEstudio::stgdatos, false);
     if (previo != ControlEstudio::stgdatos)
         stgdatosEnter();

@@ -46,7 +46,11 @@ public:
     void habilitaCalculo(bool habilitado);
 
     // The study was written: this is now the state an undo can come back to unmarked.
+    // Whether it is a draft is read from it here.
     void marcaGuardado();
+    // The study last opened or saved is a draft (the check refuses it only for empty data
+    // cells): the title says so.
+    bool borrador() const { return borrador_; }
 
     // The editing commands. Undo and redo go through the window's history, where every
     // change of a cell or a field and every layout of the grid is one step; cut, copy
@@ -79,6 +83,7 @@ signals:
     // "&t de Dunnett" was chosen in the grid's pop-up menu.
     void calculoPedido();
     void modificadoCambiado(bool modificado);
+    void borradorCambiado(bool borrador);
     // What undo or redo can do has changed.
     void edicionCambiada();
     // cerrada() (VentanaHija): the window has closed by its own rules, not together with
@@ -103,6 +108,9 @@ private:
     std::optional<ControlEstudio> controlDe(const QWidget *w) const;
     // A check's message, then the cursor back where the check says.
     void rechaza(const QString &mensaje, ControlEstudio regresa);
+    // A name refused: the message, and the cell back to the name as it was.
+    void rechazaNombre(const QString &mensaje, int columna, int fila);
+    void fijaBorrador(bool borrador);
     void ponCursor(ControlEstudio control, bool conEntrada);
     void redisena(const TRejilla &rejilla);
     QLineEdit *campoConCursor() const;
@@ -142,6 +150,7 @@ private:
     bool rechazoEnCurso_ = false;
     bool cerrandoAplicacion_ = false;
     bool modificado_ = false;
+    bool borrador_ = false;
     QUndoStack *pila_;                         // the study's history of changes
     QHash<QLineEdit *, QString> previos_;      // each field's text before its last change
     QLineEdit *campoUnido_ = nullptr;          // the field whose typing is still one step
