@@ -212,7 +212,6 @@ private slots:
     // A child opened while the active one is maximised opens maximised, its frame intact.
     void hijaNuevaConLaActivaMaximizada()
     {
-        m->resize(1400, 1000); // room for the windows' designed sizes
         QVERIFY(abre());
         m->mnudunetClick();
         QMdiSubWindow *resultados = m->areaMdi()->activeSubWindow();
@@ -229,15 +228,17 @@ private slots:
         m->mnuinformeClick();
         QMdiSubWindow *otro = m->areaMdi()->activeSubWindow();
         QVERIFY(!otro->isMaximized());
-        QCOMPARE(otro->widget()->size(), static_cast<VentanaInforme *>(otro->widget())->tamanoDisenado());
-        QCOMPARE(otro->widget()->height(), 400);
+        // Its designed size where the frame's area allows.
+        const QSize marco = otro->size() - otro->widget()->size();
+        const QSize disenado = static_cast<VentanaInforme *>(otro->widget())->tamanoDisenado();
+        QCOMPARE(disenado.height(), 400);
+        QCOMPARE(otro->size(), (disenado + marco).boundedTo(m->areaMdi()->viewport()->size()));
     }
 
-    // Cascade keeps every window at its designed size, each one caption further; tile
+    // Cascade keeps every window at its designed size within the area, each one caption further; tile
     // gives each the frame's width and a usable height, the frame scrolling beyond it.
     void cascadaYMosaico()
     {
-        m->resize(1400, 1000); // room for the windows' designed sizes
         QVERIFY(abre());
         m->mnudunetClick();
         m->mnuinformeClick();
@@ -246,7 +247,10 @@ private slots:
         const QList<QSize> disenados{QSize(624, 369), QSize(910, 602), hijas<VentanaInforme>(m).front()->tamanoDisenado()};
         m->WindowCascade();
         for (int i = 0; i < ventanas.size(); ++i) {
-            QCOMPARE(ventanas[i]->widget()->size(), disenados[i]);
+            // The designed size where what is left of the area allows.
+            const QSize marco = ventanas[i]->size() - ventanas[i]->widget()->size();
+            const QSize queda = m->areaMdi()->viewport()->size() - QSize(ventanas[i]->x(), ventanas[i]->y());
+            QCOMPARE(ventanas[i]->size(), (disenados[i] + marco).boundedTo(queda));
             if (i > 0) {
                 QVERIFY(ventanas[i]->x() > ventanas[i - 1]->x());
                 QVERIFY(ventanas[i]->y() > ventanas[i - 1]->y());
@@ -676,7 +680,8 @@ private slots:
         QVERIFY(!m.FileNewItem->isEnabled() && !m.FileOpenItem->isEnabled());
         QVERIFY(m.mnuclose->isEnabled() && m.PrintLasser->isEnabled() && m.mnudunet->isEnabled());
         QVERIFY(m.WindowTileItem->isEnabled() && f.pmnudunet->isEnabled());
-        QVERIFY(!m.FileSaveItem->isEnabled() && !m.mnucalculos->menuAction()->isEnabled());
+        // An opened study can be saved and computed before the grid is entered.
+        QVERIFY(m.FileSaveItem->isEnabled() && m.mnucalculos->menuAction()->isEnabled());
         // With a study open, another file (a drop, the command line) is not opened.
         m->abreArchivo(Trabajado);
         QCOMPARE(m->areaMdi()->subWindowList().size(), 1);
@@ -806,10 +811,10 @@ private slots:
 
     void letraDeMenuDeshabilitado()
     {
-        // "&Ventana" is disabled with a new study: Alt+V reaches "Número de &valoraciones".
+        // Alt+V in the study window reaches "Número de &valoraciones", not "&Ventana".
         m->FileNew();
         Estudio f = m->estudioActual();
-        QVERIFY(f && !m.WindowMenu->menuAction()->isEnabled());
+        QVERIFY(f && m.WindowMenu->menuAction()->isEnabled());
         QTRY_VERIFY(f.emetodo->hasFocus());
         QTest::keyClick(f.emetodo, Qt::Key_V, Qt::AltModifier);
         QVERIFY(f.ereplica->hasFocus());

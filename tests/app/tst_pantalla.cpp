@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QDebug>
 
 namespace {
 QRect Area()
@@ -27,7 +28,10 @@ QRect Area()
 // The window with its frame inside the area.
 bool Dentro(const QWidget *w)
 {
-    return Area().contains(w->frameGeometry());
+    if (Area().contains(w->frameGeometry()))
+        return true;
+    qWarning() << w->metaObject()->className() << w->frameGeometry() << "fuera de" << Area();
+    return false;
 }
 } // namespace
 
@@ -60,7 +64,7 @@ private slots:
     // frame's area take the area and scroll.
     void ventanasHijas()
     {
-        QVERIFY(Dentro(m.ventana));
+        QTRY_VERIFY(Dentro(m.ventana));
         m->abreArchivo(QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07"));
         QVERIFY(m->estudioActual());
         for (const char *comando : {"mnudunet", "mnuinforme", "mnugrafica", "mnudetalle"})
@@ -96,7 +100,7 @@ private slots:
         m.PrintLasser->trigger();
         DialogoImpresion *o = m->dialogoImpresion();
         QVERIFY(QTest::qWaitForWindowExposed(o));
-        QVERIFY(Dentro(o));
+        QTRY_VERIFY(Dentro(o));
         o->hide();
 
         QTest::keyClick(m.ventana, Qt::Key_F1);
@@ -105,14 +109,14 @@ private slots:
             if (auto *v = qobject_cast<VentanaAyuda *>(w); v && v->isVisible())
                 ayuda = v;
         QVERIFY(ayuda);
-        QVERIFY(Dentro(ayuda));
+        QTRY_VERIFY(Dentro(ayuda));
 
         QDialog grande(m.ventana);
         grande.resize(900, 700);
         grande.move(-200, -100);
         grande.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grande));
-        QVERIFY(Dentro(&grande));
+        QTRY_VERIFY(Dentro(&grande));
         grande.move(Area().right() - 10, Area().bottom() - 10);
         AjustePantalla::ajusta(&grande);
         QVERIFY(Dentro(&grande));

@@ -1,6 +1,7 @@
 #include "ui/comun/AjustePantalla.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -78,6 +79,11 @@ bool AjustePantalla::eventFilter(QObject *objeto, QEvent *evento)
     if (tipo == QEvent::Show) {
         ajusta(ventana);
         ventana->setProperty(PropiedadMarcoPendiente, true);
+        // The platform may still place the window as it was asked to once shown: once more
+        // when the event loop comes back.
+        QPointer<QWidget> mostrada(ventana);
+        QMetaObject::invokeMethod(
+            ventana, [mostrada] { ajusta(mostrada); }, Qt::QueuedConnection);
     } else if (ventana->property(PropiedadMarcoPendiente).toBool() && ventana->windowHandle()
                && !ventana->windowHandle()->frameMargins().isNull()) {
         // The window manager has framed it: once more with the real frame.
