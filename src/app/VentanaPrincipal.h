@@ -88,6 +88,7 @@ public:
     void EditCut();
     void EditCopy();
     void EditPaste();
+    void EditDelete();
 
     // The recent studies, newest first (QSettings).
     QStringList recientes() const;
@@ -122,6 +123,8 @@ private:
     bool puedeAbrir() const;
     // Adds a child window to the frame where it asks to be placed, and shows it.
     QMdiSubWindow *agregaHija(VentanaHija *ventana);
+    // A child that asked for another size gets it where the area allows.
+    void ajustaHija(VentanaHija *ventana);
 
     void creaMenus();
     void creaBarraRapida();

@@ -33,15 +33,17 @@ private slots:
     {
         QTest::addColumn<Evento>("evento");
         QTest::addColumn<QString>("esperada");
-        // Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, Cálculos, Cálculo, Edición
-        QTest::newRow("al inicio") << Evento::AlInicio << "SSNNNNNNNN";
-        QTest::newRow("despues de Nuevo") << Evento::DespuesDeNuevo << "NNSNN....S";
-        QTest::newRow("estudio leido") << Evento::EstudioLeido << "NNSNNSS.SS";
-        QTest::newRow("entrada a la rejilla") << Evento::EntradaRejilla << "...SS..S..";
-        QTest::newRow("tecla en la ultima celda") << Evento::TeclaUltimaCelda << ".....S..S.";
-        QTest::newRow("cierra el estudio") << Evento::VentanaEstudioCerrada << "...NNN..NN";
-        QTest::newRow("cierra la ultima ventana") << Evento::UltimaVentanaCerrada << "SSNNNNN..N";
-        QTest::newRow("Cerrar sobre el estudio") << Evento::ComandoCerrarEstudio << "SSNNNNN.NN";
+        // Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, Cálculos, Cálculo, Edición, Copia
+        QTest::newRow("al inicio") << Evento::AlInicio << "SSNNNNNNNNN";
+        QTest::newRow("despues de Nuevo") << Evento::DespuesDeNuevo << "NNSNN.SS.SS";
+        QTest::newRow("estudio leido") << Evento::EstudioLeido << "NNSSSSSSSSS";
+        QTest::newRow("entrada a la rejilla") << Evento::EntradaRejilla << "...SS..S...";
+        QTest::newRow("tecla en la ultima celda") << Evento::TeclaUltimaCelda << ".....S..S..";
+        QTest::newRow("cierra el estudio") << Evento::VentanaEstudioCerrada << "...NNN..NN.";
+        QTest::newRow("cierra la ultima ventana") << Evento::UltimaVentanaCerrada << "SSNNNNN..NN";
+        QTest::newRow("Cerrar sobre el estudio") << Evento::ComandoCerrarEstudio << "SS.NNN..NN.";
+        QTest::newRow("estudio cambiado") << Evento::EstudioCambiado << "...SS......";
+        QTest::newRow("otra ventana abierta") << Evento::HijaAbierta << "..S...S...S";
     }
     void filas()
     {
@@ -61,13 +63,32 @@ private slots:
 
     void secuenciaLeidoYEntrada()
     {
+        // An opened study can be saved and computed before the grid is entered.
         EstadoGrupos e = AplicaFila({}, Evento::AlInicio);
         e = AplicaFila(e, Evento::EstudioLeido);
         QVERIFY(En(e, Grupo::ComandosCalculo));
-        QVERIFY(!En(e, Grupo::MenuCalculos)); // items on, menu still off until the grid is entered
-        e = AplicaFila(e, Evento::EntradaRejilla);
         QVERIFY(En(e, Grupo::MenuCalculos));
         QVERIFY(En(e, Grupo::Guardar));
+    }
+
+    void ventanasSinEstudio()
+    {
+        // A new study's results window: "Ventana" and "Cerrar" on; closing the study
+        // leaves them on for the results, and the last window's closing turns them off.
+        EstadoGrupos e = AplicaFila({}, Evento::AlInicio);
+        e = AplicaFila(e, Evento::DespuesDeNuevo);
+        QVERIFY(En(e, Grupo::Ventana));
+        e = AplicaFila(e, Evento::HijaAbierta);
+        e = AplicaFila(e, Evento::ComandoCerrarEstudio);
+        QVERIFY(En(e, Grupo::Cerrar));
+        QVERIFY(En(e, Grupo::Ventana));
+        QVERIFY(En(e, Grupo::Copia));
+        QVERIFY(!En(e, Grupo::Edicion));
+        QVERIFY(!En(e, Grupo::Guardar));
+        e = AplicaFila(e, Evento::UltimaVentanaCerrada);
+        QVERIFY(!En(e, Grupo::Cerrar));
+        QVERIFY(!En(e, Grupo::Ventana));
+        QVERIFY(!En(e, Grupo::Copia));
     }
 
     void validaCaptura_data()

@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -159,7 +160,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), f.emetodo);
         QTest::keyClick(f.emetodo, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.emetodo); // empty: stays
-        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QCOMPARE(m->estado(), QString());                 // and nothing changed
         escribe(f.emetodo, QStringLiteral("Valoración"));
         QTest::keyClick(f.emetodo, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.eanalista);
@@ -629,7 +630,8 @@ private slots:
         const TEstudio e = f->estudio();
         QCOMPARE(columnaDe(e, 1), inicial);
         QCOMPARE(columnaDe(e, 2), condicion1);
-        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        // A block that was not pasted changed nothing.
+        QCOMPARE(m->estado(), mensaje.isEmpty() ? QStringLiteral("Modificado") : QString());
     }
 
     void pegaConElMenuEmergenteYUltimaCelda()
@@ -649,7 +651,7 @@ private slots:
         for (QAction *a : f.pmenu->actions())
             if (!a->isSeparator())
                 textos << a->text();
-        QCOMPARE(textos, (QStringList{"&t de Dunnett", "&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar"}));
+        QCOMPARE(textos, (QStringList{"&t de Dunnett", "&Deshacer", "&Rehacer", "C&ortar", "&Copiar", "&Pegar", "&Borrar"}));
     }
 
     void copiaRectangulo()
@@ -657,14 +659,95 @@ private slots:
         Estudio f = trabajado();
         QItemSelection s(f.stgdatos->model()->index(1, 2), f.stgdatos->model()->index(3, 3));
         f.stgdatos->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
-        f.stgdatos->editorAbierto()->deselect();
-        QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!f.stgdatos->editorAbierto()); // a block has no open cell
+        QTest::keyClick(f.stgdatos, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("98\t95\r\n99\t96\r\n100\t97"));
         // Cut: copied, then emptied as one step that undo brings back.
         Hijo<QAction>(f.ventana, "pmnucortar")->trigger();
         QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"", "", ""}));
         f->deshace();
         QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"98", "99", "100"}));
+    }
+
+    // A block chosen by Shift+arrows, Shift+click or a drag; copy, cut and Supr act on it,
+    // each change one step that undo takes back and Ctrl+Y or Ctrl+Mayús+Z redoes.
+    void bloqueDeCeldas()
+    {
+        Estudio f = trabajado(2, 1);
+        QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(!f.stgdatos->editorAbierto()); // a block has no open cell
+        QTest::keyClick(f.stgdatos, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(f.stgdatos->seleccion(), QRect(2, 1, 2, 2));
+        QTest::keyClick(f.stgdatos, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("98\t95\r\n99\t96"));
+
+        QTest::keyClick(f.stgdatos, Qt::Key_Delete);
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"", "", "100"}));
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"", "", "97"}));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QTest::keyClick(f.stgdatos, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"98", "99", "100"}));
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"95", "96", "97"}));
+        QCOMPARE(m->estado(), QString()); // back to the file's state
+        QTest::keyClick(f.stgdatos, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"", "", "97"}));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QTest::keyClick(f.stgdatos, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(f.stgdatos, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"", "", "100"}));
+        m->EditUndo();
+
+        // Shift+click from the current cell; a drag from one cell to another.
+        QWidget *celdas = f.stgdatos->viewport();
+        const auto centro = [&](int columna, int fila) {
+            return f.stgdatos->visualRect(f.stgdatos->model()->index(fila, columna)).center();
+        };
+        QTest::mouseClick(celdas, Qt::LeftButton, {}, centro(1, 1));
+        QTest::mouseClick(celdas, Qt::LeftButton, Qt::ShiftModifier, centro(3, 3));
+        QCOMPARE(f.stgdatos->seleccion(), QRect(1, 1, 3, 3));
+        QTest::mousePress(celdas, Qt::LeftButton, {}, centro(2, 2));
+        QTest::mouseMove(celdas, centro(3, 3));
+        QTest::mouseRelease(celdas, Qt::LeftButton, {}, centro(3, 3));
+        QCOMPARE(f.stgdatos->seleccion(), QRect(2, 2, 2, 2));
+
+        // Cut: copied, then emptied as one step.
+        QTest::keyClick(f.stgdatos, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("99\t96\r\n100\t97"));
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"95", "", ""}));
+        m->EditUndo();
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"95", "96", "97"}));
+        m->EditRedo();
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"98", "", ""}));
+    }
+
+    // On a 10 x 10 study scrolled to its far corner, the heading row and the labels stay
+    // in view, each beside its own row and column.
+    void encabezadosFijos()
+    {
+        Estudio f = nuevo();
+        diseña(f, QStringLiteral("10"), QStringLiteral("10"));
+        d->todo();
+        f.Thojas->setCurrentIndex(1);
+        f.stgdatos->setFocus();
+        f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(10, 11));
+        QCoreApplication::processEvents();
+        QVERIFY(f.stgdatos->verticalScrollBar()->value() > 0);
+        QVERIFY(f.stgdatos->horizontalScrollBar()->value() > 0);
+        QTableView *etiquetas = f.stgdatos->columnaFija();
+        QTableView *encabezados = f.stgdatos->filaFija();
+        QVERIFY(etiquetas->isVisible() && encabezados->isVisible());
+        QCOMPARE(etiquetas->geometry().left(), 0);
+        QCOMPARE(encabezados->geometry().top(), 0);
+        const QRect actual = f.stgdatos->visualRect(f.stgdatos->currentIndex());
+        // The label beside the current cell is its row's; the heading above it, its column's.
+        const QModelIndex etiqueta = etiquetas->indexAt(QPoint(2, actual.center().y()));
+        QCOMPARE(etiqueta.row(), 10);
+        QCOMPARE(etiqueta.column(), 0);
+        const QModelIndex encabezado = encabezados->indexAt(QPoint(actual.center().x(), 2));
+        QCOMPARE(encabezado.column(), 11);
+        QCOMPARE(encabezado.row(), 0);
+        // The current cell is not hidden under them.
+        QVERIFY(actual.left() >= etiquetas->width() && actual.top() >= encabezados->height());
     }
 
     // Every change is a step: typing in a cell, a pasted block, a field, the layout.

@@ -92,12 +92,13 @@ inline const QString TituloExportar = QStringLiteral("Exportar resultados");
 // Hints ("short|long") of the editing commands, shared by the menu "&Edición" and the
 // study grid's pop-up menu.
 namespace Pistas {
-inline const QString Edicion = QStringLiteral("Deshace, rehace, corta, copia y pega datos del estudio");
+inline const QString Edicion = QStringLiteral("Deshace, rehace, corta, copia, pega y borra datos del estudio");
 inline const QString Deshacer = QStringLiteral("Edición|Deshace el último cambio del estudio");
 inline const QString Rehacer = QStringLiteral("Edición|Vuelve a hacer el cambio deshecho");
 inline const QString Cortar = QStringLiteral("Edición|Copia lo seleccionado al portapapeles y lo borra");
 inline const QString Copiar = QStringLiteral("Edición|Copia lo seleccionado al portapapeles");
 inline const QString Pegar = QStringLiteral("Edición|Pega el contenido del portapapeles desde la celda actual");
+inline const QString Borrar = QStringLiteral("Edición|Vacía las celdas seleccionadas");
 } // namespace Pistas
 
 namespace Mensajes {

@@ -34,4 +34,6 @@ inline constexpr int Copiar = 44;
 inline constexpr int Pegar = 45;
 inline constexpr int VistaPreliminar = 46;
 inline constexpr int Recientes = 47;      // the recent studies of "&Archivo"
+inline constexpr int Borrar = 48;         // "&Borrar" (Supr): empties the selected cells
+inline constexpr int Mensajes = 49;       // the message and error boxes
 } // namespace ContextoAyuda

@@ -15,17 +15,23 @@ constexpr std::array<Cambio, NumGrupos> Fila(C... cambios)
 }
 
 // Columns: Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, the menu
-// "&Cálculos", its computing commands, the menu "&Edición" (which follows the study
-// window: on while one exists).
+// "&Cálculos", its computing commands, the study's editing commands (on while a study
+// window exists), the menu "&Edición" with its "&Copiar" (on while any child window exists).
+// "Cerrar", "Ventana" and "&Copiar" are on while any child window exists: every row that
+// makes one turns them on, and only the last child's closing turns them off. The menu
+// "&Cálculos" is on with a study window (the completeness check refuses an incomplete
+// study), and a study can be saved once it was read or changed.
 constexpr std::array<Cambio, NumGrupos> Tabla[] = {
-    /* AlInicio              */ Fila(S, S, N, N, N, N, N, N, N, N),
-    /* DespuesDeNuevo        */ Fila(N, N, S, N, N, _, _, _, _, S),
-    /* EstudioLeido          */ Fila(N, N, S, N, N, S, S, _, S, S),
-    /* EntradaRejilla        */ Fila(_, _, _, S, S, _, _, S, _, _),
-    /* TeclaUltimaCelda      */ Fila(_, _, _, _, _, S, _, _, S, _),
-    /* VentanaEstudioCerrada */ Fila(_, _, _, N, N, N, _, _, N, N),
-    /* UltimaVentanaCerrada  */ Fila(S, S, N, N, N, N, N, _, _, N),
-    /* ComandoCerrarEstudio  */ Fila(S, S, N, N, N, N, N, _, N, N),
+    /* AlInicio              */ Fila(S, S, N, N, N, N, N, N, N, N, N),
+    /* DespuesDeNuevo        */ Fila(N, N, S, N, N, _, S, S, _, S, S),
+    /* EstudioLeido          */ Fila(N, N, S, S, S, S, S, S, S, S, S),
+    /* EntradaRejilla        */ Fila(_, _, _, S, S, _, _, S, _, _, _),
+    /* TeclaUltimaCelda      */ Fila(_, _, _, _, _, S, _, _, S, _, _),
+    /* VentanaEstudioCerrada */ Fila(_, _, _, N, N, N, _, _, N, N, _),
+    /* UltimaVentanaCerrada  */ Fila(S, S, N, N, N, N, N, _, _, N, N),
+    /* ComandoCerrarEstudio  */ Fila(S, S, _, N, N, N, _, _, N, N, _),
+    /* EstudioCambiado       */ Fila(_, _, _, S, S, _, _, _, _, _, _),
+    /* HijaAbierta           */ Fila(_, _, S, _, _, _, S, _, _, _, S),
 };
 static_assert(std::size(Tabla) == NumEventos, "the command-state table has a row per event");
 } // namespace

@@ -9,10 +9,11 @@ enum class Grupo {
     MenuCalculos,     // the menu "&Cálculos" itself
     ComandosCalculo,  // "Intervalo de &Confianza", "&Informe", the grid's "&t de Dunnett", and the
                       // commands that compute the same way: the plot, the detail and the export
-    Edicion,          // the menu "&Edición": it works on the study of the study window
+    Edicion,          // undo, redo, cut, paste and clear: they work on the study of the study window
+    Copia,            // the menu "&Edición" and its "&Copiar": they work on the active child window
 };
-// Edicion is the last group: the table's rows have one column per group in this order.
-constexpr int NumGrupos = static_cast<int>(Grupo::Edicion) + 1;
+// Copia is the last group: the table's rows have one column per group in this order.
+constexpr int NumGrupos = static_cast<int>(Grupo::Copia) + 1;
 
 enum class Evento {
     AlInicio,
@@ -23,9 +24,11 @@ enum class Evento {
     VentanaEstudioCerrada, // the study window closes (any way)
     UltimaVentanaCerrada,  // the last child window closes
     ComandoCerrarEstudio,  // the command "C&errar" closed the study window
+    EstudioCambiado,       // a field or a cell of the study changed (an undo or redo included)
+    HijaAbierta,           // a results, report, plot or detail window opened
 };
-// ComandoCerrarEstudio is the last event: the table has one row per event in this order.
-constexpr int NumEventos = static_cast<int>(Evento::ComandoCerrarEstudio) + 1;
+// HijaAbierta is the last event: the table has one row per event in this order.
+constexpr int NumEventos = static_cast<int>(Evento::HijaAbierta) + 1;
 
 enum class Cambio { Igual, Activa, Desactiva };
 

@@ -22,6 +22,7 @@ DialogoImpresion::DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *paren
 {
     setObjectName(QStringLiteral("TFoppr1"));
     setWindowTitle(QStringLiteral("opciones"));
+    setProperty(PropiedadContextoAyuda, ContextoAyuda::Imprimir);
     setModal(false);
     setFixedSize(350, 229);
     move(108, 113);
