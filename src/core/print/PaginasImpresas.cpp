@@ -2,11 +2,13 @@
 
 #include "core/comun/Textos.h"
 #include "core/print/Grafica.h"
+#include "core/registro/TextosRegistro.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/rtl/FormatoGeneral.h"
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -68,11 +70,24 @@ public:
     }
 
     // Signature lines, footer and closing rule, at fixed places on every page. The
-    // signature texts end with a blank: the system's own.
-    void pie()
+    // blank rules end with a blank: the system's own. A signature takes its rule's place;
+    // the approval and the verification code go on the free line below.
+    void pie(const TFirmasEstudio &firmas = {})
     {
-        texto(45, RenglonFirmas, QStringLiteral("Realizó:_________________________ "));
-        texto(225, RenglonFirmas, QStringLiteral("Revisó:_________________________ "));
+        const auto firma = [&](Significado s, const QString &etiqueta) -> std::optional<QString> {
+            if (const TFirma *f = firmas.con(s))
+                return etiqueta + QStringLiteral(" %1, %2").arg(f->nombre, f->fecha());
+            return std::nullopt;
+        };
+        texto(45, RenglonFirmas,
+              firma(Significado::Realizado, QStringLiteral("Realizó:")).value_or(QStringLiteral("Realizó:_________________________ ")));
+        texto(225, RenglonFirmas,
+              firma(Significado::Revisado, QStringLiteral("Revisó:")).value_or(QStringLiteral("Revisó:_________________________ ")));
+        if (!firmas.vacio()) {
+            if (const std::optional<QString> aprobado = firma(Significado::Aprobado, MensajesFirmas::AprobadoPor + u':'))
+                texto(45, RenglonFirmas + 1, *aprobado);
+            texto(225, RenglonFirmas + 1, MensajesFirmas::Codigo.arg(firmas.codigo));
+        }
         const QString &version = Textos::NombreProducto;
         l_.escribe(l_.anchoPagina() - l_.anchoTexto(version), 58 * d_.AltoRenglon, version);
         regla(59 * d_.AltoRenglon);
@@ -132,7 +147,7 @@ void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
     lienzo.terminaDocumento();
 }
 
-void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado)
+void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
     const TEstudio &e = calculado.estudio;
     const TResultados &res = calculado.resultados;
@@ -182,7 +197,7 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado)
 
     p.datosEstudio(e);
 
-    p.pie();
+    p.pie(firmas);
     lienzo.terminaDocumento();
 }
 
