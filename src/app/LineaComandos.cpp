@@ -1,6 +1,8 @@
 #include "app/LineaComandos.h"
+#include "app/LineaFirmas.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
 #include "core/print/Grafica.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/report/Exportacion.h"
@@ -37,6 +39,19 @@ TEstudioCalculado estudioCalculado(const QString &archivo)
     return CalculaEstudio(AbreW07(archivo));
 }
 
+// The same, with the signatures of the very bytes it was read from.
+TEstudioCalculado estudioCalculado(const QString &archivo, FirmasDeLectura *firmas, TFirmasEstudio &firmado)
+{
+    if (!firmas)
+        return estudioCalculado(archivo);
+    const QByteArray bytes = LeeBytes(archivo);
+    TEstudio estudio = LeeW07(bytes);
+    estudio.archivo = archivo;
+    TEstudioCalculado calculado = CalculaEstudio(estudio);
+    firmado = firmas->de(bytes);
+    return calculado;
+}
+
 // Bytes as they are: a text stream would drop a byte-order mark.
 void escribeBytes(QTextStream &salida, const QByteArray &bytes)
 {
@@ -48,26 +63,31 @@ void escribeBytes(QTextStream &salida, const QByteArray &bytes)
 }
 } // namespace
 
-int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores)
+int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
 {
     return ejecuta(errores, [&] {
-        for (const QString &linea : LineasInforme(estudioCalculado(archivo)))
+        TFirmasEstudio firmado;
+        const TEstudioCalculado calculado = estudioCalculado(archivo, firmas, firmado);
+        for (const QString &linea : LineasInforme(calculado, firmado))
             salida << linea << '\n';
         salida.flush();
     });
 }
 
-int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &errores)
+int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &errores,
+                FirmasDeLectura *firmas)
 {
     return ejecuta(errores, [&] {
         if (pagina == PaginaPdf::InfoGeneral) {
             const TEstudio estudio = AbreW07(archivo);
             ImprimePdf(pdf, [&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); });
         } else {
-            const TEstudioCalculado calculado = estudioCalculado(archivo);
+            TFirmasEstudio firmado;
+            const TEstudioCalculado calculado =
+                estudioCalculado(archivo, pagina == PaginaPdf::Resultados ? firmas : nullptr, firmado);
             ImprimePdf(pdf, [&](Lienzo &lienzo) {
                 if (pagina == PaginaPdf::Resultados)
-                    ImprimeResultados(lienzo, calculado);
+                    ImprimeResultados(lienzo, calculado, firmado);
                 else
                     ImprimeGrafica(lienzo, calculado);
             });
@@ -90,14 +110,14 @@ int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errore
 }
 
 int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
-                    QTextStream &errores)
+                    QTextStream &errores, FirmasDeLectura *firmas)
 {
     QList<TEstudioExportado> estudios;
     int estado = 0;
     for (const QString &archivo : archivos) {
-        TEstudioExportado estudio{archivo, std::nullopt, {}};
+        TEstudioExportado estudio{archivo, std::nullopt, {}, {}};
         try {
-            estudio.calculado = estudioCalculado(archivo);
+            estudio.calculado = estudioCalculado(archivo, firmas, estudio.firmas);
         } catch (const std::exception &e) {
             estudio.error = MensajeDe(e);
             estado = 1;
