@@ -79,9 +79,11 @@ private slots:
         QTest::newRow("registrar otra vez") << QStringList{"--registrar", "a", "b"} << 0
                                             << QStringList{"a: ya registrado", "b: incorporado (entrada 3)"};
         QTest::newRow("verificar, registrados") << QStringList{"--verificar", "a", "b"} << 0
-                                                << QStringList{"a: registrado (incorporado por ", "b: registrado (incorporado por "};
+                                                << QStringList{"a: registrado (incorporado por ", "a: sin firmas",
+                                                              "b: registrado (incorporado por ", "b: sin firmas"};
         QTest::newRow("verificar, uno no registrado") << QStringList{"--verificar", "a", "t"} << 1
-                                                      << QStringList{"a: registrado (", "t: no registrado"};
+                                                      << QStringList{"a: registrado (", "a: sin firmas", "t: no registrado",
+                                                                    "t: sin firmas"};
         QTest::newRow("verificar el registro") << QStringList{"--verificar-registro"} << 0
                                                << QStringList{"Registro íntegro: 3 entradas"};
         QTest::newRow("historial") << QStringList{"--historial", "b"} << 0
