@@ -135,8 +135,10 @@ private slots:
         QCOMPARE(r.salida, QStringList{MensajesRegistro::Alterado.arg(2).arg(MensajesRegistro::CausaHuella)});
         const Resultado v = ejecuta({"--registro", "sqlite:" + ruta, "--verificar", a_}, {}, dir_.path());
         QCOMPARE(v.estado, 1);
-        QCOMPARE(v.salida.size(), 2);
-        QCOMPARE(v.salida[1], a_ + QStringLiteral(": ") + MensajesRegistro::Alterado.arg(2).arg(MensajesRegistro::CausaHuella));
+        // An altered history shows no signatures.
+        QCOMPARE(v.salida, (QStringList{v.salida.value(0),
+                                        a_ + QStringLiteral(": ") + MensajesRegistro::Alterado.arg(2).arg(MensajesRegistro::CausaHuella),
+                                        MensajesFirmas::ArchivoSinFirmas.arg(a_)}));
     }
 
     void errores_data()
