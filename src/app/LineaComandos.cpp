@@ -1,6 +1,8 @@
 #include "app/LineaComandos.h"
+#include "app/LineaFirmas.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
 #include "core/print/Grafica.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/report/Exportacion.h"
@@ -38,6 +40,19 @@ TEstudioCalculado estudioCalculado(const QString &archivo)
     return CalculaEstudio(AbreW07(archivo));
 }
 
+// The same, with the signatures of the very bytes it was read from.
+TEstudioCalculado estudioCalculado(const QString &archivo, FirmasDeLectura *firmas, TFirmasEstudio &firmado)
+{
+    if (!firmas)
+        return estudioCalculado(archivo);
+    const QByteArray bytes = LeeBytes(archivo);
+    TEstudio estudio = LeeW07(bytes);
+    estudio.archivo = archivo;
+    TEstudioCalculado calculado = CalculaEstudio(estudio);
+    firmado = firmas->de(bytes);
+    return calculado;
+}
+
 // Bytes as they are: a text stream would drop a byte-order mark.
 void escribeBytes(QTextStream &salida, const QByteArray &bytes)
 {
@@ -49,16 +64,19 @@ void escribeBytes(QTextStream &salida, const QByteArray &bytes)
 }
 } // namespace
 
-int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores)
+int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
 {
     return ejecuta(errores, [&] {
-        for (const QString &linea : LineasInforme(estudioCalculado(archivo)))
+        TFirmasEstudio firmado;
+        const TEstudioCalculado calculado = estudioCalculado(archivo, firmas, firmado);
+        for (const QString &linea : LineasInforme(calculado, firmado))
             salida << linea << '\n';
         salida.flush();
     });
 }
 
-int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &errores)
+int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &errores,
+                FirmasDeLectura *firmas)
 {
     return ejecuta(errores, [&] {
         if (pagina == PaginaPdf::InfoGeneral) {
@@ -68,16 +86,18 @@ int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QT
             ImprimePdf(pdf, [&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); },
                        {estudio.emetodo, estudio.eanalista});
         } else {
-            const TEstudioCalculado calculado = estudioCalculado(archivo);
+            const bool conFirmas = pagina == PaginaPdf::Resultados || pagina == PaginaPdf::Todas;
+            TFirmasEstudio firmado;
+            const TEstudioCalculado calculado = estudioCalculado(archivo, conFirmas ? firmas : nullptr, firmado);
             ImprimePdf(
                 pdf,
                 [&](Lienzo &lienzo) {
                     if (pagina == PaginaPdf::Resultados)
-                        ImprimeResultados(lienzo, calculado);
+                        ImprimeResultados(lienzo, calculado, firmado);
                     else if (pagina == PaginaPdf::Grafica)
                         ImprimeGrafica(lienzo, calculado);
                     else
-                        ImprimeTodas(lienzo, calculado);
+                        ImprimeTodas(lienzo, calculado, firmado);
                 },
                 {calculado.estudio.emetodo, calculado.estudio.eanalista});
         }
@@ -99,14 +119,14 @@ int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errore
 }
 
 int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
-                    QTextStream &errores)
+                    QTextStream &errores, FirmasDeLectura *firmas)
 {
     int estado = 0;
     // Each study as its file gives it: its results, or its message.
     const auto exportado = [&](const QString &archivo) {
-        TEstudioExportado estudio{archivo, std::nullopt, {}};
+        TEstudioExportado estudio{archivo, std::nullopt, {}, {}};
         try {
-            estudio.calculado = estudioCalculado(archivo);
+            estudio.calculado = estudioCalculado(archivo, firmas, estudio.firmas);
         } catch (const std::exception &e) {
             estudio.error = MensajeDe(e);
             estado = 1;

@@ -1057,7 +1057,7 @@ void VentanaPrincipal::mnuexportarClick()
     if (!elegido)
         return;
     const QByteArray bytes = formatos.value(elegido->tipo, formatos.front())
-                                 ->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}}});
+                                 ->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}, {}}});
     CursorEspera espera;
     GuardaBytes(bytes, elegido->ruta);
 }

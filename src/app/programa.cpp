@@ -1,6 +1,7 @@
 // main(): the command line decides between the window and one of the batch modes,
 // which need no display.
 #include "app/LineaComandos.h"
+#include "app/LineaFirmas.h"
 #include "app/LineaRegistro.h"
 #include "app/VentanaPrincipal.h"
 #include "app/Traducciones.h"
@@ -17,6 +18,7 @@
 namespace {
 enum class Modo {
     Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, PdfTodas, SvgGrafica, Exportacion, Registro,
+    Firmas,
     Error
 };
 
@@ -50,6 +52,7 @@ struct Opciones {
         return lista;
     }();
     OpcionesRegistro registro;
+    OpcionesFirmas firmas;
 
     void describe(QCommandLineParser &p) const
     {
@@ -61,6 +64,7 @@ struct Opciones {
         p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, pdfTodas, svgGrafica});
         p.addOptions(exportaciones);
         registro.agrega(p);
+        firmas.agrega(p);
         p.addPositionalArgument(QStringLiteral("archivo"),
                                 QStringLiteral("Estudio (.w07). Un nombre que empieza por «-» va después de «--»."),
                                 QStringLiteral("[archivo]"));
@@ -95,6 +99,10 @@ struct Opciones {
             if (registro.varios(p) || !elige(Modo::Registro))
                 return {Modo::Error, nullptr};
         }
+        if (firmas.pedido(p)) {
+            if (firmas.varios(p) || !elige(Modo::Firmas))
+                return {Modo::Error, nullptr};
+        }
         return {elegido, formato};
     }
 };
@@ -115,7 +123,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<QCoreApplication> app;
     if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::PdfTodas
-        || modo == Modo::SvgGrafica) {
+        || modo == Modo::SvgGrafica || (modo == Modo::Firmas && opciones.firmas.expediente(lector))) {
         // Fonts and the PDF and SVG writers need no display: the offscreen platform serves.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -134,6 +142,8 @@ int main(int argc, char *argv[])
     QTextStream salida(stdout);
     QTextStream errores(stderr);
     const QStringList archivos = lector.positionalArguments();
+    // The modes that only read show a signed study's signatures from the record in force.
+    FirmasDeLectura firmas(opciones.registro.direccion(lector), errores);
     const auto unArchivo = [&](const std::function<int(const QString &)> &trabajo) {
         if (archivos.size() != 1) {
             errores << Mensajes::IndiqueArchivo << Qt::endl;
@@ -154,14 +164,14 @@ int main(int argc, char *argv[])
         salida << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     case Modo::Informe:
-        return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores); });
+        return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores, &firmas); });
     case Modo::PdfInfo:
         return unArchivo([&](const QString &archivo) {
             return PaginaEnPdf(PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, errores);
         });
     case Modo::PdfResultados:
         return unArchivo([&](const QString &archivo) {
-            return PaginaEnPdf(PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, errores);
+            return PaginaEnPdf(PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, errores, &firmas);
         });
     case Modo::PdfGrafica:
         return unArchivo([&](const QString &archivo) {
@@ -169,7 +179,7 @@ int main(int argc, char *argv[])
         });
     case Modo::PdfTodas:
         return unArchivo([&](const QString &archivo) {
-            return PaginaEnPdf(PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, errores);
+            return PaginaEnPdf(PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, errores, &firmas);
         });
     case Modo::SvgGrafica:
         return unArchivo([&](const QString &archivo) {
@@ -180,9 +190,11 @@ int main(int argc, char *argv[])
             errores << Mensajes::IndiqueArchivo << Qt::endl;
             return 2;
         }
-        return ExportaEnSalida(*formato, archivos, salida, errores);
+        return ExportaEnSalida(*formato, archivos, salida, errores, formato->conFirmas ? &firmas : nullptr);
     case Modo::Registro:
         return opciones.registro.ejecuta(lector, salida, errores);
+    case Modo::Firmas:
+        return opciones.firmas.ejecuta(lector, opciones.registro.direccion(lector), salida, errores);
     case Modo::Ventana:
         break;
     }

@@ -1,6 +1,7 @@
 // The printed pages drawn on a recording canvas, compared with the page model:
 // line n at y = n * AltoRenglon, position k at x = k * TamLetra.
 #include "LienzoRegistro.h"
+#include "FirmasDePrueba.h"
 #include "Prueba.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/rtl/Conversiones.h"
@@ -328,6 +329,37 @@ private slots:
                   << C(45, 49, "Fecha: 15/12/2026")
                   << Pie600;
         COMPARA_LISTAS(lienzo.operaciones, esperadas);
+    }
+
+    // A signed page: the signatures in place of the blank rules, the approval and the
+    // code on the line below; the rest of the page is drawn as for an unsigned study.
+    void resultadosFirmados_data()
+    {
+        QTest::addColumn<int>("firmas");
+        QTest::addColumn<QStringList>("firmadas");
+        const QString codigo = C(225, 57, "Código de verificación: c22138682a85");
+        QTest::newRow("sin firmas") << 0 << Pie600.mid(0, 2);
+        QTest::newRow("realizado") << 1
+                                   << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"), Pie600[1], codigo};
+        QTest::newRow("revisado") << 2
+                                  << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"),
+                                                 C(225, 56, "Revisó: Eva Ruiz, 2026-12-15"), codigo};
+        QTest::newRow("aprobado") << 3
+                                  << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"),
+                                                 C(225, 56, "Revisó: Eva Ruiz, 2026-12-15"),
+                                                 C(45, 57, "Aprobado por: Jon Díaz, 2026-12-15"), codigo};
+    }
+    void resultadosFirmados()
+    {
+        QFETCH(int, firmas);
+        QFETCH(QStringList, firmadas);
+        const TEstudioCalculado c = ConResultados(EjemploResuelto(), ResultadosEjemplo());
+        LienzoRegistro sin;
+        ImprimeResultados(sin, c);
+        LienzoRegistro con;
+        ImprimeResultados(con, c, FirmasDePrueba(firmas));
+        const qsizetype cuerpo = sin.operaciones.size() - Pie600.size();
+        COMPARA_LISTAS(con.operaciones, sin.operaciones.mid(0, cuerpo) + firmadas + Pie600.mid(2));
     }
 
     // N = 10: rows 15..24, second table on 27..37, totals end on line 42; the

@@ -4,6 +4,7 @@
 #include "core/report/Exportacion.h"
 #include "core/rtl/Conversiones.h"
 
+#include "FirmasDePrueba.h"
 #include "Prueba.h"
 
 #include <QJsonArray>
@@ -94,6 +95,23 @@ private slots:
     }
 
     // Doubles that need all 17 digits, or none, come back as they went.
+    // A signed study's object gains its signatures and code; an unsigned one's is as ever.
+    void jsonFirmado()
+    {
+        const TEstudioCalculado c = CalculaEstudio(EjemploResuelto());
+        QCOMPARE(ResultadosJson("e.w07", c, FirmasDePrueba(0)), ResultadosJson("e.w07", c));
+        QJsonObject o = PorTexto(ResultadosJson("e.w07", c, FirmasDePrueba(2)));
+        QCOMPARE(o.take(QStringLiteral("codigo_verificacion")).toString(), QStringLiteral("c22138682a85"));
+        const QJsonArray firmas = o.take(QStringLiteral("firmas")).toArray();
+        QCOMPARE(o, ResultadosJson("e.w07", c));
+        QCOMPARE(firmas.size(), 2);
+        QCOMPARE(firmas[0].toObject(), (QJsonObject{{"significado", "realizado"},
+                                                    {"nombre", "Ana Pérez"},
+                                                    {"usuario", "ana"},
+                                                    {"fecha_hora", "2026-12-15T10:31:02-06:00"}}));
+        QCOMPARE(firmas[1].toObject().value("significado").toString(), QStringLiteral("revisado"));
+    }
+
     void numerosDeIdaYVuelta()
     {
         const double valores[] = {0.1, 1.0 / 3, -3.4739846402110097, 1e-300, 5e-324, 1.7976931348623157e308, 100, 0};

@@ -3,12 +3,14 @@
 #include "core/comun/Textos.h"
 #include "core/print/Grafica.h"
 #include "core/print/TextoAjustado.h"
+#include "core/registro/TextosRegistro.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/rtl/FormatoGeneral.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -155,11 +157,24 @@ public:
     }
 
     // Signature lines, footer and closing rule, at fixed places on every page. The
-    // signature texts end with a blank: the system's own.
-    void pie()
+    // blank rules end with a blank: the system's own. A signature takes its rule's place;
+    // the approval and the verification code go on the free line below.
+    void pie(const TFirmasEstudio &firmas = {})
     {
-        texto(45, RenglonFirmas, QStringLiteral("Realizó:_________________________ "));
-        texto(225, RenglonFirmas, QStringLiteral("Revisó:_________________________ "));
+        const auto firma = [&](Significado s, const QString &etiqueta) -> std::optional<QString> {
+            if (const TFirma *f = firmas.con(s))
+                return etiqueta + QStringLiteral(" %1, %2").arg(f->nombre, f->fecha());
+            return std::nullopt;
+        };
+        texto(45, RenglonFirmas,
+              firma(Significado::Realizado, QStringLiteral("Realizó:")).value_or(QStringLiteral("Realizó:_________________________ ")));
+        texto(225, RenglonFirmas,
+              firma(Significado::Revisado, QStringLiteral("Revisó:")).value_or(QStringLiteral("Revisó:_________________________ ")));
+        if (!firmas.vacio()) {
+            if (const std::optional<QString> aprobado = firma(Significado::Aprobado, MensajesFirmas::AprobadoPor + u':'))
+                texto(45, RenglonFirmas + 1, *aprobado);
+            texto(225, RenglonFirmas + 1, MensajesFirmas::Codigo.arg(firmas.codigo));
+        }
         const QString &version = Textos::NombreProducto;
         l_.escribe(l_.anchoPagina() - l_.anchoTexto(version), RenglonPie * d_.AltoRenglon, version);
         regla(59 * d_.AltoRenglon);
@@ -189,13 +204,15 @@ TDisposicionPagina DibujaEncabezado(Lienzo &lienzo)
 // Each page's body: the header, everything of the page and its footer, on a page already
 // open; `pagina` and `paginas` number it within a job of several pages (0: one page).
 void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina = 0, int paginas = 0);
-void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0);
+void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0,
+                      const TFirmasEstudio &firmas = {});
 void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0);
 
-// The footer, then the page's number in a job of several pages.
-void Cierra(Pagina &p, int pagina, int paginas)
+// The footer (with a signed study's signatures on its results page), then the page's
+// number in a job of several pages.
+void Cierra(Pagina &p, int pagina, int paginas, const TFirmasEstudio &firmas = {})
 {
-    p.pie();
+    p.pie(firmas);
     if (paginas > 0)
         p.numero(pagina, paginas);
 }
@@ -240,7 +257,8 @@ void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagi
     Cierra(p, pagina, paginas);
 }
 
-void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas)
+void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                      const TFirmasEstudio &firmas)
 {
     const TEstudio &e = calculado.estudio;
     const TResultados &res = calculado.resultados;
@@ -293,7 +311,7 @@ void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pa
     p.nombresCompletos({p.entreRenglones(2 * m + 23, RenglonCamposEstudio),
                         p.entreRenglones(RenglonCamposEstudio + 5, RenglonFirmas)});
 
-    Cierra(p, pagina, paginas);
+    Cierra(p, pagina, paginas, firmas);
 }
 
 void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas)
@@ -336,10 +354,10 @@ void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
     lienzo.terminaDocumento();
 }
 
-void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado)
+void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
     lienzo.iniciaDocumento();
-    PaginaResultados(lienzo, calculado);
+    PaginaResultados(lienzo, calculado, 0, 0, firmas);
     lienzo.terminaDocumento();
 }
 
@@ -350,14 +368,14 @@ void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado)
     lienzo.terminaDocumento();
 }
 
-void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado)
+void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
     constexpr int Paginas = 3;
     lienzo.iniciaDocumento();
     PaginaInfoGeneral(lienzo, calculado.estudio, calculado.numeros.condiciones(), calculado.numeros.replicaciones(), 1,
                       Paginas);
     lienzo.nuevaPagina();
-    PaginaResultados(lienzo, calculado, 2, Paginas);
+    PaginaResultados(lienzo, calculado, 2, Paginas, firmas);
     lienzo.nuevaPagina();
     PaginaGrafica(lienzo, calculado, 3, Paginas);
     lienzo.terminaDocumento();

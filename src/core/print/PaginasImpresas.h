@@ -9,6 +9,7 @@
 
 #include "core/calc/EstudioCalculado.h"
 #include "core/print/Lienzo.h"
+#include "core/registro/Firma.h"
 #include "core/study/TEstudio.h"
 
 // Layout values measured once at the header size and used for the whole page:
@@ -30,13 +31,16 @@ TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo);
 // starts, when a count is not an integer or N or R exceeds 10.
 void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &estudio);
 
-// The results page of conditions 1..N.
-void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado);
+// The results page of conditions 1..N. A signed study's page carries, in place of the
+// blank "Realizó:" and "Revisó:" rules, the printed name and date of its "Realizado por"
+// and "Revisado por" signatures, and on the line below its "Aprobado por" and its
+// verification code; an unsigned one's is drawn exactly as ever.
+void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});
 
 // The interval plot page: the header, its title, the plot between lines 12 and 43, the
 // study's fields, signature lines and footer.
 void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado);
 
 // The three pages, information, results and plot, in one job, each with "Página n de 3"
-// in its footer.
-void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado);
+// in its footer; the results page with a signed study's signatures.
+void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});

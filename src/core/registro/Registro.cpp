@@ -51,6 +51,7 @@ TPlanGuardado Registro::planea(const TGuardado &g)
         p.huellaAntes = Sha256(*g.abierto);
         p.incorpora = !esEstado(p.huellaAntes);
         p.cambia = p.huellaAntes != p.huellaDespues;
+        p.firmas = estadoDe(p.huellaAntes).firmas;
         if (p.cambia)
             p.cambios = ComparaEstudios(LeeW07(*g.abierto), despues);
     } else {
@@ -63,9 +64,17 @@ TPlanGuardado Registro::planea(const TGuardado &g)
 QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
 {
     const TPlanGuardado p = planea(g);
+    const auto motivoSiFirmado = [&](const QList<TFirma> &firmas) {
+        if (p.cambia && !firmas.isEmpty() && g.motivo.trimmed().isEmpty())
+            throw ErrorAplicacion(MensajesFirmas::MotivoObligatorio);
+    };
+    motivoSiFirmado(p.firmas);
     QList<TEntradaNueva> nuevas;
     if (p.incorpora)
         nuevas << incorporacion(*g.abierto, g.rutaAbierto, g.version);
+    const QJsonObject detalles{{QStringLiteral("motivo"), g.motivo},
+                               {QStringLiteral("ruta"), g.ruta},
+                               {QStringLiteral("version"), g.version}};
     if (p.cambia) {
         TEntradaNueva n;
         n.accion = Acciones::Guardado;
@@ -73,16 +82,30 @@ QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
         n.contenido = p.huellaDespues;
         n.bytes = g.nuevo;
         n.cambios = p.cambios;
-        n.detalles = json({{QStringLiteral("motivo"), g.motivo},
-                           {QStringLiteral("ruta"), g.ruta},
-                           {QStringLiteral("version"), g.version}});
+        n.detalles = json(detalles);
         nuevas << n;
     }
 
     archivo.escribeTemporal();
     QList<TEntrada> anexadas;
     try {
-        anexadas = almacen_.anexa(nuevas);
+        anexadas = almacen_.anexaSegun([&](const QString &) {
+            if (!p.cambia || p.huellaAntes.isEmpty())
+                return nuevas;
+            // Read under the lock: a signature made since the plan is annulled too.
+            const QList<TFirma> firmas = estadoDe(p.huellaAntes).firmas;
+            if (firmas.isEmpty())
+                return nuevas;
+            motivoSiFirmado(firmas);
+            QJsonArray anuladas;
+            for (const TFirma &f : firmas)
+                anuladas.append(f.entrada);
+            QJsonObject conFirmas = detalles;
+            conFirmas.insert(QStringLiteral("firmas_anuladas"), anuladas);
+            QList<TEntradaNueva> conAnuladas = nuevas;
+            conAnuladas.back().detalles = json(conFirmas);
+            return conAnuladas;
+        });
     } catch (...) {
         archivo.descarta();
         throw;
@@ -216,12 +239,10 @@ std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &en
     return primera;
 }
 
-TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
+TEstadoArchivo Registro::estadoDe(const QString &h)
 {
-    cache_.clear();
-    const QString h = Sha256(bytes);
     TEstadoArchivo estado;
-    const QList<TEntrada> entradas = deContenido(h);
+    const QList<TEntrada> entradas = almacen_.entradasDeContenido(h);
     const TEntrada *ultimo = nullptr;
     for (const TEntrada &e : entradas)
         if (e.contenido == h && EsAccionDeEstado(e.accion))
@@ -244,6 +265,21 @@ TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
             estado.entrada = e;
             break;
         }
+    if (estado.situacion == Situacion::Registrado)
+        for (const TEntrada &e : entradas)
+            if (e.contenido == h && e.secuencia > ultimo->secuencia)
+                if (const std::optional<TFirma> f = FirmaDeEntrada(e))
+                    estado.firmas << *f;
+    return estado;
+}
+
+TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
+{
+    cache_.clear();
+    const QString h = Sha256(bytes);
+    TEstadoArchivo estado = estadoDe(h);
+    if (estado.situacion == Situacion::NoRegistrado)
+        return estado;
     QList<TEntrada> historia = linajeDe(h);
     if (estado.situacion == Situacion::VersionAnterior)
         historia.append(*estado.entrada);

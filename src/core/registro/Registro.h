@@ -13,6 +13,7 @@
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Textos.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/Firma.h"
 #include "core/study/TEstudio.h"
 
 #include <optional>
@@ -33,7 +34,10 @@ struct TPlanGuardado {
     bool incorpora = false; // the opened content is not a recorded state yet
     bool cambia = false;    // the content changes (a new study always does)
     QList<TCambio> cambios; // the fields and cells whose text changes
+    // The signatures of the opened state: a change annuls them, and needs a reason.
+    QList<TFirma> firmas;
     bool vacio() const { return !incorpora && !cambia; }
+    bool anulaFirmas() const { return cambia && !firmas.isEmpty(); }
 };
 
 // The file side of a recorded save. The record calls escribeTemporal, commits its
@@ -71,6 +75,9 @@ struct TEstadoArchivo {
     // The first entry of its history (and the links and contents it rests on) that
     // does not match.
     std::optional<TAlteracion> alteracion;
+    // Registrado: the signatures of this state, in the order made. A content recorded
+    // again after a change (back to earlier numbers) starts without any.
+    QList<TFirma> firmas;
 };
 
 class Registro {
@@ -82,7 +89,9 @@ public:
     // The save: the temporary file first, then the entries committed, then the file
     // replaced. A failure before the commit records nothing and leaves the old file;
     // a failed replacement after it is recorded too ("archivo no reemplazado") before
-    // its error is thrown again. Returns the entries recorded.
+    // its error is thrown again. A change of a signed state needs a reason (refused
+    // before the file is touched) and names the signatures it annuls. Returns the
+    // entries recorded.
     QList<TEntrada> guarda(const TGuardado &guardado, PasoArchivo &archivo);
 
     TEntrada registraEmision(const TEmision &emision);
@@ -92,6 +101,9 @@ public:
     std::optional<TEntrada> incorpora(const QByteArray &bytes, const QString &ruta);
 
     TEstadoArchivo verificaArchivo(const QByteArray &bytes);
+    // The same without checking the history's entries: the situation, its entry and
+    // its signatures.
+    TEstadoArchivo estadoDe(const QString &huella);
     // The whole chain; entradas receives the number of entries read.
     std::optional<TAlteracion> verificaRegistro(qint64 &entradas);
 

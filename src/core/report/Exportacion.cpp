@@ -1,6 +1,7 @@
 #include "core/report/Exportacion.h"
 #include "core/rtl/Conversiones.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -24,7 +25,7 @@ QString Campo(const QString &texto, QChar separador)
 }
 } // namespace
 
-QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado)
+QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
     const TEstudio &e = calculado.estudio;
     const TResultados &res = calculado.resultados;
@@ -50,7 +51,7 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
             {QStringLiteral("porcentajes"), porcentajes},
         });
     }
-    return QJsonObject{
+    QJsonObject objeto{
         {QStringLiteral("archivo"), archivo},
         {QStringLiteral("metodo"), e.emetodo},
         {QStringLiteral("analista"), e.eanalista},
@@ -67,6 +68,21 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
         {QStringLiteral("desv_est_total"), res.DesvEstTotal},
         {QStringLiteral("coef_var_total"), res.CoefVarTotal},
     };
+    if (!firmas.vacio()) {
+        QJsonArray lista;
+        for (const TFirma &f : firmas.firmas)
+            lista.append(QJsonObject{
+                {QStringLiteral("significado"), ClaveSignificado(f.significado)},
+                {QStringLiteral("nombre"), f.nombre},
+                {QStringLiteral("usuario"), f.usuario},
+                {QStringLiteral("fecha_hora"), QDateTime::fromString(f.instante, Qt::ISODateWithMs)
+                                                   .toOffsetFromUtc(f.desplazamiento)
+                                                   .toString(Qt::ISODate)},
+            });
+        objeto.insert(QStringLiteral("firmas"), lista);
+        objeto.insert(QStringLiteral("codigo_verificacion"), firmas.codigo);
+    }
+    return objeto;
 }
 
 QJsonObject ErrorJson(const QString &archivo, const QString &mensaje)
@@ -120,7 +136,7 @@ QByteArray InicioJson()
 
 QByteArray EstudioJson(const TEstudioExportado &e, bool primero)
 {
-    const QJsonObject objeto = e.calculado ? ResultadosJson(e.archivo, *e.calculado) : ErrorJson(e.archivo, e.error);
+    const QJsonObject objeto = e.calculado ? ResultadosJson(e.archivo, *e.calculado, e.firmas) : ErrorJson(e.archivo, e.error);
     const QByteArray suelto = QJsonDocument(objeto).toJson(QJsonDocument::Indented);
     QByteArray texto = primero ? QByteArray() : QByteArrayLiteral(",\n");
     texto.reserve(texto.size() + suelto.size() + suelto.count('\n') * 4);
@@ -177,12 +193,13 @@ const QList<TFormatoExportacion> &FormatosExportacion()
                         " los totales. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
                         " y el mensaje de error, y los demás siguen. El estado de salida es 0 si todos salieron bien"
                         " y 1 si no. Todos los archivos se procesan en un solo arranque del programa."),
-         QStringLiteral("Resultados para el sistema del laboratorio"), QStringLiteral("json"), false, true, EscribeJson, &PartesJson},
+         QStringLiteral("Resultados para el sistema del laboratorio"), QStringLiteral("json"), false, true, EscribeJson, &PartesJson,
+         true},
         {QStringLiteral("csv"),
          QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV para hoja de"
                         " cálculo, con el separador decimal del usuario."),
          QStringLiteral("escribe la misma tabla en la salida estándar."),
-         QStringLiteral("Resultados para hoja de cálculo"), QStringLiteral("csv"), true, false, EscribeCsv, nullptr},
+         QStringLiteral("Resultados para hoja de cálculo"), QStringLiteral("csv"), true, false, EscribeCsv, nullptr, false},
     };
     return formatos;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
+#include "core/registro/Firma.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -22,8 +23,11 @@
 // replicate as a percentage of its own time-zero replicate, in replicate order) and the
 // three totals. t and p_ajustado are null when the pooled variance is 0. Numbers are
 // doubles, which the JSON writer puts out in their shortest form that reads back to the
-// same double.
-QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado);
+// same double. A signed study adds firmas (per signature: significado, nombre, usuario,
+// fecha_hora in ISO 8601 with its offset) and codigo_verificacion; an unsigned one's
+// object is exactly as without a record.
+QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado,
+                           const TFirmasEstudio &firmas = {});
 
 // A study that could not be read, checked or computed: archivo and error, the message.
 QJsonObject ErrorJson(const QString &archivo, const QString &mensaje);
@@ -44,6 +48,7 @@ struct TEstudioExportado {
     QString archivo; // as given; empty for a study never saved
     std::optional<TEstudioCalculado> calculado;
     QString error;
+    TFirmasEstudio firmas; // none unless the record holds them for this content
 };
 
 // A file that is a sequence of studies written a study at a time, so that a long list
@@ -71,6 +76,8 @@ struct TFormatoExportacion {
     QByteArray (*escribe)(const QList<TEstudioExportado> &estudios);
     // With variosEstudios, the same bytes a study at a time; null when the format has no parts.
     const TEscritorPorPartes *porPartes;
+    // The writer puts out a signed study's signatures: the caller looks them up.
+    bool conFirmas;
 
     // The export dialog's filter: "<nombre> (*.<sufijo>)".
     QString filtro() const { return nombre + QStringLiteral(" (*.") + sufijo + QLatin1Char(')'); }
