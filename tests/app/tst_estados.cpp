@@ -223,13 +223,12 @@ private slots:
         const auto filas = FalloEntradaRejilla(QStringLiteral("3"), QStringLiteral("2"), e.stgdatos);
         QVERIFY(filas);
         QCOMPARE(filas->mensaje, QStringLiteral("El número de celdas para las replicaciones, no coincide con el número de replicas."));
-        // Leaving the grid: the first bad cell of the grid as laid out, empty before not a number.
+        // Leaving the grid: a value that is not a number stops it; empty cells never do.
         e.stgdatos.fijaCelda(2, 3, QStringLiteral("abc"));
-        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Algun dato capturado no es un valor numérico."));
-        e.stgdatos.fijaCelda(3, 1, QString());
-        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Algun dato capturado no es un valor numérico."));
         e.stgdatos.fijaCelda(1, 2, QString());
-        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Falta capturar algun dato "));
+        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Algun dato capturado no es un valor numérico."));
+        e.stgdatos.fijaCelda(2, 3, QString());
+        QVERIFY(!FalloSalidaRejilla(e.stgdatos));
     }
 
     void rejillaDispersa()

@@ -76,7 +76,8 @@ private slots:
         const double p[] = {0.440316031782943, 0.0137756010581771};
         for (int i = 0; i < 2; ++i) {
             const QJsonObject c = res[i].toObject();
-            QCOMPARE(c.size(), 11);
+            QCOMPARE(c.size(), 12);
+            QCOMPARE(c[QStringLiteral("estable_con_valor_exacto")].toBool(), c[QStringLiteral("estable")].toBool());
             QCOMPARE(c[QStringLiteral("condicion")].toString(), QStringLiteral("CondTiemp%1").arg(i + 1));
             const std::pair<const char *, double> numeros[] = {
                 {"media", r.Media[i + 1]}, {"dif_abs", r.DifAbs[i + 1]},   {"lic", r.LIC[i + 1]},

@@ -2,6 +2,7 @@
 // with a recording dialog service.
 #include "PrincipalDePrueba.h"
 #include "app/VentanaPrincipal.h"
+#include "core/files/ArchivoW07.h"
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "ui/study/VentanaEstudio.h"
@@ -853,6 +854,33 @@ private slots:
         QCOMPARE(m->estado(), QString());
         QTRY_VERIFY(!m->estudioActual());
         QCOMPARE(m->areaMdi()->subWindowList().size(), 0);
+    }
+
+    // Sí to the close question takes the save's road: an incomplete study is offered as a
+    // draft; No to that keeps the window open with its data.
+    void cerrarConBorrador()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("cierre.w07"));
+        Estudio f = nuevo();
+        diseña(f, QStringLiteral("2"), QStringLiteral("3"));
+        teclea(f, 1, 1, QStringLiteral("100"));
+        f->estudio();
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
+        d->respuestas.enqueue(Dialogos::Respuesta::No);
+        m->mnucloseClick();
+        const QStringList vistos = d->todo();
+        QCOMPARE(vistos.size(), 2);
+        QVERIFY(vistos[0].startsWith(QStringLiteral("Guardar archivo?|")));
+        QVERIFY(vistos[1].startsWith(QStringLiteral("Guardar borrador?|")));
+        QVERIFY(m->estudioActual());
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
+        d->archivos.enqueue(ruta);
+        m->mnucloseClick();
+        QTRY_VERIFY(!m->estudioActual());
+        QCOMPARE(AbreW07(ruta).stgdatos.celda(1, 1), QStringLiteral("100"));
     }
 
     void cerrarPorSuCajaConservaNuevoApagado()
