@@ -63,6 +63,12 @@ public:
         const QString pagina = QStringLiteral("Página %1 de %2").arg(paginas_).arg(total_);
         base_.escribe(base_.anchoPagina() - base_.anchoTexto(pagina), RenglonPie * d.AltoRenglon, pagina);
     }
+    // A page within a job is a page of the dossier as well.
+    void nuevaPagina() override
+    {
+        terminaDocumento();
+        iniciaDocumento();
+    }
     // Ends the document after its last page.
     void cierra()
     {
