@@ -13,6 +13,7 @@ PACKAGES=(
   xvfb xauth poppler-utils
   file gzip desktop-file-utils appstream libxml2-utils shared-mime-info man-db
   libqt6sql6-sqlite libqt6sql6-psql postgresql util-linux
+  libsodium-dev
 )
 
 missing=()

@@ -11,11 +11,19 @@
 #include <QTextStream>
 
 struct TFormatoExportacion;
+class FirmasDeLectura;
 
-int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores);
+// The report, the results page and the JSON of a study carry its signatures when firmas
+// finds them in the record (the study's bytes are read once, for both).
+int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores,
+                    FirmasDeLectura *firmas = nullptr);
 
-enum class PaginaPdf { InfoGeneral, Resultados, Grafica };
-int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &errores);
+// One page, or the three in one file. Every mode runs the completeness check first, so a
+// draft is refused with its message. The results page, alone or among the three, carries
+// the signatures firmas finds.
+enum class PaginaPdf { InfoGeneral, Resultados, Grafica, Todas };
+int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &errores,
+                FirmasDeLectura *firmas = nullptr);
 
 int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errores);
 
@@ -23,4 +31,4 @@ int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errore
 // Without variosEstudios the one file's failure goes to the error stream instead, with
 // status 1; with it every file is written and the status is 1 when any failed.
 int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
-                    QTextStream &errores);
+                    QTextStream &errores, FirmasDeLectura *firmas = nullptr);

@@ -10,9 +10,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace {
-// A failure's message on the error stream, status 1.
-int conMensaje(QTextStream &errores, const std::function<int()> &trabajo)
+int ConMensaje(QTextStream &errores, const std::function<int()> &trabajo)
 {
     try {
         return trabajo();
@@ -24,13 +22,14 @@ int conMensaje(QTextStream &errores, const std::function<int()> &trabajo)
     return 1;
 }
 
-// The study file's bytes as they are, once the reader has taken them for a study.
-QByteArray bytesDeEstudio(const QString &ruta)
+QByteArray BytesDeEstudio(const QString &ruta)
 {
     const QByteArray bytes = LeeBytes(ruta);
     LeeW07(bytes);
     return bytes;
 }
+
+namespace {
 
 // The message of a failure to read, full stop included.
 QString mensajeDe(const std::function<void()> &trabajo)
@@ -66,7 +65,7 @@ int porArchivo(const QStringList &archivos, QTextStream &salida,
     int estado = 0;
     for (const QString &archivo : archivos) {
         QByteArray bytes;
-        if (const QString fallo = mensajeDe([&] { bytes = bytesDeEstudio(archivo); }); !fallo.isNull()) {
+        if (const QString fallo = mensajeDe([&] { bytes = BytesDeEstudio(archivo); }); !fallo.isNull()) {
             salida << MensajesRegistro::ArchivoIlegible.arg(archivo, fallo) << Qt::endl;
             estado = 1;
             continue;
@@ -99,7 +98,7 @@ int registrar(Registro &registro, const QStringList &archivos, QTextStream &sali
 
 int historial(Registro &registro, const QString &archivo, QTextStream &salida, QTextStream &errores)
 {
-    const QList<TEntrada> linaje = registro.linaje(Sha256(bytesDeEstudio(archivo)));
+    const QList<TEntrada> linaje = registro.linaje(Sha256(BytesDeEstudio(archivo)));
     if (linaje.isEmpty()) {
         errores << MensajesRegistro::HistorialVacio.arg(archivo) << Qt::endl;
         return 1;
@@ -142,7 +141,7 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
                 << Qt::endl;
         return 2;
     }
-    return conMensaje(errores, [&] {
+    return ConMensaje(errores, [&] {
         const TDireccionRegistro d = LeeDireccionRegistro(DireccionElegida(direccion(lector)));
         if (lector.isSet(crear_))
             return registroCrear(d, salida);

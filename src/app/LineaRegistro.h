@@ -7,6 +7,14 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <functional>
+
+// Runs the work; a failure's message goes to the error stream, full stop included, and
+// gives status 1.
+int ConMensaje(QTextStream &errores, const std::function<int()> &trabajo);
+
+// The study file's bytes as they are, once the reader has taken them for a study.
+QByteArray BytesDeEstudio(const QString &ruta);
 
 class OpcionesRegistro {
 public:

@@ -14,6 +14,7 @@
 #include "core/study/ValidaCaptura.h"
 #include "ui/calc/VentanaDetalle.h"
 #include "ui/calc/VentanaResultados.h"
+#include "ui/comun/AjustePantalla.h"
 #include "ui/comun/Pistas.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/print/LienzoQt.h"
@@ -71,9 +72,6 @@ QLabel *nuevoPanel(QWidget *padre, const char *nombre, const QString &texto)
 const QString ClaveRecientes = QStringLiteral("archivos/recientes");
 const QString ClaveCarpeta = QStringLiteral("archivos/carpeta");
 
-// The size a child window was designed at, kept when it is added to the frame.
-constexpr char PropiedadTamanoDisenado[] = "tamanoDisenado";
-
 QString Texto(const char *utf8)
 {
     return QString::fromUtf8(utf8);
@@ -87,6 +85,7 @@ QString PistaDeEdicion(const char *nombre)
          : n == QLatin1String("EditRedoItem")  ? Pistas::Rehacer
          : n == QLatin1String("EditCutItem")   ? Pistas::Cortar
          : n == QLatin1String("EditCopyItem")  ? Pistas::Copiar
+         : n == QLatin1String("EditDeleteItem") ? Pistas::Borrar
                                                 : Pistas::Pegar;
 }
 
@@ -127,7 +126,8 @@ const DefinicionComando Comandos[] = {
      ContextoAyuda::Nuevo, [](VentanaPrincipal &m) { m.FileNew(); }},
     {"FileMenu", "FileOpenItem", "&Abrir...", Qt::CTRL | Qt::Key_A, "Archivo|Abre un archivo ya existente",
      ContextoAyuda::Abrir, [](VentanaPrincipal &m) { m.FileOpen(); }},
-    {"FileMenu", "mnuclose", "C&errar", {}, "Archivo|Cierra la ventana activa", ContextoAyuda::Cerrar,
+    // Ctrl+F4 closes the active child of any kind, as the command does.
+    {"FileMenu", "mnuclose", "C&errar", Qt::CTRL | Qt::Key_F4, "Archivo|Cierra la ventana activa", ContextoAyuda::Cerrar,
      [](VentanaPrincipal &m) { m.mnucloseClick(); }},
     {"FileMenu", "N2"},
     {"FileMenu", "FileSaveItem", "&Guardar", Qt::CTRL | Qt::Key_G, "Archivo|Guarda el archivo",
@@ -151,8 +151,9 @@ const DefinicionComando Comandos[] = {
 
     {"EditMenu", "EditUndoItem", "&Deshacer", {}, nullptr, ContextoAyuda::Deshacer, [](VentanaPrincipal &m) { m.EditUndo(); },
      QKeySequence::Undo},
-    {"EditMenu", "EditRedoItem", "&Rehacer", {}, nullptr, ContextoAyuda::Rehacer, [](VentanaPrincipal &m) { m.EditRedo(); },
-     QKeySequence::Redo},
+    // Ctrl+Y first, as the help names it, and the platform's Ctrl+Mayús+Z.
+    {"EditMenu", "EditRedoItem", "&Rehacer", Qt::CTRL | Qt::Key_Y, nullptr, ContextoAyuda::Rehacer,
+     [](VentanaPrincipal &m) { m.EditRedo(); }, QKeySequence::Redo},
     {"EditMenu", "N5"},
     {"EditMenu", "EditCutItem", "Cor&tar", {}, nullptr, ContextoAyuda::Cortar, [](VentanaPrincipal &m) { m.EditCut(); },
      QKeySequence::Cut},
@@ -160,6 +161,10 @@ const DefinicionComando Comandos[] = {
      QKeySequence::Copy},
     {"EditMenu", "EditPasteItem", "&Pegar", {}, nullptr, ContextoAyuda::Pegar, [](VentanaPrincipal &m) { m.EditPaste(); },
      QKeySequence::Paste},
+    // Supr itself belongs to the control with the cursor (a field deletes a character, the
+    // grid empties its selected cells); the menu shows it and runs it while open.
+    {"EditMenu", "EditDeleteItem", "&Borrar", Qt::Key_Delete, nullptr, ContextoAyuda::Borrar,
+     [](VentanaPrincipal &m) { m.EditDelete(); }},
 
     {"mnucalculos", "mnudunet", "Intervalo de &Confianza", {}, "Cálculos|Presenta lista de promedios y t de Dunnett",
      ContextoAyuda::IntervaloConfianza, [](VentanaPrincipal &m) { m.mnudunetClick(); }},
@@ -242,7 +247,9 @@ const char *const *AccionesDe(Grupo grupo)
     static const char *const comandosCalculo[] = {"mnudunet",   "mnuinforme",  "mnugrafica",
                                                   "mnudetalle", "mnuexportar", nullptr};
     // Undo and redo also wait for something to undo or redo (VentanaPrincipal::actualizaEdicion).
-    static const char *const edicion[] = {"EditMenu", "EditCutItem", "EditCopyItem", "EditPasteItem", nullptr};
+    static const char *const edicion[] = {"EditCutItem", "EditPasteItem", "EditDeleteItem", nullptr};
+    // Copy asks the active child window, whatever its kind.
+    static const char *const copia[] = {"EditMenu", "EditCopyItem", nullptr};
     static const char *const menuRegistro[] = {"mnuregistro", "mnuverificar", "mnuconfregistro", nullptr};
     static const char *const historial[] = {"mnuhistorial", nullptr};
     switch (grupo) {
@@ -256,6 +263,7 @@ const char *const *AccionesDe(Grupo grupo)
     case Grupo::MenuCalculos: return menuCalculos;
     case Grupo::ComandosCalculo: return comandosCalculo;
     case Grupo::Edicion: return edicion;
+    case Grupo::Copia: return copia;
     case Grupo::MenuRegistro: return menuRegistro;
     case Grupo::Historial: return historial;
     }
@@ -295,6 +303,8 @@ VentanaPrincipal::VentanaPrincipal(QWidget *parent)
     // The help window is made on first use; start-up only installs F1.
     ayuda_ = new Ayuda(this);
     qApp->installEventFilter(new FiltroAyuda(ayuda_, this));
+    // Every window and dialog within the screen, whatever its scale.
+    qApp->installEventFilter(new AjustePantalla(this));
     menuBar()->installEventFilter(this);
 }
 
@@ -324,10 +334,15 @@ void VentanaPrincipal::creaMenus()
             a = sub->menuAction();
         } else {
             a = menu->addAction(Texto(d.titulo));
-            if (d.atajo.key() != Qt::Key_unknown)
-                a->setShortcut(QKeySequence(d.atajo));
+            QList<QKeySequence> atajos;
             if (d.estandar != QKeySequence::UnknownKey)
-                a->setShortcuts(d.estandar);
+                atajos = QKeySequence::keyBindings(d.estandar);
+            // The command's own key comes first, so the menu shows it.
+            if (d.atajo.key() != Qt::Key_unknown && !atajos.contains(QKeySequence(d.atajo)))
+                atajos.prepend(QKeySequence(d.atajo));
+            a->setShortcuts(atajos);
+            if (d.atajo.key() == Qt::Key_Delete)
+                a->setShortcutContext(Qt::WidgetShortcut);
             const auto accion = d.accion;
             connect(a, &QAction::triggered, this, [this, accion] { ejecuta([this, accion] { accion(*this); }); });
         }
@@ -459,9 +474,13 @@ void VentanaPrincipal::creaLineaEstado()
     estadoPanel->setFixedWidth(108);
     panelRegistro = nuevoPanel(Panel1, "panelRegistro", MensajesRegistro::NoDisponible);
     panelRegistro->hide();
+    // "Borrador" while the study last opened or saved is a draft.
+    borradorPanel = nuevoPanel(Panel1, "borrador", QString());
+    borradorPanel->setFixedWidth(108);
     fila->addWidget(StatusLine);
     fila->addWidget(Paneld, 1);
     fila->addWidget(panelRegistro);
+    fila->addWidget(borradorPanel);
     fila->addWidget(estadoPanel);
 }
 
@@ -482,6 +501,9 @@ void VentanaPrincipal::ejecuta(const std::function<void()> &comando)
         comando();
     } catch (const ErrorAplicacion &e) {
         dialogos_->error(this, MensajeConPunto(e.mensaje()));
+        // A value that could not be read or computed: the analyst is taken to its cell.
+        if (e.celda() && ventanaEstudio_)
+            ventanaEstudio_->enfocaCelda(e.celda()->columna, e.celda()->fila);
     } catch (const std::exception &e) {
         dialogos_->error(this, MensajeConPunto(QString::fromLocal8Bit(e.what())));
     }
@@ -557,15 +579,28 @@ bool VentanaPrincipal::eventFilter(QObject *objeto, QEvent *evento)
 
 QMdiSubWindow *VentanaPrincipal::agregaHija(VentanaHija *ventana)
 {
-    // The study window's own closing runs estudioCerrado instead.
-    if (ventana != ventanaEstudio_)
+    // The study window's own closing runs estudioCerrado instead, and its own rows of
+    // the table make "Cerrar" and "Ventana" available.
+    const bool otra = ventana != ventanaEstudio_;
+    if (otra)
         connect(ventana, &VentanaHija::cerrada, this, &VentanaPrincipal::hijaCerrada);
+    ventana->fijaTamanoDisenado(ventana->size());
     const QSize tamano = ventana->size();
-    ventana->setProperty(PropiedadTamanoDisenado, tamano);
+    connect(ventana, &VentanaHija::tamanoDisenadoCambiado, this, [this, ventana] { ajustaHija(ventana); });
     QMdiSubWindow *activa = mdi_->activeSubWindow();
     const bool maximizada = activa && activa->isMaximized();
     QMdiSubWindow *sub = mdi_->addSubWindow(ventana);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+F4 is the frame's "Cerrar", whatever the child: the sub-window keeps its menu
+    // item without the key, so the two never compete for it.
+    if (QMenu *sistema = sub->systemMenu())
+        for (QAction *a : sistema->actions()) {
+            QList<QKeySequence> atajos = a->shortcuts();
+            if (atajos.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4)) > 0)
+                a->setShortcuts(atajos);
+        }
+    if (otra)
+        aplicaEvento(Evento::HijaAbierta);
     if (maximizada) {
         // The usual rule of a multiple-document frame: a new child opens maximised when
         // the active one is; placing it by hand would break the maximised state.
@@ -574,11 +609,13 @@ QMdiSubWindow *VentanaPrincipal::agregaHija(VentanaHija *ventana)
         return sub;
     }
     sub->show();
-    // The window's own size is its client area; the frame comes around it.
-    sub->resize(tamano + sub->size() - ventana->size());
-    const QSize libre = mdi_->viewport()->size() - sub->size();
+    // The window's own size is its client area; the frame comes around it. A window
+    // larger than the frame's area takes the area, and its contents scroll.
+    const QSize area = mdi_->viewport()->size();
+    sub->resize((tamano + sub->size() - ventana->size()).boundedTo(area));
+    const QSize libre = area - sub->size();
     if (ventana->colocacion() == VentanaHija::Colocacion::Centrada) {
-        // Centred in the frame's client area; a window larger than it starts at its corner.
+        // Centred in the frame's client area.
         sub->move(std::max(0, libre.width() / 2), std::max(0, libre.height() / 2));
     } else {
         // Cascaded from the corner, one caption lower per window, never beyond the area.
@@ -611,10 +648,14 @@ void VentanaPrincipal::conectaEstudio(VentanaEstudio *f)
 {
     connect(f, &VentanaEstudio::rejillaEntrada, this, [this] { aplicaEvento(Evento::EntradaRejilla); });
     connect(f, &VentanaEstudio::teclaUltimaCelda, this, [this] { aplicaEvento(Evento::TeclaUltimaCelda); });
+    connect(f, &VentanaEstudio::estudioCambiado, this, [this] { aplicaEvento(Evento::EstudioCambiado); });
     connect(f, &VentanaEstudio::calculoPedido, this, [this] { ejecuta([this] { mnudunetClick(); }); });
     connect(f, &VentanaEstudio::modificadoCambiado, this, [this](bool modificado) {
         estadoPanel->setText(modificado ? QStringLiteral("Modificado") : QString());
     });
+    connect(f, &VentanaEstudio::borradorCambiado, this,
+            [this](bool borrador) { borradorPanel->setText(borrador ? Mensajes::Borrador : QString()); });
+    borradorPanel->setText(f->borrador() ? Mensajes::Borrador : QString());
     connect(f, &VentanaEstudio::cerrada, this, [this, f] { estudioCerrado(f); });
     connect(f, &VentanaEstudio::edicionCambiada, this, &VentanaPrincipal::actualizaEdicion);
 }
@@ -637,6 +678,7 @@ void VentanaPrincipal::estudioCerrado(VentanaEstudio *ventana)
     if (ventanaEstudio_ == ventana) {
         ventanaEstudio_ = nullptr;
         estadoPanel->clear();
+        borradorPanel->clear();
         actualizaEdicion();
     }
 }
@@ -696,9 +738,8 @@ QList<QMdiSubWindow *> Arreglables(QMdiArea *area)
 QSize TamanoConMarco(const QMdiSubWindow *sub)
 {
     const QWidget *ventana = sub->widget();
-    const QSize disenado = ventana->property(PropiedadTamanoDisenado).toSize();
-    const QSize marco = sub->size() - ventana->size();
-    return (disenado.isValid() ? disenado : ventana->size()) + marco;
+    const auto *hija = qobject_cast<const VentanaHija *>(ventana);
+    return (hija ? hija->tamanoDisenado() : ventana->size()) + sub->size() - ventana->size();
 }
 
 // The height below which a tiled window is no longer usable: its caption and a few lines.
@@ -715,7 +756,7 @@ void VentanaPrincipal::WindowTile()
     // and then the frame scrolls. The windows' own contents scroll inside them.
     const QRect area = mdi_->contentsRect();
     const int n = int(visibles.size());
-    const int alto = std::max(area.height() / n, AltoMinimoMosaico);
+    const int alto = std::min(std::max(area.height() / n, AltoMinimoMosaico), area.height());
     // Windows taller than the area in all leave room for the area's scroll bar.
     const int ancho = area.width() - (alto * n > area.height() ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0);
     for (int i = 0; i < n; ++i) {
@@ -733,22 +774,41 @@ void VentanaPrincipal::WindowCascade()
         return;
     QMdiSubWindow *activa = mdi_->activeSubWindow();
     // Each window at its designed size, one caption lower and further right than the one
-    // before; back to the corner when the next corner would leave the area. Where the
-    // area is smaller than a window, the frame scrolls.
+    // before; back to the corner when the next corner would leave the area. A window
+    // larger than what is left of the area takes what is left, and its contents scroll.
     const QRect area = mdi_->viewport()->rect();
     QPoint esquina(0, 0);
     for (QMdiSubWindow *sub : visibles) {
         sub->showNormal();
         const QSize tamano = TamanoConMarco(sub);
         const int paso = sub->height() - sub->widget()->height(); // the caption and frame
-        if (esquina.x() > area.width() - paso || esquina.y() > area.height() - paso)
+        // Less than two thirds of the window's size left: start again at the corner.
+        const QSize cabe = area.size() - QSize(esquina.x(), esquina.y());
+        const QSize necesario = tamano.boundedTo(area.size()) * 2 / 3;
+        if (esquina.x() > area.width() - paso || esquina.y() > area.height() - paso
+            || cabe.width() < necesario.width() || cabe.height() < necesario.height())
             esquina = QPoint(0, 0);
-        sub->setGeometry(QRect(esquina, tamano));
+        sub->setGeometry(QRect(esquina, tamano.boundedTo(area.size() - QSize(esquina.x(), esquina.y()))));
         sub->raise();
         esquina += QPoint(paso, paso);
     }
     if (activa)
         mdi_->setActiveSubWindow(activa);
+}
+
+void VentanaPrincipal::ajustaHija(VentanaHija *ventana)
+{
+    auto *sub = qobject_cast<QMdiSubWindow *>(ventana->parentWidget());
+    if (!sub || sub->isMaximized() || sub->isMinimized())
+        return;
+    // The new size where the area allows, the window moved back inside it if it grew out.
+    const QRect area = mdi_->viewport()->rect();
+    const QSize tamano = TamanoConMarco(sub).boundedTo(area.size());
+    QRect r(sub->pos(), tamano);
+    r.moveRight(std::min(r.right(), area.right()));
+    r.moveBottom(std::min(r.bottom(), area.bottom()));
+    r.moveTopLeft(QPoint(std::max(r.left(), 0), std::max(r.top(), 0)));
+    sub->setGeometry(r);
 }
 
 bool VentanaPrincipal::ValidaCaptura()
@@ -759,6 +819,16 @@ bool VentanaPrincipal::ValidaCaptura()
     const auto fallo = PrimerFalloCaptura(ventanaEstudio_->estudio());
     if (!fallo)
         return true;
+    // Values typed so far are worth keeping: a study refused only for empty data cells
+    // is saved as a draft when the analyst says so.
+    if (FaltanDatos(*fallo)) {
+        if (dialogos_->pregunta(this, Mensajes::PreguntaBorrador.arg(fallo->mensaje), Mensajes::TituloPreguntaBorrador)
+            == Dialogos::Respuesta::Si)
+            return true;
+        ErrorCaptura = 1;
+        ventanaEstudio_->enfoca(fallo->control);
+        return false;
+    }
     muestraFalloCaptura(*fallo);
     return false;
 }
@@ -900,15 +970,19 @@ bool VentanaPrincipal::FileSave()
     if (!ValidaCaptura())
         return false;
     const std::optional<QString> archivo = ventanaEstudio_->estudio().archivo;
+    // A study never saved goes on as "Guardar como...", checked (and asked) once.
     if (!archivo)
-        return FileSaveAs();
+        return guardaComo();
     return escribe(*archivo);
 }
 
 bool VentanaPrincipal::FileSaveAs()
 {
-    if (!ValidaCaptura())
-        return false;
+    return ValidaCaptura() && guardaComo();
+}
+
+bool VentanaPrincipal::guardaComo()
+{
     // The save dialog proposes the study's file, or "Nuevo" for a study never saved.
     const auto elegido = dialogos_->archivoGuardar(this, Textos::TituloGuardarComo,
                                                    {{Textos::FiltroW07, QStringLiteral("w07")}},
@@ -985,6 +1059,12 @@ void VentanaPrincipal::EditPaste()
         ventanaEstudio_->pega();
 }
 
+void VentanaPrincipal::EditDelete()
+{
+    if (ventanaEstudio_)
+        ventanaEstudio_->borra();
+}
+
 void VentanaPrincipal::actualizaEdicion()
 {
     const bool edicion = En(estados_, Grupo::Edicion) && ventanaEstudio_;
@@ -1045,7 +1125,7 @@ void VentanaPrincipal::mnuexportarClick()
     if (!elegido)
         return;
     const TFormatoExportacion *formato = formatos.value(elegido->tipo, formatos.front());
-    const QByteArray bytes = formato->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}}});
+    const QByteArray bytes = formato->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}, {}}});
     {
         CursorEspera espera;
         GuardaBytes(bytes, elegido->ruta);

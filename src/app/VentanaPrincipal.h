@@ -66,8 +66,9 @@ public:
     // The status line's modified mark as shown: "Modificado" or empty.
     QString estado() const;
 
-    // The completeness check on the current study: true when it passed. ErrorCaptura
-    // keeps the outcome (1: a fault was reported).
+    // The completeness check before a save: true when it passed, or when it failed only
+    // for empty data cells and the analyst chose to save a draft. ErrorCaptura keeps the
+    // outcome (1: the study was not saved for a fault, shown or declined as a draft).
     bool ValidaCaptura();
     unsigned char ErrorCaptura = 0;
 
@@ -99,6 +100,7 @@ public:
     void mnuhistorialClick();
     void mnuverificarClick();
     void mnuconfregistroClick();
+    void EditDelete();
 
     // The recent studies, newest first (QSettings).
     QStringList recientes() const;
@@ -146,6 +148,8 @@ private:
     bool puedeAbrir() const;
     // Adds a child window to the frame where it asks to be placed, and shows it.
     QMdiSubWindow *agregaHija(VentanaHija *ventana);
+    // A child that asked for another size gets it where the area allows.
+    void ajustaHija(VentanaHija *ventana);
 
     void creaMenus();
     void creaBarraRapida();
@@ -163,6 +167,8 @@ private:
     void muestraFalloCaptura(const FalloCaptura &fallo);
     // Another child window (results, report) has closed.
     void hijaCerrada();
+    // The save dialog and the write, once the check has passed.
+    bool guardaComo();
     // Writes the current study through the record, with the reasons dialog when it
     // changes a recorded state; the mark is cleared only when the file is complete.
     // False when the reasons dialog was cancelled (nothing written).
@@ -187,6 +193,7 @@ private:
     QLabel *Paneld = nullptr;
     QLabel *estadoPanel = nullptr;         // the "estado" panel
     QLabel *panelRegistro = nullptr;       // "Registro no disponible", shown only then
+    QLabel *borradorPanel = nullptr;       // "Borrador" for a study opened or saved as a draft
     QPointer<VentanaEstudio> ventanaEstudio_;
     // The study window's content as last opened or saved, and its file: what a save
     // changes, for the record. None for a study never saved.

@@ -1,6 +1,7 @@
 // main(): the command line decides between the window and one of the batch modes,
 // which need no display.
 #include "app/LineaComandos.h"
+#include "app/LineaFirmas.h"
 #include "app/LineaRegistro.h"
 #include "app/VentanaPrincipal.h"
 #include "app/Traducciones.h"
@@ -16,7 +17,9 @@
 
 namespace {
 enum class Modo {
-    Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, SvgGrafica, Exportacion, Registro, Error
+    Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, PdfTodas, SvgGrafica, Exportacion, Registro,
+    Firmas,
+    Error
 };
 
 struct Opciones {
@@ -34,6 +37,10 @@ struct Opciones {
     QCommandLineOption pdfGrafica{QStringLiteral("pdf-grafica"),
                                   QStringLiteral("Imprime la página de la gráfica de intervalos del estudio en el archivo PDF."),
                                   QStringLiteral("PDF")};
+    QCommandLineOption pdfTodas{QStringLiteral("pdf-todas"),
+                                QStringLiteral("Imprime las tres páginas del estudio (información general, resultados y"
+                                               " gráfica) en un solo archivo PDF."),
+                                QStringLiteral("PDF")};
     QCommandLineOption svgGrafica{QStringLiteral("svg-grafica"),
                                   QStringLiteral("Dibuja la gráfica de intervalos del estudio en el archivo SVG."),
                                   QStringLiteral("SVG")};
@@ -45,6 +52,7 @@ struct Opciones {
         return lista;
     }();
     OpcionesRegistro registro;
+    OpcionesFirmas firmas;
 
     void describe(QCommandLineParser &p) const
     {
@@ -53,9 +61,10 @@ struct Opciones {
             + QStringLiteral(".\nSin opciones abre la ventana del programa, con el estudio indicado si lo hay.\n"
                              "Estado de salida: 0 bien; 1 el estudio no se pudo leer, comprobar o calcular;"
                              " 2 la línea de órdenes no se entiende."));
-        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, svgGrafica});
+        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, pdfTodas, svgGrafica});
         p.addOptions(exportaciones);
         registro.agrega(p);
+        firmas.agrega(p);
         p.addPositionalArgument(QStringLiteral("archivo"),
                                 QStringLiteral("Estudio (.w07). Un nombre que empieza por «-» va después de «--»."),
                                 QStringLiteral("[archivo]"));
@@ -68,7 +77,7 @@ struct Opciones {
         const std::pair<const QCommandLineOption &, Modo> modos[] = {
             {ayuda, Modo::Ayuda},     {version, Modo::Version},        {informe, Modo::Informe},
             {pdfInfo, Modo::PdfInfo}, {pdfResultados, Modo::PdfResultados},
-            {pdfGrafica, Modo::PdfGrafica}, {svgGrafica, Modo::SvgGrafica},
+            {pdfGrafica, Modo::PdfGrafica}, {pdfTodas, Modo::PdfTodas},       {svgGrafica, Modo::SvgGrafica},
         };
         Modo elegido = Modo::Ventana;
         const TFormatoExportacion *formato = nullptr;
@@ -90,6 +99,10 @@ struct Opciones {
             if (registro.varios(p) || !elige(Modo::Registro))
                 return {Modo::Error, nullptr};
         }
+        if (firmas.pedido(p)) {
+            if (firmas.varios(p) || !elige(Modo::Firmas))
+                return {Modo::Error, nullptr};
+        }
         return {elegido, formato};
     }
 };
@@ -109,7 +122,8 @@ int main(int argc, char *argv[])
         entendido ? opciones.modo(lector) : std::pair<Modo, const TFormatoExportacion *>{Modo::Error, nullptr};
 
     std::unique_ptr<QCoreApplication> app;
-    if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::SvgGrafica) {
+    if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::PdfTodas
+        || modo == Modo::SvgGrafica || (modo == Modo::Firmas && opciones.firmas.expediente(lector))) {
         // Fonts and the PDF and SVG writers need no display: the offscreen platform serves.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -128,6 +142,8 @@ int main(int argc, char *argv[])
     QTextStream salida(stdout);
     QTextStream errores(stderr);
     const QStringList archivos = lector.positionalArguments();
+    // The modes that only read show a signed study's signatures from the record in force.
+    FirmasDeLectura firmas(opciones.registro.direccion(lector), errores);
     const auto unArchivo = [&](const std::function<int(const QString &)> &trabajo) {
         if (archivos.size() != 1) {
             errores << Mensajes::IndiqueArchivo << Qt::endl;
@@ -148,18 +164,22 @@ int main(int argc, char *argv[])
         salida << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     case Modo::Informe:
-        return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores); });
+        return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores, &firmas); });
     case Modo::PdfInfo:
         return unArchivo([&](const QString &archivo) {
             return PaginaEnPdf(PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, errores);
         });
     case Modo::PdfResultados:
         return unArchivo([&](const QString &archivo) {
-            return PaginaEnPdf(PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, errores);
+            return PaginaEnPdf(PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, errores, &firmas);
         });
     case Modo::PdfGrafica:
         return unArchivo([&](const QString &archivo) {
             return PaginaEnPdf(PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, errores);
+        });
+    case Modo::PdfTodas:
+        return unArchivo([&](const QString &archivo) {
+            return PaginaEnPdf(PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, errores, &firmas);
         });
     case Modo::SvgGrafica:
         return unArchivo([&](const QString &archivo) {
@@ -170,9 +190,11 @@ int main(int argc, char *argv[])
             errores << Mensajes::IndiqueArchivo << Qt::endl;
             return 2;
         }
-        return ExportaEnSalida(*formato, archivos, salida, errores);
+        return ExportaEnSalida(*formato, archivos, salida, errores, formato->conFirmas ? &firmas : nullptr);
     case Modo::Registro:
         return opciones.registro.ejecuta(lector, salida, errores);
+    case Modo::Firmas:
+        return opciones.firmas.ejecuta(lector, opciones.registro.direccion(lector), salida, errores);
     case Modo::Ventana:
         break;
     }

@@ -35,6 +35,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
@@ -192,12 +193,16 @@ private slots:
         m->mnucloseClick();
         QTRY_VERIFY(!m->estudioActual());
         QCOMPARE(hijas<VentanaResultados>(m).size(), 2);
-        QVERIFY(m.FileNewItem->isEnabled() && !m.mnuclose->isEnabled() && !m.WindowTileItem->isEnabled());
-        // A results window closing while another remains changes nothing.
+        // "Cerrar" and "Ventana" stay for the results windows.
+        QVERIFY(m.FileNewItem->isEnabled() && m.mnuclose->isEnabled() && m.WindowTileItem->isEnabled());
+        // A results window closing while another remains changes nothing; "Cerrar"
+        // closes the active one, whatever its kind.
         m.FileNewItem->setEnabled(false);
-        hijas<VentanaResultados>(m).front()->parentWidget()->close();
+        m->areaMdi()->setActiveSubWindow(m->areaMdi()->subWindowList().front());
+        m.mnuclose->trigger();
         QTRY_COMPARE(hijas<VentanaResultados>(m).size(), 1);
         QVERIFY(!m.FileNewItem->isEnabled());
+        QVERIFY(m.mnuclose->isEnabled());
         // The last one brings back the state with no child window.
         hijas<VentanaResultados>(m).front()->parentWidget()->close();
         QTRY_COMPARE(m->areaMdi()->subWindowList().size(), 0);
@@ -223,10 +228,14 @@ private slots:
         m->mnuinformeClick();
         QMdiSubWindow *otro = m->areaMdi()->activeSubWindow();
         QVERIFY(!otro->isMaximized());
-        QCOMPARE(otro->widget()->size(), QSize(640, 400));
+        // Its designed size where the frame's area allows.
+        const QSize marco = otro->size() - otro->widget()->size();
+        const QSize disenado = static_cast<VentanaInforme *>(otro->widget())->tamanoDisenado();
+        QCOMPARE(disenado.height(), 400);
+        QCOMPARE(otro->size(), (disenado + marco).boundedTo(m->areaMdi()->viewport()->size()));
     }
 
-    // Cascade keeps every window at its designed size, each one caption further; tile
+    // Cascade keeps every window at its designed size within the area, each one caption further; tile
     // gives each the frame's width and a usable height, the frame scrolling beyond it.
     void cascadaYMosaico()
     {
@@ -235,10 +244,13 @@ private slots:
         m->mnuinformeClick();
         const auto ventanas = m->areaMdi()->subWindowList(QMdiArea::CreationOrder);
         QCOMPARE(ventanas.size(), 3);
-        const QList<QSize> disenados{QSize(624, 369), QSize(910, 602), QSize(640, 400)};
+        const QList<QSize> disenados{QSize(624, 369), QSize(910, 602), hijas<VentanaInforme>(m).front()->tamanoDisenado()};
         m->WindowCascade();
         for (int i = 0; i < ventanas.size(); ++i) {
-            QCOMPARE(ventanas[i]->widget()->size(), disenados[i]);
+            // The designed size where what is left of the area allows.
+            const QSize marco = ventanas[i]->size() - ventanas[i]->widget()->size();
+            const QSize queda = m->areaMdi()->viewport()->size() - QSize(ventanas[i]->x(), ventanas[i]->y());
+            QCOMPARE(ventanas[i]->size(), (disenados[i] + marco).boundedTo(queda));
             if (i > 0) {
                 QVERIFY(ventanas[i]->x() > ventanas[i - 1]->x());
                 QVERIFY(ventanas[i]->y() > ventanas[i - 1]->y());
@@ -267,7 +279,7 @@ private slots:
         QTest::keyClick(medias, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("CONDICIÓN DE ALMACENAJE\tMEDIA ARITMÉTICA\tDIF. ABS\tLIC\r\n"
-                                "            TIEMPO CERO\t100\t\t\r\n"
+                                "TIEMPO CERO\t100\t\t\r\n"
                                 "CondTiemp1\t99\t1\t-3.47398"));
         auto *dispersion = Hijo<QTableWidget>(r, "stginterv");
         dispersion->setFocus();
@@ -406,6 +418,26 @@ private slots:
         QVERIFY(m.FileNewItem->isEnabled() && m.FileOpenItem->isEnabled());
     }
 
+    // Ten conditions of 100-character names: at any window size, down to 300 × 200, the
+    // intervals are drawn (the window scrolls), and each name is cut to its share.
+    void graficaConNombresLargos()
+    {
+        TEstudio e = EstudioDePrueba(10, 3, [](int c, int f) { return QString::number(100 - c * 0.7 + f * 0.3); });
+        for (int i = 1; i <= 10; ++i)
+            e.stgdatos.fijaCelda(TRejilla::ColumnaCondicion(i), 0,
+                                 QStringLiteral("Condición %1: 40 °C / 75 % HR, frasco ámbar cerrado, ").arg(i).leftJustified(100, QLatin1Char('x')));
+        VentanaGrafica g(CalculaEstudio(e));
+        g.show();
+        for (const QSize tamano : {QSize(300, 200), QSize(500, 350), QSize(1200, 800)}) {
+            g.resize(tamano);
+            QCoreApplication::processEvents();
+            const QImage imagen = g.superficie()->grab().toImage();
+            QVERIFY(imagen.width() <= std::max(tamano.width(), 300));
+            const int pixeles = PixelesDe(imagen, ColorEstable) + PixelesDe(imagen, ColorInestable);
+            QVERIFY2(pixeles > 10 * 20, qPrintable(QStringLiteral("%1 at %2×%3").arg(pixeles).arg(tamano.width()).arg(tamano.height())));
+        }
+    }
+
     // The export writes the CSV of the user's separator where the dialog says,
     // proposing the study's name; cancelled, it writes nothing; the checks and the
     // file errors speak as for a save.
@@ -478,12 +510,99 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(hijas<VentanaInforme>(m).size(), 2);
         // A key closes one; a mouse button in the text closes the other.
-        QTest::keyClick(Hijo<QPlainTextEdit>(informes[0], "mminforme"), Qt::Key_Down);
+        QTest::keyClick(Hijo<QPlainTextEdit>(informes[0], "mminforme"), Qt::Key_Escape);
         QTRY_COMPARE(hijas<VentanaInforme>(m).size(), 1);
         QCOMPARE(hijas<VentanaInforme>(m).front(), informes[1]);
         QTest::mouseClick(Hijo<QPlainTextEdit>(informes[1], "mminforme")->viewport(), Qt::RightButton);
         QTRY_COMPARE(hijas<VentanaInforme>(m).size(), 0);
         QVERIFY(m->estudioActual());
+    }
+
+    // The keys that move through the report scroll it, as the wheel does; its lines are
+    // whole, in a fixed-pitch face.
+    void informeSeLeeConElTeclado()
+    {
+        QVERIFY(abre());
+        m->mnuinformeClick();
+        VentanaInforme *inf = hijas<VentanaInforme>(m).front();
+        auto *memo = Hijo<QPlainTextEdit>(inf, "mminforme");
+        QVERIFY(QFontInfo(memo->font()).fixedPitch());
+        QCOMPARE(memo->document()->blockCount(), inf->lineas().size());
+        int linea = 0;
+        for (const QString &l : inf->lineas())
+            linea = std::max(linea, memo->fontMetrics().horizontalAdvance(l));
+        QVERIFY(inf->tamanoDisenado().width() > linea);
+        QScrollBar *barra = memo->verticalScrollBar();
+        QVERIFY(barra->maximum() > 0);
+        QTest::keyClick(memo, Qt::Key_PageDown);
+        QVERIFY(barra->value() > 0);
+        QTest::keyClick(memo, Qt::Key_End);
+        QCOMPARE(barra->value(), barra->maximum());
+        QTest::keyClick(memo, Qt::Key_Up);
+        QCOMPARE(barra->value(), barra->maximum() - barra->singleStep());
+        QTest::keyClick(memo, Qt::Key_PageUp);
+        QTest::keyClick(memo, Qt::Key_Home);
+        QCOMPARE(barra->value(), 0);
+        QTest::keyClick(memo, Qt::Key_Down);
+        QCOMPARE(barra->value(), barra->singleStep());
+        const QPoint centro = memo->viewport()->rect().center();
+        QWheelEvent rueda(centro, memo->viewport()->mapToGlobal(centro), {}, QPoint(0, -120), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(memo->viewport(), &rueda);
+        QVERIFY(barra->value() > barra->singleStep());
+        QCoreApplication::processEvents();
+        QCOMPARE(hijas<VentanaInforme>(m).size(), 1);
+    }
+    void informeSeCierraConOtraTecla_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("una letra") << int(Qt::Key_X);
+        QTest::newRow("espacio") << int(Qt::Key_Space);
+    }
+    void informeSeCierraConOtraTecla()
+    {
+        QFETCH(int, tecla);
+        QVERIFY(abre());
+        m->mnuinformeClick();
+        QTest::keyClick(Hijo<QPlainTextEdit>(hijas<VentanaInforme>(m).front(), "mminforme"), Qt::Key(tecla));
+        QTRY_COMPARE(hijas<VentanaInforme>(m).size(), 0);
+    }
+
+    // A value that cannot be read or computed: the message as ever, then the study window
+    // in front on "Captura Datos", the cursor on the failing cell.
+    void cursorEnLaCeldaQueFalla_data()
+    {
+        QTest::addColumn<QPoint>("celda");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("texto") << QPoint(3, 2) << "abc" << "'abc' is not a valid floating point value.";
+        QTest::newRow("cero en tiempo cero") << QPoint(1, 3) << "0" << "Floating point division by zero.";
+        QTest::newRow("desbordamiento") << QPoint(2, 2) << "1e300" << "Floating point overflow.";
+    }
+    void cursorEnLaCeldaQueFalla()
+    {
+        QFETCH(QPoint, celda);
+        QFETCH(QString, valor);
+        QFETCH(QString, mensaje);
+        Estudio f = abre();
+        m->mnuinformeClick(); // a window in front of the study's
+        QMdiSubWindow *informe = m->areaMdi()->activeSubWindow();
+        TEstudio e = f->estudio();
+        e.stgdatos.fijaCelda(celda.x(), celda.y(), valor);
+        f->cargaEstudio(e);
+        f.Thojas->setCurrentIndex(0);
+        m->areaMdi()->setActiveSubWindow(informe);
+        QVERIFY(qobject_cast<VentanaInforme *>(m->areaMdi()->activeSubWindow()->widget()));
+        d->todo();
+        m->ejecuta([this] { m->mnudunetClick(); });
+        QCOMPARE(d->todo(), QStringList{mensaje});
+        QCOMPARE(m->areaMdi()->activeSubWindow()->widget(), f.ventana);
+        QCOMPARE(f.Thojas->currentIndex(), 1);
+        QCOMPARE(f.stgdatos->currentIndex().column(), celda.x());
+        QCOMPARE(f.stgdatos->currentIndex().row(), celda.y());
+        QVERIFY(f.stgdatos->hasFocus() || f.stgdatos->editorAbierto());
     }
 
     void guardarComoYGuardar()
@@ -581,7 +700,8 @@ private slots:
         QVERIFY(!m.FileNewItem->isEnabled() && !m.FileOpenItem->isEnabled());
         QVERIFY(m.mnuclose->isEnabled() && m.PrintLasser->isEnabled() && m.mnudunet->isEnabled());
         QVERIFY(m.WindowTileItem->isEnabled() && f.pmnudunet->isEnabled());
-        QVERIFY(!m.FileSaveItem->isEnabled() && !m.mnucalculos->menuAction()->isEnabled());
+        // An opened study can be saved and computed before the grid is entered.
+        QVERIFY(m.FileSaveItem->isEnabled() && m.mnucalculos->menuAction()->isEnabled());
         // With a study open, another file (a drop, the command line) is not opened.
         m->abreArchivo(Trabajado);
         QCOMPARE(m->areaMdi()->subWindowList().size(), 1);
@@ -711,10 +831,10 @@ private slots:
 
     void letraDeMenuDeshabilitado()
     {
-        // "&Ventana" is disabled with a new study: Alt+V reaches "Número de &valoraciones".
+        // Alt+V in the study window reaches "Número de &valoraciones", not "&Ventana".
         m->FileNew();
         Estudio f = m->estudioActual();
-        QVERIFY(f && !m.WindowMenu->menuAction()->isEnabled());
+        QVERIFY(f && m.WindowMenu->menuAction()->isEnabled());
         QTRY_VERIFY(f.emetodo->hasFocus());
         QTest::keyClick(f.emetodo, Qt::Key_V, Qt::AltModifier);
         QVERIFY(f.ereplica->hasFocus());

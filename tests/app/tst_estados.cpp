@@ -33,16 +33,18 @@ private slots:
     {
         QTest::addColumn<Evento>("evento");
         QTest::addColumn<QString>("esperada");
-        // Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, Cálculos, Cálculo, Edición,
+        // Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, Cálculos, Cálculo, Edición, Copia,
         // Registro, Historial
-        QTest::newRow("al inicio") << Evento::AlInicio << "SSNNNNNNNNSN";
-        QTest::newRow("despues de Nuevo") << Evento::DespuesDeNuevo << "NNSNN....S.S";
-        QTest::newRow("estudio leido") << Evento::EstudioLeido << "NNSNNSS.SS.S";
-        QTest::newRow("entrada a la rejilla") << Evento::EntradaRejilla << "...SS..S....";
-        QTest::newRow("tecla en la ultima celda") << Evento::TeclaUltimaCelda << ".....S..S...";
-        QTest::newRow("cierra el estudio") << Evento::VentanaEstudioCerrada << "...NNN..NN.N";
-        QTest::newRow("cierra la ultima ventana") << Evento::UltimaVentanaCerrada << "SSNNNNN..N.N";
-        QTest::newRow("Cerrar sobre el estudio") << Evento::ComandoCerrarEstudio << "SSNNNNN.NN.N";
+        QTest::newRow("al inicio") << Evento::AlInicio << "SSNNNNNNNNNSN";
+        QTest::newRow("despues de Nuevo") << Evento::DespuesDeNuevo << "NNSNN.SS.SS.S";
+        QTest::newRow("estudio leido") << Evento::EstudioLeido << "NNSSSSSSSSS.S";
+        QTest::newRow("entrada a la rejilla") << Evento::EntradaRejilla << "...SS..S.....";
+        QTest::newRow("tecla en la ultima celda") << Evento::TeclaUltimaCelda << ".....S..S....";
+        QTest::newRow("cierra el estudio") << Evento::VentanaEstudioCerrada << "...NNN..NN..N";
+        QTest::newRow("cierra la ultima ventana") << Evento::UltimaVentanaCerrada << "SSNNNNN..NN.N";
+        QTest::newRow("Cerrar sobre el estudio") << Evento::ComandoCerrarEstudio << "SS.NNN..NN..N";
+        QTest::newRow("estudio cambiado") << Evento::EstudioCambiado << "...SS........";
+        QTest::newRow("otra ventana abierta") << Evento::HijaAbierta << "..S...S...S..";
     }
     void filas()
     {
@@ -62,13 +64,32 @@ private slots:
 
     void secuenciaLeidoYEntrada()
     {
+        // An opened study can be saved and computed before the grid is entered.
         EstadoGrupos e = AplicaFila({}, Evento::AlInicio);
         e = AplicaFila(e, Evento::EstudioLeido);
         QVERIFY(En(e, Grupo::ComandosCalculo));
-        QVERIFY(!En(e, Grupo::MenuCalculos)); // items on, menu still off until the grid is entered
-        e = AplicaFila(e, Evento::EntradaRejilla);
         QVERIFY(En(e, Grupo::MenuCalculos));
         QVERIFY(En(e, Grupo::Guardar));
+    }
+
+    void ventanasSinEstudio()
+    {
+        // A new study's results window: "Ventana" and "Cerrar" on; closing the study
+        // leaves them on for the results, and the last window's closing turns them off.
+        EstadoGrupos e = AplicaFila({}, Evento::AlInicio);
+        e = AplicaFila(e, Evento::DespuesDeNuevo);
+        QVERIFY(En(e, Grupo::Ventana));
+        e = AplicaFila(e, Evento::HijaAbierta);
+        e = AplicaFila(e, Evento::ComandoCerrarEstudio);
+        QVERIFY(En(e, Grupo::Cerrar));
+        QVERIFY(En(e, Grupo::Ventana));
+        QVERIFY(En(e, Grupo::Copia));
+        QVERIFY(!En(e, Grupo::Edicion));
+        QVERIFY(!En(e, Grupo::Guardar));
+        e = AplicaFila(e, Evento::UltimaVentanaCerrada);
+        QVERIFY(!En(e, Grupo::Cerrar));
+        QVERIFY(!En(e, Grupo::Ventana));
+        QVERIFY(!En(e, Grupo::Copia));
     }
 
     void validaCaptura_data()
@@ -203,13 +224,12 @@ private slots:
         const auto filas = FalloEntradaRejilla(QStringLiteral("3"), QStringLiteral("2"), e.stgdatos);
         QVERIFY(filas);
         QCOMPARE(filas->mensaje, QStringLiteral("El número de celdas para las replicaciones, no coincide con el número de replicas."));
-        // Leaving the grid: the first bad cell of the grid as laid out, empty before not a number.
+        // Leaving the grid: a value that is not a number stops it; empty cells never do.
         e.stgdatos.fijaCelda(2, 3, QStringLiteral("abc"));
-        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Algun dato capturado no es un valor numérico."));
-        e.stgdatos.fijaCelda(3, 1, QString());
-        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Algun dato capturado no es un valor numérico."));
         e.stgdatos.fijaCelda(1, 2, QString());
-        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Falta capturar algun dato "));
+        QCOMPARE(FalloSalidaRejilla(e.stgdatos).value_or(QString()), QStringLiteral("Algun dato capturado no es un valor numérico."));
+        e.stgdatos.fijaCelda(2, 3, QString());
+        QVERIFY(!FalloSalidaRejilla(e.stgdatos));
     }
 
     void rejillaDispersa()

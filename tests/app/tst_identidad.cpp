@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -73,6 +74,7 @@ private slots:
     void f1EnMenuAbreTema();
     void f1EnVentanaAbreSuTema();
     void f1SinContextoSigueSuCamino();
+    void f1EnVentanaSinCursorYEnMensajes();
 };
 
 void TstIdentidad::splashSeOcultaConSuTimer()
@@ -155,7 +157,7 @@ void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
 void TstIdentidad::cadaContextoTieneTema()
 {
     const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 30, 31, 32, 33,
-                               40, 41, 42, 43, 44, 45, 46, 47, 50, 51, 52, 53};
+                               40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53};
     QCOMPARE(Ayuda::contextos(), esperados);
 
     Ayuda ayuda;
@@ -385,6 +387,37 @@ void TstIdentidad::f1SinContextoSigueSuCamino()
     QTest::keyClick(campo, Qt::Key_F1);
     QCOMPARE(disparos.count(), 1);
     QCOMPARE(f1.pagina(), Tema(ContextoAyuda::IntervaloConfianza));
+}
+
+void TstIdentidad::f1EnVentanaSinCursorYEnMensajes()
+{
+    // A child that takes no cursor (the plot) leaves it with the frame: F1 is its topic.
+    QMainWindow principal;
+    auto *mdi = new QMdiArea;
+    principal.setCentralWidget(mdi);
+    auto *grafica = new QWidget;
+    grafica->setFocusPolicy(Qt::NoFocus);
+    grafica->setProperty(PropiedadContextoAyuda, ContextoAyuda::Grafica);
+    QMdiSubWindow *sub = mdi->addSubWindow(grafica);
+    sub->show();
+    AyudaConF1 f1;
+    QVERIFY(Activa(principal));
+    mdi->setActiveSubWindow(sub);
+    QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : &principal;
+    QTest::keyClick(foco, Qt::Key_F1);
+    QCOMPARE(f1.pagina(), Tema(ContextoAyuda::Grafica));
+
+    // A modal message box has its topic in a help window of its own, which it does not block.
+    QMessageBox caja(QMessageBox::Warning, QStringLiteral("Estabilidad"), QStringLiteral("texto"), QMessageBox::Ok,
+                     &principal);
+    caja.setProperty(PropiedadContextoAyuda, ContextoAyuda::Mensajes);
+    caja.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&caja));
+    QTest::keyClick(&caja, Qt::Key_F1);
+    auto *propia = caja.findChild<VentanaAyuda *>();
+    QVERIFY(propia);
+    QCOMPARE(propia->paginaActual(), Tema(ContextoAyuda::Mensajes));
+    QVERIFY(caja.isVisible());
 }
 
 ESTABILIDAD_PRUEBA_VENTANAS(TstIdentidad)

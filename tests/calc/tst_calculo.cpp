@@ -165,34 +165,36 @@ void TstCalculo::fallas_data()
     QTest::addColumn<QString>("replicas");
     QTest::addColumn<QList<QStringList>>("columnas");
     QTest::addColumn<QString>("mensaje");
+    // The grid cell the error names (column, row); none for the counts and the totals.
+    QTest::addColumn<QPoint>("celda");
     const QStringList cero = {"100", "100", "100"};
     const QStringList bien = {"98", "99", "100"};
     QTest::newRow("text in a condition") << "" << "" << QList<QStringList>{cero, bien, {"95", "abc", "97"}}
-                                         << "'abc' is not a valid floating point value";
+                                         << "'abc' is not a valid floating point value" << QPoint(3, 2);
     QTest::newRow("text at time zero") << "" << "" << QList<QStringList>{{"100", "1,500", "100"}, bien, bien}
-                                       << "'1,500' is not a valid floating point value";
+                                       << "'1,500' is not a valid floating point value" << QPoint(1, 2);
     QTest::newRow("time zero 0") << "" << "" << QList<QStringList>{{"100", "0", "100"}, bien, bien}
-                                 << "Floating point division by zero";
+                                 << "Floating point division by zero" << QPoint(1, 2);
     QTest::newRow("time zero 0 and value 0") << "" << "" << QList<QStringList>{{"100", "0", "100"}, {"98", "0", "100"}, bien}
-                                             << "Invalid floating point operation";
+                                             << "Invalid floating point operation" << QPoint(1, 2);
     QTest::newRow("condition mean 0") << "" << "" << QList<QStringList>{cero, bien, {"50", "-50", "0"}}
-                                      << "Floating point division by zero";
+                                      << "Floating point division by zero" << QPoint(3, 1);
     QTest::newRow("condition all 0") << "" << "" << QList<QStringList>{cero, bien, {"0", "0", "0"}}
-                                     << "Invalid floating point operation";
+                                     << "Invalid floating point operation" << QPoint(3, 1);
     QTest::newRow("total mean 0") << "" << "" << QList<QStringList>{cero, {"10", "11", "12"}, {"-10", "-11", "-12"}}
-                                  << "Floating point division by zero";
+                                  << "Floating point division by zero" << QPoint();
     QTest::newRow("percentage too large") << "" << "" << QList<QStringList>{{"1e-10", "100", "100"}, {"1e300", "99", "98"}, bien}
-                                          << "Floating point overflow";
+                                          << "Floating point overflow" << QPoint(2, 1);
     QTest::newRow("square too large") << "" << "" << QList<QStringList>{cero, {"1e200", "99", "98"}, bien}
-                                      << "Floating point overflow";
+                                      << "Floating point overflow" << QPoint(2, 1);
     QTest::newRow("N not a number") << "x" << "" << QList<QStringList>{cero, bien, bien}
-                                    << "'x' is not a valid integer value";
+                                    << "'x' is not a valid integer value" << QPoint();
     const QString rango = QStringLiteral("No se puede calcular: se requieren de 2 a 10 condiciones de "
                                          "almacenaje-tiempo y de 2 a 10 valoraciones replicaciones.");
-    QTest::newRow("N 11") << "11" << "" << QList<QStringList>{cero, bien, bien} << rango;
-    QTest::newRow("N 1") << "1" << "" << QList<QStringList>{cero, bien, bien} << rango;
-    QTest::newRow("R 1") << "" << "1" << QList<QStringList>{cero, bien, bien} << rango;
-    QTest::newRow("R 11") << "" << "11" << QList<QStringList>{cero, bien, bien} << rango;
+    QTest::newRow("N 11") << "11" << "" << QList<QStringList>{cero, bien, bien} << rango << QPoint();
+    QTest::newRow("N 1") << "1" << "" << QList<QStringList>{cero, bien, bien} << rango << QPoint();
+    QTest::newRow("R 1") << "" << "1" << QList<QStringList>{cero, bien, bien} << rango << QPoint();
+    QTest::newRow("R 11") << "" << "11" << QList<QStringList>{cero, bien, bien} << rango << QPoint();
 }
 
 void TstCalculo::fallas()
@@ -201,6 +203,7 @@ void TstCalculo::fallas()
     QFETCH(QString, replicas);
     QFETCH(QList<QStringList>, columnas);
     QFETCH(QString, mensaje);
+    QFETCH(QPoint, celda);
     TEstudio e = estudio(columnas);
     if (!condiciones.isEmpty())
         e.econdicion = condiciones;
@@ -212,6 +215,8 @@ void TstCalculo::fallas()
         QFAIL("no error");
     } catch (const ErrorAplicacion &error) {
         QCOMPARE(error.mensaje(), mensaje);
+        const QPoint nombrada = error.celda() ? QPoint(error.celda()->columna, error.celda()->fila) : QPoint();
+        QCOMPARE(nombrada, celda);
     }
 }
 

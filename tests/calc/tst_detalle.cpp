@@ -5,10 +5,12 @@
 #include "core/calc/DistribucionDunnett.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/calc/TablaDunnett.h"
+#include "core/report/Exportacion.h"
 #include "core/rtl/Conversiones.h"
 
 #include "Prueba.h"
 
+#include <QJsonArray>
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
@@ -144,6 +146,48 @@ private slots:
         QVERIFY(LineasDetalle(CalculaEstudio(e)).contains(
             QStringLiteral("Valor crítico usado = %1 (calculado: la tabla de Dunnett no tiene valor para k y estos grados de libertad)")
                 .arg(d.valorCritico)));
+    }
+
+    // At 4 degrees of freedom the table holds the value for 5 (3.03) where the exact one is
+    // 3.31035: a difference of 2.6 points, 3.18 standard errors, is unstable by the table
+    // and would be stable by the exact value. The verdict keeps the table's; the detail and
+    // the JSON say where the exact value would part from it, and why it does not rule.
+    void valorExactoDistinto()
+    {
+        const TEstudioCalculado c =
+            CalculaEstudio(EstudioDePrueba({{"100", "100", "100"}, {"98", "99", "100"}, {"96.4", "97.4", "98.4"}}));
+        const TDetalleEstadistico &d = c.detalle;
+        QCOMPARE(d.grados, 4);
+        QVERIFY(d.valorDeTabla);
+        QVERIFY(d.filas[0].estable && d.filas[0].estableConExacto);
+        QVERIFY(!d.filas[1].estable && d.filas[1].estableConExacto);
+        const QStringList l = LineasDetalle(c);
+        const qsizetype aviso = l.indexOf(QStringLiteral("Con el valor crítico exacto cambiaría la interpretación de:"));
+        QVERIFY(aviso > 0);
+        QCOMPARE(l.mid(aviso + 1, 2),
+                 (QStringList{QStringLiteral("  CondTiemp2: con el valor exacto, LA MUESTRA ES ESTABLE"),
+                              QStringLiteral("La interpretación usa el valor de la tabla de Dunnett, que es el que define el "
+                                             "sistema (bajo 5 grados de libertad da el de 5 y entre filas publicadas el de la "
+                                             "fila inferior).")}));
+        const QJsonArray resultados = ResultadosJson({}, c)[QStringLiteral("resultados")].toArray();
+        QCOMPARE(resultados[0][QStringLiteral("estable_con_valor_exacto")].toBool(), true);
+        QCOMPARE(resultados[1][QStringLiteral("estable")].toBool(), false);
+        QCOMPARE(resultados[1][QStringLiteral("estable_con_valor_exacto")].toBool(), true);
+        // Where both values agree, nothing is said.
+        QVERIFY(!LineasDetalle(CalculaEstudio(EjemploResuelto()))
+                     .contains(QStringLiteral("Con el valor crítico exacto cambiaría la interpretación de:")));
+    }
+
+    // A name longer than its column is cut there and listed whole after the tables.
+    void nombreLargo()
+    {
+        TEstudio e = EjemploResuelto();
+        const QString largo = QStringLiteral("40 °C / 75 % HR, 6 meses, frasco ámbar cerrado, lote piloto 2026-14 B");
+        e.stgdatos.fijaCelda(3, 0, largo);
+        const QStringList l = LineasDetalle(CalculaEstudio(e));
+        QCOMPARE(l.last(), largo);
+        QCOMPARE(l[l.size() - 2], QStringLiteral("NOMBRES COMPLETOS"));
+        QVERIFY(l.filter(largo.left(39) + QStringLiteral("…")).size() == 2);
     }
 
     void lineas()

@@ -90,6 +90,17 @@ private slots:
         QTest::newRow("pdf-grafica, estudio incompleto")
             << QStringList{"--pdf-grafica", "@grafica-incompleta.pdf", sinCelda} << 1 << ""
             << "Falta capturar la 1 ª muestra de la condición Inicial.";
+        // A draft: saved with its last condition still empty. Every mode refuses it with
+        // the completeness check's message; the JSON carries it in the file's object.
+        const QString borrador = fixture("borrador.w07");
+        const QString faltaDato = QStringLiteral("Falta capturar la 1 ª muestra de la condición 40 °C/75 % HR 6 meses.");
+        QTest::newRow("informe, borrador") << QStringList{"--informe", borrador} << 1 << "" << faltaDato;
+        QTest::newRow("pdf-info, borrador") << QStringList{"--pdf-info", "@b-info.pdf", borrador} << 1 << "" << faltaDato;
+        QTest::newRow("pdf-todas, borrador") << QStringList{"--pdf-todas", "@b-todas.pdf", borrador} << 1 << "" << faltaDato;
+        QTest::newRow("svg-grafica, borrador") << QStringList{"--svg-grafica", "@b.svg", borrador} << 1 << "" << faltaDato;
+        QTest::newRow("csv, borrador") << QStringList{"--csv", borrador} << 1 << "" << faltaDato;
+        QTest::newRow("json, borrador") << QStringList{"--json", borrador} << 1 << "[" << "";
+        QTest::newRow("pdf-todas") << QStringList{"--pdf-todas", "@todas.pdf", Trabajado} << 0 << "" << "";
         QTest::newRow("svg-grafica") << QStringList{"--svg-grafica", "@grafica.svg", Trabajado} << 0 << "" << "";
         QTest::newRow("svg-grafica, archivo que no existe")
             << QStringList{"--svg-grafica", "@no.svg", fixture("no-existe.w07")} << 1 << "" << "File not found.";
@@ -224,11 +235,39 @@ private slots:
                  qPrintable(r.salida.value(1)));
     }
 
+    // The three pages in one file, and the file names its study: the method as its title,
+    // the analyst as its author, the program as its creator.
+    void pdfTodasYSusDatos()
+    {
+        const QString pdf = dir.filePath(QStringLiteral("tres.pdf"));
+        QCOMPARE(ejecuta({QStringLiteral("--pdf-todas"), pdf, Trabajado}).estado, 0);
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page>>") + bytes.count("/Type /Page\r"),
+                 qsizetype(3));
+        const auto cadena = [](const QString &texto) {
+            QByteArray b("\xFE\xFF", 2);
+            for (QChar c : texto)
+                b += char(c.unicode() >> 8), b += char(c.unicode() & 0xFF);
+            return '<' + b.toHex().toUpper() + '>';
+        };
+        const TEstudio e = AbreW07(Trabajado);
+        QVERIFY(bytes.contains("/Title " + cadena(e.emetodo)));
+        QVERIFY(bytes.contains("/Author " + cadena(e.eanalista)));
+        QVERIFY(bytes.contains("/Creator " + cadena(QStringLiteral("Estabilidad Analítica para Muestras Dependientes 3.1"))));
+        // The JSON of a draft carries the check's message in its object.
+        const Resultado r = ejecuta({QStringLiteral("--json"), fixture("borrador.w07")});
+        const QJsonArray a = QJsonDocument::fromJson(r.bytes).array();
+        QCOMPARE(a.at(0)[QStringLiteral("error")].toString(),
+                 QStringLiteral("Falta capturar la 1 ª muestra de la condición 40 °C/75 % HR 6 meses."));
+    }
+
     void ayudaNombraLosModos()
     {
         const QString ayuda = ejecuta({QStringLiteral("--help")}).salida.join(QLatin1Char('\n'));
         for (const char *opcion : {"--informe", "--pdf-info <PDF>", "--pdf-resultados <PDF>", "--pdf-grafica <PDF>",
-                                   "--svg-grafica <SVG>", "--json", "--csv"})
+                                   "--pdf-todas <PDF>", "--svg-grafica <SVG>", "--json", "--csv"})
             QVERIFY2(ayuda.contains(QLatin1String(opcion)), opcion);
     }
 

@@ -243,7 +243,7 @@ struct ControlesGrupo {
     std::vector<const char *> acciones;
     std::vector<const char *> botones;
 };
-static_assert(NumGrupos == 12, "a new group of commands needs its controls here");
+static_assert(NumGrupos == 13, "a new group of commands needs its controls here");
 const ControlesGrupo ControlesDeGrupos[] = {
     {Grupo::Nuevo, {"FileNewItem"}, {"spdnuevo"}},
     {Grupo::Abrir, {"FileOpenItem", "FileRecentItem1", "FileRecentItem2", "FileRecentItem3", "FileRecentItem4"},
@@ -256,7 +256,8 @@ const ControlesGrupo ControlesDeGrupos[] = {
     {Grupo::MenuCalculos, {"mnucalculos"}, {}},
     {Grupo::ComandosCalculo, {"mnudunet", "mnuinforme", "mnugrafica", "mnudetalle", "mnuexportar"}, {}},
     // Undo and redo also wait for something to undo or redo, so only the rest is checked here.
-    {Grupo::Edicion, {"EditMenu", "EditCutItem", "EditCopyItem", "EditPasteItem"}, {}},
+    {Grupo::Edicion, {"EditCutItem", "EditPasteItem", "EditDeleteItem"}, {}},
+    {Grupo::Copia, {"EditMenu", "EditCopyItem"}, {}},
     {Grupo::MenuRegistro, {"mnuregistro", "mnuverificar", "mnuconfregistro"}, {}},
     {Grupo::Historial, {"mnuhistorial"}, {}},
 };

@@ -1,6 +1,7 @@
 // The printed pages drawn on a recording canvas, compared with the page model:
 // line n at y = n * AltoRenglon, position k at x = k * TamLetra.
 #include "LienzoRegistro.h"
+#include "FirmasDePrueba.h"
 #include "Prueba.h"
 #include "core/print/PaginaHistorial.h"
 #include "core/print/PaginasImpresas.h"
@@ -22,6 +23,12 @@ QString T(int puntos, int x, int y, const QString &texto)
 QString C(int k, int renglon, const QString &texto)
 {
     return T(10, k * 12, renglon * 100, texto);
+}
+
+// A name of 100 characters, different for every n.
+QString NombreLargo(const QString &que, int n)
+{
+    return (QStringLiteral("%1 %2: 40 °C / 75 % HR, frasco ámbar cerrado, ").arg(que).arg(n)).leftJustified(100, QLatin1Char('x'));
 }
 
 // N conditions of R replicates; the value in column c, row f reads "vc.f".
@@ -145,17 +152,20 @@ private slots:
         COMPARA_LISTAS(lienzo.operaciones, esperadas);
     }
 
-    // N = 6: a second block, two lines below the first, with the sixth condition only.
+    // N = 6: a second block, two lines below the first, with the labels again and the
+    // sixth condition under "Inicial".
     void infoGeneralDosBloques()
     {
         LienzoRegistro lienzo;
         ImprimeInfoGeneral(lienzo, Estudio(6, 3));
         const QStringList t = lienzo.textos();
-        QCOMPARE(t.size(), 2 + 8 + 8 * 4 + 3);
+        QCOMPARE(t.size(), 2 + 8 + 8 * 4 + 4 + 3);
         QVERIFY(t.contains(T(10, 3852, 2300, "v6.3")));            // condition 5, first block
-        const QStringList segundo{T(10, 636, 2600, "CondTiemp6"), T(10, 636, 2700, "v7.1"),
-                                  T(10, 636, 2800, "v7.2"), T(10, 636, 2900, "v7.3")};
-        QCOMPARE(t.mid(t.indexOf(T(10, 3852, 2300, "v6.3")) + 1, 4), segundo);
+        const QStringList segundo{T(10, 540, 2600, ""),           T(10, 540, 2700, "Muestra 1"),
+                                  T(10, 540, 2800, "Muestra 2"),  T(10, 540, 2900, "Muestra 3"),
+                                  T(10, 1092, 2600, "CondTiemp6"), T(10, 1092, 2700, "v7.1"),
+                                  T(10, 1092, 2800, "v7.2"),       T(10, 1092, 2900, "v7.3")};
+        QCOMPARE(t.mid(t.indexOf(T(10, 3852, 2300, "v6.3")) + 1, 8), segundo);
         QCOMPARE(t.mid(t.size() - 3), Pie600.mid(0, 3));
         QCOMPARE(lienzo.trabajos, 1);
         QCOMPARE(lienzo.abiertos, 0);
@@ -167,9 +177,10 @@ private slots:
         LienzoRegistro lienzo;
         ImprimeInfoGeneral(lienzo, Estudio(10, 10));
         const QStringList t = lienzo.textos();
-        QCOMPARE(t.size(), 2 + 8 + 7 * 11 + 5 * 11 + 3);
-        QVERIFY(t.contains(T(10, 636, 3300, "CondTiemp6")));
-        QVERIFY(t.contains(T(10, 2844, 4300, "v11.10")));
+        QCOMPARE(t.size(), 2 + 8 + 7 * 11 + 11 + 5 * 11 + 3);
+        QVERIFY(t.contains(T(10, 1092, 3300, "CondTiemp6")));
+        QVERIFY(t.contains(T(10, 540, 4300, "Muestra 10")));
+        QVERIFY(t.contains(T(10, 3300, 4300, "v11.10")));
         QVERIFY(t.contains(T(10, 3852, 3000, "v6.10")));
     }
 
@@ -219,6 +230,77 @@ private slots:
         QCOMPARE(lienzo.textos().size(), 2 + 8 + 3);
     }
 
+    // Names of 100 characters for ten conditions and ten replicates: on every page no
+    // text runs into another, each cut name ends in "…", and every name cut on a page
+    // stands whole on it once.
+    void nombresLargos_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<int>("nombres"); // names cut on the page
+        QTest::newRow("información general") << 0 << 20;
+        QTest::newRow("resultados") << 1 << 10;
+        QTest::newRow("gráfica") << 2 << 10;
+    }
+    void nombresLargos()
+    {
+        QFETCH(int, pagina);
+        QFETCH(int, nombres);
+        TEstudio e = EstudioDePrueba(10, 10, [](int c, int f) { return QString::number(100 - c * 0.5 + f * 0.1); });
+        QStringList largos;
+        for (int i = 1; i <= 10; ++i) {
+            e.stgdatos.fijaCelda(TRejilla::ColumnaCondicion(i), 0, NombreLargo(QStringLiteral("Condición"), i));
+            e.stgdatos.fijaCelda(0, i, NombreLargo(QStringLiteral("Muestra"), i));
+            largos << e.stgdatos.celda(TRejilla::ColumnaCondicion(i), 0);
+            if (pagina == 0)
+                largos << e.stgdatos.celda(0, i);
+        }
+        const TEstudioCalculado calculado = CalculaEstudio(e);
+        LienzoRegistro lienzo;
+        if (pagina == 0)
+            ImprimeInfoGeneral(lienzo, e);
+        else if (pagina == 1)
+            ImprimeResultados(lienzo, calculado);
+        else
+            ImprimeGrafica(lienzo, calculado);
+        COMPARA_LISTAS(lienzo.textosEncimados(), QStringList());
+        QStringList textos;
+        for (const QString &t : lienzo.textos())
+            textos << t.section(QLatin1Char(' '), 4);
+        for (const QString &largo : std::as_const(largos))
+            QVERIFY2(textos.count(largo) == 1, qPrintable(largo));
+        QCOMPARE(largos.size(), nombres);
+        int cortados = 0;
+        for (const QString &t : std::as_const(textos))
+            cortados += t.endsWith(QStringLiteral("…")) ? 1 : 0;
+        QVERIFY(cortados >= nombres);
+        QVERIFY(textos.contains(QStringLiteral("Nombres completos:")));
+        // Every text stays inside the page.
+        for (const QString &t : lienzo.textos()) {
+            const QStringList p = t.split(QLatin1Char(' '));
+            QVERIFY2(p[2].toInt() >= 0 && p[2].toInt() + int(t.section(QLatin1Char(' '), 4).size()) * -AltoDeFuente(p[1].toInt(), 600) / 2 <= 4800,
+                     qPrintable(t));
+        }
+    }
+
+    // The three pages in one job: each exactly as printed alone, then its number.
+    void todasLasPaginas()
+    {
+        const TEstudioCalculado calculado = CalculaEstudio(EjemploResuelto());
+        LienzoRegistro todas, info, resultados, grafica;
+        ImprimeTodas(todas, calculado);
+        ImprimeInfoGeneral(info, calculado.estudio);
+        ImprimeResultados(resultados, calculado);
+        ImprimeGrafica(grafica, calculado);
+        QCOMPARE(todas.trabajos, 1);
+        QCOMPARE(todas.abiertos, 0);
+        const auto cuerpo = [](const LienzoRegistro &l, int n) {
+            return l.operaciones.mid(1, l.operaciones.size() - 2) << C(45, 58, QStringLiteral("Página %1 de 3").arg(n));
+        };
+        const QStringList esperadas = QStringList{"inicia"} + cuerpo(info, 1) + QStringList{"pagina"} + cuerpo(resultados, 2)
+            + QStringList{"pagina"} + cuerpo(grafica, 3) + QStringList{"termina"};
+        COMPARA_LISTAS(todas.operaciones, esperadas);
+    }
+
     // The worked example, N = 2: every operation of the page.
     void resultadosEjemplo()
     {
@@ -248,6 +330,37 @@ private slots:
                   << C(45, 49, "Fecha: 15/12/2026")
                   << Pie600;
         COMPARA_LISTAS(lienzo.operaciones, esperadas);
+    }
+
+    // A signed page: the signatures in place of the blank rules, the approval and the
+    // code on the line below; the rest of the page is drawn as for an unsigned study.
+    void resultadosFirmados_data()
+    {
+        QTest::addColumn<int>("firmas");
+        QTest::addColumn<QStringList>("firmadas");
+        const QString codigo = C(225, 57, "Código de verificación: c22138682a85");
+        QTest::newRow("sin firmas") << 0 << Pie600.mid(0, 2);
+        QTest::newRow("realizado") << 1
+                                   << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"), Pie600[1], codigo};
+        QTest::newRow("revisado") << 2
+                                  << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"),
+                                                 C(225, 56, "Revisó: Eva Ruiz, 2026-12-15"), codigo};
+        QTest::newRow("aprobado") << 3
+                                  << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"),
+                                                 C(225, 56, "Revisó: Eva Ruiz, 2026-12-15"),
+                                                 C(45, 57, "Aprobado por: Jon Díaz, 2026-12-15"), codigo};
+    }
+    void resultadosFirmados()
+    {
+        QFETCH(int, firmas);
+        QFETCH(QStringList, firmadas);
+        const TEstudioCalculado c = ConResultados(EjemploResuelto(), ResultadosEjemplo());
+        LienzoRegistro sin;
+        ImprimeResultados(sin, c);
+        LienzoRegistro con;
+        ImprimeResultados(con, c, FirmasDePrueba(firmas));
+        const qsizetype cuerpo = sin.operaciones.size() - Pie600.size();
+        COMPARA_LISTAS(con.operaciones, sin.operaciones.mid(0, cuerpo) + firmadas + Pie600.mid(2));
     }
 
     // N = 10: rows 15..24, second table on 27..37, totals end on line 42; the

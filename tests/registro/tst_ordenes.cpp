@@ -79,9 +79,11 @@ private slots:
         QTest::newRow("registrar otra vez") << QStringList{"--registrar", "a", "b"} << 0
                                             << QStringList{"a: ya registrado", "b: incorporado (entrada 3)"};
         QTest::newRow("verificar, registrados") << QStringList{"--verificar", "a", "b"} << 0
-                                                << QStringList{"a: registrado (incorporado por ", "b: registrado (incorporado por "};
+                                                << QStringList{"a: registrado (incorporado por ", "a: sin firmas",
+                                                              "b: registrado (incorporado por ", "b: sin firmas"};
         QTest::newRow("verificar, uno no registrado") << QStringList{"--verificar", "a", "t"} << 1
-                                                      << QStringList{"a: registrado (", "t: no registrado"};
+                                                      << QStringList{"a: registrado (", "a: sin firmas", "t: no registrado",
+                                                                    "t: sin firmas"};
         QTest::newRow("verificar el registro") << QStringList{"--verificar-registro"} << 0
                                                << QStringList{"Registro íntegro: 3 entradas"};
         QTest::newRow("historial") << QStringList{"--historial", "b"} << 0
@@ -133,8 +135,10 @@ private slots:
         QCOMPARE(r.salida, QStringList{MensajesRegistro::Alterado.arg(2).arg(MensajesRegistro::CausaHuella)});
         const Resultado v = ejecuta({"--registro", "sqlite:" + ruta, "--verificar", a_}, {}, dir_.path());
         QCOMPARE(v.estado, 1);
-        QCOMPARE(v.salida.size(), 2);
-        QCOMPARE(v.salida[1], a_ + QStringLiteral(": ") + MensajesRegistro::Alterado.arg(2).arg(MensajesRegistro::CausaHuella));
+        // An altered history shows no signatures.
+        QCOMPARE(v.salida, (QStringList{v.salida.value(0),
+                                        a_ + QStringLiteral(": ") + MensajesRegistro::Alterado.arg(2).arg(MensajesRegistro::CausaHuella),
+                                        MensajesFirmas::ArchivoSinFirmas.arg(a_)}));
     }
 
     void errores_data()

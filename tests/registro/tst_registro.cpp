@@ -1,6 +1,7 @@
 // The record's core without any database: the entry's canonical form and hash, the
 // chain check over rows as a store would give them, the comparison of two states of a
 // study, the record's address, and the texts of the history and the verification.
+#include "FirmasDePrueba.h"
 #include "Prueba.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/DireccionRegistro.h"
@@ -395,20 +396,30 @@ private slots:
         COMPARA_LISTAS(VeredictoDe(CalculaEstudio(EjemploResuelto())), (QStringList{"CondTiemp1: LA MUESTRA ES ESTABLE", "CondTiemp2: LA MUESTRA ES INESTABLE"}));
     }
 
+    // Every file's verification ends with its signatures, or with "sin firmas".
     void lineasVerificacion()
     {
         TEstadoArchivo estado;
-        COMPARA_LISTAS(LineasVerificacion("e.w07", estado), QStringList{"e.w07: no registrado"});
+        COMPARA_LISTAS(LineasVerificacion("e.w07", estado), (QStringList{"e.w07: no registrado", "e.w07: sin firmas"}));
         estado.situacion = Situacion::Registrado;
         estado.entrada = entradaDePrueba();
         estado.entrada->accion = Acciones::Incorporacion;
+        const QString registrado = "e.w07: registrado (incorporado por ana en lab-01, 2026-12-15 10:31:02 -06:00)";
+        COMPARA_LISTAS(LineasVerificacion("e.w07", estado), (QStringList{registrado, "e.w07: sin firmas"}));
+        estado.firmas = FirmasDePrueba(2).firmas;
         COMPARA_LISTAS(LineasVerificacion("e.w07", estado),
-                       QStringList{"e.w07: registrado (incorporado por ana en lab-01, 2026-12-15 10:31:02 -06:00)"});
-        estado.situacion = Situacion::VersionAnterior;
+                       (QStringList{registrado, "e.w07: Realizado por: Ana Pérez (ana), 2026-12-15 10:31:02 -06:00",
+                                    "e.w07: Revisado por: Eva Ruiz (eva), 2026-12-15 11:05:40 -06:00"}));
+        // An altered history shows none.
         estado.alteracion = TAlteracion{3, MensajesRegistro::CausaHuella};
         COMPARA_LISTAS(LineasVerificacion("e.w07", estado),
+                       (QStringList{registrado, "e.w07: Registro alterado en la entrada 3: " + MensajesRegistro::CausaHuella,
+                                    "e.w07: sin firmas"}));
+        estado.situacion = Situacion::VersionAnterior;
+        COMPARA_LISTAS(LineasVerificacion("e.w07", estado),
                        (QStringList{"e.w07: versión anterior (reemplazada por ana en lab-01, 2026-12-15 10:31:02 -06:00)",
-                                    "e.w07: Registro alterado en la entrada 3: " + MensajesRegistro::CausaHuella}));
+                                    "e.w07: Registro alterado en la entrada 3: " + MensajesRegistro::CausaHuella,
+                                    "e.w07: sin firmas"}));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/report/Exportacion.h"
 #include "core/rtl/Conversiones.h"
 
+#include "FirmasDePrueba.h"
 #include "Prueba.h"
 
 #include <QJsonArray>
@@ -75,7 +76,8 @@ private slots:
         const double p[] = {0.440316031782943, 0.0137756010581771};
         for (int i = 0; i < 2; ++i) {
             const QJsonObject c = res[i].toObject();
-            QCOMPARE(c.size(), 11);
+            QCOMPARE(c.size(), 12);
+            QCOMPARE(c[QStringLiteral("estable_con_valor_exacto")].toBool(), c[QStringLiteral("estable")].toBool());
             QCOMPARE(c[QStringLiteral("condicion")].toString(), QStringLiteral("CondTiemp%1").arg(i + 1));
             const std::pair<const char *, double> numeros[] = {
                 {"media", r.Media[i + 1]}, {"dif_abs", r.DifAbs[i + 1]},   {"lic", r.LIC[i + 1]},
@@ -94,6 +96,23 @@ private slots:
     }
 
     // Doubles that need all 17 digits, or none, come back as they went.
+    // A signed study's object gains its signatures and code; an unsigned one's is as ever.
+    void jsonFirmado()
+    {
+        const TEstudioCalculado c = CalculaEstudio(EjemploResuelto());
+        QCOMPARE(ResultadosJson("e.w07", c, FirmasDePrueba(0)), ResultadosJson("e.w07", c));
+        QJsonObject o = PorTexto(ResultadosJson("e.w07", c, FirmasDePrueba(2)));
+        QCOMPARE(o.take(QStringLiteral("codigo_verificacion")).toString(), QStringLiteral("c22138682a85"));
+        const QJsonArray firmas = o.take(QStringLiteral("firmas")).toArray();
+        QCOMPARE(o, ResultadosJson("e.w07", c));
+        QCOMPARE(firmas.size(), 2);
+        QCOMPARE(firmas[0].toObject(), (QJsonObject{{"significado", "realizado"},
+                                                    {"nombre", "Ana Pérez"},
+                                                    {"usuario", "ana"},
+                                                    {"fecha_hora", "2026-12-15T10:31:02-06:00"}}));
+        QCOMPARE(firmas[1].toObject().value("significado").toString(), QStringLiteral("revisado"));
+    }
+
     void numerosDeIdaYVuelta()
     {
         const double valores[] = {0.1, 1.0 / 3, -3.4739846402110097, 1e-300, 5e-324, 1.7976931348623157e308, 100, 0};
@@ -129,6 +148,40 @@ private slots:
     {
         const QJsonObject o = PorTexto(ErrorJson(QStringLiteral("x.w07"), QStringLiteral("File not found.")));
         QCOMPARE(o, (QJsonObject{{"archivo", "x.w07"}, {"error", "File not found."}}));
+    }
+
+    // The array written a study at a time is the whole array as QJsonDocument writes it.
+    void jsonPorPartes_data()
+    {
+        QTest::addColumn<int>("estudios");
+        QTest::newRow("ninguno") << 0;
+        QTest::newRow("uno") << 1;
+        QTest::newRow("tres, uno fallido") << 3;
+    }
+    void jsonPorPartes()
+    {
+        QFETCH(int, estudios);
+        const TFormatoExportacion &json = FormatosExportacion().front();
+        QVERIFY(json.porPartes);
+        QList<TEstudioExportado> lista;
+        QJsonArray arreglo;
+        for (int i = 0; i < estudios; ++i) {
+            if (i == 1) {
+                lista << TEstudioExportado{QStringLiteral("malo.w07"), std::nullopt, QStringLiteral("File not found.")};
+                arreglo.append(ErrorJson(QStringLiteral("malo.w07"), QStringLiteral("File not found.")));
+            } else {
+                const TEstudioCalculado c = CalculaEstudio(EjemploResuelto());
+                lista << TEstudioExportado{QStringLiteral("e%1.w07").arg(i), c, {}};
+                arreglo.append(ResultadosJson(QStringLiteral("e%1.w07").arg(i), c));
+            }
+        }
+        const QByteArray esperado = QJsonDocument(arreglo).toJson(QJsonDocument::Indented);
+        QByteArray partes = json.porPartes->inicio();
+        for (qsizetype i = 0; i < lista.size(); ++i)
+            partes += json.porPartes->estudio(lista[i], i == 0);
+        partes += json.porPartes->fin(lista.isEmpty());
+        QCOMPARE(partes, esperado);
+        QCOMPARE(json.escribe(lista), esperado);
     }
 
     void csv_data()

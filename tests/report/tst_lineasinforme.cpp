@@ -1,4 +1,5 @@
 // The report's lines, compared one by one with the expected text.
+#include "FirmasDePrueba.h"
 #include "Prueba.h"
 #include "core/report/LineasInforme.h"
 #include "core/rtl/Conversiones.h"
@@ -116,6 +117,28 @@ private slots:
                   << "COEFICIENTE DE VARIACIÓN TOTAL = 1.9188";
         QCOMPARE(esperadas.size(), 18 + 3 * 4 + 3 * 2);
         COMPARA_LISTAS(LineasInforme(ConResultados(e, ResultadosEjemplo())), esperadas);
+    }
+
+    // A signed study's report ends with its block; without signatures it is the same
+    // report as ever.
+    void firmas_data()
+    {
+        QTest::addColumn<int>("firmas");
+        QTest::addColumn<QStringList>("bloque");
+        const QString ana = "Realizado por: Ana Pérez (ana), 2026-12-15 10:31:02 -06:00";
+        const QString eva = "Revisado por: Eva Ruiz (eva), 2026-12-15 11:05:40 -06:00";
+        const QString jon = "Aprobado por: Jon Díaz (jon), 2026-12-15 12:40:09 -06:00";
+        const QString codigo = "Código de verificación: c22138682a85";
+        QTest::newRow("sin firmas") << 0 << QStringList{};
+        QTest::newRow("realizado") << 1 << QStringList{"", "Firmas", ana, codigo};
+        QTest::newRow("las tres") << 3 << QStringList{"", "Firmas", ana, eva, jon, codigo};
+    }
+    void firmas()
+    {
+        QFETCH(int, firmas);
+        QFETCH(QStringList, bloque);
+        const TEstudioCalculado c = ConResultados(EjemploResuelto(), ResultadosEjemplo());
+        COMPARA_LISTAS(LineasInforme(c, FirmasDePrueba(firmas)), LineasInforme(c) + bloque);
     }
 
     // The worked example through the calculation gives the same results lines.

@@ -2,11 +2,16 @@
 // with a recording dialog service.
 #include "PrincipalDePrueba.h"
 #include "app/VentanaPrincipal.h"
+#include "core/files/ArchivoW07.h"
+#include "core/report/Exportacion.h"
+#include "core/report/LineasInforme.h"
 #include "ui/study/VentanaEstudio.h"
 #include "ui/study/RejillaDatos.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QItemSelection>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -16,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -51,6 +57,9 @@ class TstVentanaEstudio : public QObject {
         QWidget *editor = f.stgdatos->editorAbierto();
         QVERIFY(editor);
         static_cast<QLineEdit *>(editor)->selectAll();
+        // Nothing typed over the selection clears the cell.
+        if (texto.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, texto);
     }
     void llenaRejilla(Estudio f, int n, int r)
@@ -152,7 +161,7 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), f.emetodo);
         QTest::keyClick(f.emetodo, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.emetodo); // empty: stays
-        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QCOMPARE(m->estado(), QString());                 // and nothing changed
         escribe(f.emetodo, QStringLiteral("Valoración"));
         QTest::keyClick(f.emetodo, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), f.eanalista);
@@ -280,20 +289,217 @@ private slots:
         QVERIFY(!m.mnudunet->isEnabled());
     }
 
-    void rejillaDispersaEnLaVentana()
+    // "Aceptar replicaciones" keeps what was typed: names and values stay, only new
+    // columns and rows get default headings, and a smaller grid that would drop typed
+    // cells asks first. Each layout is one undo step; one that changes nothing is none.
+    void disenoConservaLoCapturado()
     {
-        Estudio f = nuevo();
-        diseña(f, QStringLiteral("5"), QStringLiteral("3"));
-        teclea(f, 6, 2, QStringLiteral("97.5"));
-        teclea(f, 1, 1, QStringLiteral("100"));
-        QTRY_COMPARE(f->estudio().stgdatos.celda(6, 2), QStringLiteral("97.5"));
+        Estudio f = trabajado(2, 1);
+        const QString propio = QStringLiteral("25 C 3 meses");
+        teclea(f, 2, 0, propio);
+        teclea(f, 0, 2, QStringLiteral("Lote B"));
+        f->estudio();
+        const TEstudio antes = f->estudio();
         f.Thojas->setCurrentIndex(0);
-        diseña(f, QStringLiteral("3"), QStringLiteral("3"));
+        diseña(f, QStringLiteral("2"), QStringLiteral("3"));
+        QVERIFY(d->todo().isEmpty());
+        QCOMPARE(f->estudio(), antes);
+        m->EditUndo(); // no step of its own: the label's is undone
+        QCOMPARE(f->estudio().stgdatos.celda(0, 2), QStringLiteral("Muestra 2"));
+        m->EditRedo();
+
+        // Grown: the new column and row get their defaults, the rest stays.
+        f.Thojas->setCurrentIndex(0);
+        diseña(f, QStringLiteral("3"), QStringLiteral("4"));
+        QVERIFY(d->todo().isEmpty());
+        const TRejilla g = f->estudio().stgdatos;
+        QCOMPARE(g.celda(2, 0), propio);
+        QCOMPARE(g.celda(0, 2), QStringLiteral("Lote B"));
+        QCOMPARE(g.celda(3, 0), QStringLiteral("CondTiemp2"));
+        QCOMPARE(g.celda(4, 0), QStringLiteral("CondTiemp3"));
+        QCOMPARE(g.celda(0, 4), QStringLiteral("Muestra 4"));
+        QCOMPARE(g.celda(3, 3), QStringLiteral("97"));
+
+        // Shrunk over a typed value and name: No keeps the grid, Yes drops them; undo
+        // brings them back.
+        teclea(f, 4, 1, QStringLiteral("95"));
+        teclea(f, 4, 0, QStringLiteral("Final"));
+        const TRejilla tecleada = f->estudio().stgdatos;
+        f.Thojas->setCurrentIndex(0);
+        d->respuestas.enqueue(Dialogos::Respuesta::No);
+        diseña(f, QStringLiteral("2"), QStringLiteral("4"));
+        QCOMPARE(d->todo(), QStringList{QStringLiteral(
+                                "Aceptar replicaciones|La rejilla nueva deja fuera 2 celdas con datos capturados. ¿Quitarlas?")});
+        QCOMPARE(f->estudio().stgdatos, tecleada);
+        QCOMPARE(f.Thojas->currentIndex(), 0);
+        QCOMPARE(QApplication::focusWidget(), f.econdicion);
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
+        diseña(f, QStringLiteral("2"), QStringLiteral("4"));
         d->todo();
-        QCOMPARE(f->estudio().stgdatos.columnas(), 5);
-        diseña(f, QStringLiteral("5"), QStringLiteral("3"));
-        d->todo();
-        QCOMPARE(f->estudio().stgdatos.celda(6, 2), QStringLiteral("97.5"));
+        QCOMPARE(f->estudio().stgdatos.columnas(), 4);
+        QCOMPARE(f->estudio().stgdatos.celda(4, 1), QString());
+        QCOMPARE(f->estudio().stgdatos.celda(4, 0), QString());
+        m->EditUndo();
+        QCOMPARE(f->estudio().stgdatos, tecleada);
+    }
+
+    // The names of conditions and replicates are typed in their heading cells like any
+    // value, undone like any value; an empty name or one that repeats another is refused
+    // and the name stays. "Inicial" and the corner take nothing.
+    void nombresEnLaRejilla_data()
+    {
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje"); // empty: taken
+        QTest::newRow("condición") << 3 << 0 << "40 C/75 % HR 6 meses" << "";
+        QTest::newRow("muestra") << 0 << 2 << "Lote 2" << "";
+        QTest::newRow("condición vacía") << 2 << 0 << "  " << "Falta el nombre de la condición de almacenaje-tiempo.";
+        QTest::newRow("muestra vacía") << 0 << 1 << "" << "Falta el nombre de la muestra.";
+        QTest::newRow("condición repetida") << 3 << 0 << "CondTiemp1 "
+                                            << "Ya hay una condición de almacenaje-tiempo con el nombre «CondTiemp1».";
+        QTest::newRow("como Inicial") << 2 << 0 << "Inicial"
+                                      << "Ya hay una condición de almacenaje-tiempo con el nombre «Inicial».";
+        QTest::newRow("muestra repetida") << 0 << 3 << "Muestra 1" << "Ya hay una muestra con el nombre «Muestra 1».";
+    }
+    void nombresEnLaRejilla()
+    {
+        QFETCH(int, columna);
+        QFETCH(int, fila);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        Estudio f = trabajado(2, 1);
+        const TEstudio antes = f->estudio();
+        QVERIFY(!(f.stgdatos->model()->flags(f.stgdatos->model()->index(0, 1)) & Qt::ItemIsEditable));
+        QVERIFY(!(f.stgdatos->model()->flags(f.stgdatos->model()->index(0, 0)) & Qt::ItemIsEditable));
+        teclea(f, columna, fila, texto);
+        f->estudio();
+        if (!mensaje.isEmpty()) {
+            QCOMPARE(d->todo(), QStringList{mensaje});
+            QCOMPARE(f->estudio(), antes);
+            return;
+        }
+        QVERIFY(d->todo().isEmpty());
+        QCOMPARE(f->estudio().stgdatos.celda(columna, fila), texto);
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        // The name goes wherever the study goes: the report and the export.
+        const TEstudioCalculado calculado = CalculaEstudio(f->estudio());
+        if (fila == 0) {
+            QVERIFY(LineasInforme(calculado).contains(texto));
+            QCOMPARE(ResultadosJson({}, calculado)[QStringLiteral("resultados")][columna - 2][QStringLiteral("condicion")].toString(),
+                     texto);
+        } else {
+            QCOMPARE(calculado.detalle.muestras.value(fila - 1), texto);
+        }
+        m->EditUndo();
+        QCOMPARE(f->estudio(), antes);
+    }
+
+    // The name's field takes 60 characters from the keyboard; one from a file keeps its length.
+    void nombreLargoDeTeclado()
+    {
+        Estudio f = trabajado(2, 1);
+        teclea(f, 2, 0, QString(70, QLatin1Char('a')));
+        f->estudio();
+        QCOMPARE(f->estudio().stgdatos.celda(2, 0), QString(60, QLatin1Char('a')));
+    }
+
+    // Tab goes from value to value; the names are not on its way.
+    void tabSaltaLosNombres()
+    {
+        Estudio f = trabajado(3, 1);
+        QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_Tab);
+        QCOMPARE(f.stgdatos->currentIndex(), f.stgdatos->model()->index(2, 1));
+        QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_Backtab);
+        QCOMPARE(f.stgdatos->currentIndex(), f.stgdatos->model()->index(1, 3));
+    }
+
+    // A study typed over weeks: saved with empty cells as a draft when the analyst says
+    // so, opened again cell for cell, completed later; the title and the status line say
+    // "Borrador" only while the file is one.
+    void borrador()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+        Estudio f = nuevo();
+        diseña(f, QStringLiteral("2"), QStringLiteral("3"));
+        for (int k = 1; k <= 3; ++k)
+            teclea(f, 1, k, QStringLiteral("100"));
+        teclea(f, 0, 3, QStringLiteral("Lote C"));
+        f->estudio();
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
+        d->archivos.enqueue(ruta);
+        QVERIFY(m->FileSave());
+        QCOMPARE(d->todo(), QStringList{QStringLiteral(
+                                "Guardar borrador?|El estudio está incompleto (Falta capturar la 1 ª muestra de la condición "
+                                "CondTiemp1.). ¿Guardarlo como borrador?")});
+        QCOMPARE(f->windowTitle(), ruta + QStringLiteral(" (Borrador)"));
+        QCOMPARE(Hijo<QLabel>(m.ventana, "borrador")->text(), QStringLiteral("Borrador"));
+        QCOMPARE(m->estado(), QString());
+        const TEstudio guardado = f->estudio();
+        m->mnucloseClick();
+        QTRY_VERIFY(!m->estudioActual());
+        QCOMPARE(Hijo<QLabel>(m.ventana, "borrador")->text(), QString());
+
+        m->abreArchivo(ruta);
+        f = m->estudioActual();
+        QCOMPARE(f->estudio(), guardado);
+        QCOMPARE(f->windowTitle(), ruta + QStringLiteral(" (Borrador)"));
+        QCOMPARE(Hijo<QLabel>(m.ventana, "borrador")->text(), QStringLiteral("Borrador"));
+        // The computing commands refuse it with the check's message.
+        m->mnudunetClick();
+        QCOMPARE(d->todo(), QStringList{QStringLiteral("Falta capturar la 1 ª muestra de la condición CondTiemp1.")});
+
+        f.Thojas->setCurrentIndex(1);
+        f.stgdatos->setFocus();
+        llenaRejilla(f, 2, 3);
+        f->estudio();
+        QVERIFY(m->FileSave());
+        QVERIFY(d->todo().isEmpty());
+        QCOMPARE(f->windowTitle(), ruta);
+        QCOMPARE(Hijo<QLabel>(m.ventana, "borrador")->text(), QString());
+    }
+
+    // No (or Escape) saves nothing and goes back to the empty cell's page; counts out of
+    // range or a grid laid out for others are refused as before, without the question.
+    void borradorNo_data()
+    {
+        QTest::addColumn<Dialogos::Respuesta>("respuesta");
+        QTest::addColumn<QString>("n");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("no") << Dialogos::Respuesta::No << "3" << "";
+        QTest::newRow("cancelar") << Dialogos::Respuesta::Cancelar << "3" << "";
+        QTest::newRow("fuera de rango") << Dialogos::Respuesta::Si << "11"
+                                        << "Datos fuera de rango, de 2 a 10 condiciones de almacenaje-tiempo.";
+        QTest::newRow("rejilla de otro tamaño")
+            << Dialogos::Respuesta::Si << "4"
+            << "El número de columnas para las condiciones de almacenaje, no coincide con el número de condiciones de "
+               "almacenaje-tiempo.";
+    }
+    void borradorNo()
+    {
+        QFETCH(Dialogos::Respuesta, respuesta);
+        QFETCH(QString, n);
+        QFETCH(QString, mensaje);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+        Estudio f = nuevo();
+        f.econdicion->setText(n);
+        d->respuestas.enqueue(respuesta);
+        d->archivos.enqueue(ruta);
+        QVERIFY(!m->FileSaveAs());
+        const QStringList vistos = d->todo();
+        if (mensaje.isEmpty()) {
+            QCOMPARE(vistos.size(), 1);
+            QVERIFY(vistos.front().startsWith(QStringLiteral("Guardar borrador?|")));
+            QCOMPARE(f.Thojas->currentIndex(), 1);
+        } else {
+            QCOMPARE(vistos, QStringList{mensaje});
+            QCOMPARE(f.Thojas->currentIndex(), 0);
+        }
+        QCOMPARE(m->ErrorCaptura, 1);
+        QVERIFY(!QFileInfo::exists(ruta));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Nuevo"));
     }
 
     void entradaConCuentaCambiada()
@@ -315,18 +521,22 @@ private slots:
         Estudio f = nuevo();
         diseña(f, QStringLiteral("3"), QStringLiteral("3"));
         teclea(f, 2, 2, QStringLiteral("98"));
+        // Empty cells never stop the analyst: the pages turn both ways.
         f.Thojas->setCurrentIndex(0);
-        // Many empty cells: one message; the cursor goes back to the grid at (1,1).
-        QCOMPARE(d->todo(), QStringList{QStringLiteral("Falta capturar algun dato ")});
+        QVERIFY(d->todo().isEmpty());
+        QCOMPARE(f.Thojas->currentIndex(), 0);
+        f.Thojas->setCurrentIndex(1);
+        QVERIFY(d->todo().isEmpty());
+        QCOMPARE(f.Thojas->currentIndex(), 1);
+
+        // A value that is not a number does: the cursor goes back to the grid at (1,1).
+        teclea(f, 3, 1, QStringLiteral("abc"));
+        f.ereplica->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(d->todo(), QStringList{QStringLiteral("Algun dato capturado no es un valor numérico.")});
         QCOMPARE(f.Thojas->currentIndex(), 1);
         QCOMPARE(f.stgdatos->currentIndex().row(), 1);
         QCOMPARE(f.stgdatos->currentIndex().column(), 1);
         QVERIFY(f.stgdatos->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f.stgdatos);
-
-        llenaRejilla(f, 3, 3);
-        teclea(f, 3, 1, QStringLiteral("abc"));
-        f.ereplica->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(d->todo(), QStringList{QStringLiteral("Algun dato capturado no es un valor numérico.")});
         teclea(f, 3, 1, QStringLiteral("99"));
         f.Thojas->setCurrentIndex(0);
         f.ereplica->setFocus(Qt::MouseFocusReason);
@@ -421,7 +631,8 @@ private slots:
         const TEstudio e = f->estudio();
         QCOMPARE(columnaDe(e, 1), inicial);
         QCOMPARE(columnaDe(e, 2), condicion1);
-        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        // A block that was not pasted changed nothing.
+        QCOMPARE(m->estado(), mensaje.isEmpty() ? QStringLiteral("Modificado") : QString());
     }
 
     void pegaConElMenuEmergenteYUltimaCelda()
@@ -441,7 +652,7 @@ private slots:
         for (QAction *a : f.pmenu->actions())
             if (!a->isSeparator())
                 textos << a->text();
-        QCOMPARE(textos, (QStringList{"&t de Dunnett", "&Deshacer", "&Rehacer", "Cor&tar", "&Copiar", "&Pegar"}));
+        QCOMPARE(textos, (QStringList{"&t de Dunnett", "&Deshacer", "&Rehacer", "C&ortar", "&Copiar", "&Pegar", "&Borrar"}));
     }
 
     void copiaRectangulo()
@@ -449,14 +660,95 @@ private slots:
         Estudio f = trabajado();
         QItemSelection s(f.stgdatos->model()->index(1, 2), f.stgdatos->model()->index(3, 3));
         f.stgdatos->selectionModel()->select(s, QItemSelectionModel::ClearAndSelect);
-        f.stgdatos->editorAbierto()->deselect();
-        QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!f.stgdatos->editorAbierto()); // a block has no open cell
+        QTest::keyClick(f.stgdatos, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("98\t95\r\n99\t96\r\n100\t97"));
         // Cut: copied, then emptied as one step that undo brings back.
         Hijo<QAction>(f.ventana, "pmnucortar")->trigger();
         QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"", "", ""}));
         f->deshace();
         QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"98", "99", "100"}));
+    }
+
+    // A block chosen by Shift+arrows, Shift+click or a drag; copy, cut and Supr act on it,
+    // each change one step that undo takes back and Ctrl+Y or Ctrl+Mayús+Z redoes.
+    void bloqueDeCeldas()
+    {
+        Estudio f = trabajado(2, 1);
+        QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_Right, Qt::ShiftModifier);
+        QVERIFY(!f.stgdatos->editorAbierto()); // a block has no open cell
+        QTest::keyClick(f.stgdatos, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(f.stgdatos->seleccion(), QRect(2, 1, 2, 2));
+        QTest::keyClick(f.stgdatos, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("98\t95\r\n99\t96"));
+
+        QTest::keyClick(f.stgdatos, Qt::Key_Delete);
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"", "", "100"}));
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"", "", "97"}));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QTest::keyClick(f.stgdatos, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"98", "99", "100"}));
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"95", "96", "97"}));
+        QCOMPARE(m->estado(), QString()); // back to the file's state
+        QTest::keyClick(f.stgdatos, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"", "", "97"}));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QTest::keyClick(f.stgdatos, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(f.stgdatos, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"", "", "100"}));
+        m->EditUndo();
+
+        // Shift+click from the current cell; a drag from one cell to another.
+        QWidget *celdas = f.stgdatos->viewport();
+        const auto centro = [&](int columna, int fila) {
+            return f.stgdatos->visualRect(f.stgdatos->model()->index(fila, columna)).center();
+        };
+        QTest::mouseClick(celdas, Qt::LeftButton, {}, centro(1, 1));
+        QTest::mouseClick(celdas, Qt::LeftButton, Qt::ShiftModifier, centro(3, 3));
+        QCOMPARE(f.stgdatos->seleccion(), QRect(1, 1, 3, 3));
+        QTest::mousePress(celdas, Qt::LeftButton, {}, centro(2, 2));
+        QTest::mouseMove(celdas, centro(3, 3));
+        QTest::mouseRelease(celdas, Qt::LeftButton, {}, centro(3, 3));
+        QCOMPARE(f.stgdatos->seleccion(), QRect(2, 2, 2, 2));
+
+        // Cut: copied, then emptied as one step.
+        QTest::keyClick(f.stgdatos, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("99\t96\r\n100\t97"));
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"95", "", ""}));
+        m->EditUndo();
+        QCOMPARE(columnaDe(f->estudio(), 3), (QStringList{"95", "96", "97"}));
+        m->EditRedo();
+        QCOMPARE(columnaDe(f->estudio(), 2), (QStringList{"98", "", ""}));
+    }
+
+    // On a 10 x 10 study scrolled to its far corner, the heading row and the labels stay
+    // in view, each beside its own row and column.
+    void encabezadosFijos()
+    {
+        Estudio f = nuevo();
+        diseña(f, QStringLiteral("10"), QStringLiteral("10"));
+        d->todo();
+        f.Thojas->setCurrentIndex(1);
+        f.stgdatos->setFocus();
+        f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(10, 11));
+        QCoreApplication::processEvents();
+        QVERIFY(f.stgdatos->verticalScrollBar()->value() > 0);
+        QVERIFY(f.stgdatos->horizontalScrollBar()->value() > 0);
+        QTableView *etiquetas = f.stgdatos->columnaFija();
+        QTableView *encabezados = f.stgdatos->filaFija();
+        QVERIFY(etiquetas->isVisible() && encabezados->isVisible());
+        QCOMPARE(etiquetas->geometry().left(), 0);
+        QCOMPARE(encabezados->geometry().top(), 0);
+        const QRect actual = f.stgdatos->visualRect(f.stgdatos->currentIndex());
+        // The label beside the current cell is its row's; the heading above it, its column's.
+        const QModelIndex etiqueta = etiquetas->indexAt(QPoint(2, actual.center().y()));
+        QCOMPARE(etiqueta.row(), 10);
+        QCOMPARE(etiqueta.column(), 0);
+        const QModelIndex encabezado = encabezados->indexAt(QPoint(actual.center().x(), 2));
+        QCOMPARE(encabezado.column(), 11);
+        QCOMPARE(encabezado.row(), 0);
+        // The current cell is not hidden under them.
+        QVERIFY(actual.left() >= etiquetas->width() && actual.top() >= encabezados->height());
     }
 
     // Every change is a step: typing in a cell, a pasted block, a field, the layout.
@@ -537,9 +829,10 @@ private slots:
         QVERIFY(m.PrintLasser->isEnabled() && m.spdprint->isEnabled());
         QVERIFY(m.mnudunet->isEnabled() && m.mnuinforme->isEnabled());
         QVERIFY(f.pmnudunet->isEnabled());
-        // Tab now leaves the grid, which runs the grid's exit check.
+        // Tab now leaves the grid, which runs the grid's exit check: empty cells pass.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(d->todo(), QStringList{QStringLiteral("Falta capturar algun dato ")});
+        QVERIFY(d->todo().isEmpty());
+        QVERIFY(QApplication::focusWidget() != f.stgdatos && !f.stgdatos->isAncestorOf(QApplication::focusWidget()));
     }
 
     void cerrarSinCambios()
@@ -561,6 +854,33 @@ private slots:
         QCOMPARE(m->estado(), QString());
         QTRY_VERIFY(!m->estudioActual());
         QCOMPARE(m->areaMdi()->subWindowList().size(), 0);
+    }
+
+    // Sí to the close question takes the save's road: an incomplete study is offered as a
+    // draft; No to that keeps the window open with its data.
+    void cerrarConBorrador()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("cierre.w07"));
+        Estudio f = nuevo();
+        diseña(f, QStringLiteral("2"), QStringLiteral("3"));
+        teclea(f, 1, 1, QStringLiteral("100"));
+        f->estudio();
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
+        d->respuestas.enqueue(Dialogos::Respuesta::No);
+        m->mnucloseClick();
+        const QStringList vistos = d->todo();
+        QCOMPARE(vistos.size(), 2);
+        QVERIFY(vistos[0].startsWith(QStringLiteral("Guardar archivo?|")));
+        QVERIFY(vistos[1].startsWith(QStringLiteral("Guardar borrador?|")));
+        QVERIFY(m->estudioActual());
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
+        d->archivos.enqueue(ruta);
+        m->mnucloseClick();
+        QTRY_VERIFY(!m->estudioActual());
+        QCOMPARE(AbreW07(ruta).stgdatos.celda(1, 1), QStringLiteral("100"));
     }
 
     void cerrarPorSuCajaConservaNuevoApagado()

@@ -45,12 +45,26 @@ double raiz(double radicando, double escala, int terminos)
     return std::sqrt(radicando);
 }
 
-// P(i, j): the quotient first, then times 100.
+// Runs a step of the calculation that belongs to one cell of the grid: an error it
+// raises names that cell, unless it names one already (a value that is not a number).
+template <typename Paso>
+auto EnCelda(int columna, int fila, Paso &&paso)
+{
+    try {
+        return paso();
+    } catch (const ErrorAplicacion &error) {
+        throw error.enCelda(columna, fila);
+    }
+}
+
+// P(i, j): the quotient first, then times 100. A zero at time zero is that cell's fault;
+// a percentage beyond a double's range, the condition's value's.
 double porcentaje(const TNumerosEstudio &numeros, int i, int j)
 {
     const double v = numeros.valor(i, j);
     const double v0 = numeros.valorInicial(j);
-    return producto(cociente(v, v0), 100);
+    const int columna = v0 == 0 ? TRejilla::ColumnaInicial : TRejilla::ColumnaCondicion(i);
+    return EnCelda(columna, j, [&] { return producto(cociente(v, v0), 100); });
 }
 } // namespace
 
@@ -71,17 +85,22 @@ void CalculaEstabilidad(const TNumerosEstudio &numeros, TResultados &resultados)
     std::array<double, MaxCondiciones + 1> sumas{}, sumasCuadrados{};
     double sumaDesviacionesComun = 0;
     for (int i = 1; i <= N; ++i) {
-        for (int j = 1; j <= R; ++j) {
-            sumas[i] = suma(sumas[i], porcentajes[i][j]);
-            sumasCuadrados[i] = suma(sumasCuadrados[i], producto(porcentajes[i][j], porcentajes[i][j]));
-        }
-        const double cuadradoSuma = producto(sumas[i], sumas[i]);
-        const double sumaDesviaciones = resta(sumasCuadrados[i], cociente(cuadradoSuma, R));
-        sumaDesviacionesComun = suma(sumaDesviacionesComun, sumaDesviaciones);
-        const double rq = producto(R, sumasCuadrados[i]);
-        const double divisor = R * (R - 1);
-        resultados.DesvEst[i] = raiz(cociente(resta(rq, cuadradoSuma), divisor), rq / divisor, R);
-        resultados.CoefVar[i] = producto(cociente(resultados.DesvEst[i], cociente(sumas[i], R)), 100);
+        const int columna = TRejilla::ColumnaCondicion(i);
+        for (int j = 1; j <= R; ++j)
+            EnCelda(columna, j, [&] {
+                sumas[i] = suma(sumas[i], porcentajes[i][j]);
+                sumasCuadrados[i] = suma(sumasCuadrados[i], producto(porcentajes[i][j], porcentajes[i][j]));
+            });
+        // A condition's own statistics point at its first value.
+        EnCelda(columna, 1, [&] {
+            const double cuadradoSuma = producto(sumas[i], sumas[i]);
+            const double sumaDesviaciones = resta(sumasCuadrados[i], cociente(cuadradoSuma, R));
+            sumaDesviacionesComun = suma(sumaDesviacionesComun, sumaDesviaciones);
+            const double rq = producto(R, sumasCuadrados[i]);
+            const double divisor = R * (R - 1);
+            resultados.DesvEst[i] = raiz(cociente(resta(rq, cuadradoSuma), divisor), rq / divisor, R);
+            resultados.CoefVar[i] = producto(cociente(resultados.DesvEst[i], cociente(sumas[i], R)), 100);
+        });
     }
 
     const double varianzaComun = cociente(sumaDesviacionesComun, N * (R - 1));
@@ -110,11 +129,12 @@ void CalculaEstabilidad(const TNumerosEstudio &numeros, TResultados &resultados)
     // The totals take every percentage again, in the same order.
     double sumaTotal = 0, sumaCuadradosTotal = 0;
     for (int i = 1; i <= N; ++i)
-        for (int j = 1; j <= R; ++j) {
-            const double p = porcentajes[i][j];
-            sumaTotal = suma(sumaTotal, p);
-            sumaCuadradosTotal = suma(sumaCuadradosTotal, producto(p, p));
-        }
+        for (int j = 1; j <= R; ++j)
+            EnCelda(TRejilla::ColumnaCondicion(i), j, [&] {
+                const double p = porcentajes[i][j];
+                sumaTotal = suma(sumaTotal, p);
+                sumaCuadradosTotal = suma(sumaCuadradosTotal, producto(p, p));
+            });
     const double n = valores;
     resultados.PromedioTotal = cociente(sumaTotal, n);
     const double nt2 = producto(n, sumaCuadradosTotal);

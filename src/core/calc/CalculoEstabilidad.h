@@ -38,7 +38,9 @@ struct TResultados {
 // Writes the caller's record for conditions 1..N and the totals. Reads each value when
 // its turn comes: V(i, j), then V0(j), for i = 1..N and j = 1..R, so the first fault met
 // is the one reported. Throws ErrorAplicacion with the system's English error texts on a
-// value that is not a number, a division by zero, an invalid operation or an overflow.
+// value that is not a number, a division by zero, an invalid operation or an overflow;
+// the error names the cell it comes from (a zero at time zero, the value whose percentage
+// overflows, a condition's first value for its own statistics), none for the totals.
 // The critical value is the table's cell, or the exact value where the cell is empty.
 // Its working values are its own: calculations of different studies may run at once,
 // each into its own record.

@@ -35,6 +35,8 @@ TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultado
         f.lic = res.LIC[i];
         f.lsc = res.LSC[i];
         f.estable = EsEstable(res.LIC[i], res.LSC[i]);
+        const double semianchoExacto = d.valorCriticoExacto * res.ErrorEstandar;
+        f.estableConExacto = EsEstable(f.diferencia - semianchoExacto, f.diferencia + semianchoExacto);
         if (res.ErrorEstandar > 0) {
             f.t = f.diferencia / res.ErrorEstandar;
             f.pAjustado = PAjustadoDunnett(d.comparaciones, d.grados, *f.t);
@@ -81,12 +83,33 @@ QString Opcional(const std::optional<double> &v)
 {
     return v ? FormatoGeneral(*v) : Ninguno;
 }
+
+// A name's column takes at most this many characters, so the numbers stay in view; a
+// longer name is cut with "…" and listed whole after the tables.
+constexpr qsizetype AnchoNombre = 40;
+
+class Nombres {
+public:
+    QString corto(const QString &nombre)
+    {
+        if (nombre.size() <= AnchoNombre)
+            return nombre;
+        if (!completos_.contains(nombre))
+            completos_ << nombre;
+        return nombre.left(AnchoNombre - 1) + QStringLiteral("…");
+    }
+    const QStringList &completos() const { return completos_; }
+
+private:
+    QStringList completos_;
+};
 } // namespace
 
 QStringList LineasDetalle(const TEstudioCalculado &calculado)
 {
     const TEstudio &e = calculado.estudio;
     const TDetalleEstadistico &d = calculado.detalle;
+    Nombres nombres;
     QStringList l;
     l << QStringLiteral("DETALLE ESTADÍSTICO") << QString();
     l << QStringLiteral("Nombre del método: ") + e.emetodo;
@@ -110,26 +133,49 @@ QStringList LineasDetalle(const TEstudioCalculado &calculado)
                          QStringLiteral("SEMIAMPLITUD"), QStringLiteral("LIC"), QStringLiteral("LSC"),
                          QStringLiteral("P AJUSTADO"), QStringLiteral("INTERPRETACIÓN")};
     for (const TFilaDetalle &f : d.filas)
-        tabla << QStringList{f.condicion,           FormatoGeneral(f.diferencia), Opcional(f.t),
+        tabla << QStringList{nombres.corto(f.condicion), FormatoGeneral(f.diferencia), Opcional(f.t),
                              FormatoGeneral(d.semiancho), FormatoGeneral(f.lic),  FormatoGeneral(f.lsc),
                              Opcional(f.pAjustado), Interpretacion(f.lic, f.lsc)};
     l << Columnas(tabla);
     l << QString();
     if (!(d.errorEstandar > 0))
         l << QStringLiteral("La varianza común es 0: t y p ajustado no están definidos.");
+    // Where the table's value and the exact one part, the analyst is told which one rules.
+    QStringList distintas;
+    for (const TFilaDetalle &f : d.filas)
+        if (f.estableConExacto != f.estable)
+            distintas << QStringLiteral("  ") + nombres.corto(f.condicion) + QStringLiteral(": con el valor exacto, ")
+                    + (f.estableConExacto ? QStringLiteral("LA MUESTRA ES ESTABLE") : QStringLiteral("LA MUESTRA ES INESTABLE"));
+    if (!distintas.isEmpty()) {
+        l << QStringLiteral("Con el valor crítico exacto cambiaría la interpretación de:");
+        l << distintas;
+        l << (d.valorDeTabla
+                  ? QStringLiteral("La interpretación usa el valor de la tabla de Dunnett, que es el que define el sistema (bajo 5 "
+                                   "grados de libertad da el de 5 y entre filas publicadas el de la fila inferior).")
+                  : QStringLiteral("La interpretación usa el valor exacto redondeado a dos decimales, como lo daría la tabla de "
+                                   "Dunnett, que no tiene valor para k y estos grados de libertad."));
+        l << QString();
+    }
     l << QStringLiteral("t = (media - 100) / error estándar. P ajustado: probabilidad de que el mayor |t| de k");
     l << QStringLiteral("comparaciones con correlación 1/2 y estos grados de libertad pase de |t| (método de Dunnett).");
     l << QString();
 
     l << QStringLiteral("PORCENTAJES DEL TIEMPO CERO");
     QList<QStringList> porcentajes;
-    porcentajes << (QStringList{QStringLiteral("CONDICIÓN")} + d.muestras);
+    QStringList encabezado{QStringLiteral("CONDICIÓN")};
+    for (const QString &muestra : d.muestras)
+        encabezado << nombres.corto(muestra);
+    porcentajes << encabezado;
     for (qsizetype i = 0; i < d.porcentajes.size(); ++i) {
-        QStringList fila{d.filas.value(i).condicion};
+        QStringList fila{nombres.corto(d.filas.value(i).condicion)};
         for (double p : d.porcentajes[i])
             fila << FormatoGeneral(p);
         porcentajes << fila;
     }
     l << Columnas(porcentajes);
+    if (!nombres.completos().isEmpty()) {
+        l << QString() << QStringLiteral("NOMBRES COMPLETOS");
+        l << nombres.completos();
+    }
     return l;
 }

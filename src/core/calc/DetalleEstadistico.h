@@ -23,6 +23,9 @@ struct TFilaDetalle {
     std::optional<double> t;
     std::optional<double> pAjustado;
     bool estable = false;
+    // The verdict the exact critical value would give: the same limits' rule around the
+    // same difference with the exact value's half-width. The verdict itself is `estable`.
+    bool estableConExacto = false;
 };
 
 struct TDetalleEstadistico {

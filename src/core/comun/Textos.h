@@ -67,6 +67,8 @@ inline constexpr int LongitudMetodo = 60;
 inline constexpr int LongitudAnalista = 60;
 inline constexpr int LongitudFecha = 20;
 inline constexpr int LongitudCuenta = 2; // the counts' texts
+// The names of conditions and replicates typed into the grid's headings, as the method's.
+inline constexpr int LongitudNombre = LongitudMetodo;
 } // namespace Limites
 
 namespace Textos {
@@ -90,12 +92,13 @@ inline const QString TituloExportar = QStringLiteral("Exportar resultados");
 // Hints ("short|long") of the editing commands, shared by the menu "&Edición" and the
 // study grid's pop-up menu.
 namespace Pistas {
-inline const QString Edicion = QStringLiteral("Deshace, rehace, corta, copia y pega datos del estudio");
+inline const QString Edicion = QStringLiteral("Deshace, rehace, corta, copia, pega y borra datos del estudio");
 inline const QString Deshacer = QStringLiteral("Edición|Deshace el último cambio del estudio");
 inline const QString Rehacer = QStringLiteral("Edición|Vuelve a hacer el cambio deshecho");
 inline const QString Cortar = QStringLiteral("Edición|Copia lo seleccionado al portapapeles y lo borra");
 inline const QString Copiar = QStringLiteral("Edición|Copia lo seleccionado al portapapeles");
 inline const QString Pegar = QStringLiteral("Edición|Pega el contenido del portapapeles desde la celda actual");
+inline const QString Borrar = QStringLiteral("Edición|Vacía las celdas seleccionadas");
 } // namespace Pistas
 
 namespace Mensajes {
@@ -138,8 +141,7 @@ inline const QString ColumnasNoCoinciden = QStringLiteral(
 inline const QString FilasNoCoinciden = QStringLiteral(
     "El número de celdas para las replicaciones, no coincide con el número de replicas.");
 
-// Leaving the grid ("algun" without accent; the first ends with a blank).
-inline const QString FaltaAlgunDato = QStringLiteral("Falta capturar algun dato ");
+// Leaving the grid ("algun" without accent).
 inline const QString DatoNoNumerico = QStringLiteral("Algun dato capturado no es un valor numérico.");
 
 // The completeness check.
@@ -153,6 +155,27 @@ inline QString FaltaMuestra(int fila, const QString &condicion)
     return QStringLiteral("Falta capturar la ") + QString::number(fila) + QStringLiteral(" ª muestra de la condición ")
         + condicion + QLatin1Char('.');
 }
+
+// Saving a study whose only fault is an empty data cell: %1 is the check's message.
+inline const QString PreguntaBorrador = QStringLiteral("El estudio está incompleto (%1). ¿Guardarlo como borrador?");
+inline const QString TituloPreguntaBorrador = QStringLiteral("Guardar borrador?");
+// A study saved or opened as a draft: the window's title and the status line.
+inline const QString Borrador = QStringLiteral("Borrador");
+
+// Names typed into the grid's headings.
+inline const QString CondicionSinNombre = QStringLiteral("Falta el nombre de la condición de almacenaje-tiempo.");
+inline const QString MuestraSinNombre = QStringLiteral("Falta el nombre de la muestra.");
+inline const QString CondicionRepetida = QStringLiteral("Ya hay una condición de almacenaje-tiempo con el nombre «%1».");
+inline const QString MuestraRepetida = QStringLiteral("Ya hay una muestra con el nombre «%1».");
+
+// "Aceptar replicaciones" on a smaller grid that would drop typed cells.
+inline QString PreguntaQuitarCeldas(int celdas)
+{
+    return (celdas == 1 ? QStringLiteral("La rejilla nueva deja fuera 1 celda con datos capturados. ¿Quitarla?")
+                        : QStringLiteral("La rejilla nueva deja fuera %1 celdas con datos capturados. ¿Quitarlas?")
+                              .arg(celdas));
+}
+inline const QString TituloPreguntaQuitarCeldas = QStringLiteral("Aceptar replicaciones");
 
 // The study window's close question: two lines, a single line feed between them.
 inline const QString PreguntaGuardar = QStringLiteral("Se realizaron cambios!\nQuiere guardar su información?");

@@ -1,4 +1,5 @@
 #include "core/print/Grafica.h"
+#include "core/print/TextoAjustado.h"
 #include "core/rtl/Conversiones.h"
 
 #include <algorithm>
@@ -93,23 +94,32 @@ QString TextoMarca(double valor, int decimales)
     return QString::number(valor, 'f', decimales).replace(QLatin1Char('.'), SeparadorDecimal());
 }
 
-
-void DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafica &a, int puntos)
+int AltoMinimoGrafica(int altoTitulo, int h, int condiciones)
 {
+    // The title and a line, the rows, the axis's three lines.
+    return altoTitulo + h + condiciones * h + 3 * h;
+}
+
+TDibujoGrafica DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafica &a, int puntos)
+{
+    TDibujoGrafica dibujo;
     l.fijaColor(ColorNegro);
     l.fijaGrosor(1);
     l.fijaFuente(Fuente, puntos + 2);
     const int altoTitulo = std::abs(l.altoFuente());
-    l.escribe(a.x + (a.ancho - l.anchoTexto(d.titulo)) / 2, a.y, d.titulo);
+    const QString titulo = Recorta(l, d.titulo, a.ancho);
+    l.escribe(a.x + (a.ancho - l.anchoTexto(titulo)) / 2, a.y, titulo);
     l.fijaFuente(Fuente, puntos);
 
     // Every size follows the text's height h; u is a thin line: 1 pixel on a screen,
     // 6 on a 600-dpi page.
     const int h = std::abs(l.altoFuente());
     const int u = std::max(1, (h + 6) / 13);
+    // The names take what the longest needs, up to their share of the width.
     int anchoNombres = 0;
     for (const TIntervaloGrafica &i : d.intervalos)
         anchoNombres = std::max(anchoNombres, l.anchoTexto(i.condicion));
+    anchoNombres = std::min(anchoNombres, a.ancho / FraccionNombresGrafica);
     const int anchoVeredictos = std::max(l.anchoTexto(TextoVeredicto(true)), l.anchoTexto(TextoVeredicto(false)));
     const int izquierda = a.x + anchoNombres + h;
     const int derecha = a.x + a.ancho - anchoVeredictos - h;
@@ -117,7 +127,8 @@ void DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafica &a, int
     const int abajo = a.y + a.alto - 3 * h; // the axis
     const int n = int(d.intervalos.size());
     if (n == 0 || derecha - izquierda < 4 * h || abajo - arriba < n * h)
-        return;
+        return dibujo;
+    dibujo.filas = true;
 
     const TEjeGrafica eje = EjeGrafica(d, std::clamp((derecha - izquierda) / (5 * h), 2, 10));
     const auto x = [&](double v) {
@@ -155,7 +166,11 @@ void DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafica &a, int
         const TIntervaloGrafica &iv = d.intervalos[i];
         const int y = arriba + int(std::lround(alto * (i + 0.5)));
         l.fijaColor(ColorNegro);
-        l.escribe(izquierda - h / 2 - l.anchoTexto(iv.condicion), y - h / 2, iv.condicion);
+        const QString nombre = Recorta(l, iv.condicion, anchoNombres);
+        const int anchoNombre = l.anchoTexto(nombre);
+        l.escribe(izquierda - h / 2 - anchoNombre, y - h / 2, nombre);
+        dibujo.rotulos << TRotuloGrafica{izquierda - h / 2 - anchoNombre, y - h / 2, anchoNombre, h, iv.condicion,
+                                         nombre != iv.condicion};
 
         const TColor color = iv.estable ? ColorEstable : ColorInestable;
         l.fijaColor(color);
@@ -180,4 +195,5 @@ void DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafica &a, int
     }
     l.fijaColor(ColorNegro);
     l.fijaGrosor(1);
+    return dibujo;
 }

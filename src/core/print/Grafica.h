@@ -54,9 +54,30 @@ struct TAreaGrafica {
     int x = 0, y = 0, ancho = 0, alto = 0;
 };
 
+// A condition's name as the plot drew it: where (canvas pixels), and whether it was cut.
+struct TRotuloGrafica {
+    int x = 0, y = 0, ancho = 0, alto = 0;
+    QString completo;
+    bool recortado = false;
+};
+
+// What the plot drew: whether its rows were drawn, and the names' places.
+struct TDibujoGrafica {
+    bool filas = false;
+    QList<TRotuloGrafica> rotulos;
+};
+
+// The names take at most this share of the plot's width; a longer one is cut with "…".
+inline constexpr int FraccionNombresGrafica = 3; // one third
+
+// The height the plot needs for n rows at text height h under a title of height
+// altoTitulo: below it DibujaGrafica draws the title only.
+int AltoMinimoGrafica(int altoTitulo, int h, int condiciones);
+
 // Draws the plot inside the area (canvas pixels) in "ARIAL" of the given size: the
 // title on top, a row per condition, the axis with its ticks and caption at the
 // bottom. Sizes follow the font's height, so the same routine serves a window and a
-// 600-dpi page. An area too small for the rows gets the title only. Leaves the pen
-// black and one pixel wide and the font at `puntos`.
-void DibujaGrafica(Lienzo &lienzo, const TDatosGrafica &datos, const TAreaGrafica &area, int puntos);
+// 600-dpi page. The title and the names are cut with "…" to the space they have. An
+// area too small for the rows gets the title only. Leaves the pen black and one pixel
+// wide and the font at `puntos`.
+TDibujoGrafica DibujaGrafica(Lienzo &lienzo, const TDatosGrafica &datos, const TAreaGrafica &area, int puntos);

@@ -24,9 +24,8 @@ public:
     // Starts the job and opens its one page; ends the page and sends the job.
     virtual void iniciaDocumento() = 0;
     virtual void terminaDocumento() = 0;
-    // Ends the page and opens the next one of the same job, for a page routine whose
-    // table does not fit on one (a study's history). Nothing on a canvas of one picture.
-    virtual void nuevaPagina() {}
+    // Ends the page and opens the next one of the same job; the font and the pen stay.
+    virtual void nuevaPagina() = 0;
 
     // Width of the printable area.
     virtual int anchoPagina() const = 0;
@@ -67,6 +66,7 @@ class LienzoVacio final : public Lienzo {
 public:
     void iniciaDocumento() override {}
     void terminaDocumento() override {}
+    void nuevaPagina() override {}
     int anchoPagina() const override { return 4800; }
     void fijaFuente(const QString &, int puntos) override { puntos_ = puntos; }
     int altoFuente() const override;

@@ -2,11 +2,15 @@
 
 #include "core/comun/Textos.h"
 #include "core/print/Grafica.h"
+#include "core/print/TextoAjustado.h"
+#include "core/registro/TextosRegistro.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/rtl/FormatoGeneral.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -18,6 +22,18 @@ const QString Fuente = QStringLiteral("ARIAL");
 // page's second block, on lines R + 23 to 2R + 23, ends above the signature lines.
 constexpr int RenglonCamposEstudio = 45;
 constexpr int RenglonFirmas = 56;
+constexpr int RenglonPie = 58;
+// The width of a column of names, in positions: the general-information page's grid step
+// and the results page's first column.
+constexpr int ColumnaRejilla = 46;
+constexpr int ColumnaNombres = 135 - 45;
+// The smallest size the list of whole names may take before its lines are cut.
+constexpr int PuntosMinimosNombres = 6;
+
+// A band of the page free for the list of whole names: from y to y + alto.
+struct Banda {
+    int y, alto;
+};
 static_assert(2 * Limites::MaxCondiciones + 22 < RenglonCamposEstudio);
 static_assert(2 * Limites::MaxReplicaciones + 23 < RenglonFirmas);
 
@@ -56,6 +72,79 @@ public:
     }
     void fuenteTexto() { l_.fijaFuente(Fuente, d_.TamTexto); }
 
+    // A name in a column `columnas` positions wide: whole when it fits, otherwise cut
+    // with "…" and listed whole once on the page (nombresCompletos).
+    void nombre(int k, int renglon, const QString &t, int columnas)
+    {
+        const QString visto = Recorta(l_, t, columnas * d_.TamLetra - d_.TamLetra / 2);
+        if (visto != t)
+            agregaCompleto(t);
+        texto(k, renglon, visto);
+    }
+    void agregaCompleto(const QString &t)
+    {
+        if (!completos_.contains(t))
+            completos_ << t;
+    }
+
+    // The whole names of the names cut on the page, once each, at position 45 in the
+    // first band that holds them at the largest size from the body's down to 6 points;
+    // where none does, in the largest band at 6 points with its last line cut. Leaves the
+    // body font.
+    void nombresCompletos(const QList<Banda> &bandas)
+    {
+        if (completos_.isEmpty() || bandas.isEmpty())
+            return;
+        const int x = 45 * d_.TamLetra;
+        const int ancho = l_.anchoPagina() - 2 * x;
+        const auto colocaEn = [&](const Banda &b, bool cortando) {
+            const int alto = std::abs(l_.altoFuente());
+            const int paso = alto + alto / 10;
+            const int sangria = l_.anchoTexto(QStringLiteral("    "));
+            // The lines first (entry, continuation), then whether they fit.
+            QList<QPair<int, QString>> lineas{{x, QStringLiteral("Nombres completos:")}};
+            for (const QString &completo : std::as_const(completos_)) {
+                const QStringList partes = PartePorLineas(l_, completo, ancho - sangria);
+                for (qsizetype i = 0; i < partes.size(); ++i)
+                    lineas << qMakePair(i == 0 ? x : x + sangria, partes[i]);
+            }
+            const int caben = (b.alto + paso - alto) / paso;
+            if (!cortando && lineas.size() > caben)
+                return false;
+            for (qsizetype i = 0; i < std::min<qsizetype>(lineas.size(), caben); ++i) {
+                QString t = lineas[i].second;
+                if (i + 1 == caben && lineas.size() > caben)
+                    t = Recorta(l_, t + QStringLiteral(" …"), ancho);
+                l_.escribe(lineas[i].first, b.y + int(i) * paso, t);
+            }
+            return true;
+        };
+        bool puesto = false;
+        for (int puntos = d_.TamTexto; puntos >= PuntosMinimosNombres && !puesto; --puntos) {
+            l_.fijaFuente(Fuente, puntos);
+            for (const Banda &b : bandas)
+                if ((puesto = colocaEn(b, false)))
+                    break;
+        }
+        if (!puesto)
+            colocaEn(*std::max_element(bandas.begin(), bandas.end(),
+                                       [](const Banda &a, const Banda &b) { return a.alto < b.alto; }),
+                     true);
+        fuenteTexto();
+    }
+
+    // The band between two lines: from the top of `desde` to the top of `hasta`.
+    Banda entreRenglones(int desde, int hasta) const
+    {
+        return Banda{desde * d_.AltoRenglon, (hasta - desde) * d_.AltoRenglon};
+    }
+
+    // "Página n de m" at position 45 of the footer's line, for a job of several pages.
+    void numero(int pagina, int paginas)
+    {
+        texto(45, RenglonPie, QStringLiteral("Página %1 de %2").arg(pagina).arg(paginas));
+    }
+
     // The study's fields on lines 45 to 49, whatever N is.
     void datosEstudio(const TEstudio &e)
     {
@@ -68,28 +157,36 @@ public:
     }
 
     // Signature lines, footer and closing rule, at fixed places on every page. The
-    // signature texts end with a blank: the system's own.
-    void pie()
+    // blank rules end with a blank: the system's own. A signature takes its rule's place;
+    // the approval and the verification code go on the free line below.
+    void pie(const TFirmasEstudio &firmas = {})
     {
-        texto(45, RenglonFirmas, QStringLiteral("Realizó:_________________________ "));
-        texto(225, RenglonFirmas, QStringLiteral("Revisó:_________________________ "));
+        const auto firma = [&](Significado s, const QString &etiqueta) -> std::optional<QString> {
+            if (const TFirma *f = firmas.con(s))
+                return etiqueta + QStringLiteral(" %1, %2").arg(f->nombre, f->fecha());
+            return std::nullopt;
+        };
+        texto(45, RenglonFirmas,
+              firma(Significado::Realizado, QStringLiteral("Realizó:")).value_or(QStringLiteral("Realizó:_________________________ ")));
+        texto(225, RenglonFirmas,
+              firma(Significado::Revisado, QStringLiteral("Revisó:")).value_or(QStringLiteral("Revisó:_________________________ ")));
+        if (!firmas.vacio()) {
+            if (const std::optional<QString> aprobado = firma(Significado::Aprobado, MensajesFirmas::AprobadoPor + u':'))
+                texto(45, RenglonFirmas + 1, *aprobado);
+            texto(225, RenglonFirmas + 1, MensajesFirmas::Codigo.arg(firmas.codigo));
+        }
         const QString &version = Textos::NombreProducto;
-        l_.escribe(l_.anchoPagina() - l_.anchoTexto(version), 58 * d_.AltoRenglon, version);
+        l_.escribe(l_.anchoPagina() - l_.anchoTexto(version), RenglonPie * d_.AltoRenglon, version);
         regla(59 * d_.AltoRenglon);
     }
 
 private:
     Lienzo &l_;
     const TDisposicionPagina &d_;
+    QStringList completos_; // names cut somewhere on the page
 };
 
 } // namespace
-
-TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo)
-{
-    lienzo.iniciaDocumento();
-    return DibujaEncabezado(lienzo);
-}
 
 TDisposicionPagina DibujaEncabezado(Lienzo &lienzo)
 {
@@ -105,12 +202,27 @@ TDisposicionPagina DibujaEncabezado(Lienzo &lienzo)
     return d;
 }
 
-void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
-{
-    const int n = LeeCondiciones(e);
-    const int r = LeeReplicaciones(e);
+namespace {
 
-    const TDisposicionPagina d = ImprimeEncabezado(lienzo);
+// Each page's body: the header, everything of the page and its footer, on a page already
+// open; `pagina` and `paginas` number it within a job of several pages (0: one page).
+void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina = 0, int paginas = 0);
+void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0,
+                      const TFirmasEstudio &firmas = {});
+void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0);
+
+// The footer (with a signed study's signatures on its results page), then the page's
+// number in a job of several pages.
+void Cierra(Pagina &p, int pagina, int paginas, const TFirmasEstudio &firmas = {})
+{
+    p.pie(firmas);
+    if (paginas > 0)
+        p.numero(pagina, paginas);
+}
+
+void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina, int paginas)
+{
+    const TDisposicionPagina d = DibujaEncabezado(lienzo);
     Pagina p(lienzo, d);
     p.fuenteTexto();
     p.centrado(10, QStringLiteral("Información General"));
@@ -122,28 +234,40 @@ void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
     p.texto(45, 17, QStringLiteral("Número de valoraciones (Replicaciones):"));
     p.texto(45, 18, e.ereplica);
 
-    // Labels, "Inicial" and conditions 1..5 in the first block; the rest in a
-    // second block two lines below it, without the labels.
-    for (int c = 0; c <= n + 1; ++c)
+    // Labels, "Inicial" and conditions 1..5 in the first block; the rest in a second
+    // block two lines below it, under the same columns and with the labels again. The
+    // headings and labels are names, cut to their column when they do not fit.
+    const auto celda = [&](int k, int renglon, int c, int f) {
+        if (c == TRejilla::ColumnaEtiquetas || f == TRejilla::FilaEncabezados)
+            p.nombre(k, renglon, e.stgdatos.celda(c, f), ColumnaRejilla);
+        else
+            p.texto(k, renglon, e.stgdatos.celda(c, f));
+    };
+    for (int c = 0; c <= n + 1; ++c) {
+        if (c == 7)
+            for (int f = 0; f <= r; ++f)
+                celda(45, r + 23 + f, TRejilla::ColumnaEtiquetas, f);
         for (int f = 0; f <= r; ++f) {
-            const QString celda = e.stgdatos.celda(c, f);
             if (c <= 6)
-                p.texto(45 + 46 * c, 20 + f, celda);
+                celda(45 + ColumnaRejilla * c, 20 + f, c, f);
             else
-                p.texto(53 + 46 * (c - 7), r + 23 + f, celda);
+                celda(45 + ColumnaRejilla * (c - 6), r + 23 + f, c, f);
         }
+    }
+    const int ultimo = n + 1 >= 7 ? 2 * r + 23 : 20 + r;
+    p.nombresCompletos({p.entreRenglones(ultimo + 1, RenglonFirmas)});
 
-    p.pie();
-    lienzo.terminaDocumento();
+    Cierra(p, pagina, paginas);
 }
 
-void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado)
+void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                      const TFirmasEstudio &firmas)
 {
     const TEstudio &e = calculado.estudio;
     const TResultados &res = calculado.resultados;
     const int n = calculado.numeros.condiciones();
 
-    const TDisposicionPagina d = ImprimeEncabezado(lienzo);
+    const TDisposicionPagina d = DibujaEncabezado(lienzo);
     Pagina p(lienzo, d);
     p.fuenteTexto();
     p.centrado(10, QStringLiteral("Lista de Medias Aritméticas e Intervalo de Confianza"));
@@ -158,7 +282,7 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado)
     p.texto(135, 14, QStringLiteral("100"));
     for (int i = 1; i <= n; ++i) {
         const int renglon = 14 + i;
-        p.texto(45, renglon, e.stgdatos.nombreCondicion(i));
+        p.nombre(45, renglon, e.stgdatos.nombreCondicion(i), ColumnaNombres);
         p.texto(135, renglon, FormatoGeneral(res.Media[i]));
         p.texto(190, renglon, FormatoGeneral(res.LIC[i]));
         p.texto(245, renglon, FormatoGeneral(res.LSC[i]));
@@ -174,7 +298,7 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado)
     p.texto(250, m + 17, QStringLiteral("Coef. de Var."));
     for (int i = 1; i <= n; ++i) {
         const int renglon = m + 17 + i;
-        p.texto(45, renglon, e.stgdatos.nombreCondicion(i));
+        p.nombre(45, renglon, e.stgdatos.nombreCondicion(i), ColumnaNombres);
         p.texto(135, renglon, FormatoGeneral(res.DifAbs[i]));
         p.texto(195, renglon, FormatoGeneral(res.DesvEst[i]));
         p.texto(250, renglon, FormatoGeneral(res.CoefVar[i]));
@@ -186,17 +310,19 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado)
     p.texto(45, 2 * m + 22, QStringLiteral("Desviación Estándar Total         =  ") + FormatoGeneral(res.DesvEstTotal));
 
     p.datosEstudio(e);
+    // Below the totals, or else between the study's fields and the signatures.
+    p.nombresCompletos({p.entreRenglones(2 * m + 23, RenglonCamposEstudio),
+                        p.entreRenglones(RenglonCamposEstudio + 5, RenglonFirmas)});
 
-    p.pie();
-    lienzo.terminaDocumento();
+    Cierra(p, pagina, paginas, firmas);
 }
 
-void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado)
+void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas)
 {
     const TEstudio &e = calculado.estudio;
     const TDatosGrafica datos = DatosGrafica(calculado);
 
-    const TDisposicionPagina d = ImprimeEncabezado(lienzo);
+    const TDisposicionPagina d = DibujaEncabezado(lienzo);
     Pagina p(lienzo, d);
     p.fuenteTexto();
     p.centrado(10, QStringLiteral("Gráfica de Intervalos de Confianza"));
@@ -204,9 +330,56 @@ void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado)
     // on either side.
     const TAreaGrafica area{45 * d.TamLetra, 12 * d.AltoRenglon, lienzo.anchoPagina() - 90 * d.TamLetra,
                             31 * d.AltoRenglon};
-    DibujaGrafica(lienzo, datos, area, d.TamTexto);
+    const TDibujoGrafica dibujo = DibujaGrafica(lienzo, datos, area, d.TamTexto);
+    for (const TRotuloGrafica &rotulo : dibujo.rotulos)
+        if (rotulo.recortado)
+            p.agregaCompleto(rotulo.completo);
     p.datosEstudio(e);
+    p.nombresCompletos({p.entreRenglones(RenglonCamposEstudio + 5, RenglonFirmas)});
 
-    p.pie();
+    Cierra(p, pagina, paginas);
+}
+
+} // namespace
+
+TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo)
+{
+    lienzo.iniciaDocumento();
+    return DibujaEncabezado(lienzo);
+}
+
+void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
+{
+    const int n = LeeCondiciones(e);
+    const int r = LeeReplicaciones(e);
+    lienzo.iniciaDocumento();
+    PaginaInfoGeneral(lienzo, e, n, r);
+    lienzo.terminaDocumento();
+}
+
+void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
+{
+    lienzo.iniciaDocumento();
+    PaginaResultados(lienzo, calculado, 0, 0, firmas);
+    lienzo.terminaDocumento();
+}
+
+void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado)
+{
+    lienzo.iniciaDocumento();
+    PaginaGrafica(lienzo, calculado);
+    lienzo.terminaDocumento();
+}
+
+void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
+{
+    constexpr int Paginas = 3;
+    lienzo.iniciaDocumento();
+    PaginaInfoGeneral(lienzo, calculado.estudio, calculado.numeros.condiciones(), calculado.numeros.replicaciones(), 1,
+                      Paginas);
+    lienzo.nuevaPagina();
+    PaginaResultados(lienzo, calculado, 2, Paginas, firmas);
+    lienzo.nuevaPagina();
+    PaginaGrafica(lienzo, calculado, 3, Paginas);
     lienzo.terminaDocumento();
 }

@@ -1,12 +1,15 @@
 // The printed pages of a study, general information, results and the interval plot,
 // drawn on a Lienzo. Each page routine is one print job of one page: it draws the header
-// and the page and ends the job. The general-information page, printed without the
+// and the page and ends the job; ImprimeTodas is one job of the three pages, numbered.
+// A name (a condition's heading, a replicate's label) that does not fit its column is
+// cut with "…" and listed whole once on its page, so no text runs into another. The general-information page, printed without the
 // completeness check, reads its counts first, so a count that is not a usable integer is
 // reported before any job starts; the other two take a study the one road computed.
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
 #include "core/print/Lienzo.h"
+#include "core/registro/Firma.h"
 #include "core/study/TEstudio.h"
 
 // Layout values measured once at the header size and used for the whole page:
@@ -25,13 +28,21 @@ TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo);
 TDisposicionPagina DibujaEncabezado(Lienzo &lienzo);
 
 // The general-information page: study fields, the grid's columns 0..N+1 and rows
-// 0..R, signature lines and footer. Throws ErrorAplicacion, before the job
+// 0..R (a second block, with the labels again, for conditions 6 and on), signature
+// lines and footer. Throws ErrorAplicacion, before the job
 // starts, when a count is not an integer or N or R exceeds 10.
 void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &estudio);
 
-// The results page of conditions 1..N.
-void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado);
+// The results page of conditions 1..N. A signed study's page carries, in place of the
+// blank "Realizó:" and "Revisó:" rules, the printed name and date of its "Realizado por"
+// and "Revisado por" signatures, and on the line below its "Aprobado por" and its
+// verification code; an unsigned one's is drawn exactly as ever.
+void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});
 
 // The interval plot page: the header, its title, the plot between lines 12 and 43, the
 // study's fields, signature lines and footer.
 void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado);
+
+// The three pages, information, results and plot, in one job, each with "Página n de 3"
+// in its footer; the results page with a signed study's signatures.
+void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});

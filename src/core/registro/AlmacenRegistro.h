@@ -11,6 +11,7 @@
 #include "core/registro/VerificaCadena.h"
 
 #include <QByteArray>
+#include <functional>
 #include <QHash>
 #include <QStringList>
 #include <memory>
@@ -41,10 +42,19 @@ public:
     virtual QString direccion() const = 0;
     // Appends the entries in order, in one transaction; returns those appended.
     virtual QList<TEntrada> anexa(const QList<TEntradaNueva> &nuevas) = 0;
+    // The same for the entries that decide returns, asked inside the transaction under the
+    // record's lock with the time the entries will carry: what it reads from the store
+    // cannot change before they are in. An exception from decide appends nothing. The
+    // engines override it; this default decides before a plain anexa.
+    using Decision = std::function<QList<TEntradaNueva>(const QString &instante)>;
+    virtual QList<TEntrada> anexaSegun(const Decision &decide);
     virtual qint64 cuentaEntradas() = 0;
     virtual std::optional<TEntrada> entrada(qint64 secuencia) = 0;
     // The entries whose content or previous content is this one, ascending.
     virtual QList<TEntrada> entradasDeContenido(const QString &huella) = 0;
+    // The entries of an action, ascending. This default reads every entry; the engines
+    // override it with a query.
+    virtual QList<TEntrada> entradasDeAccion(const QString &accion);
     virtual std::optional<QByteArray> contenido(const QString &huella) = 0;
     // The same, many at once (a file's check reads a whole lineage): the entries with
     // these numbers, ascending; the entries whose content or previous content is one of
@@ -63,6 +73,8 @@ public:
 // there that is not a record is refused and left as it was); a PostgreSQL record must
 // have been created by its owner.
 std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion);
+// The same, but an SQLite record that does not exist yet is not created: none then.
+std::unique_ptr<AlmacenRegistro> AbreAlmacenExistente(const TDireccionRegistro &direccion);
 
 // Creates the record (PostgreSQL: the schema and the role estabilidad_usuarios, run by
 // the database's owner). False when it was already created; nothing is changed then.

@@ -206,10 +206,21 @@ QList<TEntrada> AlmacenSql::anexa(const QList<TEntradaNueva> &nuevas)
 {
     if (nuevas.isEmpty())
         return {};
+    return anexaSegun([&](const QString &) { return nuevas; });
+}
+
+QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
+{
     QSqlDatabase b = bd();
     empiezaAnexo();
     QList<TEntrada> anexadas;
     try {
+        const TSello s = sello();
+        const QList<TEntradaNueva> nuevas = decide(s.instante);
+        if (nuevas.isEmpty()) {
+            b.rollback();
+            return {};
+        }
         qint64 secuencia = 0;
         QString previa = HuellaInicial();
         {
@@ -221,7 +232,6 @@ QList<TEntrada> AlmacenSql::anexa(const QList<TEntradaNueva> &nuevas)
             }
             ultima.finish();
         }
-        const TSello s = sello();
         const int desplazamiento = desplazamientoLocal(s.instante);
         const QString estacion = QSysInfo::machineHostName();
 
@@ -281,8 +291,13 @@ QList<TEntrada> AlmacenSql::anexa(const QList<TEntradaNueva> &nuevas)
                 corre(hayContenido, {n.contenido});
                 const bool ya = hayContenido.next();
                 hayContenido.finish();
-                if (!ya)
+                if (!ya) {
+                    // An entry never names a content the record does not keep.
+                    if (n.bytes.isEmpty())
+                        throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(
+                            direccion(), MensajesRegistro::CausaContenidoFalta));
                     corre(insertaContenido, {n.contenido, e.secuencia, n.bytes});
+                }
             }
             anexadas.append(e);
         }
@@ -411,6 +426,11 @@ QStringList AlmacenSql::contenidosAnteriores(const QString &huella)
         lista << q.value(0).toString();
     q.finish();
     return lista;
+}
+
+QList<TEntrada> AlmacenSql::entradasDeAccion(const QString &accion)
+{
+    return lee(QStringLiteral("accion = ?"), {accion});
 }
 
 std::optional<QByteArray> AlmacenSql::contenido(const QString &huella)

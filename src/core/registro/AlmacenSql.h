@@ -27,9 +27,11 @@ public:
 
     QString direccion() const override { return direccion_.mostrada(); }
     QList<TEntrada> anexa(const QList<TEntradaNueva> &nuevas) override;
+    QList<TEntrada> anexaSegun(const Decision &decide) override;
     qint64 cuentaEntradas() override;
     std::optional<TEntrada> entrada(qint64 secuencia) override;
     QList<TEntrada> entradasDeContenido(const QString &huella) override;
+    QList<TEntrada> entradasDeAccion(const QString &accion) override;
     std::optional<QByteArray> contenido(const QString &huella) override;
     QList<TEntrada> entradas(const QList<qint64> &secuencias) override;
     QList<TEntrada> entradasDeContenidos(const QStringList &huellas) override;

@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringEncoder>
 #include <cstdlib>
 
@@ -66,6 +68,11 @@ QByteArray FormaCanonica(const TEntrada &e)
 QString Sha256(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QString DetallesJson(const QJsonObject &detalles)
+{
+    return QString::fromUtf8(QJsonDocument(detalles).toJson(QJsonDocument::Compact));
 }
 
 QString HuellaDe(const TEntrada &entrada)

@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 
+class QJsonObject;
+
 // A field or cell of a study with its value before and after a save.
 struct TCambio {
     int orden = 0; // 1, 2, ... within its entry, as stored
@@ -46,6 +48,9 @@ QString HuellaInicial();
 
 // The SHA-256 of any bytes (a study's content), as HuellaDe writes it.
 QString Sha256(const QByteArray &bytes);
+
+// An entry's details as they are stored and hashed: compact JSON, keys in order.
+QString DetallesJson(const QJsonObject &detalles);
 
 // An instant as entries hold it, and its reading as a local date and time with the
 // offset: "2026-12-15 10:31:02 -06:00".

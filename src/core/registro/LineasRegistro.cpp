@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 QString escapa(const QString &valor)
@@ -30,6 +31,25 @@ QString hecho(const QString &accion)
         return QStringLiteral("incorporado");
     return accion;
 }
+
+// Whether a save among the entries replaced the signed state after the signature (and
+// its file did replace the old one).
+bool anulada(const TEntrada &firma, const QList<TEntrada> &entradas)
+{
+    const auto mismoPaso = [](const TEntrada &a, const TEntrada &b) {
+        return a.contenidoAnterior == b.contenidoAnterior && a.contenido == b.contenido;
+    };
+    for (const TEntrada &g : entradas) {
+        if (g.accion != Acciones::Guardado || g.contenidoAnterior != firma.contenido || g.secuencia < firma.secuencia)
+            continue;
+        const bool sinReemplazo = std::any_of(entradas.cbegin(), entradas.cend(), [&](const TEntrada &e) {
+            return e.accion == Acciones::ArchivoNoReemplazado && e.secuencia > g.secuencia && mismoPaso(e, g);
+        });
+        if (!sinReemplazo)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
@@ -45,6 +65,14 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
         f.accion = e.accion;
         f.motivo = d.value(QLatin1String("motivo")).toString();
         f.contenido = e.contenido;
+        if (const std::optional<TFirma> firma = FirmaDeEntrada(e)) {
+            if (anulada(e, entradas))
+                f.accion = MensajesFirmas::FirmaAnulada;
+            f.lugar = EtiquetaSignificado(firma->significado);
+            f.nuevo = QStringLiteral("%1 (%2)").arg(firma->nombre, firma->usuario);
+            filas.append(f);
+            continue;
+        }
         if (e.cambios.isEmpty()) {
             if (d.contains(QLatin1String("emitido"))) {
                 f.lugar = d.value(QLatin1String("emitido")).toString();
@@ -100,12 +128,25 @@ QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecim
     return TablaCsv(tabla, separadorDecimal);
 }
 
+namespace {
+// A signed state's signatures, or that the file carries none.
+QStringList lineasFirmas(const QString &archivo, const TEstadoArchivo &estado)
+{
+    if (estado.situacion != Situacion::Registrado || estado.alteracion || estado.firmas.isEmpty())
+        return {MensajesFirmas::ArchivoSinFirmas.arg(archivo)};
+    QStringList lineas;
+    for (const TFirma &f : estado.firmas)
+        lineas << MensajesFirmas::ArchivoFirma.arg(archivo, TextoFirma(f));
+    return lineas;
+}
+} // namespace
+
 QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &estado)
 {
     QString linea;
     switch (estado.situacion) {
     case Situacion::NoRegistrado:
-        return {MensajesRegistro::ArchivoNoRegistrado.arg(archivo)};
+        return QStringList{MensajesRegistro::ArchivoNoRegistrado.arg(archivo)} << lineasFirmas(archivo, estado);
     case Situacion::Registrado:
         linea = MensajesRegistro::ArchivoRegistrado.arg(archivo);
         break;
@@ -120,5 +161,5 @@ QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &est
     QStringList lineas{linea};
     if (estado.alteracion)
         lineas << MensajesRegistro::LinajeAlterado.arg(archivo, estado.alteracion->mensaje());
-    return lineas;
+    return lineas << lineasFirmas(archivo, estado);
 }

@@ -19,7 +19,8 @@ struct TFilaHistorial {
 };
 
 // The rows of the entries in the order given (linaje: newest first); an entry's
-// changes in their own order.
+// changes in their own order. A signature's row names its meaning and who signed; one
+// whose state a later save among the entries replaced reads "firma anulada".
 QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas);
 
 // A header line, then a line per row, its columns separated by tabs; a tab, a line end
@@ -36,5 +37,6 @@ QStringList CamposHistorial(const TFilaHistorial &fila);
 QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal);
 
 // "FILE: registrado (guardado por USER en STATION, DATE)" and the like, then, when
-// its history rests on an altered entry, a second line naming it.
+// its history rests on an altered entry, a line naming it; then a line per signature
+// of a signed state ("FILE: Realizado por: …"), or "FILE: sin firmas".
 QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &estado);

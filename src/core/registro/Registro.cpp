@@ -67,6 +67,7 @@ TPlanGuardado Registro::planea(const TGuardado &g)
         p.huellaAntes = Sha256(*g.abierto);
         p.incorpora = !esEstado(p.huellaAntes);
         p.cambia = p.huellaAntes != p.huellaDespues;
+        p.firmas = estadoDe(p.huellaAntes).firmas;
         if (p.cambia)
             p.cambios = ComparaEstudios(LeeW07(*g.abierto), despues);
     } else {
@@ -81,6 +82,9 @@ QList<TEntradaNueva> Registro::entradasDe(const TGuardado &g, const TPlanGuardad
     QList<TEntradaNueva> nuevas;
     if (p.incorpora)
         nuevas << incorporacion(*g.abierto, g.rutaAbierto, g.version);
+    const QJsonObject detalles{{QStringLiteral("motivo"), g.motivo},
+                               {QStringLiteral("ruta"), g.ruta},
+                               {QStringLiteral("version"), g.version}};
     if (p.cambia) {
         TEntradaNueva n;
         n.accion = Acciones::Guardado;
@@ -88,9 +92,7 @@ QList<TEntradaNueva> Registro::entradasDe(const TGuardado &g, const TPlanGuardad
         n.contenido = p.huellaDespues;
         n.bytes = g.nuevo;
         n.cambios = p.cambios;
-        n.detalles = json({{QStringLiteral("motivo"), g.motivo},
-                           {QStringLiteral("ruta"), g.ruta},
-                           {QStringLiteral("version"), g.version}});
+        n.detalles = json(detalles);
         nuevas << n;
     }
     return nuevas;
@@ -119,14 +121,42 @@ void Registro::anexaNoReemplazado(const TGuardado &g, const TPlanGuardado &p, co
     }
 }
 
+void Registro::exigeMotivo(const TGuardado &g, const TPlanGuardado &p, const QList<TFirma> &firmas)
+{
+    if (p.cambia && !firmas.isEmpty() && g.motivo.trimmed().isEmpty())
+        throw ErrorAplicacion(MensajesFirmas::MotivoObligatorio);
+}
+
+QList<TEntrada> Registro::anexaGuardado(const TGuardado &g, const TPlanGuardado &p, const QList<TEntradaNueva> &nuevas)
+{
+    return almacen_.anexaSegun([&](const QString &) {
+        if (!p.cambia || p.huellaAntes.isEmpty())
+            return nuevas;
+        // Read under the lock: a signature made since the plan is annulled too.
+        const QList<TFirma> firmas = estadoDe(p.huellaAntes).firmas;
+        if (firmas.isEmpty())
+            return nuevas;
+        exigeMotivo(g, p, firmas);
+        QJsonArray anuladas;
+        for (const TFirma &f : firmas)
+            anuladas.append(f.entrada);
+        QList<TEntradaNueva> conAnuladas = nuevas;
+        QJsonObject detalles = QJsonDocument::fromJson(conAnuladas.back().detalles.toUtf8()).object();
+        detalles.insert(QStringLiteral("firmas_anuladas"), anuladas);
+        conAnuladas.back().detalles = json(detalles);
+        return conAnuladas;
+    });
+}
+
 QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
 {
     const TPlanGuardado p = planea(g);
+    exigeMotivo(g, p, p.firmas);
     const QList<TEntradaNueva> nuevas = entradasDe(g, p);
     archivo.escribeTemporal();
     QList<TEntrada> anexadas;
     try {
-        anexadas = almacen_.anexa(nuevas);
+        anexadas = anexaGuardado(g, p, nuevas);
     } catch (...) {
         archivo.descarta();
         throw;
@@ -144,12 +174,13 @@ QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
 QList<TEntrada> Registro::guardaArchivo(const TGuardado &g)
 {
     const TPlanGuardado p = planea(g);
+    exigeMotivo(g, p, p.firmas);
     const QList<TEntradaNueva> nuevas = entradasDe(g, p);
     QList<TEntrada> anexadas;
     bool confirmado = false;
     try {
         GuardaBytes(g.nuevo, g.ruta, [&] {
-            anexadas = almacen_.anexa(nuevas);
+            anexadas = anexaGuardado(g, p, nuevas);
             confirmado = true;
         });
     } catch (const std::exception &e) {
@@ -286,13 +317,11 @@ std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &en
     return primera;
 }
 
-TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
+TEstadoArchivo Registro::estadoDe(const QString &h)
 {
-    cache_.clear();
-    const QString h = Sha256(bytes);
     TEstadoArchivo estado;
-    precargaLinaje(h);
-    const QList<TEntrada> entradas = deContenido(h);
+    // Read from the store, never the cache: a save asks it under the record's lock.
+    const QList<TEntrada> entradas = almacen_.entradasDeContenido(h);
     const TEntrada *ultimo = nullptr;
     for (const TEntrada &e : entradas)
         if (e.contenido == h && EsAccionDeEstado(e.accion))
@@ -315,6 +344,21 @@ TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
             estado.entrada = e;
             break;
         }
+    if (estado.situacion == Situacion::Registrado)
+        for (const TEntrada &e : entradas)
+            if (e.contenido == h && e.secuencia > ultimo->secuencia)
+                if (const std::optional<TFirma> f = FirmaDeEntrada(e))
+                    estado.firmas << *f;
+    return estado;
+}
+
+TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
+{
+    cache_.clear();
+    const QString h = Sha256(bytes);
+    TEstadoArchivo estado = estadoDe(h);
+    if (estado.situacion == Situacion::NoRegistrado)
+        return estado;
     QList<TEntrada> historia = linajeDe(h);
     if (estado.situacion == Situacion::VersionAnterior)
         historia.append(*estado.entrada);

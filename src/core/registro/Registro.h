@@ -13,6 +13,7 @@
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Textos.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/Firma.h"
 #include "core/study/TEstudio.h"
 
 #include <optional>
@@ -33,7 +34,10 @@ struct TPlanGuardado {
     bool incorpora = false; // the opened content is not a recorded state yet
     bool cambia = false;    // the content changes (a new study always does)
     QList<TCambio> cambios; // the fields and cells whose text changes
+    // The signatures of the opened state: a change annuls them, and needs a reason.
+    QList<TFirma> firmas;
     bool vacio() const { return !incorpora && !cambia; }
+    bool anulaFirmas() const { return cambia && !firmas.isEmpty(); }
 };
 
 // The file side of a recorded save. The record calls escribeTemporal, commits its
@@ -72,6 +76,9 @@ struct TEstadoArchivo {
     // The first entry of its history (and the links and contents it rests on) that
     // does not match.
     std::optional<TAlteracion> alteracion;
+    // Registrado: the signatures of this state, in the order made. A content recorded
+    // again after a change (back to earlier numbers) starts without any.
+    QList<TFirma> firmas;
 };
 
 class Registro {
@@ -83,12 +90,14 @@ public:
     // The save: the temporary file first, then the entries committed, then the file
     // replaced. A failure before the commit records nothing and leaves the old file;
     // a failed replacement after it is recorded too ("archivo no reemplazado") before
-    // its error is thrown again. Returns the entries recorded.
+    // its error is thrown again. A change of a signed state needs a reason (refused
+    // before the file is touched) and names the signatures it annuls. Returns the
+    // entries recorded.
     QList<TEntrada> guarda(const TGuardado &guardado, PasoArchivo &archivo);
     // The same save of guardado.nuevo to guardado.ruta through the checked save
     // (GuardaBytes), the entries committed from its hook before the rename. A failure
     // after the commit leaves "archivo no reemplazado" unless the file holds the new
-    // content (only the folder's sync failed).
+    // content (only the folder's sync failed). Signatures as guarda.
     QList<TEntrada> guardaArchivo(const TGuardado &guardado);
 
     TEntrada registraEmision(const TEmision &emision);
@@ -98,6 +107,9 @@ public:
     std::optional<TEntrada> incorpora(const QByteArray &bytes, const QString &ruta);
 
     TEstadoArchivo verificaArchivo(const QByteArray &bytes);
+    // The same without checking the history's entries: the situation, its entry and
+    // its signatures.
+    TEstadoArchivo estadoDe(const QString &huella);
     // The whole chain; entradas receives the number of entries read.
     std::optional<TAlteracion> verificaRegistro(qint64 &entradas);
 
@@ -111,6 +123,11 @@ public:
 
 private:
     QList<TEntradaNueva> entradasDe(const TGuardado &guardado, const TPlanGuardado &plan) const;
+    // A change of a signed state without a reason is refused.
+    static void exigeMotivo(const TGuardado &guardado, const TPlanGuardado &plan, const QList<TFirma> &firmas);
+    // The save's entries, committed with the signatures they annul as found under the lock.
+    QList<TEntrada> anexaGuardado(const TGuardado &guardado, const TPlanGuardado &plan,
+                                  const QList<TEntradaNueva> &nuevas);
     // The failed replacement of a save that changed the content, recorded after it.
     void anexaNoReemplazado(const TGuardado &guardado, const TPlanGuardado &plan, const std::exception &error,
                             QList<TEntrada> &anexadas);

@@ -15,6 +15,20 @@ inline const QString ArchivoNoReemplazado = QStringLiteral("archivo no reemplaza
 inline const QString Impresion = QStringLiteral("impresión");
 inline const QString VistaPreviaPdf = QStringLiteral("vista previa en PDF");
 inline const QString Exportacion = QStringLiteral("exportación");
+// Accounts: each names the account in its details ("usuario") and is an entry of the
+// account's own content (see Cuentas.h).
+inline const QString AltaUsuario = QStringLiteral("alta de usuario");
+inline const QString ContrasenaRestablecida = QStringLiteral("contraseña restablecida");
+inline const QString CambioContrasena = QStringLiteral("cambio de contraseña");
+inline const QString ContrasenaIncorrecta = QStringLiteral("contraseña incorrecta");
+// A right password after wrong ones: the count of wrong ones in a row starts again.
+inline const QString ContrasenaCorrecta = QStringLiteral("contraseña correcta");
+inline const QString BloqueoUsuario = QStringLiteral("bloqueo de usuario");
+inline const QString DesbloqueoUsuario = QStringLiteral("desbloqueo de usuario");
+inline const QString BajaUsuario = QStringLiteral("baja de usuario");
+inline const QString VigenciaContrasenas = QStringLiteral("vigencia de contraseñas");
+// A signature of a study's content (the entry's contenido).
+inline const QString Firma = QStringLiteral("firma");
 } // namespace Acciones
 
 // The place a change names: a general-information field or a grid cell.
@@ -124,4 +138,125 @@ namespace Emitidos {
 inline const QString PaginaInfoGeneral = QStringLiteral("página de información general");
 inline const QString PaginaResultados = QStringLiteral("página de resultados");
 inline const QString PaginaGrafica = QStringLiteral("página de la gráfica de intervalos");
+inline const QString PaginasTodas = QStringLiteral("páginas de información general, resultados y gráfica");
 } // namespace Emitidos
+
+// Accounts. %1: the account's ID.
+namespace MensajesCuentas {
+inline const QString SinSodium = QStringLiteral("No se pudo iniciar la biblioteca de contraseñas (libsodium).");
+inline const QString SinMemoriaHash = QStringLiteral(
+    "No hay memoria suficiente para calcular la huella de la contraseña.");
+inline const QString IdInvalido = QStringLiteral(
+    "El identificador «%1» no es válido: use de 1 a 32 letras sin acento, cifras, «.», «-» o «_», y empiece por "
+    "letra o cifra.");
+inline const QString IdUsado = QStringLiteral(
+    "El identificador «%1» ya se usó en el registro; un identificador no se vuelve a usar.");
+inline const QString NombreInvalido = QStringLiteral(
+    "Falta el nombre impreso del usuario (una sola línea, hasta 80 caracteres).");
+inline const QString RolInvalido = QStringLiteral(
+    "El rol «%1» no existe: los roles son analista, revisor, aprobador y administrador.");
+inline const QString SinRoles = QStringLiteral("Indique al menos un rol: analista, revisor, aprobador o administrador.");
+inline const QString AdministradorNoFirma = QStringLiteral(
+    "Un administrador no firma: su cuenta no lleva también los roles analista, revisor o aprobador.");
+inline const QString ContrasenaCorta = QStringLiteral("La contraseña debe tener al menos 8 caracteres.");
+inline const QString ContrasenaEsId = QStringLiteral("La contraseña no puede ser el identificador del usuario.");
+inline const QString ContrasenaRepetida = QStringLiteral("La contraseña nueva debe ser distinta de la actual.");
+inline const QString PrimeraAdministrador = QStringLiteral(
+    "El registro no tiene usuarios: la primera cuenta debe ser de administrador.");
+inline const QString FaltaAdministrador = QStringLiteral(
+    "El registro ya tiene usuarios: una cuenta nueva la crea un administrador con su contraseña.");
+inline const QString NoExiste = QStringLiteral("El usuario «%1» no existe en el registro.");
+inline const QString DeBaja = QStringLiteral("La cuenta «%1» está dada de baja.");
+inline const QString Bloqueada = QStringLiteral("La cuenta «%1» está bloqueada: un administrador debe desbloquearla.");
+// %2: the attempts left before the account locks.
+inline const QString Incorrecta = QStringLiteral("Contraseña incorrecta para «%1»: le quedan %2 intentos.");
+inline const QString IncorrectaUltimo = QStringLiteral("Contraseña incorrecta para «%1»: le queda 1 intento.");
+inline const QString IncorrectaBloquea = QStringLiteral(
+    "Contraseña incorrecta para «%1»: tres intentos seguidos; la cuenta queda bloqueada hasta que un administrador "
+    "la desbloquee.");
+inline const QString NoAdministrador = QStringLiteral("La cuenta «%1» no es de administrador.");
+inline const QString YaBloqueada = QStringLiteral("La cuenta «%1» ya está bloqueada.");
+inline const QString NoBloqueada = QStringLiteral("La cuenta «%1» no está bloqueada.");
+inline const QString ASiMismo = QStringLiteral("Un administrador no bloquea ni da de baja su propia cuenta.");
+inline const QString VigenciaInvalida = QStringLiteral(
+    "La vigencia de las contraseñas es un número entero de días, de 0 (no vencen) a 3650.");
+inline const QString Vencida = QStringLiteral("La contraseña de «%1» venció: escriba una contraseña nueva.");
+inline const QString Provisional = QStringLiteral(
+    "La contraseña de «%1» la puso un administrador: escriba una contraseña nueva.");
+// Written into the record (an automatic lock's cause).
+inline const QString CausaBloqueo = QStringLiteral("tres contraseñas incorrectas seguidas");
+
+// The roles an account holds, as the record and the command line write them.
+inline const QString RolAnalista = QStringLiteral("analista");
+inline const QString RolRevisor = QStringLiteral("revisor");
+inline const QString RolAprobador = QStringLiteral("aprobador");
+inline const QString RolAdministrador = QStringLiteral("administrador");
+
+// An account's state, as the list of accounts shows it.
+inline const QString Activa = QStringLiteral("activa");
+inline const QString EstadoBloqueada = QStringLiteral("bloqueada");
+inline const QString EstadoDeBaja = QStringLiteral("dada de baja");
+inline const QString EstadoVencida = QStringLiteral("contraseña por cambiar");
+inline const QString CabeceraUsuarios = QStringLiteral("Usuario\tNombre\tRoles\tEstado");
+inline const QString SinUsuarios = QStringLiteral("El registro no tiene usuarios.");
+
+// The command line's answers.
+inline const QString Creada = QStringLiteral("Usuario creado: %1 (%2; %3).");
+inline const QString HechoBloqueo = QStringLiteral("Cuenta bloqueada: %1.");
+inline const QString HechoDesbloqueo = QStringLiteral("Cuenta desbloqueada: %1.");
+inline const QString HechoRestablecida = QStringLiteral(
+    "Contraseña restablecida: %1 deberá cambiarla antes de su próxima firma.");
+inline const QString HechoCambio = QStringLiteral("Contraseña cambiada: %1.");
+inline const QString HechoBaja = QStringLiteral("Cuenta dada de baja: %1.");
+inline const QString HechoVigencia = QStringLiteral("Las contraseñas vencen a los %1 días.");
+inline const QString HechoSinVigencia = QStringLiteral("Las contraseñas no vencen.");
+inline const QString FaltaContrasena = QStringLiteral(
+    "Falta una contraseña en la entrada estándar (una por línea).");
+inline const QString PideContrasena = QStringLiteral("Contraseña de «%1»: ");
+inline const QString PideNueva = QStringLiteral("Contraseña nueva de «%1»: ");
+inline const QString PideRepeticion = QStringLiteral("Repita la contraseña nueva: ");
+inline const QString NoCoinciden = QStringLiteral("Las dos contraseñas nuevas no coinciden.");
+inline const QString FaltaOpcion = QStringLiteral("Falta la opción --%1.");
+} // namespace MensajesCuentas
+
+// Signatures. %1 of the refusals of a file: the file as given.
+namespace MensajesFirmas {
+inline const QString NoRegistrado = QStringLiteral(
+    "%1 no está registrado: solo se firma un estudio guardado con el programa, tal como quedó.");
+inline const QString VersionAnterior = QStringLiteral(
+    "%1 es una versión anterior del estudio: solo se firma su estado vigente.");
+// %1: the check's or the calculation's message.
+inline const QString Incompleto = QStringLiteral("El estudio no se puede firmar: %1");
+// %1: the signature missing.
+inline const QString Orden = QStringLiteral(
+    "Falta la firma «%1»: se firma primero «Realizado por», luego «Revisado por» y al final «Aprobado por».");
+inline const QString Repetida = QStringLiteral("El estudio ya tiene la firma «%1».");
+// %1 the account, %2 the signature it made, %3 the one asked for.
+inline const QString MismaPersona = QStringLiteral(
+    "«%1» ya firmó este estudio («%2»): la firma «%3» debe ser de otra persona.");
+// %1 the account, %2 the role, %3 the signature.
+inline const QString SinRol = QStringLiteral("La cuenta «%1» no tiene el rol %2: no puede firmar «%3».");
+inline const QString SignificadoInvalido = QStringLiteral(
+    "El significado «%1» no existe: use realizado, revisado o aprobado.");
+inline const QString MotivoObligatorio = QStringLiteral(
+    "Este estudio está firmado: para guardar un cambio escriba el motivo; sus firmas quedarán anuladas.");
+// The study window's warning before a signed study is saved.
+inline const QString SeAnularan = QStringLiteral("Al guardar, las firmas de este estudio quedarán anuladas");
+
+// How a signature is read everywhere: the meaning, the printed name, the ID, the local
+// date and time with the offset.
+inline const QString RealizadoPor = QStringLiteral("Realizado por");
+inline const QString RevisadoPor = QStringLiteral("Revisado por");
+inline const QString AprobadoPor = QStringLiteral("Aprobado por");
+inline const QString Linea = QStringLiteral("%1: %2 (%3), %4");
+inline const QString Titulo = QStringLiteral("Firmas");
+inline const QString Codigo = QStringLiteral("Código de verificación: %1");
+
+// --verificar: %1 the file, %2 a signature as Linea writes it.
+inline const QString ArchivoFirma = QStringLiteral("%1: %2");
+inline const QString ArchivoSinFirmas = QStringLiteral("%1: sin firmas");
+// A history row of a signature whose state a later save replaced.
+inline const QString FirmaAnulada = QStringLiteral("firma anulada");
+// The read-only modes, when the record in force cannot be read: %1 the record's message.
+inline const QString SinRegistroParaFirmas = QStringLiteral("Aviso: %1 Las firmas no se muestran.");
+} // namespace MensajesFirmas

@@ -1,6 +1,7 @@
 #include "core/report/Exportacion.h"
 #include "core/rtl/Conversiones.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
@@ -24,7 +25,7 @@ QString Campo(const QString &texto, QChar separador)
 }
 } // namespace
 
-QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado)
+QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
     const TEstudio &e = calculado.estudio;
     const TResultados &res = calculado.resultados;
@@ -46,10 +47,11 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
             {QStringLiteral("t"), Opcional(f.t)},
             {QStringLiteral("p_ajustado"), Opcional(f.pAjustado)},
             {QStringLiteral("estable"), f.estable},
+            {QStringLiteral("estable_con_valor_exacto"), f.estableConExacto},
             {QStringLiteral("porcentajes"), porcentajes},
         });
     }
-    return QJsonObject{
+    QJsonObject objeto{
         {QStringLiteral("archivo"), archivo},
         {QStringLiteral("metodo"), e.emetodo},
         {QStringLiteral("analista"), e.eanalista},
@@ -66,6 +68,21 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
         {QStringLiteral("desv_est_total"), res.DesvEstTotal},
         {QStringLiteral("coef_var_total"), res.CoefVarTotal},
     };
+    if (!firmas.vacio()) {
+        QJsonArray lista;
+        for (const TFirma &f : firmas.firmas)
+            lista.append(QJsonObject{
+                {QStringLiteral("significado"), ClaveSignificado(f.significado)},
+                {QStringLiteral("nombre"), f.nombre},
+                {QStringLiteral("usuario"), f.usuario},
+                {QStringLiteral("fecha_hora"), QDateTime::fromString(f.instante, Qt::ISODateWithMs)
+                                                   .toOffsetFromUtc(f.desplazamiento)
+                                                   .toString(Qt::ISODate)},
+            });
+        objeto.insert(QStringLiteral("firmas"), lista);
+        objeto.insert(QStringLiteral("codigo_verificacion"), firmas.codigo);
+    }
+    return objeto;
 }
 
 QJsonObject ErrorJson(const QString &archivo, const QString &mensaje)
@@ -113,13 +130,50 @@ QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDeci
 }
 
 namespace {
-// An array with an object per study, in order: its results or its error.
+// An array with an object per study, in order: its results or its error. Written as
+// QJsonDocument writes the whole array indented: an element is its own indented text
+// four spaces further in, elements apart by ",\n".
+QByteArray InicioJson()
+{
+    return QByteArrayLiteral("[\n");
+}
+
+QByteArray EstudioJson(const TEstudioExportado &e, bool primero)
+{
+    const QJsonObject objeto = e.calculado ? ResultadosJson(e.archivo, *e.calculado, e.firmas) : ErrorJson(e.archivo, e.error);
+    const QByteArray suelto = QJsonDocument(objeto).toJson(QJsonDocument::Indented);
+    QByteArray texto = primero ? QByteArray() : QByteArrayLiteral(",\n");
+    texto.reserve(texto.size() + suelto.size() + suelto.count('\n') * 4);
+    qsizetype desde = 0;
+    while (desde < suelto.size()) {
+        qsizetype hasta = suelto.indexOf('\n', desde);
+        if (hasta < 0)
+            hasta = suelto.size();
+        if (desde > 0)
+            texto += '\n';
+        texto += "    ";
+        texto += QByteArrayView(suelto).sliced(desde, hasta - desde);
+        desde = hasta + 1;
+    }
+    return texto;
+}
+
+QByteArray FinJson(bool ninguno)
+{
+    return ninguno ? QByteArrayLiteral("]\n") : QByteArrayLiteral("\n]\n");
+}
+
+const TEscritorPorPartes PartesJson{InicioJson, EstudioJson, FinJson};
+
 QByteArray EscribeJson(const QList<TEstudioExportado> &estudios)
 {
-    QJsonArray arreglo;
-    for (const TEstudioExportado &e : estudios)
-        arreglo.append(e.calculado ? ResultadosJson(e.archivo, *e.calculado) : ErrorJson(e.archivo, e.error));
-    return QJsonDocument(arreglo).toJson(QJsonDocument::Indented);
+    QByteArray texto = InicioJson();
+    bool primero = true;
+    for (const TEstudioExportado &e : estudios) {
+        texto += EstudioJson(e, primero);
+        primero = false;
+    }
+    return texto + FinJson(primero);
 }
 
 // The table of the one study, for the user's decimal separator.
@@ -138,16 +192,18 @@ const QList<TFormatoExportacion> &FormatosExportacion()
          QStringLiteral("escribe, para un sistema de información del laboratorio, un arreglo JSON con un objeto por"
                         " archivo: método, analista, fecha, condiciones, replicaciones, comparaciones, grados de"
                         " libertad, valor crítico usado y exacto, varianza común, los resultados de cada condición"
-                        " (con t, p ajustado, si es estable y los porcentajes del tiempo cero de sus valoraciones) y"
+                        " (con t, p ajustado, si es estable, si lo sería con el valor crítico exacto y los porcentajes del"
+                        " tiempo cero de sus valoraciones) y"
                         " los totales. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
                         " y el mensaje de error, y los demás siguen. El estado de salida es 0 si todos salieron bien"
                         " y 1 si no. Todos los archivos se procesan en un solo arranque del programa."),
-         QStringLiteral("Resultados para el sistema del laboratorio"), QStringLiteral("json"), false, true, EscribeJson},
+         QStringLiteral("Resultados para el sistema del laboratorio"), QStringLiteral("json"), false, true, EscribeJson, &PartesJson,
+         true},
         {QStringLiteral("csv"),
          QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV para hoja de"
                         " cálculo, con el separador decimal del usuario."),
          QStringLiteral("escribe la misma tabla en la salida estándar."),
-         QStringLiteral("Resultados para hoja de cálculo"), QStringLiteral("csv"), true, false, EscribeCsv},
+         QStringLiteral("Resultados para hoja de cálculo"), QStringLiteral("csv"), true, false, EscribeCsv, nullptr, false},
     };
     return formatos;
 }

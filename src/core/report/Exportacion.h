@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
+#include "core/registro/Firma.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -17,12 +18,16 @@
 // One computed study: archivo (as given), metodo, analista, fecha, the counts
 // condiciones, replicaciones, comparaciones, grados_libertad, valor_critico,
 // valor_critico_exacto, varianza_comun, resultados (per condition: condicion, media,
-// dif_abs, lic, lsc, desv_est, coef_var, t, p_ajustado, estable, and porcentajes: each
+// dif_abs, lic, lsc, desv_est, coef_var, t, p_ajustado, estable, estable_con_valor_exacto
+// (the verdict the exact critical value would give), and porcentajes: each
 // replicate as a percentage of its own time-zero replicate, in replicate order) and the
 // three totals. t and p_ajustado are null when the pooled variance is 0. Numbers are
 // doubles, which the JSON writer puts out in their shortest form that reads back to the
-// same double.
-QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado);
+// same double. A signed study adds firmas (per signature: significado, nombre, usuario,
+// fecha_hora in ISO 8601 with its offset) and codigo_verificacion; an unsigned one's
+// object is exactly as without a record.
+QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado,
+                           const TFirmasEstudio &firmas = {});
 
 // A study that could not be read, checked or computed: archivo and error, the message.
 QJsonObject ErrorJson(const QString &archivo, const QString &mensaje);
@@ -47,6 +52,16 @@ struct TEstudioExportado {
     QString archivo; // as given; empty for a study never saved
     std::optional<TEstudioCalculado> calculado;
     QString error;
+    TFirmasEstudio firmas; // none unless the record holds them for this content
+};
+
+// A file that is a sequence of studies written a study at a time, so that a long list
+// needs the memory of one study: the start, each study (the first one knowing it is
+// first) and the end (knowing whether there was none). The pieces joined are escribe's bytes.
+struct TEscritorPorPartes {
+    QByteArray (*inicio)();
+    QByteArray (*estudio)(const TEstudioExportado &estudio, bool primero);
+    QByteArray (*fin)(bool ninguno);
 };
 
 // A format of the table.
@@ -63,6 +78,10 @@ struct TFormatoExportacion {
     bool variosEstudios;
     // The file's bytes; without variosEstudios, for exactly one computed study.
     QByteArray (*escribe)(const QList<TEstudioExportado> &estudios);
+    // With variosEstudios, the same bytes a study at a time; null when the format has no parts.
+    const TEscritorPorPartes *porPartes;
+    // The writer puts out a signed study's signatures: the caller looks them up.
+    bool conFirmas;
 
     // The export dialog's filter: "<nombre> (*.<sufijo>)".
     QString filtro() const { return nombre + QStringLiteral(" (*.") + sufijo + QLatin1Char(')'); }

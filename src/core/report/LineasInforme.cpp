@@ -1,5 +1,6 @@
 #include "core/report/LineasInforme.h"
 
+#include "core/registro/TextosRegistro.h"
 #include "core/rtl/FormatoGeneral.h"
 
 namespace {
@@ -81,7 +82,17 @@ QStringList LineasResultados(const TEstudioCalculado &calculado)
     return lineas;
 }
 
-QStringList LineasInforme(const TEstudioCalculado &calculado)
+QStringList LineasFirmas(const TFirmasEstudio &firmas)
 {
-    return LineasDatos(calculado) + LineasResultados(calculado);
+    if (firmas.vacio())
+        return {};
+    QStringList lineas{QString(), MensajesFirmas::Titulo};
+    for (const TFirma &f : firmas.firmas)
+        lineas << TextoFirma(f);
+    return lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
+}
+
+QStringList LineasInforme(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
+{
+    return LineasDatos(calculado) + LineasResultados(calculado) + LineasFirmas(firmas);
 }

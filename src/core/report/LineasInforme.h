@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
+#include "core/registro/Firma.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,5 +21,10 @@ QStringList LineasDatos(const TEstudioComprobado &comprobado);
 // Means and limits with verdicts, dispersion, totals: 9 + 3N lines.
 QStringList LineasResultados(const TEstudioCalculado &calculado);
 
-// The whole report: LineasDatos followed by LineasResultados.
-QStringList LineasInforme(const TEstudioCalculado &calculado);
+// A signed study's closing block: an empty line, "Firmas", a line per signature
+// (TextoFirma) and the verification code. Nothing for an unsigned one.
+QStringList LineasFirmas(const TFirmasEstudio &firmas);
+
+// The whole report: LineasDatos followed by LineasResultados and, for a signed study,
+// LineasFirmas.
+QStringList LineasInforme(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});

@@ -38,6 +38,14 @@ ErrorAplicacion::ErrorAplicacion(QString mensaje)
 {
 }
 
+ErrorAplicacion ErrorAplicacion::enCelda(int columna, int fila) const
+{
+    ErrorAplicacion e = *this;
+    if (!e.celda_)
+        e.celda_ = TCeldaError{columna, fila};
+    return e;
+}
+
 QString CitaEnMensaje(const QString &texto)
 {
     QString cita;

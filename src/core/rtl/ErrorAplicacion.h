@@ -4,12 +4,26 @@
 
 #include <QString>
 #include <exception>
+#include <optional>
+
+// A cell of the study's grid: grid column and row as the grid lays them out.
+struct TCeldaError {
+    int columna = 0;
+    int fila = 0;
+    bool operator==(const TCeldaError &) const = default;
+};
 
 class ErrorAplicacion : public std::exception {
 public:
     explicit ErrorAplicacion(QString mensaje);
     const QString &mensaje() const noexcept { return mensaje_; }
     const char *what() const noexcept override { return utf8_.constData(); }
+
+    // The grid cell whose value could not be read or computed, when the error comes from
+    // one; the message does not change with it.
+    const std::optional<TCeldaError> &celda() const noexcept { return celda_; }
+    // The same error placed at a cell; one that has its cell already keeps it.
+    ErrorAplicacion enCelda(int columna, int fila) const;
 
     // The system's English error texts for conversions and floating-point faults.
     static ErrorAplicacion enteroInvalido(const QString &texto);    // "'%s' is not a valid integer value"
@@ -21,6 +35,7 @@ public:
 private:
     QString mensaje_;
     QByteArray utf8_;
+    std::optional<TCeldaError> celda_;
 };
 
 // A text as a message quotes it, so that the message stays one line of sensible

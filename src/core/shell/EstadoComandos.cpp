@@ -15,18 +15,25 @@ constexpr std::array<Cambio, NumGrupos> Fila(C... cambios)
 }
 
 // Columns: Nuevo, Abrir, Cerrar, Guardar, Guardar como, Imprimir, Ventana, the menu
-// "&Cálculos", its computing commands, the menu "&Edición" (which follows the study
-// window: on while one exists), the menu "Re&gistro" (on from the start: it verifies
-// and configures without a study), and the study's history (follows the study window).
+// "&Cálculos", its computing commands, the study's editing commands (on while a study
+// window exists), the menu "&Edición" with its "&Copiar" (on while any child window exists),
+// the menu "Re&gistro" (on from the start: it verifies and configures without a study), and
+// the study's history (follows the study window).
+// "Cerrar", "Ventana" and "&Copiar" are on while any child window exists: every row that
+// makes one turns them on, and only the last child's closing turns them off. The menu
+// "&Cálculos" is on with a study window (the completeness check refuses an incomplete
+// study), and a study can be saved once it was read or changed.
 constexpr std::array<Cambio, NumGrupos> Tabla[] = {
-    /* AlInicio              */ Fila(S, S, N, N, N, N, N, N, N, N, S, N),
-    /* DespuesDeNuevo        */ Fila(N, N, S, N, N, _, _, _, _, S, _, S),
-    /* EstudioLeido          */ Fila(N, N, S, N, N, S, S, _, S, S, _, S),
-    /* EntradaRejilla        */ Fila(_, _, _, S, S, _, _, S, _, _, _, _),
-    /* TeclaUltimaCelda      */ Fila(_, _, _, _, _, S, _, _, S, _, _, _),
-    /* VentanaEstudioCerrada */ Fila(_, _, _, N, N, N, _, _, N, N, _, N),
-    /* UltimaVentanaCerrada  */ Fila(S, S, N, N, N, N, N, _, _, N, _, N),
-    /* ComandoCerrarEstudio  */ Fila(S, S, N, N, N, N, N, _, N, N, _, N),
+    /* AlInicio              */ Fila(S, S, N, N, N, N, N, N, N, N, N, S, N),
+    /* DespuesDeNuevo        */ Fila(N, N, S, N, N, _, S, S, _, S, S, _, S),
+    /* EstudioLeido          */ Fila(N, N, S, S, S, S, S, S, S, S, S, _, S),
+    /* EntradaRejilla        */ Fila(_, _, _, S, S, _, _, S, _, _, _, _, _),
+    /* TeclaUltimaCelda      */ Fila(_, _, _, _, _, S, _, _, S, _, _, _, _),
+    /* VentanaEstudioCerrada */ Fila(_, _, _, N, N, N, _, _, N, N, _, _, N),
+    /* UltimaVentanaCerrada  */ Fila(S, S, N, N, N, N, N, _, _, N, N, _, N),
+    /* ComandoCerrarEstudio  */ Fila(S, S, _, N, N, N, _, _, N, N, _, _, N),
+    /* EstudioCambiado       */ Fila(_, _, _, S, S, _, _, _, _, _, _, _, _),
+    /* HijaAbierta           */ Fila(_, _, S, _, _, _, S, _, _, _, S, _, _),
 };
 static_assert(std::size(Tabla) == NumEventos, "the command-state table has a row per event");
 } // namespace

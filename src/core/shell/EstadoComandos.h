@@ -9,7 +9,8 @@ enum class Grupo {
     MenuCalculos,     // the menu "&Cálculos" itself
     ComandosCalculo,  // "Intervalo de &Confianza", "&Informe", the grid's "&t de Dunnett", and the
                       // commands that compute the same way: the plot, the detail and the export
-    Edicion,          // the menu "&Edición": it works on the study of the study window
+    Edicion,          // undo, redo, cut, paste and clear: they work on the study of the study window
+    Copia,            // the menu "&Edición" and its "&Copiar": they work on the active child window
     MenuRegistro,     // the menu "Re&gistro", "&Verificar..." and "&Configuración...": need no study
     Historial,        // "&Historial del estudio": the study of the study window
 };
@@ -25,9 +26,11 @@ enum class Evento {
     VentanaEstudioCerrada, // the study window closes (any way)
     UltimaVentanaCerrada,  // the last child window closes
     ComandoCerrarEstudio,  // the command "C&errar" closed the study window
+    EstudioCambiado,       // a field or a cell of the study changed (an undo or redo included)
+    HijaAbierta,           // a results, report, plot or detail window opened
 };
-// ComandoCerrarEstudio is the last event: the table has one row per event in this order.
-constexpr int NumEventos = static_cast<int>(Evento::ComandoCerrarEstudio) + 1;
+// HijaAbierta is the last event: the table has one row per event in this order.
+constexpr int NumEventos = static_cast<int>(Evento::HijaAbierta) + 1;
 
 enum class Cambio { Igual, Activa, Desactiva };
 

@@ -23,7 +23,7 @@ TNumerosEstudio LeeNumeros(const TEstudio &estudio, int condiciones, int replica
             try {
                 n.valores_[c][f] = StrToFloat(estudio.stgdatos.celda(c, f));
             } catch (const ErrorAplicacion &error) {
-                n.valores_[c][f] = error;
+                n.valores_[c][f] = error.enCelda(c, f);
             }
         }
     return n;

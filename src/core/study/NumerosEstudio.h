@@ -3,6 +3,7 @@
 // A value whose text is not a number keeps its conversion error, which comes out when
 // that value is asked for: a calculation that reads the values in its own order reports
 // the first fault it meets, exactly as if it had converted each text there and then.
+// The error names its cell (ErrorAplicacion::celda).
 #pragma once
 
 #include "core/comun/Textos.h"

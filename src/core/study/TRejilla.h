@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPair>
 #include <QString>
 
@@ -39,6 +40,14 @@ public:
     void disena(int columnas, int filas);
     void disenaPara(int condiciones, int replicaciones) { disena(ColumnasPara(condiciones), FilasPara(replicaciones)); }
 
+    // The layout of "Aceptar replicaciones": the new size, with default headings written
+    // only in the columns and rows that are new; names and values already there stay,
+    // and cells outside the new size are dropped.
+    void redisenaPara(int condiciones, int replicaciones);
+    // The cells a layout for N conditions and R replicates would leave out that hold
+    // something typed: values, and names that differ from their default heading.
+    QList<QPair<int, int>> celdasFueraDe(int condiciones, int replicaciones) const;
+
     QString celda(int columna, int fila) const;
     void fijaCelda(int columna, int fila, const QString &texto);
 
@@ -51,6 +60,7 @@ public:
     bool operator==(const TRejilla &otra) const;
 
 private:
+    bool esEncabezadoPorOmision(int columna, int fila) const;
     static QString encabezadoColumna(int columna); // "Inicial", "CondTiemp<c-1>"
     static QString encabezadoFila(int fila);       // "Muestra <r>"
 

@@ -46,6 +46,16 @@ std::optional<FalloCaptura> PrimerFalloCaptura(const TEstudio &e)
     return Revisa(e, cuentas);
 }
 
+bool EsBorrador(const TEstudio &e)
+{
+    try {
+        const auto fallo = PrimerFalloCaptura(e);
+        return fallo && FaltanDatos(*fallo);
+    } catch (const ErrorAplicacion &) {
+        return false;
+    }
+}
+
 TCuentasEstudio CuentasComprobadas(const TEstudio &e)
 {
     TCuentasEstudio cuentas;
@@ -87,10 +97,24 @@ std::optional<QString> FalloSalidaRejilla(const TRejilla &rejilla)
     for (int c = 1; c < rejilla.columnas(); ++c)
         for (int f = 1; f < rejilla.filas(); ++f) {
             const QString texto = rejilla.celda(c, f);
-            if (texto.isEmpty())
-                return Mensajes::FaltaAlgunDato;
-            if (!LeeFlotante(texto))
+            if (!texto.isEmpty() && !LeeFlotante(texto))
                 return Mensajes::DatoNoNumerico;
         }
+    return std::nullopt;
+}
+
+std::optional<QString> FalloNombre(const TRejilla &rejilla, int columna, int fila, const QString &texto)
+{
+    const bool condicion = fila == TRejilla::FilaEncabezados;
+    const QString nombre = texto.trimmed();
+    if (nombre.isEmpty())
+        return condicion ? Mensajes::CondicionSinNombre : Mensajes::MuestraSinNombre;
+    const int fin = condicion ? rejilla.columnas() : rejilla.filas();
+    for (int i = 1; i < fin; ++i) {
+        const int c = condicion ? i : TRejilla::ColumnaEtiquetas;
+        const int f = condicion ? TRejilla::FilaEncabezados : i;
+        if ((c != columna || f != fila) && rejilla.celda(c, f).trimmed() == nombre)
+            return (condicion ? Mensajes::CondicionRepetida : Mensajes::MuestraRepetida).arg(nombre);
+    }
     return std::nullopt;
 }

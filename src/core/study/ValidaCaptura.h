@@ -23,6 +23,17 @@ struct FalloCaptura {
 // The completeness check. Throws ErrorAplicacion when a count is not an integer.
 std::optional<FalloCaptura> PrimerFalloCaptura(const TEstudio &estudio);
 
+// Whether the fault is an empty data cell: the counts are in range and the grid is laid
+// out for them, only not every value is typed yet. Such a study may be saved as a draft.
+inline bool FaltanDatos(const FalloCaptura &fallo)
+{
+    return fallo.control == ControlEstudio::stgdatos;
+}
+
+// A draft: a study the check refuses only for empty data cells. Never throws (a count
+// that is not an integer is no draft).
+bool EsBorrador(const TEstudio &estudio);
+
 // The completeness check's fault as an error: its message is the check's, and the fault
 // says where the cursor goes, so a caller that shows windows can show it as the check
 // does (a plain message box, the page and the field) and one that has none just prints it.
@@ -56,5 +67,10 @@ std::optional<FalloCaptura> FalloEntradaRejilla(const QString &condiciones, cons
                                                const TRejilla &rejilla);
 
 // Leaving the grid: the first data cell, column by column over the grid as laid out,
-// that is empty or not a number.
+// that holds a text that is not a number. Empty cells pass: a study is typed over weeks.
 std::optional<QString> FalloSalidaRejilla(const TRejilla &rejilla);
+
+// A name typed into a heading cell: a condition's (row 0, columns 2 and on) or a
+// replicate's label (column 0). Refused when blank or when it repeats another name of
+// the same kind ("Inicial" counts among the conditions'). The cell itself is not compared.
+std::optional<QString> FalloNombre(const TRejilla &rejilla, int columna, int fila, const QString &texto);

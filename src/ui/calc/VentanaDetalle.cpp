@@ -24,12 +24,7 @@ VentanaDetalle::VentanaDetalle(const TEstudioCalculado &calculado, QWidget *pare
     mmdetalle->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     mmdetalle->setLineWrapMode(QPlainTextEdit::NoWrap);
     // The columns line up only in a fixed-pitch face.
-    QFont fija;
-    fija.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Courier New")});
-    fija.setStyleHint(QFont::TypeWriter);
-    fija.setPixelSize(13);
-    fija.setWeight(QFont::Normal);
-    mmdetalle->setFont(fija);
+    mmdetalle->setFont(FuenteFija());
     mmdetalle->setPlainText(lineas.join(QLatin1Char('\n')));
     auto *disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);

@@ -15,13 +15,15 @@ public:
     explicit VentanaResultados(const TEstudioCalculado &calculado, QWidget *parent = nullptr);
 
     // The selected rectangle of the grid with the cursor (the first grid otherwise) as
-    // tab-separated text, rows ended by CR LF, the cells as they show.
+    // tab-separated text, rows ended by CR LF, the cells as they show without the blanks
+    // that align them.
     void copia() override;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    QWidget *pagina_;       // the grids and the totals, at least at the designed size
     QTableWidget *stgdunet;
     QTableWidget *stginterv;
     QPlainTextEdit *Memo1;

@@ -1,4 +1,5 @@
 #include "ui/comun/Dialogos.h"
+#include "core/shell/ContextosAyuda.h"
 
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -20,6 +21,8 @@ int muestra(QWidget *padre, QMessageBox::Icon icono, const QString &texto, const
 {
     QMessageBox caja(icono, titulo, texto, botones, padre);
     caja.setDefaultButton(porOmision);
+    // F1 in a message box: the topic that lists the messages and what to do.
+    caja.setProperty(PropiedadContextoAyuda, ContextoAyuda::Mensajes);
     return caja.exec();
 }
 } // namespace
@@ -40,6 +43,8 @@ Dialogos::Respuesta DialogosQt::pregunta(QWidget *padre, const QString &texto, c
                      padre);
     caja.setDefaultButton(QMessageBox::Yes);
     caja.setEscapeButton(QMessageBox::Cancel);
+    // The one question asks whether to save a study being closed.
+    caja.setProperty(PropiedadContextoAyuda, ContextoAyuda::Cerrar);
     switch (caja.exec()) {
     case QMessageBox::Yes:
         return Respuesta::Si;
@@ -57,6 +62,7 @@ std::optional<QString> DialogosQt::archivoAbrir(QWidget *padre, const QString &i
     dialogo.setFileMode(QFileDialog::ExistingFile);
     dialogo.setDefaultSuffix(QStringLiteral("w07"));
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setProperty(PropiedadContextoAyuda, ContextoAyuda::Abrir);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
     return dialogo.selectedFiles().constFirst();
@@ -74,6 +80,9 @@ std::optional<ArchivoElegido> DialogosQt::archivoGuardar(QWidget *padre, const Q
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
     dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    // F1: a study's save ("Guardar &como..."), or the export that offers other types.
+    const bool estudio = tipos.value(0).sufijo == QLatin1String("w07");
+    dialogo.setProperty(PropiedadContextoAyuda, estudio ? ContextoAyuda::GuardarComo : ContextoAyuda::Exportar);
     // A name typed without a suffix takes the chosen type's.
     const auto tipoElegido = [&] { return std::max(0, int(filtros.indexOf(dialogo.selectedNameFilter()))); };
     dialogo.setDefaultSuffix(tipos.value(0).sufijo);
@@ -128,6 +137,7 @@ std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &
 bool DialogosQt::imprimir(QWidget *padre, QPrinter &impresora)
 {
     QPrintDialog dialogo(&impresora, padre);
+    dialogo.setProperty(PropiedadContextoAyuda, ContextoAyuda::Imprimir);
     return dialogo.exec() == QDialog::Accepted;
 }
 
@@ -135,6 +145,7 @@ void DialogosQt::vistaPrevia(QWidget *padre, QPrinter &impresora, const std::fun
 {
     QPrintPreviewDialog dialogo(&impresora, padre);
     dialogo.setWindowTitle(QStringLiteral("Vista preliminar"));
+    dialogo.setProperty(PropiedadContextoAyuda, ContextoAyuda::VistaPreliminar);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo, [&](QPrinter *p) { pinta(*p); });
     dialogo.exec();
 }

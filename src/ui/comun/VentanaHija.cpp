@@ -15,3 +15,11 @@ void VentanaHija::closeEvent(QCloseEvent *evento)
     evento->accept();
     emit cerrada();
 }
+
+void VentanaHija::fijaTamanoDisenado(const QSize &tamano)
+{
+    if (tamano == tamanoDisenado_)
+        return;
+    tamanoDisenado_ = tamano;
+    emit tamanoDisenadoCambiado();
+}

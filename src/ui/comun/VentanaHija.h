@@ -17,12 +17,20 @@ public:
 
     Colocacion colocacion() const { return colocacion_; }
 
+    // The size the window was designed at (its client area): its size when the frame
+    // took it, or the one its contents asked for since. The frame gives it that size
+    // where its area allows, and a smaller window scrolls its contents.
+    QSize tamanoDisenado() const { return tamanoDisenado_.isValid() ? tamanoDisenado_ : size(); }
+    void fijaTamanoDisenado(const QSize &tamano);
+
     // What is selected, or everything the window shows when nothing is, to the clipboard.
     virtual void copia() = 0;
 
 signals:
     // The window has closed (the frame's rule for its last child).
     void cerrada();
+    // Its contents asked for another size (fijaTamanoDisenado).
+    void tamanoDisenadoCambiado();
 
 protected:
     // Accepts and says so; a window with a close question overrides it.
@@ -30,4 +38,5 @@ protected:
 
 private:
     Colocacion colocacion_;
+    QSize tamanoDisenado_;
 };

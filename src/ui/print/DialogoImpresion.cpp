@@ -5,6 +5,7 @@
 #include "core/registro/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/Dialogos.h"
+#include "ui/comun/Pistas.h"
 #include "ui/print/AnfitrionImpresion.h"
 #include "ui/print/LienzoQt.h"
 
@@ -23,6 +24,7 @@ DialogoImpresion::DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *paren
 {
     setObjectName(QStringLiteral("TFoppr1"));
     setWindowTitle(QStringLiteral("opciones"));
+    setProperty(PropiedadContextoAyuda, ContextoAyuda::Imprimir);
     setModal(false);
     setFixedSize(350, 229);
     move(108, 113);
@@ -35,10 +37,17 @@ DialogoImpresion::DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *paren
     opcionResultados->setObjectName(QStringLiteral("opcionResultados"));
     opcionGrafica = new QRadioButton(QStringLiteral("Imprime &Gráfica"), grupo);
     opcionGrafica->setObjectName(QStringLiteral("opcionGrafica"));
+    // The three pages, in that order, in one job.
+    opcionTodas = new QRadioButton(QStringLiteral("&Todas las páginas"), grupo);
+    opcionTodas->setObjectName(QStringLiteral("opcionTodas"));
+    FijaPista(opcionTodas, QStringLiteral("Todas las páginas|Imprime la información general, los resultados y la gráfica "
+                                          "en un solo trabajo, con el número de cada página"));
+    opcionTodas->setProperty(PropiedadContextoAyuda, ContextoAyuda::Imprimir);
     auto *columna = new QVBoxLayout(grupo);
     columna->addWidget(opcionInfo);
     columna->addWidget(opcionResultados);
     columna->addWidget(opcionGrafica);
+    columna->addWidget(opcionTodas);
     opcionInfo->setChecked(true);
     BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -62,12 +71,16 @@ DialogoImpresion::DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *paren
 
 int DialogoImpresion::opcion() const
 {
-    return opcionGrafica->isChecked() ? 2 : opcionResultados->isChecked() ? 1 : 0;
+    return opcionTodas->isChecked() ? 3 : opcionGrafica->isChecked() ? 2 : opcionResultados->isChecked() ? 1 : 0;
 }
 
 void DialogoImpresion::fijaOpcion(int indice)
 {
-    (indice == 2 ? opcionGrafica : indice == 1 ? opcionResultados : opcionInfo)->setChecked(true);
+    (indice == 3   ? opcionTodas
+     : indice == 2 ? opcionGrafica
+     : indice == 1 ? opcionResultados
+                   : opcionInfo)
+        ->setChecked(true);
 }
 
 std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
@@ -82,6 +95,7 @@ std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
     estudio_ = actual->archivo;
     impreso_ = *actual;
     veredicto_.clear();
+    datosPdf_ = TDatosPdf{actual->emetodo, actual->eanalista};
     std::function<void(Lienzo &)> dibuja;
     if (pagina == 0) {
         dibuja = [estudio = *actual](Lienzo &l) { ImprimeInfoGeneral(l, estudio); };
@@ -95,8 +109,10 @@ std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
         veredicto_ = VeredictoDe(*calculado);
         if (pagina == 1)
             dibuja = [c = *calculado](Lienzo &l) { ImprimeResultados(l, c); };
-        else
+        else if (pagina == 2)
             dibuja = [c = *calculado](Lienzo &l) { ImprimeGrafica(l, c); };
+        else
+            dibuja = [c = *calculado](Lienzo &l) { ImprimeTodas(l, c); };
     }
     // Drawn once on a canvas that keeps nothing: an error the page would raise comes now,
     // before any dialog or job.
@@ -112,18 +128,25 @@ void DialogoImpresion::BitBtn1Click()
         return;
     QPrinter &impresora = this->impresora();
     proponeArchivo(impresora, estudio_);
+    impresora.setDocName(datosPdf_.titulo);
+    impresora.setCreator(CreadorPdf());
     if (!anfitrion_.dialogos().imprimir(this, impresora))
         return;
     if (!impresora.outputFileName().isEmpty())
         carpetaPdf_ = QFileInfo(impresora.outputFileName()).absolutePath();
-    LienzoQt lienzo(impresora);
-    (*dibuja)(lienzo);
+    {
+        LienzoQt lienzo(impresora);
+        (*dibuja)(lienzo);
+    }
+    if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
+        AgregaDatosPdf(impresora.outputFileName(), datosPdf_);
     emitida(impresora);
 }
 
 void DialogoImpresion::emitida(const QPrinter &impresora)
 {
-    const QString &pagina = opcion() == 2 ? Emitidos::PaginaGrafica
+    const QString &pagina = opcion() == 3   ? Emitidos::PaginasTodas
+                            : opcion() == 2 ? Emitidos::PaginaGrafica
                             : opcion() == 1 ? Emitidos::PaginaResultados
                                             : Emitidos::PaginaInfoGeneral;
     const bool aArchivo = !impresora.outputFileName().isEmpty();

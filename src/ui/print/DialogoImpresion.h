@@ -6,6 +6,7 @@
 
 #include "core/print/Lienzo.h"
 #include "core/study/TEstudio.h"
+#include "ui/print/LienzoQt.h"
 
 #include <QDialog>
 #include <QPrinter>
@@ -24,7 +25,8 @@ class DialogoImpresion : public QDialog {
 public:
     explicit DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *parent = nullptr);
 
-    // 0: "Imprime Información General", 1: "Imprime Resultados", 2: "Imprime &Gráfica".
+    // 0: "Imprime Información General", 1: "Imprime Resultados", 2: "Imprime &Gráfica",
+    // 3: "&Todas las páginas" (the three in one job).
     int opcion() const;
     void fijaOpcion(int indice);
 
@@ -44,6 +46,7 @@ private:
     QRadioButton *opcionInfo;
     QRadioButton *opcionResultados;
     QRadioButton *opcionGrafica;
+    QRadioButton *opcionTodas;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
     QPushButton *botonVistaPrevia;
@@ -63,4 +66,5 @@ private:
     std::optional<QString> estudio_; // the file of the study being printed
     TEstudio impreso_;               // the study as the page prints it
     QStringList veredicto_;          // a computed page's verdict lines
+    TDatosPdf datosPdf_;             // its method and analyst, for a PDF's title and author
 };

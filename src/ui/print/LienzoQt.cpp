@@ -1,11 +1,13 @@
 #include "ui/print/LienzoQt.h"
 
+#include "core/comun/Textos.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <QFile>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QPen>
 #include <QPrinter>
 #include <QSvgGenerator>
@@ -66,7 +68,6 @@ void LienzoQt::terminaDocumento()
 
 void LienzoQt::nuevaPagina()
 {
-    // Printers and PDF files have pages; a window or an SVG picture has one.
     if (auto *paginado = dynamic_cast<QPagedPaintDevice *>(&dispositivo_))
         paginado->newPage();
 }
@@ -163,25 +164,86 @@ QPageSize TamanoPapelLocal()
     return QPageSize(QPageSize::A4);
 }
 
-void ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina)
+QString CreadorPdf()
 {
-    QPdfWriter escritor(ruta);
-    escritor.setResolution(LienzoQt::Resolucion);
-    // The margins the printer's PDF output always had, so the pages keep their places.
-    escritor.setPageLayout(QPageLayout(TamanoPapelLocal(), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                       QPageLayout::Point));
-    LienzoQt lienzo(escritor, LienzoQt::Resolucion, ruta);
-    try {
-        pagina(lienzo);
-    } catch (...) {
-        // A file is written only once the job has started; an earlier error leaves
-        // whatever was there.
-        if (lienzo.iniciado()) {
-            lienzo.abandona();
-            QFile::remove(ruta);
-        }
-        throw;
+    return Textos::TituloPrincipal + QLatin1Char(' ') + Textos::Version;
+}
+
+namespace {
+// A text string of the PDF format: UTF-16BE with its byte-order mark, in hexadecimal.
+QByteArray CadenaPdf(const QString &texto)
+{
+    QByteArray bytes("\xFE\xFF", 2);
+    for (QChar c : texto) {
+        bytes += char(c.unicode() >> 8);
+        bytes += char(c.unicode() & 0xFF);
     }
+    return '<' + bytes.toHex().toUpper() + '>';
+}
+} // namespace
+
+void AgregaDatosPdf(const QString &ruta, const TDatosPdf &datos)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadWrite))
+        return;
+    const QByteArray pdf = archivo.readAll();
+    // The last cross-reference table and its trailer: the update points back to them.
+    static const QRegularExpression Inicio(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
+    static const QRegularExpression Tamano(QStringLiteral("/Size\\s+(\\d+)"));
+    static const QRegularExpression Raiz(QStringLiteral("/Root\\s+(\\d+\\s+\\d+\\s+R)"));
+    const QString texto = QString::fromLatin1(pdf);
+    const auto inicio = Inicio.match(texto);
+    const qsizetype trailer = texto.lastIndexOf(QStringLiteral("trailer"));
+    if (!inicio.hasMatch() || trailer < 0)
+        return;
+    const auto tamano = Tamano.match(texto, trailer);
+    const auto raiz = Raiz.match(texto, trailer);
+    if (!tamano.hasMatch() || !raiz.hasMatch())
+        return;
+    const int objeto = tamano.captured(1).toInt();
+    QByteArray agregado = "\n";
+    const qsizetype lugar = pdf.size() + agregado.size();
+    agregado += QByteArray::number(objeto) + " 0 obj\n<< /Title " + CadenaPdf(datos.titulo) + " /Author "
+        + CadenaPdf(datos.autor) + " /Creator " + CadenaPdf(CreadorPdf()) + " /Producer "
+        + CadenaPdf(CreadorPdf()) + " >>\nendobj\n";
+    const qsizetype tabla = pdf.size() + agregado.size();
+    agregado += "xref\n" + QByteArray::number(objeto) + " 1\n"
+        + QByteArray::number(lugar).rightJustified(10, '0') + " 00000 n \n";
+    agregado += "trailer\n<< /Size " + QByteArray::number(objeto + 1) + " /Root " + raiz.captured(1).toLatin1()
+        + " /Info " + QByteArray::number(objeto) + " 0 R /Prev " + inicio.captured(1).toLatin1() + " >>\nstartxref\n"
+        + QByteArray::number(tabla) + "\n%%EOF\n";
+    archivo.seek(pdf.size());
+    archivo.write(agregado);
+}
+
+void ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina, const TDatosPdf &datos)
+{
+    {
+        // The writer closes its file when it goes, before the update is appended.
+        QPdfWriter escritor(ruta);
+        escritor.setTitle(datos.titulo);
+        escritor.setCreator(CreadorPdf());
+        escritor.setResolution(LienzoQt::Resolucion);
+        // The margins the printer's PDF output always had, so the pages keep their places.
+        escritor.setPageLayout(QPageLayout(TamanoPapelLocal(), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                           QPageLayout::Point));
+        LienzoQt lienzo(escritor, LienzoQt::Resolucion, ruta);
+        try {
+            pagina(lienzo);
+        } catch (...) {
+            // A file is written only once the job has started; an earlier error leaves
+            // whatever was there.
+            if (lienzo.iniciado()) {
+                lienzo.abandona();
+                QFile::remove(ruta);
+            }
+            throw;
+        }
+        if (!lienzo.iniciado())
+            return;
+    }
+    AgregaDatosPdf(ruta, datos);
 }
 
 void ImprimeSvg(const QString &ruta, QSize tamano, const QString &titulo,

@@ -31,6 +31,7 @@ public:
     // Throws ErrorAplicacion when the printer refuses the job or the file cannot be created.
     void iniciaDocumento() override;
     void terminaDocumento() override;
+    // On a printer or a PDF file; a window or an SVG picture has one page only.
     void nuevaPagina() override;
     int anchoPagina() const override;
     void fijaFuente(const QString &nombre, int puntos) override;
@@ -64,10 +65,26 @@ private:
 // The paper size of the environment's locale (LC_PAPER), A4 when it says nothing.
 QPageSize TamanoPapelLocal();
 
-// Prints one page, drawn by pagina, to a PDF file at 600 dpi on the locale's paper,
-// through a QPdfWriter: no print service is asked. Throws ErrorAplicacion when the
-// file cannot be written or pagina throws; a file left half-written is removed.
-void ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina);
+// What a PDF file says of itself: its title (the study's method) and its author (the
+// analyst); the creator is always the program.
+struct TDatosPdf {
+    QString titulo;
+    QString autor;
+};
+
+// Prints the job that pagina draws (one page, or several with Lienzo::nuevaPagina) to a
+// PDF file at 600 dpi on the locale's paper, through a QPdfWriter: no print service is
+// asked. Throws ErrorAplicacion when the file cannot be written or pagina throws; a file
+// left half-written is removed.
+void ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina, const TDatosPdf &datos = {});
+
+// Adds the title, the author and the program as creator to a PDF file already written
+// (an update appended to it, as the format provides); a file that is not such a PDF is
+// left as it is.
+void AgregaDatosPdf(const QString &ruta, const TDatosPdf &datos);
+
+// The program as a PDF's creator: its name and version.
+QString CreadorPdf();
 
 // Draws one picture of the given size in pixels (at 96 dpi) into an SVG file, white
 // behind it. Throws ErrorAplicacion when the file cannot be created or dibujo throws;

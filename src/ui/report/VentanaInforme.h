@@ -1,6 +1,9 @@
-// The report window: the report's lines in a read-only memo. Any key, or a click in the
-// text, closes it; the scroll bars only scroll. A drag selects text, and Ctrl+C and
-// Ctrl+A copy and select instead of closing.
+// The report window: the report's lines in a read-only memo, in a fixed-pitch face so
+// its columns line up, each line whole (the window as wide as the longest line where
+// the frame allows, a horizontal scroll bar beyond). The arrows, Page Up and Down, Home,
+// End and the wheel scroll it; any other key, or a click in the text, closes it; the
+// scroll bars only scroll. A drag selects text, and Ctrl+C and Ctrl+A copy and select
+// instead of closing.
 #pragma once
 
 #include "ui/comun/VentanaHija.h"
@@ -8,6 +11,7 @@
 #include <QPoint>
 #include <QStringList>
 
+class QKeyEvent;
 class QPlainTextEdit;
 
 class VentanaInforme : public VentanaHija {
@@ -25,10 +29,13 @@ protected:
 
 private:
     void cierra();
+    // Scrolls for a key that moves through the report; false for any other key.
+    bool desplaza(const QKeyEvent *tecla);
 
     QPlainTextEdit *mminforme;
     QStringList lineas_;
     bool modificadorSolo_ = false; // a modifier is down and no other key came yet
-    QPoint pulsacion_;             // where the mouse button went down in the text
+    bool pulsado_ = false;         // a mouse button went down in the text
+    QPoint pulsacion_;             // where it went down
     bool arrastre_ = false;        // the mouse moved far enough to select
 };

@@ -2,6 +2,7 @@
 
 #include "ui/shell/VentanaAyuda.h"
 
+#include <QApplication>
 #include <map>
 
 namespace {
@@ -35,6 +36,8 @@ const std::map<int, QString> &Temas()
         {ContextoAyuda::Pegar, QStringLiteral("copiarpegar.html")},
         {ContextoAyuda::VistaPreliminar, QStringLiteral("vistaprevia.html")},
         {ContextoAyuda::Recientes, QStringLiteral("recientes.html")},
+        {ContextoAyuda::Borrar, QStringLiteral("copiarpegar.html")},
+        {ContextoAyuda::Mensajes, QStringLiteral("mensajes.html")},
         {ContextoAyuda::Registro, QStringLiteral("registro.html")},
         {ContextoAyuda::Historial, QStringLiteral("historial.html")},
         {ContextoAyuda::Verificar, QStringLiteral("verificar.html")},
@@ -75,6 +78,12 @@ QList<int> Ayuda::contextos()
 
 VentanaAyuda *Ayuda::asegura()
 {
+    // A modal dialog blocks every other window: its help is a window of its own, which
+    // the dialog does not block and which closes with it.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        auto *propia = modal->findChild<VentanaAyuda *>(QString(), Qt::FindDirectChildrenOnly);
+        return propia ? propia : new VentanaAyuda(modal);
+    }
     if (!ventana_)
         ventana_ = new VentanaAyuda(principal_);
     return ventana_;

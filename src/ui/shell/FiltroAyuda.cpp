@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
@@ -80,9 +82,17 @@ int FiltroAyuda::contextoActual(QObject *receptor)
     // The menu bar with a highlighted title (Alt pressed, no menu open).
     if (auto *barra = qobject_cast<QMenuBar *>(w); barra && barra->activeAction())
         return ContextoDeAccion(barra->activeAction(), nullptr);
+    QWidget *ventana = w ? w->window() : nullptr;
     for (; w; w = w->parentWidget())
         if (int n = ContextoDe(w); n > 0)
             return n;
+    // A child window that takes no cursor (the plot) leaves it with the frame: its topic
+    // is the active child's.
+    if (ventana)
+        for (const QMdiArea *area : ventana->findChildren<QMdiArea *>())
+            if (const QMdiSubWindow *sub = area->activeSubWindow())
+                if (int n = ContextoDe(sub->widget()); n > 0)
+                    return n;
     return 0;
 }
 

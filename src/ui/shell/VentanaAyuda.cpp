@@ -1,5 +1,6 @@
 #include "ui/shell/VentanaAyuda.h"
 #include "core/report/Exportacion.h"
+#include "core/shell/ContextosAyuda.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,8 @@ VentanaAyuda::VentanaAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
 {
     setWindowTitle(QStringLiteral("Ayuda - Estabilidad Analítica para Muestras Dependientes"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    // F1 in the help: how to use the help.
+    setProperty(PropiedadContextoAyuda, ContextoAyuda::Ayuda);
     resize(820, 600);
 
     auto *barra = new QHBoxLayout;
@@ -146,8 +149,12 @@ VentanaAyuda::VentanaAyuda(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(listaIndice, &QListWidget::itemActivated, this, &VentanaAyuda::abreSeleccion);
     connect(listaIndice, &QListWidget::itemClicked, this, &VentanaAyuda::abreSeleccion);
 
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
+    // Centred, and no larger than the screen's area with a frame around it.
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen()) {
+        const QRect area = pantalla->availableGeometry();
+        resize(size().boundedTo(area.size() * 9 / 10));
+        move(area.center() - rect().center());
+    }
 }
 
 void VentanaAyuda::presenta()

@@ -36,9 +36,16 @@ QVariant ModeloRejilla::data(const QModelIndex &index, int role) const
     }
 }
 
+bool ModeloRejilla::esNombre(const QModelIndex &index)
+{
+    return index.isValid()
+        && ((index.row() == TRejilla::FilaEncabezados && index.column() > TRejilla::ColumnaInicial)
+            || (index.column() == TRejilla::ColumnaEtiquetas && index.row() > TRejilla::FilaEncabezados));
+}
+
 bool ModeloRejilla::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || index.row() == 0 || index.column() == 0)
+    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const QString texto = value.toString();
     if (texto == rejilla_.celda(index.column(), index.row()))
@@ -60,7 +67,7 @@ void ModeloRejilla::escribe(int columna, int fila, const QString &texto)
 
 Qt::ItemFlags ModeloRejilla::flags(const QModelIndex &index) const
 {
-    if (!index.isValid() || index.row() == 0 || index.column() == 0)
+    if (!index.isValid() || ((index.row() == 0 || index.column() == 0) && !esNombre(index)))
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }

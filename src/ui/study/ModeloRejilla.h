@@ -1,5 +1,7 @@
 // Table model over the study grid. Row 0 and column 0 are heading cells drawn like
-// fixed cells and never editable or current; every other cell is editable text.
+// fixed cells: the names of the conditions and of the replicates, editable like the
+// values; the corner and "Inicial" are neither editable nor current. Every other cell
+// is editable text.
 #pragma once
 
 #include "core/study/TRejilla.h"
@@ -17,6 +19,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // A condition's name (row 0, from column 2) or a replicate's label (column 0).
+    static bool esNombre(const QModelIndex &index);
 
     // Call around any change of the grid made outside the model.
     void reinicia(const std::function<void()> &cambio);

@@ -1,19 +1,34 @@
 #include "ui/study/RejillaDatos.h"
+#include "core/comun/Textos.h"
+#include "ui/study/ModeloRejilla.h"
 #include "ui/study/ValidadorCp1252.h"
 
+#include "ui/study/TeclasEdicion.h"
+
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace {
 bool esAtajoDeEdicion(QKeyEvent *tecla)
 {
-    for (auto atajo : {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
-                       QKeySequence::Paste})
+    for (auto atajo : {QKeySequence::Undo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,
+                       QKeySequence::Delete})
         if (tecla->matches(atajo))
             return true;
-    return false;
+    return EsRehacer(tecla);
+}
+
+// Shift with an arrow: the block grows or shrinks by a cell.
+bool esExtension(const QKeyEvent *tecla)
+{
+    const auto k = tecla->key();
+    return (tecla->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier
+        && (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down);
 }
 
 // A key that produces a character (Ctrl combinations included); Tab moves the cursor instead.
@@ -33,17 +48,23 @@ public:
         auto *editor = new QLineEdit(parent);
         editor->setFrame(false);
         editor->setValidator(new ValidadorCp1252(editor));
+        // A name takes what the method's field takes from the keyboard; one read from a
+        // file keeps its length whole.
+        if (ModeloRejilla::esNombre(index))
+            editor->setMaxLength(std::max<int>(Limites::LongitudNombre, int(index.data(Qt::EditRole).toString().size())));
         rejilla_->editor_ = editor;
+        connect(editor, &QLineEdit::textEdited, rejilla_, &RejillaDatos::textoEnCurso);
         Q_UNUSED(option);
-        Q_UNUSED(index);
         return editor;
     }
 
     // The view lets go of its editor here; from then on it is no longer the grid's.
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override
     {
-        if (editor == rejilla_->editor_.data())
+        if (editor == rejilla_->editor_.data()) {
             rejilla_->editor_ = nullptr;
+            emit rejilla_->textoEnCurso();
+        }
         QStyledItemDelegate::destroyEditor(editor, index);
     }
 
@@ -57,6 +78,13 @@ protected:
                 rejilla_->alTeclear(tecla);
             if (esAtajoDeEdicion(tecla) && rejilla_->alAtajo && rejilla_->alAtajo(tecla))
                 return true;
+            // Shift and an arrow select cells, not the cell's text: the value is written
+            // and the grid takes the key.
+            if (esExtension(tecla)) {
+                emit commitData(editor);
+                rejilla_->keyPressEvent(tecla);
+                return true;
+            }
             switch (tecla->key()) {
             case Qt::Key_Tab:
             case Qt::Key_Backtab:
@@ -97,13 +125,140 @@ RejillaDatos::RejillaDatos(QWidget *parent) : QTableView(parent)
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(true);
     setShowGrid(true);
+    // Children of the viewport, made before any editor, so a cell's editor opens above them.
+    columnaFija_ = nuevaFranja("columnaFija");
+    filaFija_ = nuevaFranja("filaFija");
+    esquina_ = nuevaFranja("esquinaFija");
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, filaFija_->horizontalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, columnaFija_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int columna, int, int ancho) {
+        for (QTableView *f : {filaFija_, columnaFija_, esquina_})
+            f->setColumnWidth(columna, ancho);
+        colocaFranjas();
+    });
+}
+
+QTableView *RejillaDatos::nuevaFranja(const char *nombre)
+{
+    auto *f = new QTableView(viewport());
+    f->setObjectName(QLatin1String(nombre));
+    f->setFrameShape(QFrame::NoFrame);
+    f->horizontalHeader()->hide();
+    f->verticalHeader()->hide();
+    f->horizontalHeader()->setDefaultSectionSize(horizontalHeader()->defaultSectionSize());
+    f->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    f->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    f->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    f->setHorizontalScrollMode(horizontalScrollMode());
+    f->setVerticalScrollMode(verticalScrollMode());
+    f->setFocusPolicy(Qt::NoFocus);
+    f->setSelectionMode(QAbstractItemView::NoSelection);
+    f->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    f->setShowGrid(true);
+    // The grid's pop-up menu and tooltip, and its own wheel, work over the strips too.
+    f->setContextMenuPolicy(Qt::NoContextMenu);
+    f->viewport()->installEventFilter(this);
+    // A double click on a heading asks the grid, which decides what a heading allows.
+    connect(f, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) { edit(i); });
+    return f;
+}
+
+void RejillaDatos::setModel(QAbstractItemModel *modelo)
+{
+    QTableView::setModel(modelo);
+    for (QTableView *f : {filaFija_, columnaFija_, esquina_})
+        f->setModel(modelo);
+    if (modelo) {
+        connect(modelo, &QAbstractItemModel::modelReset, this, &RejillaDatos::colocaFranjas, Qt::QueuedConnection);
+        connect(modelo, &QAbstractItemModel::layoutChanged, this, &RejillaDatos::colocaFranjas, Qt::QueuedConnection);
+    }
+    colocaFranjas();
+}
+
+void RejillaDatos::colocaFranjas()
+{
+    if (!model() || !filaFija_)
+        return;
+    const bool hayFila = model()->rowCount() > 0, hayColumna = model()->columnCount() > 0;
+    const int alto = hayFila ? rowHeight(0) : 0, ancho = hayColumna ? columnWidth(0) : 0;
+    const QSize area = viewport()->size();
+    // Each strip stands where its cells stand unscrolled.
+    filaFija_->setGeometry(0, 0, area.width(), alto);
+    columnaFija_->setGeometry(0, 0, ancho, area.height());
+    esquina_->setGeometry(0, 0, ancho, alto);
+    filaFija_->setVisible(hayFila);
+    columnaFija_->setVisible(hayColumna);
+    esquina_->setVisible(hayFila && hayColumna);
+    filaFija_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
+    columnaFija_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+}
+
+void RejillaDatos::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    // The viewport moved its children with its contents: the strips go back in place.
+    colocaFranjas();
+}
+
+void RejillaDatos::updateGeometries()
+{
+    QTableView::updateGeometries();
+    colocaFranjas();
+}
+
+void RejillaDatos::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QTableView::scrollTo(index, hint);
+    if (!index.isValid())
+        return;
+    // A data cell never stays under the strips: the cell before it goes under them instead.
+    if (index.row() > 0 && rowViewportPosition(index.row()) < rowHeight(0)
+        && verticalScrollBar()->value() > index.row() - 1)
+        verticalScrollBar()->setValue(index.row() - 1);
+    if (index.column() > 0 && columnViewportPosition(index.column()) < columnWidth(0)
+        && horizontalScrollBar()->value() > index.column() - 1)
+        horizontalScrollBar()->setValue(index.column() - 1);
+}
+
+bool RejillaDatos::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The wheel over a strip scrolls the grid, never the strip alone.
+    if (evento->type() == QEvent::Wheel && objeto != viewport()) {
+        QCoreApplication::sendEvent(viewport(), evento);
+        return true;
+    }
+    return QTableView::eventFilter(objeto, evento);
+}
+
+QModelIndex RejillaDatos::moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores)
+{
+    // Tab goes from value to value in reading order; the names are reached by the
+    // arrows, a click, a double click or F2.
+    if ((accion != MoveNext && accion != MovePrevious) || !model())
+        return QTableView::moveCursor(accion, modificadores);
+    const int filas = model()->rowCount(), columnas = model()->columnCount();
+    const QModelIndex actual = currentIndex();
+    int f = actual.row(), c = actual.column();
+    const int paso = accion == MoveNext ? 1 : -1;
+    for (int i = 0; i < filas * columnas; ++i) {
+        c += paso;
+        if (c >= columnas) {
+            c = 0;
+            f = f + 1 < filas ? f + 1 : 0;
+        } else if (c < 0) {
+            c = columnas - 1;
+            f = f > 0 ? f - 1 : filas - 1;
+        }
+        if (f > 0 && c > 0)
+            return model()->index(f, c);
+    }
+    return actual;
 }
 
 void RejillaDatos::fijaConTab(bool conTab)
 {
     conTab_ = conTab;
     setTabKeyNavigation(conTab);
-    setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
 void RejillaDatos::fijaCeldaActual(int columna, int fila)
@@ -147,6 +302,54 @@ void RejillaDatos::avanzaTrasEnter()
         editor_->selectAll();
 }
 
+bool RejillaDatos::hayBloque() const
+{
+    return selectionModel() && selectionModel()->selectedIndexes().size() > 1;
+}
+
+void RejillaDatos::abreEditor()
+{
+    if (!editor_ && hasFocus() && !hayBloque() && currentIndex().isValid()
+        && (model()->flags(currentIndex()) & Qt::ItemIsEditable))
+        edit(currentIndex());
+}
+
+bool RejillaDatos::edicionPendiente() const
+{
+    return editor_ && currentIndex().isValid() && editor_->text() != currentIndex().data(Qt::EditRole).toString();
+}
+
+void RejillaDatos::cierraEditorDeBloque()
+{
+    if (!editor_ || !hayBloque())
+        return;
+    emit itemDelegate()->commitData(editor_);
+    if (editor_)
+        closeEditor(editor_, QAbstractItemDelegate::NoHint);
+}
+
+void RejillaDatos::selectionChanged(const QItemSelection &elegidas, const QItemSelection &dejadas)
+{
+    QTableView::selectionChanged(elegidas, dejadas);
+    cierraEditorDeBloque();
+}
+
+void RejillaDatos::mousePressEvent(QMouseEvent *event)
+{
+    // A press only picks the cell, so a drag or Shift+click can go on to a block; the
+    // editor opens when the button is let go on a single cell.
+    const auto disparadores = editTriggers();
+    setEditTriggers(disparadores & ~(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked));
+    QTableView::mousePressEvent(event);
+    setEditTriggers(disparadores);
+}
+
+void RejillaDatos::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTableView::mouseReleaseEvent(event);
+    abreEditor();
+}
+
 QRect RejillaDatos::seleccion() const
 {
     QRect r;
@@ -162,17 +365,27 @@ QRect RejillaDatos::seleccion() const
 void RejillaDatos::focusInEvent(QFocusEvent *event)
 {
     QTableView::focusInEvent(event);
-    if (currentIndex().isValid() && (model()->flags(currentIndex()) & Qt::ItemIsEditable))
-        edit(currentIndex());
+    // A press of the mouse opens the editor when it is let go.
+    if (event->reason() != Qt::MouseFocusReason)
+        abreEditor();
 }
 
 void RejillaDatos::keyPressEvent(QKeyEvent *event)
 {
-    // Keys reach the view itself only while no editor is open.
+    // Keys reach the view itself while no editor is open (a block is selected), and
+    // Shift with an arrow from the open cell.
     if (esTeclaCaracter(event) && alTeclear)
         alTeclear(event);
     if (esAtajoDeEdicion(event) && alAtajo && alAtajo(event))
         return;
+    // A value typed over a block goes into the current cell alone.
+    if (esTeclaCaracter(event) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && hayBloque()
+        && currentIndex().isValid()) {
+        selectionModel()->select(currentIndex(), QItemSelectionModel::ClearAndSelect);
+        if (!edit(currentIndex(), AnyKeyPressed, event))
+            QTableView::keyPressEvent(event);
+        return;
+    }
     if (!conTab_ && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)) {
         focusNextPrevChild(event->key() == Qt::Key_Tab);
         return;

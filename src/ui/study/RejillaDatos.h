@@ -1,6 +1,10 @@
 // The assay grid's view: the cell editor is always open in the current cell, Tab moves
 // between cells or, when switched off, out of the grid, Enter writes the cell and moves
 // down, and every character key typed in a cell is reported before the cell takes it.
+// A rectangle of cells is selected with Shift and the arrows, by dragging or by
+// Shift+click; while more than one cell is selected no editor is open, and the next
+// character key starts a value in the current cell alone. The heading row and the
+// label column stay in view while the grid scrolls.
 #pragma once
 
 #include <QLineEdit>
@@ -16,8 +20,9 @@ class RejillaDatos : public QTableView {
 public:
     explicit RejillaDatos(QWidget *parent = nullptr);
 
-    // The option set with Tab (true) or without Tab (false); either ends range
-    // selection for the life of the grid.
+    void setModel(QAbstractItemModel *modelo) override;
+
+    // The option set with Tab (true) or without Tab (false).
     void fijaConTab(bool conTab);
     bool conTab() const { return conTab_; }
 
@@ -30,10 +35,21 @@ public:
     // next key starts a new value.
     void avanzaTrasEnter();
     QLineEdit *editorAbierto() const { return editor_; }
+    // Opens the current cell's editor, unless a block is selected or the grid has not the
+    // cursor.
+    void abreEditor();
+    // The open cell's text differs from the cell: typing not yet written.
+    bool edicionPendiente() const;
 
     // The selected rectangle of data cells (the current cell when nothing is selected):
     // left column, top row, right column, bottom row.
     QRect seleccion() const;
+    // More than one cell is selected.
+    bool hayBloque() const;
+
+    // The heading row and the label column, drawn over the grid where it scrolls.
+    QTableView *filaFija() const { return filaFija_; }
+    QTableView *columnaFija() const { return columnaFija_; }
 
     // Called for every character key typed in the grid, before the cell takes it.
     std::function<void(QKeyEvent *)> alTeclear;
@@ -41,13 +57,33 @@ public:
     // or on the grid; true when the study window took the key.
     std::function<bool(QKeyEvent *)> alAtajo;
 
+signals:
+    // The open cell's text was edited, or its editor closed.
+    void textoEnCurso();
+
 protected:
+    QModelIndex moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void selectionChanged(const QItemSelection &elegidas, const QItemSelection &dejadas) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     class Delegado;
     friend class Delegado;
+    QTableView *nuevaFranja(const char *nombre);
+    void colocaFranjas();
+    // Closes the editor of a cell that became part of a block, its text written.
+    void cierraEditorDeBloque();
+
     bool conTab_ = true;
     QPointer<QLineEdit> editor_;
+    QTableView *columnaFija_ = nullptr; // the label column, below the heading row
+    QTableView *filaFija_ = nullptr;    // the heading row
+    QTableView *esquina_ = nullptr;     // the corner, over both
 };

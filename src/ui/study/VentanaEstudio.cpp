@@ -8,6 +8,7 @@
 #include "ui/study/AnfitrionEstudio.h"
 #include "ui/study/ModeloRejilla.h"
 #include "ui/study/RejillaDatos.h"
+#include "ui/study/TeclasEdicion.h"
 #include "ui/study/ValidadorCp1252.h"
 #include "core/rtl/Cp1252.h"
 #include "core/study/Portapapeles.h"
@@ -233,9 +234,15 @@ VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
     pmnurehacer = itemEdicion("pmnurehacer", QStringLiteral("&Rehacer"), Pistas::Rehacer, ContextoAyuda::Rehacer,
                               &VentanaEstudio::rehaceEnRejilla);
     pmenu->addSeparator();
-    itemEdicion("pmnucortar", QStringLiteral("Cor&tar"), Pistas::Cortar, ContextoAyuda::Cortar, &VentanaEstudio::cortaRejilla);
+    // "C&ortar": the t belongs to "&t de Dunnett" in this menu.
+    itemEdicion("pmnucortar", QStringLiteral("C&ortar"), Pistas::Cortar, ContextoAyuda::Cortar, &VentanaEstudio::cortaRejilla);
     itemEdicion("pmnucopiar", QStringLiteral("&Copiar"), Pistas::Copiar, ContextoAyuda::Copiar, &VentanaEstudio::copiaRejilla);
     itemEdicion("pmnupegar", QStringLiteral("&Pegar"), Pistas::Pegar, ContextoAyuda::Pegar, &VentanaEstudio::pegaEnRejilla);
+    // Supr is the grid's own key; the item shows it and takes it while the menu is open.
+    QAction *borrar = itemEdicion("pmnuborrar", QStringLiteral("&Borrar"), Pistas::Borrar, ContextoAyuda::Borrar,
+                                  &VentanaEstudio::borraRejilla);
+    borrar->setShortcut(Qt::Key_Delete);
+    borrar->setShortcutContext(Qt::WidgetShortcut);
     pmnudeshacer->setEnabled(false);
     pmnurehacer->setEnabled(false);
     connect(pila_, &QUndoStack::canUndoChanged, pmnudeshacer, &QAction::setEnabled);
@@ -243,18 +250,32 @@ VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
     connect(pila_, &QUndoStack::canUndoChanged, this, &VentanaEstudio::edicionCambiada);
     connect(pila_, &QUndoStack::canRedoChanged, this, &VentanaEstudio::edicionCambiada);
     // Undoing back to the state last saved clears the mark; any other step sets it.
-    connect(pila_, &QUndoStack::indexChanged, this, [this] { fijaModificado(!pila_->isClean()); });
+    connect(pila_, &QUndoStack::indexChanged, this, [this] {
+        actualizaModificado();
+        emit estudioCambiado();
+    });
+    connect(pila_, &QUndoStack::cleanChanged, this, &VentanaEstudio::actualizaModificado);
     // A pop-up menu is a window of its own, so its hints stop there: they go on to the
     // frame's status line from here.
     pmenu->installEventFilter(this);
 
     modelo_ = new ModeloRejilla(estudio_.stgdatos, this);
     modelo_->alCambiar = [this](int columna, int fila, const QString &texto) {
+        if (ModeloRejilla::esNombre(modelo_->index(fila, columna)))
+            if (const auto fallo = FalloNombre(estudio_.stgdatos, columna, fila, texto)) {
+                rechazaNombre(*fallo, columna, fila);
+                return;
+            }
         pila_->push(new CambioCeldas(*modelo_, {{columna, fila, estudio_.stgdatos.celda(columna, fila), texto}}));
     };
     stgdatos->setModel(modelo_);
     stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
     stgdatos->alTeclear = [this](QKeyEvent *) { anfitrion_.ejecuta([this] { stgdatosKeyPress(); }); };
+    connect(stgdatos, &RejillaDatos::textoEnCurso, this, [this] {
+        actualizaModificado();
+        if (stgdatos->edicionPendiente())
+            emit estudioCambiado();
+    });
     stgdatos->alAtajo = [this](QKeyEvent *tecla) {
         bool tomada = false;
         anfitrion_.ejecuta([&] { tomada = atajoEnRejilla(tecla); });
@@ -322,7 +343,7 @@ void VentanaEstudio::cargaEstudio(const TEstudio &e)
         stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
     }
     estudio_.archivo = e.archivo;
-    setWindowTitle(estudio_.titulo());
+    fijaBorrador(e.archivo && EsBorrador(e));
     // A study just filled starts a history of its own, as saved.
     for (QLineEdit *campo : {emetodo, eanalista, efecha, econdicion, ereplica})
         previos_[campo] = campo->text();
@@ -334,6 +355,19 @@ void VentanaEstudio::marcaGuardado()
 {
     pila_->setClean();
     fijaModificado(false);
+    fijaBorrador(EsBorrador(estudio()));
+}
+
+void VentanaEstudio::fijaBorrador(bool borrador)
+{
+    const bool cambia = borrador_ != borrador;
+    borrador_ = borrador;
+    // A complete study's title is exactly its path; "Nuevo" is never a draft of a file.
+    setWindowTitle(borrador_ && estudio_.archivo
+                       ? estudio_.titulo() + QStringLiteral(" (") + Mensajes::Borrador + QLatin1Char(')')
+                       : estudio_.titulo());
+    if (cambia)
+        emit borradorCambiado(borrador_);
 }
 
 bool VentanaEstudio::puedeDeshacer() const
@@ -349,7 +383,12 @@ bool VentanaEstudio::puedeRehacer() const
 void VentanaEstudio::fijaArchivo(const QString &ruta)
 {
     estudio_.archivo = ruta;
-    setWindowTitle(estudio_.titulo());
+    fijaBorrador(borrador_);
+}
+
+void VentanaEstudio::actualizaModificado()
+{
+    fijaModificado(!pila_->isClean() || stgdatos->edicionPendiente());
 }
 
 void VentanaEstudio::fijaModificado(bool modificado)
@@ -401,6 +440,21 @@ void VentanaEstudio::enfoca(ControlEstudio c)
     ponCursor(c, true);
 }
 
+void VentanaEstudio::enfocaCelda(int columna, int fila)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()); sub && sub->isMinimized())
+        sub->showNormal();
+    enfoca(ControlEstudio::stgdatos);
+    const TRejilla &g = estudio_.stgdatos;
+    if (columna < 1 || fila < 1 || columna >= g.columnas() || fila >= g.filas())
+        return;
+    {
+        Silencio silencio(silencio_);
+        stgdatos->fijaCeldaActual(columna, fila);
+    }
+    stgdatos->abreEditor();
+}
+
 void VentanaEstudio::ponCursor(ControlEstudio c, bool conEntrada)
 {
     const auto previo = activo_;
@@ -428,6 +482,26 @@ void VentanaEstudio::rechaza(const QString &mensaje, ControlEstudio regresa)
         anfitrion_.dialogos().mensaje(this, mensaje);
         ponCursor(regresa, false);
         rechazoEnCurso_ = false;
+    });
+}
+
+void VentanaEstudio::rechazaNombre(const QString &mensaje, int columna, int fila)
+{
+    // The name stays as it was, in the editor too, so no later commit offers the refused
+    // one again; the message comes once the cell's editor has closed, and the cursor goes
+    // back to the name.
+    if (QLineEdit *editor = stgdatos->editorAbierto())
+        editor->setText(estudio_.stgdatos.celda(columna, fila));
+    QTimer::singleShot(0, this, [this, mensaje, columna, fila] {
+        anfitrion_.dialogos().mensaje(this, mensaje);
+        if (columna < estudio_.stgdatos.columnas() && fila < estudio_.stgdatos.filas()) {
+            Silencio silencio(silencio_);
+            stgdatos->fijaCeldaActual(columna, fila);
+            if (Thojas->currentIndex() == 1) {
+                stgdatos->setFocus(Qt::OtherFocusReason);
+                stgdatos->edit(stgdatos->currentIndex());
+            }
+        }
     });
 }
 
@@ -477,7 +551,7 @@ bool VentanaEstudio::eventFilter(QObject *objeto, QEvent *evento)
             auto *tecla = static_cast<QKeyEvent *>(evento);
             editKeyPress(edit, tecla);
             // Undo and redo go through the window's history, not the field's own.
-            if (tecla->matches(QKeySequence::Undo) || tecla->matches(QKeySequence::Redo)) {
+            if (tecla->matches(QKeySequence::Undo) || EsRehacer(tecla)) {
                 anfitrion_.ejecuta([&] { tecla->matches(QKeySequence::Undo) ? deshace() : rehace(); });
                 return true;
             }
@@ -490,7 +564,6 @@ void VentanaEstudio::editKeyPress(QLineEdit *edit, const QKeyEvent *tecla)
 {
     if (tecla->text().isEmpty() || tecla->key() == Qt::Key_Tab || tecla->key() == Qt::Key_Backtab)
         return;
-    fijaModificado(true);
     const bool enter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter;
     if (!enter || edit->text().isEmpty())
         return;
@@ -553,6 +626,14 @@ void VentanaEstudio::pega()
         pegaEnRejilla();
 }
 
+void VentanaEstudio::borra()
+{
+    if (QLineEdit *campo = campoConCursor())
+        campo->del();
+    else
+        borraRejilla();
+}
+
 void VentanaEstudio::deshaceEnRejilla()
 {
     deshace();
@@ -570,12 +651,20 @@ bool VentanaEstudio::atajoEnRejilla(QKeyEvent *tecla)
         deshace();
         return true;
     }
-    if (tecla->matches(QKeySequence::Redo)) {
+    if (EsRehacer(tecla)) {
         rehace();
         return true;
     }
-    // Text selected in the open cell is the cell editor's to copy or cut.
-    const bool textoElegido = editor && editor->hasSelectedText();
+    // Text selected in the open cell is the cell editor's to copy or cut; a block of
+    // cells has no open cell.
+    const bool textoElegido = editor && editor->hasSelectedText() && !stgdatos->hayBloque();
+    if (tecla->matches(QKeySequence::Delete)) {
+        // Supr in the open cell deletes a character; with no open cell it empties the cells.
+        if (editor && !stgdatos->hayBloque())
+            return false;
+        borraRejilla();
+        return true;
+    }
     if (tecla->matches(QKeySequence::Copy)) {
         if (textoElegido)
             return false;
@@ -620,6 +709,17 @@ void VentanaEstudio::copiaRejilla()
 void VentanaEstudio::cortaRejilla()
 {
     copiaRejilla();
+    vaciaSeleccion();
+}
+
+void VentanaEstudio::borraRejilla()
+{
+    vaciaSeleccion();
+}
+
+bool VentanaEstudio::vaciaSeleccion()
+{
+    stgdatos->confirmaEdicion();
     const QRect r = stgdatos->seleccion();
     QList<CambioCeldas::Celda> celdas;
     for (int f = r.top(); f <= r.bottom(); ++f)
@@ -627,11 +727,11 @@ void VentanaEstudio::cortaRejilla()
             if (!estudio_.stgdatos.celda(c, f).isEmpty())
                 celdas.append({c, f, estudio_.stgdatos.celda(c, f), QString()});
     if (celdas.isEmpty())
-        return;
-    fijaModificado(true);
+        return false;
     cierraEditor();
     pila_->push(new CambioCeldas(*modelo_, celdas));
     reabreEditor();
+    return true;
 }
 
 void VentanaEstudio::pegaEnRejilla()
@@ -644,8 +744,12 @@ void VentanaEstudio::pegaBloque(const QString &texto)
     if (texto.isEmpty())
         return;
     stgdatos->confirmaEdicion();
+    // From the selection's top-left cell (the current cell when one cell is selected).
+    const QRect eleccion = stgdatos->seleccion();
     const QModelIndex actual = stgdatos->currentIndex();
-    const auto colocado = ColocaBloque(estudio_.stgdatos, actual.column(), actual.row(), BloqueDeTexto(texto));
+    const int columna = eleccion.isValid() ? eleccion.left() : actual.column();
+    const int fila = eleccion.isValid() ? eleccion.top() : actual.row();
+    const auto colocado = ColocaBloque(estudio_.stgdatos, columna, fila, BloqueDeTexto(texto));
     if (const auto *mensaje = std::get_if<QString>(&colocado)) {
         anfitrion_.dialogos().mensaje(this, *mensaje);
         return;
@@ -665,7 +769,6 @@ void VentanaEstudio::pegaBloque(const QString &texto)
             celdas.append({columna, fila, estudio_.stgdatos.celda(columna, fila), valor});
             ultima = ultima || estudio_.stgdatos.esUltimaCelda(columna, fila);
         }
-    fijaModificado(true);
     cierraEditor();
     pila_->push(new CambioCeldas(*modelo_, celdas));
     reabreEditor();
@@ -679,7 +782,10 @@ void VentanaEstudio::pegaBloque(const QString &texto)
 
 void VentanaEstudio::cierraEditor()
 {
-    // The open cell shows what the step writes, not what it held.
+    // The open cell shows what the step writes, not what it held. A block has none, and
+    // keeps its selection.
+    if (!stgdatos->editorAbierto())
+        return;
     Silencio silencio(silencio_);
     const QModelIndex actual = stgdatos->currentIndex();
     stgdatos->fijaCeldaActual(actual.column(), actual.row());
@@ -687,8 +793,7 @@ void VentanaEstudio::cierraEditor()
 
 void VentanaEstudio::reabreEditor()
 {
-    if (stgdatos->hasFocus())
-        stgdatos->edit(stgdatos->currentIndex());
+    stgdatos->abreEditor();
 }
 
 bool VentanaEstudio::salidaCampo(ControlEstudio campo)
@@ -709,9 +814,25 @@ void VentanaEstudio::botonokClick()
     // Both counts are read before the grid changes, so a bad one leaves it as it was.
     const int r = StrToInt(ereplica->text());
     const int n = StrToInt(econdicion->text());
+    stgdatos->confirmaEdicion();
     TRejilla nueva = estudio_.stgdatos;
-    nueva.disenaPara(n, r);
-    pila_->push(new CambioDiseno([this](const TRejilla &g) { redisena(g); }, estudio_.stgdatos, nueva));
+    // Nothing typed leaves the grid without the analyst's word.
+    const auto fuera = nueva.celdasFueraDe(n, r);
+    if (!fuera.isEmpty()) {
+        const auto respuesta = anfitrion_.dialogos().pregunta(this, Mensajes::PreguntaQuitarCeldas(int(fuera.size())),
+                                                              Mensajes::TituloPreguntaQuitarCeldas);
+        if (respuesta != Dialogos::Respuesta::Si) {
+            ponCursor(nueva.columnas() > TRejilla::ColumnasPara(n) ? ControlEstudio::econdicion : ControlEstudio::ereplica,
+                      false);
+            return;
+        }
+        for (const auto &[c, f] : fuera)
+            nueva.fijaCelda(c, f, QString());
+    }
+    nueva.redisenaPara(n, r);
+    // One step, taken back whole by undo; a layout that changes nothing is no step.
+    if (!(nueva == estudio_.stgdatos))
+        pila_->push(new CambioDiseno([this](const TRejilla &g) { redisena(g); }, estudio_.stgdatos, nueva));
     ponCursor(ControlEstudio::stgdatos, false);
     if (previo != ControlEstudio::stgdatos)
         stgdatosEnter();
@@ -736,7 +857,6 @@ void VentanaEstudio::stgdatosEnter()
 
 void VentanaEstudio::stgdatosKeyPress()
 {
-    fijaModificado(true);
     const QModelIndex actual = stgdatos->currentIndex();
     const TRejilla &g = estudio_.stgdatos;
     if (actual.column() != g.columnas() - 1)
@@ -764,6 +884,8 @@ bool VentanaEstudio::stgdatosExit()
 
 bool VentanaEstudio::FormCloseQuery()
 {
+    // Typing still in the open cell is part of the study the question is about.
+    stgdatos->confirmaEdicion();
     if (!modificado_)
         return true;
     const auto respuesta =

@@ -38,7 +38,8 @@ public:
     // The study now belongs to this file: the caption shows its full path.
     void fijaArchivo(const QString &ruta);
 
-    // Something was typed since the last save or close question.
+    // The study differs from the state last saved or opened: the history is not at that
+    // state, or the open cell holds typing not yet written.
     bool modificado() const { return modificado_; }
     void fijaModificado(bool modificado);
 
@@ -46,17 +47,23 @@ public:
     void habilitaCalculo(bool habilitado);
 
     // The study was written: this is now the state an undo can come back to unmarked.
+    // Whether it is a draft is read from it here.
     void marcaGuardado();
+    // The study last opened or saved is a draft (the check refuses it only for empty data
+    // cells): the title says so.
+    bool borrador() const { return borrador_; }
 
     // The editing commands. Undo and redo go through the window's history, where every
-    // change of a cell or a field and every layout of the grid is one step; cut, copy
-    // and paste act on the field that has the cursor, else on the grid (a block from the
-    // clipboard, the selected rectangle as tab-separated text).
+    // change of a cell or a field and every layout of the grid is one step; cut, copy,
+    // paste and clear act on the field that has the cursor, else on the grid (a block from
+    // the clipboard at the selection's top-left cell, the selected rectangle as
+    // tab-separated text, the selected cells emptied in one step).
     void deshace();
     void rehace();
     void corta();
     void copia() override;
     void pega();
+    void borra();
     bool puedeDeshacer() const;
     bool puedeRehacer() const;
     // Writes a block (the clipboard's text form) into the grid from the current cell.
@@ -65,6 +72,9 @@ public:
     // Brings the control's page to the front and puts the cursor in it, silently:
     // the exit check of the control that loses the cursor does not run.
     void enfoca(ControlEstudio control);
+    // Brings the window forward on "Captura Datos" with the cursor in the cell (grid
+    // column and row), as after a value that could not be read or computed.
+    void enfocaCelda(int columna, int fila);
 
     // Whether the window may close: the close question when the study is modified.
     bool FormCloseQuery();
@@ -79,6 +89,9 @@ signals:
     // "&t de Dunnett" was chosen in the grid's pop-up menu.
     void calculoPedido();
     void modificadoCambiado(bool modificado);
+    void borradorCambiado(bool borrador);
+    // A field or a cell changed (typing, a step of the history, an undo or a redo).
+    void estudioCambiado();
     // What undo or redo can do has changed.
     void edicionCambiada();
     // cerrada() (VentanaHija): the window has closed by its own rules, not together with
@@ -103,6 +116,9 @@ private:
     std::optional<ControlEstudio> controlDe(const QWidget *w) const;
     // A check's message, then the cursor back where the check says.
     void rechaza(const QString &mensaje, ControlEstudio regresa);
+    // A name refused: the message, and the cell back to the name as it was.
+    void rechazaNombre(const QString &mensaje, int columna, int fila);
+    void fijaBorrador(bool borrador);
     void ponCursor(ControlEstudio control, bool conEntrada);
     void redisena(const TRejilla &rejilla);
     QLineEdit *campoConCursor() const;
@@ -113,6 +129,11 @@ private:
     void copiaRejilla();
     void cortaRejilla();
     void pegaEnRejilla();
+    void borraRejilla();
+    // Empties the cells of the selected rectangle as one step; false when all were empty.
+    bool vaciaSeleccion();
+    // The mark follows the history's saved state and the open cell's typing.
+    void actualizaModificado();
     void cierraEditor();
     void reabreEditor();
 
@@ -142,6 +163,7 @@ private:
     bool rechazoEnCurso_ = false;
     bool cerrandoAplicacion_ = false;
     bool modificado_ = false;
+    bool borrador_ = false;
     QUndoStack *pila_;                         // the study's history of changes
     QHash<QLineEdit *, QString> previos_;      // each field's text before its last change
     QLineEdit *campoUnido_ = nullptr;          // the field whose typing is still one step

@@ -1,0 +1,297 @@
+#include "app/LineaFirmas.h"
+#include "app/LineaRegistro.h"
+#include "core/calc/EstudioCalculado.h"
+#include "core/comun/Textos.h"
+#include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
+#include "core/print/Expediente.h"
+#include "core/registro/Cuentas.h"
+#include "core/registro/DireccionRegistro.h"
+#include "core/registro/Firmas.h"
+#include "core/registro/LineasRegistro.h"
+#include "core/registro/TextosRegistro.h"
+#include "ui/print/DocumentoPdf.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Passwords from standard input, one a line. On a terminal each is asked for on the error
+// stream and typed without echo, and a new one is typed twice.
+class LectorContrasenas {
+public:
+    explicit LectorContrasenas(QTextStream &errores) : errores_(errores), terminal_(::isatty(STDIN_FILENO) == 1) {}
+
+    QString lee(const QString &pregunta)
+    {
+        termios antes{};
+        if (terminal_) {
+            errores_ << pregunta;
+            errores_.flush();
+            ::tcgetattr(STDIN_FILENO, &antes);
+            termios sinEco = antes;
+            sinEco.c_lflag &= ~tcflag_t(ECHO);
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &sinEco);
+        }
+        std::string linea;
+        const bool leida = bool(std::getline(std::cin, linea));
+        if (terminal_) {
+            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+            errores_ << Qt::endl;
+        }
+        if (!linea.empty() && linea.back() == '\r')
+            linea.pop_back();
+        const QString contrasena = QString::fromUtf8(linea.data(), qsizetype(linea.size()));
+        std::fill(linea.begin(), linea.end(), '\0');
+        if (!leida)
+            throw ErrorAplicacion(MensajesCuentas::FaltaContrasena);
+        return contrasena;
+    }
+
+    QString leeNueva(const QString &id)
+    {
+        const QString nueva = lee(MensajesCuentas::PideNueva.arg(id));
+        if (terminal_ && lee(MensajesCuentas::PideRepeticion) != nueva)
+            throw ErrorAplicacion(MensajesCuentas::NoCoinciden);
+        return nueva;
+    }
+
+    TCredencial credencial(const QString &id) { return TCredencial{id, lee(MensajesCuentas::PideContrasena.arg(id))}; }
+
+private:
+    QTextStream &errores_;
+    bool terminal_;
+};
+
+TDireccionRegistro direccionDe(const QString &direccion)
+{
+    return LeeDireccionRegistro(DireccionElegida(direccion));
+}
+
+int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usuario, Significado significado,
+           QTextStream &salida, QTextStream &errores)
+{
+    Registro registro(almacen);
+    LectorContrasenas lector(errores);
+    TPeticionFirma p{BytesDeEstudio(archivo), archivo, significado, {}, {}};
+    p.credencial = lector.credencial(usuario);
+    TFirma firma;
+    try {
+        firma = FirmaEstudio(registro, p);
+    } catch (const ContrasenaVencida &e) {
+        // Said, then the new password on the next line, and the signature again.
+        errores << MensajeConPunto(e.mensaje()) << Qt::endl;
+        p.contrasenaNueva = lector.leeNueva(usuario);
+        firma = FirmaEstudio(registro, p);
+    }
+    salida << MensajesFirmas::ArchivoFirma.arg(archivo, TextoFirma(firma)) << Qt::endl;
+    return 0;
+}
+
+QString estadoDe(Cuentas &cuentas, const TCuenta &c, const QString &instante)
+{
+    QStringList estado{!c.activa ? MensajesCuentas::EstadoDeBaja
+                       : c.bloqueada ? MensajesCuentas::EstadoBloqueada
+                                     : MensajesCuentas::Activa};
+    if (c.activa && !c.tieneRol(MensajesCuentas::RolAdministrador) && cuentas.vencida(c, instante))
+        estado << MensajesCuentas::EstadoVencida;
+    return estado.join(QStringLiteral(", "));
+}
+
+int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
+{
+    QList<TCuenta> lista;
+    std::optional<Cuentas> cuentas;
+    if (almacen) {
+        cuentas.emplace(*almacen);
+        lista = cuentas->lista();
+    }
+    if (lista.isEmpty()) {
+        salida << MensajesCuentas::SinUsuarios << Qt::endl;
+        return 0;
+    }
+    const QString ahora = InstanteUtc(QDateTime::currentMSecsSinceEpoch());
+    salida << MensajesCuentas::CabeceraUsuarios << '\n';
+    for (const TCuenta &c : lista)
+        salida << QStringList{c.id, c.nombre, c.roles.join(QLatin1Char(',')), estadoDe(*cuentas, c, ahora)}.join(
+                      QLatin1Char('\t'))
+               << '\n';
+    salida.flush();
+    return 0;
+}
+
+int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &direccion)
+{
+    const QByteArray bytes = LeeBytes(archivo);
+    TEstudio estudio = LeeW07(bytes);
+    estudio.archivo = archivo;
+    TExpediente x;
+    x.calculado = CalculaEstudio(estudio);
+    x.huella = Sha256(bytes);
+    x.firmas.codigo = CodigoVerificacion(x.huella);
+    const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacenExistente(direccionDe(direccion));
+    if (!almacen)
+        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
+    Registro registro(*almacen);
+    const TEstadoArchivo estado = registro.verificaArchivo(bytes);
+    if (estado.situacion == Situacion::NoRegistrado)
+        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
+    if (estado.situacion == Situacion::Registrado && !estado.alteracion)
+        x.firmas.firmas = estado.firmas;
+    x.verificacion = LineasVerificacion(archivo, estado);
+    x.historia = FilasHistorial(registro.linaje(x.huella));
+    ImprimeDocumentoPdf(pdf, TituloExpediente(x), estudio.eanalista,
+                        [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
+                            ImprimeExpediente(lienzo, x, nuevaPagina);
+                        });
+    return 0;
+}
+} // namespace
+
+void OpcionesFirmas::agrega(QCommandLineParser &lector) const
+{
+    lector.addOptions({firmar_, usuario_, significado_, alta_, nombre_, rol_, como_, bloquear_, desbloquear_,
+                       contrasena_, baja_, vigencia_, usuarios_, expediente_});
+}
+
+bool OpcionesFirmas::pedido(const QCommandLineParser &lector) const
+{
+    for (const QCommandLineOption *o :
+         {&firmar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
+        if (lector.isSet(*o))
+            return true;
+    return false;
+}
+
+bool OpcionesFirmas::varios(const QCommandLineParser &lector) const
+{
+    int n = 0;
+    for (const QCommandLineOption *o :
+         {&firmar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
+        n += lector.isSet(*o) ? 1 : 0;
+    return n > 1;
+}
+
+int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &direccion, QTextStream &salida,
+                            QTextStream &errores) const
+{
+    const QStringList archivos = lector.positionalArguments();
+    const bool conArchivo = lector.isSet(firmar_) || lector.isSet(expediente_);
+    if (conArchivo ? archivos.size() != 1 : !archivos.isEmpty()) {
+        errores << (conArchivo ? Mensajes::IndiqueArchivo : MensajesRegistro::SinArchivos) << Qt::endl;
+        return 2;
+    }
+    // The options a mode cannot go without.
+    const auto falta = [&](std::initializer_list<const QCommandLineOption *> opciones) {
+        for (const QCommandLineOption *o : opciones)
+            if (!lector.isSet(*o)) {
+                errores << MensajesCuentas::FaltaOpcion.arg(o->names().front()) << Qt::endl;
+                return true;
+            }
+        return false;
+    };
+    std::optional<Significado> significado;
+    if (lector.isSet(firmar_)) {
+        if (falta({&usuario_, &significado_}))
+            return 2;
+        significado = LeeSignificado(lector.value(significado_));
+        if (!significado) {
+            errores << MensajeConPunto(MensajesFirmas::SignificadoInvalido.arg(CitaEnMensaje(lector.value(significado_))))
+                    << Qt::endl;
+            return 2;
+        }
+    }
+    if (lector.isSet(alta_) && falta({&nombre_, &rol_}))
+        return 2;
+    if ((lector.isSet(bloquear_) || lector.isSet(desbloquear_) || lector.isSet(baja_) || lector.isSet(vigencia_))
+        && falta({&como_}))
+        return 2;
+
+    return ConMensaje(errores, [&] {
+        if (lector.isSet(expediente_))
+            return expedienteEnPdf(lector.value(expediente_), archivos.front(), direccion);
+        if (lector.isSet(usuarios_))
+            return usuarios(AbreAlmacenExistente(direccionDe(direccion)).get(), salida);
+        const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccionDe(direccion));
+        if (lector.isSet(firmar_))
+            return firmar(*almacen, archivos.front(), lector.value(usuario_), *significado, salida, errores);
+
+        Cuentas cuentas(*almacen);
+        LectorContrasenas contrasenas(errores);
+        const QString como = lector.value(como_);
+        const auto administrador = [&] { return contrasenas.credencial(como); };
+        using namespace MensajesCuentas;
+        if (lector.isSet(alta_)) {
+            const QString id = lector.value(alta_);
+            const QStringList roles = LeeRoles(lector.value(rol_));
+            std::optional<TCredencial> quien;
+            if (lector.isSet(como_))
+                quien = administrador();
+            const TCuenta c = cuentas.crea(TAltaCuenta{id, lector.value(nombre_), roles, contrasenas.leeNueva(id)}, quien);
+            salida << Creada.arg(c.id, c.nombre, c.roles.join(QStringLiteral(", "))) << Qt::endl;
+        } else if (lector.isSet(bloquear_)) {
+            cuentas.bloquea(lector.value(bloquear_), administrador());
+            salida << HechoBloqueo.arg(lector.value(bloquear_)) << Qt::endl;
+        } else if (lector.isSet(desbloquear_)) {
+            cuentas.desbloquea(lector.value(desbloquear_), administrador());
+            salida << HechoDesbloqueo.arg(lector.value(desbloquear_)) << Qt::endl;
+        } else if (lector.isSet(baja_)) {
+            cuentas.daDeBaja(lector.value(baja_), administrador());
+            salida << HechoBaja.arg(lector.value(baja_)) << Qt::endl;
+        } else if (lector.isSet(contrasena_)) {
+            const QString id = lector.value(contrasena_);
+            if (lector.isSet(como_)) {
+                const TCredencial quien = administrador();
+                cuentas.restablece(id, contrasenas.leeNueva(id), quien);
+                salida << HechoRestablecida.arg(id) << Qt::endl;
+            } else {
+                const TCredencial propia = contrasenas.credencial(id);
+                cuentas.cambiaContrasena(propia, contrasenas.leeNueva(id));
+                salida << HechoCambio.arg(id) << Qt::endl;
+            }
+        } else {
+            bool entero = false;
+            const int dias = lector.value(vigencia_).toInt(&entero);
+            if (!entero)
+                throw ErrorAplicacion(VigenciaInvalida);
+            cuentas.fijaVigencia(dias, administrador());
+            salida << (dias > 0 ? HechoVigencia.arg(dias) : HechoSinVigencia) << Qt::endl;
+        }
+        return 0;
+    });
+}
+
+FirmasDeLectura::FirmasDeLectura(const QString &direccion, QTextStream &errores)
+    : direccion_(direccion), errores_(errores)
+{
+}
+
+FirmasDeLectura::~FirmasDeLectura() = default;
+
+TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
+{
+    if (!abierto_) {
+        abierto_ = true;
+        try {
+            almacen_ = AbreAlmacenExistente(direccionDe(direccion_));
+        } catch (const ErrorAplicacion &e) {
+            errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
+        }
+    }
+    if (!almacen_)
+        return {};
+    try {
+        Registro registro(*almacen_);
+        return FirmasDe(registro, contenido);
+    } catch (const ErrorAplicacion &e) {
+        errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
+        almacen_.reset();
+    }
+    return {};
+}

@@ -1,0 +1,362 @@
+#include "core/registro/Cuentas.h"
+#include "core/registro/Contrasenas.h"
+#include "core/registro/TextosRegistro.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+constexpr int MaxFallos = 3;
+constexpr int MaxVigencia = 3650;
+constexpr int MaxNombre = 80;
+
+const QString Usuario = QStringLiteral("usuario");
+const QString Por = QStringLiteral("por");
+const QString Contrasena = QStringLiteral("contrasena");
+
+QJsonObject detallesDe(const TEntrada &e) { return QJsonDocument::fromJson(e.detalles.toUtf8()).object(); }
+
+QString cita(const QString &id) { return CitaEnMensaje(id); }
+
+// An entry of the account: its content, and the account's ID first among its details.
+TEntradaNueva entradaDe(const QString &accion, const QString &id, QJsonObject detalles = {})
+{
+    detalles.insert(Usuario, id);
+    TEntradaNueva n;
+    n.accion = accion;
+    n.contenido = CuentaClave(id);
+    n.bytes = CuentaContenido(id);
+    n.detalles = DetallesJson(detalles);
+    return n;
+}
+
+void compruebaId(const QString &id)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,31}$"));
+    if (!valido.match(id).hasMatch())
+        throw ErrorAplicacion(MensajesCuentas::IdInvalido.arg(cita(id)));
+}
+
+void compruebaNombre(const QString &nombre)
+{
+    const QString n = nombre.trimmed();
+    const bool control = std::any_of(n.cbegin(), n.cend(), [](QChar c) { return c.category() == QChar::Other_Control
+                                                                                  || c == QChar::LineSeparator
+                                                                                  || c == QChar::ParagraphSeparator; });
+    if (n.isEmpty() || control || n.size() > MaxNombre)
+        throw ErrorAplicacion(MensajesCuentas::NombreInvalido);
+}
+
+void compruebaRoles(const QStringList &roles)
+{
+    using namespace MensajesCuentas;
+    if (roles.isEmpty())
+        throw ErrorAplicacion(SinRoles);
+    for (const QString &r : roles)
+        if (r != RolAnalista && r != RolRevisor && r != RolAprobador && r != RolAdministrador)
+            throw ErrorAplicacion(RolInvalido.arg(cita(r)));
+    if (roles.contains(RolAdministrador) && roles.size() > 1)
+        throw ErrorAplicacion(AdministradorNoFirma);
+}
+
+bool mismaCuenta(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+void compruebaAdministrador(const TCuenta &quien)
+{
+    if (!quien.tieneRol(MensajesCuentas::RolAdministrador))
+        throw ErrorAplicacion(MensajesCuentas::NoAdministrador.arg(cita(quien.id)));
+}
+
+void compruebaActiva(const TCuenta &c)
+{
+    if (!c.activa)
+        throw ErrorAplicacion(MensajesCuentas::DeBaja.arg(cita(c.id)));
+}
+} // namespace
+
+QByteArray CuentaContenido(const QString &id)
+{
+    return QByteArrayLiteral("estabilidad-cuenta 1\n") + id.toLower().toUtf8() + '\n';
+}
+
+QString CuentaClave(const QString &id) { return Sha256(CuentaContenido(id)); }
+
+namespace {
+const QByteArray VigenciaContenido = QByteArrayLiteral("estabilidad-vigencia-contrasenas 1\n");
+}
+
+QString VigenciaClave() { return Sha256(VigenciaContenido); }
+
+QStringList LeeRoles(const QString &texto)
+{
+    QStringList roles;
+    for (const QString &r : texto.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const QString t = r.trimmed(); !t.isEmpty() && !roles.contains(t))
+            roles << t;
+    compruebaRoles(roles);
+    return roles;
+}
+
+std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
+{
+    const QString clave = CuentaClave(id);
+    std::optional<TCuenta> c;
+    for (const TEntrada &e : almacen_.entradasDeContenido(clave)) {
+        if (e.contenido != clave)
+            continue;
+        const QJsonObject d = detallesDe(e);
+        const QString &a = e.accion;
+        if (a == Acciones::AltaUsuario) {
+            if (c)
+                continue; // an ID is created once; the chain check shows any other
+            c = TCuenta{};
+            c->id = d.value(Usuario).toString();
+            c->nombre = d.value(QLatin1String("nombre")).toString();
+            for (const QJsonValue &r : d.value(QLatin1String("roles")).toArray())
+                c->roles << r.toString();
+            c->hash = d.value(Contrasena).toString();
+            c->instanteContrasena = e.instante;
+            c->provisional = !d.value(Por).toString().isEmpty();
+            c->alta = e.secuencia;
+            continue;
+        }
+        if (!c)
+            continue;
+        if (a == Acciones::ContrasenaRestablecida || a == Acciones::CambioContrasena) {
+            c->hash = d.value(Contrasena).toString();
+            c->instanteContrasena = e.instante;
+            c->provisional = a == Acciones::ContrasenaRestablecida;
+            c->fallos = 0;
+        } else if (a == Acciones::ContrasenaIncorrecta) {
+            ++c->fallos;
+        } else if (a == Acciones::ContrasenaCorrecta) {
+            c->fallos = 0;
+        } else if (a == Acciones::BloqueoUsuario) {
+            c->bloqueada = true;
+        } else if (a == Acciones::DesbloqueoUsuario) {
+            c->bloqueada = false;
+            c->fallos = 0;
+        } else if (a == Acciones::BajaUsuario) {
+            c->activa = false;
+        }
+    }
+    return c;
+}
+
+std::optional<TCuenta> Cuentas::cuenta(const QString &id) { return leeCuenta(id); }
+
+QList<TCuenta> Cuentas::lista()
+{
+    QList<TCuenta> cuentas;
+    for (const TEntrada &e : almacen_.entradasDeAccion(Acciones::AltaUsuario))
+        if (const std::optional<TCuenta> c = leeCuenta(detallesDe(e).value(Usuario).toString()); c && c->alta == e.secuencia)
+            cuentas << *c;
+    return cuentas;
+}
+
+int Cuentas::vigencia()
+{
+    int dias = 0;
+    for (const TEntrada &e : almacen_.entradasDeContenido(VigenciaClave()))
+        if (e.accion == Acciones::VigenciaContrasenas && e.contenido == VigenciaClave())
+            dias = detallesDe(e).value(QLatin1String("dias")).toInt();
+    return dias;
+}
+
+bool Cuentas::vencida(const TCuenta &cuenta, const QString &instante)
+{
+    if (cuenta.provisional)
+        return true;
+    const int dias = vigencia();
+    if (dias <= 0)
+        return false;
+    const QDateTime puesta = QDateTime::fromString(cuenta.instanteContrasena, Qt::ISODateWithMs);
+    const QDateTime ahora = QDateTime::fromString(instante, Qt::ISODateWithMs);
+    return puesta.isValid() && ahora.isValid() && puesta.addDays(dias) <= ahora;
+}
+
+TEntradaNueva Cuentas::cambio(const TCuenta &cuenta, const QString &hash)
+{
+    return entradaDe(Acciones::CambioContrasena, cuenta.id, {{Contrasena, hash}});
+}
+
+QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Operacion &operacion)
+{
+    using namespace MensajesCuentas;
+    const auto utilizable = [&](const std::optional<TCuenta> &c) {
+        if (!c)
+            throw ErrorAplicacion(NoExiste.arg(cita(credencial.usuario)));
+        compruebaActiva(*c);
+        if (c->bloqueada)
+            throw ErrorAplicacion(Bloqueada.arg(cita(c->id)));
+    };
+    const std::optional<TCuenta> antes = leeCuenta(credencial.usuario);
+    utilizable(antes);
+    // The slow part, outside the lock; done again inside only if the password changed.
+    bool correcta = ContrasenaCoincide(antes->hash, credencial.contrasena);
+    int fallos = 0;
+    QString id = antes->id;
+    const QList<TEntrada> anexadas = almacen_.anexaSegun([&](const QString &instante) {
+        const std::optional<TCuenta> c = leeCuenta(credencial.usuario);
+        utilizable(c);
+        if (c->hash != antes->hash)
+            correcta = ContrasenaCoincide(c->hash, credencial.contrasena);
+        if (!correcta) {
+            fallos = c->fallos + 1;
+            QList<TEntradaNueva> nuevas{entradaDe(Acciones::ContrasenaIncorrecta, c->id, {{QStringLiteral("intentos"), fallos}})};
+            if (fallos >= MaxFallos)
+                nuevas << entradaDe(Acciones::BloqueoUsuario, c->id, {{QStringLiteral("causa"), CausaBloqueo}});
+            return nuevas;
+        }
+        QList<TEntradaNueva> nuevas;
+        if (c->fallos > 0)
+            nuevas << entradaDe(Acciones::ContrasenaCorrecta, c->id);
+        return nuevas + operacion(*c, instante);
+    });
+    if (fallos >= MaxFallos)
+        throw ErrorAplicacion(IncorrectaBloquea.arg(cita(id)));
+    if (fallos == MaxFallos - 1)
+        throw ErrorAplicacion(IncorrectaUltimo.arg(cita(id)));
+    if (fallos > 0)
+        throw ErrorAplicacion(Incorrecta.arg(cita(id)).arg(MaxFallos - fallos));
+    return anexadas;
+}
+
+QList<TEntrada> Cuentas::administra(
+    const TCredencial &administrador, const QString &id,
+    const std::function<QList<TEntradaNueva>(const TCuenta &, const TCuenta &)> &operacion)
+{
+    return conContrasena(administrador, [&](const TCuenta &quien, const QString &) {
+        compruebaAdministrador(quien);
+        const std::optional<TCuenta> c = leeCuenta(id);
+        if (!c)
+            throw ErrorAplicacion(MensajesCuentas::NoExiste.arg(cita(id)));
+        return operacion(quien, *c);
+    });
+}
+
+TCuenta Cuentas::crea(const TAltaCuenta &alta, const std::optional<TCredencial> &administrador)
+{
+    using namespace MensajesCuentas;
+    compruebaId(alta.id);
+    compruebaNombre(alta.nombre);
+    compruebaRoles(alta.roles);
+    CompruebaContrasenaNueva(alta.contrasena, alta.id);
+    const auto nueva = [&](const QString &por, const QString &hash) {
+        QJsonObject d{{QStringLiteral("nombre"), alta.nombre.trimmed()},
+                      {QStringLiteral("roles"), QJsonArray::fromStringList(alta.roles)},
+                      {Contrasena, hash},
+                      {Por, por}};
+        return entradaDe(Acciones::AltaUsuario, alta.id, d);
+    };
+    const auto sinUsar = [&] {
+        if (almacen_.contenido(CuentaClave(alta.id)))
+            throw ErrorAplicacion(IdUsado.arg(cita(alta.id)));
+    };
+    const auto hayCuentas = [&] { return !almacen_.entradasDeAccion(Acciones::AltaUsuario).isEmpty(); };
+    const auto primera = [&] {
+        if (hayCuentas())
+            throw ErrorAplicacion(FaltaAdministrador);
+        if (!alta.roles.contains(RolAdministrador))
+            throw ErrorAplicacion(PrimeraAdministrador);
+    };
+    if (!administrador) {
+        primera();
+        const QString hash = HashContrasena(alta.contrasena);
+        almacen_.anexaSegun([&](const QString &) {
+            primera();
+            sinUsar();
+            return QList<TEntradaNueva>{nueva(QString(), hash)};
+        });
+    } else {
+        sinUsar();
+        const QString hash = HashContrasena(alta.contrasena);
+        conContrasena(*administrador, [&](const TCuenta &quien, const QString &) {
+            compruebaAdministrador(quien);
+            sinUsar();
+            return QList<TEntradaNueva>{nueva(quien.id, hash)};
+        });
+    }
+    return *leeCuenta(alta.id);
+}
+
+void Cuentas::bloquea(const QString &id, const TCredencial &administrador)
+{
+    administra(administrador, id, [&](const TCuenta &quien, const TCuenta &c) {
+        if (mismaCuenta(quien.id, c.id))
+            throw ErrorAplicacion(MensajesCuentas::ASiMismo);
+        compruebaActiva(c);
+        if (c.bloqueada)
+            throw ErrorAplicacion(MensajesCuentas::YaBloqueada.arg(cita(c.id)));
+        return QList<TEntradaNueva>{entradaDe(Acciones::BloqueoUsuario, c.id, {{Por, quien.id}})};
+    });
+}
+
+void Cuentas::desbloquea(const QString &id, const TCredencial &administrador)
+{
+    administra(administrador, id, [&](const TCuenta &quien, const TCuenta &c) {
+        compruebaActiva(c);
+        if (!c.bloqueada)
+            throw ErrorAplicacion(MensajesCuentas::NoBloqueada.arg(cita(c.id)));
+        return QList<TEntradaNueva>{entradaDe(Acciones::DesbloqueoUsuario, c.id, {{Por, quien.id}})};
+    });
+}
+
+void Cuentas::restablece(const QString &id, const QString &nueva, const TCredencial &administrador)
+{
+    CompruebaContrasenaNueva(nueva, id);
+    const QString hash = HashContrasena(nueva);
+    administra(administrador, id, [&](const TCuenta &quien, const TCuenta &c) {
+        compruebaActiva(c);
+        return QList<TEntradaNueva>{entradaDe(Acciones::ContrasenaRestablecida, c.id, {{Contrasena, hash}, {Por, quien.id}})};
+    });
+}
+
+void Cuentas::daDeBaja(const QString &id, const TCredencial &administrador)
+{
+    administra(administrador, id, [&](const TCuenta &quien, const TCuenta &c) {
+        if (mismaCuenta(quien.id, c.id))
+            throw ErrorAplicacion(MensajesCuentas::ASiMismo);
+        compruebaActiva(c);
+        return QList<TEntradaNueva>{entradaDe(Acciones::BajaUsuario, c.id, {{Por, quien.id}})};
+    });
+}
+
+void Cuentas::fijaVigencia(int dias, const TCredencial &administrador)
+{
+    if (dias < 0 || dias > MaxVigencia)
+        throw ErrorAplicacion(MensajesCuentas::VigenciaInvalida);
+    conContrasena(administrador, [&](const TCuenta &quien, const QString &) {
+        compruebaAdministrador(quien);
+        TEntradaNueva n;
+        n.accion = Acciones::VigenciaContrasenas;
+        n.contenido = VigenciaClave();
+        n.bytes = VigenciaContenido;
+        n.detalles = DetallesJson({{QStringLiteral("dias"), dias}, {Por, quien.id}});
+        return QList<TEntradaNueva>{n};
+    });
+}
+
+void Cuentas::cambiaContrasena(const TCredencial &propia, const QString &nueva)
+{
+    CompruebaContrasenaNueva(nueva, propia.usuario);
+    if (nueva == propia.contrasena)
+        throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
+    const QString hash = HashContrasena(nueva);
+    conContrasena(propia, [&](const TCuenta &c, const QString &) { return QList<TEntradaNueva>{cambio(c, hash)}; });
+}
+
+TCuenta Cuentas::entraAdministrador(const TCredencial &administrador)
+{
+    std::optional<TCuenta> cuenta;
+    conContrasena(administrador, [&](const TCuenta &quien, const QString &) {
+        compruebaAdministrador(quien);
+        cuenta = quien;
+        return QList<TEntradaNueva>{};
+    });
+    return *cuenta;
+}

@@ -1,0 +1,120 @@
+// The record's accounts: the people who sign studies and the administrators who manage
+// them. An account is never a changed row: it is the entries that concern it, read in
+// order. Every entry of an account names the account's own content, a short text built
+// from its ID (CuentaClave) that its creation keeps, so the record finds an account's
+// entries by the same index as a study's, an ID once used stays used, and the chain check
+// covers accounts as it covers studies. The password lifetime is the entries of another
+// such content (VigenciaClave).
+//
+// Rules: a unique ID (letters without accents, digits, ".", "-", "_"; case does not
+// tell two apart), never reused; a printed name; roles among analista, revisor, aprobador
+// (a person may hold several) and administrador (manages accounts, never signs, so it
+// holds no other role); a password of at least 8 characters that is not the ID, kept
+// only as its Argon2id hash. Three wrong passwords in a row lock the account until an
+// administrator unlocks it. The first account of an empty record is an administrator's
+// and needs no other; every later change is made by an administrator with the password.
+// A password an administrator set (a new account's, a reset) and one older than the
+// lifetime must be replaced before the account signs.
+//
+// Checks and writes run under the record's lock (AlmacenRegistro::anexaSegun); a
+// password's hash is checked before, outside it, since it takes a tenth of a second.
+// Every refusal is an ErrorAplicacion with its one-line message.
+#pragma once
+
+#include "core/registro/AlmacenRegistro.h"
+#include "core/rtl/ErrorAplicacion.h"
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+struct TCredencial {
+    QString usuario;    // the account's ID
+    QString contrasena; // in clear, only in memory
+};
+
+struct TAltaCuenta {
+    QString id;
+    QString nombre;     // the printed name signatures carry
+    QStringList roles;  // MensajesCuentas::Rol...
+    QString contrasena;
+};
+
+struct TCuenta {
+    QString id;     // as created
+    QString nombre;
+    QStringList roles;
+    QString hash;                // the current password's Argon2id hash
+    QString instanteContrasena;  // when it was set (UTC, as entries hold it)
+    bool provisional = false;    // set by an administrator: the account replaces it before it signs
+    bool bloqueada = false;
+    bool activa = true;          // false once given up ("baja"): for good
+    int fallos = 0;              // wrong passwords in a row
+    qint64 alta = 0;             // the entry that created it
+
+    bool tieneRol(const QString &rol) const { return roles.contains(rol); }
+};
+
+// A refusal that asks for a new password first (expired or set by an administrator):
+// the caller asks for one and tries again with it.
+class ContrasenaVencida : public ErrorAplicacion {
+public:
+    using ErrorAplicacion::ErrorAplicacion;
+};
+
+// The content an account's entries name, and the lifetime's.
+QByteArray CuentaContenido(const QString &id);
+QString CuentaClave(const QString &id);
+QString VigenciaClave();
+
+// The roles as given ("analista,revisor"): checked (known, at least one, an
+// administrator's alone); ErrorAplicacion otherwise.
+QStringList LeeRoles(const QString &texto);
+
+class Cuentas {
+public:
+    explicit Cuentas(AlmacenRegistro &almacen) : almacen_(almacen) {}
+
+    // Every account, in the order they were created.
+    QList<TCuenta> lista();
+    std::optional<TCuenta> cuenta(const QString &id);
+    // The password lifetime in days; 0: passwords do not expire.
+    int vigencia();
+    // Whether the account must replace its password before it signs, at that instant.
+    bool vencida(const TCuenta &cuenta, const QString &instante);
+
+    // A new account. Without an administrator only the first account of a record, which
+    // must be an administrator's.
+    TCuenta crea(const TAltaCuenta &alta, const std::optional<TCredencial> &administrador);
+    void bloquea(const QString &id, const TCredencial &administrador);
+    void desbloquea(const QString &id, const TCredencial &administrador);
+    // A new password set by an administrator: the account replaces it before it signs.
+    void restablece(const QString &id, const QString &nueva, const TCredencial &administrador);
+    void daDeBaja(const QString &id, const TCredencial &administrador);
+    void fijaVigencia(int dias, const TCredencial &administrador);
+    // The account's own new password.
+    void cambiaContrasena(const TCredencial &propia, const QString &nueva);
+    // An administrator's account once its password is checked (the users dialog's door).
+    TCuenta entraAdministrador(const TCredencial &administrador);
+
+    // What runs an operation that needs a password. The account must exist, be active and
+    // unlocked, and the password must be right: a wrong one is recorded (the third in a
+    // row also locks the account) and refused with the attempts left. Then operacion runs
+    // under the lock with the account as it stands and the entries' time, and returns the
+    // entries to append (after a "contraseña correcta" when wrong ones came before), or
+    // throws a refusal and nothing is appended.
+    using Operacion = std::function<QList<TEntradaNueva>(const TCuenta &cuenta, const QString &instante)>;
+    QList<TEntrada> conContrasena(const TCredencial &credencial, const Operacion &operacion);
+
+    // The entry of an account's own new password (its hash already made).
+    static TEntradaNueva cambio(const TCuenta &cuenta, const QString &hash);
+
+private:
+    std::optional<TCuenta> leeCuenta(const QString &id);
+    // The account's entries run by an administrator's password on another account.
+    QList<TEntrada> administra(const TCredencial &administrador, const QString &id,
+                               const std::function<QList<TEntradaNueva>(const TCuenta &administrador,
+                                                                        const TCuenta &cuenta)> &operacion);
+
+    AlmacenRegistro &almacen_;
+};

@@ -1,0 +1,107 @@
+#include "core/registro/Firmas.h"
+#include "core/calc/EstudioCalculado.h"
+#include "core/comun/Textos.h"
+#include "core/files/ArchivoW07.h"
+#include "core/registro/Contrasenas.h"
+#include "core/registro/TextosRegistro.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace {
+// The situation of the content refused in the file's words.
+void compruebaVigente(const TEstadoArchivo &estado, const QString &archivo)
+{
+    if (estado.situacion == Situacion::NoRegistrado)
+        throw ErrorAplicacion(MensajesFirmas::NoRegistrado.arg(archivo));
+    if (estado.situacion == Situacion::VersionAnterior)
+        throw ErrorAplicacion(MensajesFirmas::VersionAnterior.arg(archivo));
+}
+
+void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Significado significado)
+{
+    using namespace MensajesFirmas;
+    const QString etiqueta = EtiquetaSignificado(significado);
+    if (!cuenta.tieneRol(RolDeSignificado(significado)))
+        throw ErrorAplicacion(SinRol.arg(CitaEnMensaje(cuenta.id), RolDeSignificado(significado), etiqueta));
+    const auto tiene = [&](Significado s) {
+        return std::any_of(firmas.cbegin(), firmas.cend(), [&](const TFirma &f) { return f.significado == s; });
+    };
+    if (tiene(significado))
+        throw ErrorAplicacion(Repetida.arg(etiqueta));
+    std::optional<Significado> previa;
+    if (significado == Significado::Revisado)
+        previa = Significado::Realizado;
+    else if (significado == Significado::Aprobado)
+        previa = Significado::Revisado;
+    if (previa && !tiene(*previa))
+        throw ErrorAplicacion(Orden.arg(EtiquetaSignificado(*previa)));
+    for (const TFirma &f : firmas)
+        if (f.usuario.compare(cuenta.id, Qt::CaseInsensitive) == 0)
+            throw ErrorAplicacion(
+                MismaPersona.arg(CitaEnMensaje(cuenta.id), EtiquetaSignificado(f.significado), etiqueta));
+}
+} // namespace
+
+TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
+{
+    const QString h = Sha256(p.contenido);
+    const TEstadoArchivo estado = registro.verificaArchivo(p.contenido);
+    compruebaVigente(estado, p.archivo);
+    if (estado.alteracion)
+        throw ErrorAplicacion(estado.alteracion->mensaje());
+    QStringList veredicto;
+    try {
+        veredicto = VeredictoDe(CalculaEstudio(LeeW07(p.contenido)));
+    } catch (const ErrorAplicacion &e) {
+        throw ErrorAplicacion(MensajesFirmas::Incompleto.arg(MensajeConPunto(e.mensaje())));
+    }
+    QString hashNuevo;
+    if (!p.contrasenaNueva.isEmpty()) {
+        CompruebaContrasenaNueva(p.contrasenaNueva, p.credencial.usuario);
+        if (p.contrasenaNueva == p.credencial.contrasena)
+            throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
+        hashNuevo = HashContrasena(p.contrasenaNueva);
+    }
+
+    Cuentas cuentas(registro.almacen());
+    const QList<TEntrada> anexadas =
+        cuentas.conContrasena(p.credencial, [&](const TCuenta &cuenta, const QString &instante) {
+            // Under the lock: the state as it is now, not as it was read before.
+            const TEstadoArchivo ahora = registro.estadoDe(h);
+            compruebaVigente(ahora, p.archivo);
+            compruebaReglas(cuenta, ahora.firmas, p.significado);
+            QList<TEntradaNueva> nuevas;
+            if (cuentas.vencida(cuenta, instante)) {
+                if (hashNuevo.isEmpty())
+                    throw ContrasenaVencida((cuenta.provisional ? MensajesCuentas::Provisional : MensajesCuentas::Vencida)
+                                                .arg(CitaEnMensaje(cuenta.id)));
+                nuevas << Cuentas::cambio(cuenta, hashNuevo);
+            }
+            TEntradaNueva n;
+            n.accion = Acciones::Firma;
+            n.contenido = h;
+            n.bytes = p.contenido;
+            n.detalles = DetallesJson({{QStringLiteral("usuario"), cuenta.id},
+                                       {QStringLiteral("nombre"), cuenta.nombre},
+                                       {QStringLiteral("significado"), ClaveSignificado(p.significado)},
+                                       {QStringLiteral("veredicto"), QJsonArray::fromStringList(veredicto)},
+                                       {QStringLiteral("huella_veredicto"),
+                                        Sha256(veredicto.join(QLatin1Char('\n')).toUtf8())},
+                                       {QStringLiteral("ruta"), p.archivo},
+                                       {QStringLiteral("version"), Textos::Version}});
+            return nuevas << n;
+        });
+    return *FirmaDeEntrada(anexadas.back());
+}
+
+TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido)
+{
+    TFirmasEstudio firmas;
+    firmas.codigo = CodigoVerificacion(Sha256(contenido));
+    const TEstadoArchivo estado = registro.verificaArchivo(contenido);
+    if (estado.situacion == Situacion::Registrado && !estado.alteracion)
+        firmas.firmas = estado.firmas;
+    return firmas;
+}

@@ -1,0 +1,35 @@
+// Signing a study's content with the record, and finding the signatures a content
+// carries. A signature names the exact bytes of a saved study by their SHA-256 (the
+// entry's contenido) and the SHA-256 of its verdict lines as the one road computes them
+// (VeredictoDe), with the account's ID, printed name and the meaning; the entry's time
+// is the record's (the server's with PostgreSQL). It belongs to that state of the study:
+// a later save replaces the state and leaves the signature in the history only.
+//
+// A study is signed when its bytes are a recorded state from which no change started,
+// the history it rests on is intact, and it is complete and computes. "Realizado por"
+// first, then "Revisado por", then "Aprobado por"; each once per state, each by an
+// account holding its role (analista, revisor, aprobador), each by a different person.
+#pragma once
+
+#include "core/registro/Cuentas.h"
+#include "core/registro/Firma.h"
+#include "core/registro/Registro.h"
+
+struct TPeticionFirma {
+    QByteArray contenido; // the study file's bytes, as read once
+    QString archivo;      // the file as given: messages and the entry name it
+    Significado significado = Significado::Realizado;
+    TCredencial credencial;
+    // Given after a first try refused with ContrasenaVencida: the account's new password,
+    // recorded with the signature.
+    QString contrasenaNueva;
+};
+
+// Records the signature and returns it. Refusals are ErrorAplicacion with one line;
+// ContrasenaVencida when the account must first replace its password.
+TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &peticion);
+
+// What the views show for a content: its signatures when it is a recorded state no
+// change started from and its history is intact; none otherwise. The code is always
+// the content's.
+TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido);

@@ -1,0 +1,339 @@
+// Accounts, signing and the signed study's outputs with the program run whole on an
+// SQLite record: each mode's lines and status in order, passwords only on standard
+// input and never echoed, the signatures on the report, the JSON, --verificar and the
+// results page, none on a changed file, and an unsigned study's report and pages the
+// same with a record as without any.
+#include "Prueba.h"
+#include "core/files/ArchivoW07.h"
+#include "core/registro/Entrada.h"
+#include "core/registro/TextosRegistro.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+const QString Programa = QStringLiteral(PROGRAMA);
+const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
+const QStringList Contrasenas{"Admin-clave-1", "Inicial-ana-1", "Propia-ana-1", "Inicial-eva-1", "Propia-eva-1"};
+
+struct Resultado {
+    int estado = -1;
+    QByteArray salida;
+    QByteArray errores;
+    QStringList lineas() const { return QString::fromUtf8(salida).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+};
+
+// The program with the record at registro (none: no record configured) and a data
+// folder of its own; entrada on its standard input.
+Resultado ejecuta(const QStringList &argumentos, const QString &registro, const QString &datos,
+                  const QByteArray &entrada = {})
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("XDG_DATA_HOME"), datos);
+    e.insert(QStringLiteral("XDG_CONFIG_HOME"), datos);
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (registro.isEmpty())
+        e.remove(QStringLiteral("ESTABILIDAD_REGISTRO"));
+    else
+        e.insert(QStringLiteral("ESTABILIDAD_REGISTRO"), registro);
+    p.setProcessEnvironment(e);
+    p.start(Programa, argumentos);
+    p.write(entrada);
+    p.closeWriteChannel();
+    Resultado r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.estado = p.exitCode();
+    r.salida = p.readAllStandardOutput();
+    for (const QByteArray &l : p.readAllStandardError().split('\n'))
+        if (!l.isEmpty() && !l.startsWith("QStandardPaths:"))
+            r.errores += l + '\n';
+    return r;
+}
+
+QByteArray contenidoDe(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The page of a PDF as pixels: a grey map (PGM), its header then a byte per pixel, row
+// by row; empty when pdftoppm is missing.
+struct Pagina {
+    int ancho = 0, alto = 0;
+    QByteArray pixeles;
+    bool isNull() const { return pixeles.isEmpty(); }
+    bool operator==(const Pagina &) const = default;
+    // The rows above fila.
+    QByteArray arriba(int fila) const { return pixeles.left(qsizetype(fila) * ancho); }
+};
+
+Pagina pagina(const QString &pdf)
+{
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty() || QProcess::execute(pdftoppm, {"-r", "60", "-gray", "-singlefile", pdf, pdf}) != 0)
+        return {};
+    const QByteArray pgm = contenidoDe(pdf + QStringLiteral(".pgm"));
+    const QList<QByteArray> cabecera = pgm.left(64).split('\n');
+    if (cabecera.size() < 4 || cabecera[0] != "P5")
+        return {};
+    const QList<QByteArray> medidas = cabecera[1].split(' ');
+    Pagina p{medidas.value(0).toInt(), medidas.value(1).toInt(), {}};
+    p.pixeles = pgm.right(qsizetype(p.ancho) * p.alto);
+    return p;
+}
+} // namespace
+
+class TstFirmar : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString a_, registro_, datos_, sinRegistro_;
+
+    Resultado con(const QStringList &argumentos, const QByteArray &entrada = {})
+    {
+        return ejecuta(argumentos, registro_, datos_, entrada);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        a_ = dir_.filePath(QStringLiteral("a.w07"));
+        QVERIFY(QFile::copy(Trabajado, a_));
+        registro_ = QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("registro.sqlite"));
+        datos_ = dir_.filePath(QStringLiteral("datos"));
+        sinRegistro_ = dir_.filePath(QStringLiteral("sin-registro"));
+    }
+
+    // In order, on one record: accounts made, the study recorded and signed; each
+    // mode's status and its first lines ("a" stands for the file's path).
+    void pasos_data()
+    {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QByteArray>("entrada");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QStringList>("salida");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("sin usuarios") << QStringList{"--usuarios"} << QByteArray() << 0
+                                      << QStringList{MensajesCuentas::SinUsuarios} << "";
+        QTest::newRow("primera cuenta, no de administrador")
+            << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista"}
+            << QByteArray("Inicial-ana-1\n") << 1 << QStringList{} << MensajesCuentas::PrimeraAdministrador;
+        QTest::newRow("primer administrador")
+            << QStringList{"--usuario-alta", "admin", "--nombre", "Administración", "--rol", "administrador"}
+            << QByteArray("Admin-clave-1\n") << 0
+            << QStringList{MensajesCuentas::Creada.arg("admin", "Administración", "administrador")} << "";
+        QTest::newRow("cuenta sin la contraseña del administrador")
+            << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista", "--como", "admin"}
+            << QByteArray() << 1 << QStringList{} << MensajesCuentas::FaltaContrasena;
+        QTest::newRow("analista")
+            << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista", "--como", "admin"}
+            << QByteArray("Admin-clave-1\nInicial-ana-1\n") << 0
+            << QStringList{MensajesCuentas::Creada.arg("ana", "Ana Pérez", "analista")} << "";
+        QTest::newRow("revisora")
+            << QStringList{"--usuario-alta", "eva", "--nombre", "Eva Ruiz", "--rol", "revisor,aprobador", "--como", "admin"}
+            << QByteArray("Admin-clave-1\nInicial-eva-1\n") << 0
+            << QStringList{MensajesCuentas::Creada.arg("eva", "Eva Ruiz", "revisor, aprobador")} << "";
+        QTest::newRow("no registrado") << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
+                                       << QByteArray("Inicial-ana-1\n") << 1 << QStringList{}
+                                       << MensajesFirmas::NoRegistrado.arg("{a}");
+        QTest::newRow("registrar") << QStringList{"--registrar", "a"} << QByteArray() << 0
+                                   << QStringList{"a: incorporado"} << "";
+        QTest::newRow("revisado antes de realizado")
+            << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
+            << QByteArray("Inicial-eva-1\nPropia-eva-1\n") << 1 << QStringList{}
+            << MensajesFirmas::Orden.arg("Realizado por");
+        QTest::newRow("contraseña incorrecta")
+            << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
+            << QByteArray("Propia-ana-1\n") << 1 << QStringList{} << MensajesCuentas::Incorrecta.arg("ana").arg(2);
+        QTest::newRow("realizado, con la contraseña nueva")
+            << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
+            << QByteArray("Inicial-ana-1\nPropia-ana-1\n") << 0 << QStringList{"a: Realizado por: Ana Pérez (ana), "}
+            << MensajeConPunto(MensajesCuentas::Provisional.arg("ana"));
+        QTest::newRow("significado desconocido")
+            << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "visto"} << QByteArray() << 2
+            << QStringList{} << MensajeConPunto(MensajesFirmas::SignificadoInvalido.arg("visto"));
+        QTest::newRow("revisado") << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
+                                  << QByteArray("Inicial-eva-1\nPropia-eva-1\n") << 0
+                                  << QStringList{"a: Revisado por: Eva Ruiz (eva), "}
+                                  << MensajeConPunto(MensajesCuentas::Provisional.arg("eva"));
+        QTest::newRow("aprobado por quien revisó")
+            << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "aprobado"}
+            << QByteArray("Propia-eva-1\n") << 1 << QStringList{}
+            << MensajesFirmas::MismaPersona.arg("eva", "Revisado por", "Aprobado por");
+        QTest::newRow("verificar") << QStringList{"--verificar", "a"} << QByteArray() << 0
+                                   << QStringList{"a: registrado (", "a: Realizado por: Ana Pérez (ana), ",
+                                                  "a: Revisado por: Eva Ruiz (eva), "}
+                                   << "";
+        QTest::newRow("usuarios") << QStringList{"--usuarios"} << QByteArray() << 0
+                                  << QStringList{MensajesCuentas::CabeceraUsuarios,
+                                                 "admin\tAdministración\tadministrador\tactiva",
+                                                 "ana\tAna Pérez\tanalista\tactiva", "eva\tEva Ruiz\trevisor,aprobador\tactiva"}
+                                  << "";
+        QTest::newRow("verificar el registro") << QStringList{"--verificar-registro"} << QByteArray() << 0
+                                               << QStringList{"Registro íntegro: "} << "";
+    }
+    void pasos()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QByteArray, entrada);
+        QFETCH(int, estado);
+        QFETCH(QStringList, salida);
+        QFETCH(QString, error);
+        for (QString &a : argumentos)
+            if (a == QLatin1String("a"))
+                a = a_;
+        const Resultado r = con(argumentos, entrada);
+        const QString errores = QString::fromUtf8(r.errores);
+        QVERIFY2(r.estado == estado, qPrintable(errores));
+        const QStringList lineas = r.lineas();
+        QCOMPARE(lineas.size(), salida.size());
+        for (int i = 0; i < salida.size(); ++i)
+            QVERIFY2(lineas[i].startsWith(QString(salida[i]).replace(QLatin1String("a:"), a_ + QLatin1Char(':'))),
+                     qPrintable(lineas[i]));
+        QCOMPARE(errores.trimmed(), QString(error).replace(QLatin1String("{a}"), a_));
+        for (const QString &c : Contrasenas)
+            QVERIFY(!r.salida.contains(c.toUtf8()) && !r.errores.contains(c.toUtf8()));
+    }
+
+    // The signed study: the report ends with its block, the JSON has its signatures.
+    void salidasDelEstudioFirmado()
+    {
+        const Resultado sinRegistro = ejecuta({"--informe", a_}, {}, sinRegistro_);
+        const Resultado informe = con({"--informe", a_});
+        QCOMPARE(informe.estado, 0);
+        QVERIFY(informe.salida.startsWith(sinRegistro.salida));
+        const QStringList bloque = QString::fromUtf8(informe.salida.mid(sinRegistro.salida.size())).split('\n');
+        QCOMPARE(bloque.size(), 6);
+        QCOMPARE(bloque[0], QString());
+        QCOMPARE(bloque[1], MensajesFirmas::Titulo);
+        QVERIFY(bloque[2].startsWith("Realizado por: Ana Pérez (ana), "));
+        QVERIFY(bloque[3].startsWith("Revisado por: Eva Ruiz (eva), "));
+        QCOMPARE(bloque[4], MensajesFirmas::Codigo.arg(Sha256(contenidoDe(a_)).left(12)));
+
+        const Resultado json = con({"--json", a_});
+        QCOMPARE(json.estado, 0);
+        const QJsonObject o = QJsonDocument::fromJson(json.salida).array().at(0).toObject();
+        const QJsonArray firmas = o.value("firmas").toArray();
+        QCOMPARE(firmas.size(), 2);
+        QCOMPARE(firmas[1].toObject().value("usuario").toString(), QStringLiteral("eva"));
+        QCOMPARE(firmas[1].toObject().value("significado").toString(), QStringLiteral("revisado"));
+        QCOMPARE(o.value("codigo_verificacion").toString(), Sha256(contenidoDe(a_)).left(12));
+    }
+
+    // The same numbers in another file's bytes are not the signed state: no signature.
+    void archivoCambiadoSinFirmas()
+    {
+        const QString c = dir_.filePath(QStringLiteral("c.w07"));
+        TEstudio e = LeeW07(contenidoDe(a_));
+        e.emetodo += QStringLiteral(" ");
+        GuardaW07(e, c);
+        const Resultado informe = con({"--informe", c});
+        QCOMPARE(informe.estado, 0);
+        QVERIFY(!informe.salida.contains(MensajesFirmas::Titulo.toUtf8() + '\n'));
+        const Resultado verificar = con({"--verificar", c});
+        QCOMPARE(verificar.lineas(), (QStringList{MensajesRegistro::ArchivoNoRegistrado.arg(c),
+                                                  MensajesFirmas::ArchivoSinFirmas.arg(c)}));
+    }
+
+    // An unsigned study: its report and its pages with a record (recorded or not) are
+    // those without any record, byte for byte and pixel for pixel.
+    void sinFirmasComoSinRegistro_data()
+    {
+        QTest::addColumn<bool>("registrado");
+        QTest::newRow("no registrado") << false;
+        QTest::newRow("registrado, sin firmas") << true;
+    }
+    void sinFirmasComoSinRegistro()
+    {
+        QFETCH(bool, registrado);
+        const QString b = dir_.filePath(registrado ? QStringLiteral("b1.w07") : QStringLiteral("b0.w07"));
+        GuardaW07(EstudioDePrueba({{"100", registrado ? "101" : "102"}, {"98", "99"}, {"95", "96"}}), b);
+        if (registrado)
+            QCOMPARE(con({"--registrar", b}).estado, 0);
+        const Resultado con_ = con({"--informe", b});
+        const Resultado sin = ejecuta({"--informe", b}, {}, sinRegistro_);
+        QCOMPARE(con_.estado, 0);
+        QCOMPARE(con_.salida, sin.salida);
+        QCOMPARE(con_.errores, sin.errores);
+        for (const char *modo : {"--pdf-resultados", "--pdf-info", "--pdf-grafica"}) {
+            const QString pdfCon = b + QStringLiteral(".con%1.pdf").arg(QLatin1String(modo));
+            const QString pdfSin = b + QStringLiteral(".sin%1.pdf").arg(QLatin1String(modo));
+            QCOMPARE(con({modo, pdfCon, b}).estado, 0);
+            QCOMPARE(ejecuta({modo, pdfSin, b}, {}, sinRegistro_).estado, 0);
+            const Pagina paginaCon = pagina(pdfCon);
+            if (paginaCon.isNull())
+                QSKIP("pdftoppm is not installed: the pages were not compared");
+            QVERIFY2(paginaCon == pagina(pdfSin), modo);
+        }
+    }
+
+    // The signed study's results page differs from the unsigned one's only where the
+    // signatures go: below the line the study's fields end on.
+    void paginaFirmada()
+    {
+        const QString firmado = dir_.filePath(QStringLiteral("firmado.pdf"));
+        const QString sin = dir_.filePath(QStringLiteral("sin.pdf"));
+        QCOMPARE(con({"--pdf-resultados", firmado, a_}).estado, 0);
+        QCOMPARE(ejecuta({"--pdf-resultados", sin, a_}, {}, sinRegistro_).estado, 0);
+        const Pagina f = pagina(firmado);
+        if (f.isNull())
+            QSKIP("pdftoppm is not installed: the pages were not compared");
+        const Pagina s = pagina(sin);
+        QCOMPARE(f.ancho, s.ancho);
+        QCOMPARE(f.alto, s.alto);
+        QVERIFY(f.pixeles != s.pixeles);
+        // Line 50 of 66 on the page: everything above it is the same.
+        const int corte = f.alto * 50 / 66;
+        QVERIFY(f.arriba(corte) == s.arriba(corte));
+    }
+
+    // The dossier: one PDF, its title and author set, a page count in every foot.
+    void expediente()
+    {
+        const QString pdf = dir_.filePath(QStringLiteral("expediente.pdf"));
+        const Resultado r = con({"--expediente", pdf, a_});
+        QVERIFY2(r.estado == 0, r.errores.constData());
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+        if (pdfinfo.isEmpty())
+            QSKIP("pdfinfo is not installed: the dossier's information was not read");
+        QProcess p;
+        p.start(pdfinfo, {pdf});
+        QVERIFY(p.waitForFinished(60000));
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +([5-9]|\\d\\d)\n"))), qPrintable(info));
+        const QString codigo = Sha256(contenidoDe(a_)).left(12);
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author: +%1\n").arg(LeeW07(contenidoDe(a_)).eanalista))),
+                 qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title: +\\S.*\\(%1\\)\n").arg(codigo))), qPrintable(info));
+        // Every page's foot: the code and its number.
+        const int paginas = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(info).captured(1).toInt();
+        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {"-layout", pdf, "-"});
+        QVERIFY(p.waitForFinished(60000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        for (int n = 1; n <= paginas; ++n)
+            QVERIFY2(texto.contains(QStringLiteral("Página %1 de %2").arg(n).arg(paginas)), qPrintable(texto));
+        QVERIFY(texto.count(codigo) >= paginas);
+        QVERIFY(texto.contains(QStringLiteral("Realizado por: Ana Pérez (ana)")));
+        // Not recorded: no dossier.
+        const QString c = dir_.filePath(QStringLiteral("suelto.w07"));
+        GuardaW07(EstudioDePrueba({{"1", "2"}, {"3", "4"}, {"5", "6"}}), c);
+        const Resultado suelto = con({"--expediente", dir_.filePath(QStringLiteral("x.pdf")), c});
+        QCOMPARE(suelto.estado, 1);
+        QCOMPARE(QString::fromUtf8(suelto.errores).trimmed(), MensajesRegistro::HistorialVacio.arg(c));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFirmar)
+#include "tst_firmar.moc"

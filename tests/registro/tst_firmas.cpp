@@ -1,0 +1,532 @@
+// Accounts and signatures, the same cases against SQLite and against a real PostgreSQL
+// server the test starts itself: the account rules, the signing rules, a signed study
+// changed, and the passwords kept only as Argon2id hashes. New hashes take the smallest
+// cost (CostoMinimoDePrueba) so the cases stay quick; checking them is the program's.
+#include "Prueba.h"
+#include "ServidorPostgres.h"
+#include "core/files/ArchivoW07.h"
+#include "core/registro/Contrasenas.h"
+#include "core/registro/Cuentas.h"
+#include "core/registro/Firmas.h"
+#include "core/registro/LineasRegistro.h"
+#include "core/registro/Registro.h"
+#include "core/registro/TextosRegistro.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+namespace {
+const QByteArray EstudioA = EscribeW07(EjemploResuelto());
+const QString RutaA = QStringLiteral("/datos/a.w07");
+
+QByteArray estudioB()
+{
+    TEstudio e = EjemploResuelto();
+    e.stgdatos.fijaCelda(3, 2, QStringLiteral("96.5"));
+    return EscribeW07(e);
+}
+
+// Every password the cases use: none may be found in clear anywhere.
+const QString ClaveAdmin = QStringLiteral("Admin-clave-1");
+const QString ClaveInicial = QStringLiteral("Provisional-22");
+QString clave(const QString &id) { return QStringLiteral("Secreta-de-") + id; }
+
+class NoFirma : public PasoArchivo {
+public:
+    void escribeTemporal() override {}
+    void reemplaza() override {}
+    void descarta() noexcept override {}
+};
+
+// A record with an administrator and four signers, each with a password of their own:
+// ana analista; eva revisor and aprobador; jon aprobador; luz analista and revisor.
+struct Laboratorio {
+    std::unique_ptr<AlmacenRegistro> almacen;
+    Registro registro;
+    Cuentas cuentas;
+
+    explicit Laboratorio(const QString &direccion, bool conFirmantes = true)
+        : almacen(AbreAlmacen(LeeDireccionRegistro(direccion))), registro(*almacen), cuentas(*almacen)
+    {
+        if (!conFirmantes)
+            return;
+        cuentas.crea({QStringLiteral("admin"), QStringLiteral("Administración"), {QStringLiteral("administrador")}, ClaveAdmin},
+                     std::nullopt);
+        const QList<std::pair<QString, QString>> firmantes{{"ana", "analista"},
+                                                           {"eva", "revisor,aprobador"},
+                                                           {"jon", "aprobador"},
+                                                           {"luz", "analista,revisor"}};
+        for (const auto &[id, roles] : firmantes) {
+            cuentas.crea({id, QStringLiteral("Nombre de ") + id, LeeRoles(roles), ClaveInicial}, admin());
+            cuentas.cambiaContrasena({id, ClaveInicial}, clave(id));
+        }
+    }
+    static TCredencial admin() { return {QStringLiteral("admin"), ClaveAdmin}; }
+
+    TFirma firma(const QByteArray &bytes, Significado s, const QString &id, const QString &contrasena = {})
+    {
+        return FirmaEstudio(registro, TPeticionFirma{bytes, RutaA, s, {id, contrasena.isEmpty() ? clave(id) : contrasena}, {}});
+    }
+    void guarda(const QByteArray &antes, const QByteArray &despues, const QString &motivo)
+    {
+        NoFirma paso;
+        registro.guarda(TGuardado{antes, RutaA, despues, RutaA, motivo}, paso);
+    }
+    QStringList acciones(const QString &id)
+    {
+        QStringList a;
+        for (const TEntrada &e : almacen->entradasDeContenido(CuentaClave(id)))
+            a << e.accion;
+        return a;
+    }
+};
+
+using Pasos = std::function<void(Laboratorio &)>;
+} // namespace
+
+class TstFirmas : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    ServidorPostgres pg_;
+    QString sinPg_;
+    bool omitePg_ = false;
+    int registros_ = 0;
+    bool concedido_ = false;
+    std::optional<CostoMinimoDePrueba> costo_{std::in_place};
+
+    static void motores()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgresql") << QStringLiteral("postgresql");
+    }
+
+    // The rows of a table, each on both engines: "engine: case".
+    template <typename Caso, typename Fila>
+    static void enCadaMotor(const QList<std::pair<const char *, Caso>> &casos, const Fila &fila)
+    {
+        for (const char *motor : {"sqlite", "postgresql"})
+            for (const auto &[nombre, caso] : casos)
+                fila(QTest::addRow("%s: %s", motor, nombre) << QString::fromLatin1(motor), caso);
+    }
+
+    // A new, empty record for the engine, reached as an analyst would.
+    QString nuevoRegistro(const QString &motor)
+    {
+        if (motor == QLatin1String("postgresql") && !sinPg_.isEmpty()) {
+            if (omitePg_)
+                QTest::qSkip(qPrintable(sinPg_), __FILE__, __LINE__);
+            else
+                QTest::qFail(qPrintable(sinPg_), __FILE__, __LINE__);
+            return {};
+        }
+        const QString nombre = QStringLiteral("firmas%1").arg(++registros_);
+        if (motor != QLatin1String("postgresql"))
+            return QStringLiteral("sqlite:") + dir_.filePath(nombre + QStringLiteral(".sqlite"));
+        const QString error = pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
+                                      {QStringLiteral("CREATE DATABASE %1 OWNER dueno").arg(nombre)});
+        if (!error.isEmpty())
+            qFatal("%s", qPrintable(error));
+        CreaAlmacen(LeeDireccionRegistro(pg_.direccion(QStringLiteral("dueno"), nombre)));
+        if (!concedido_) {
+            const QString concede =
+                pg_.sql(QStringLiteral("dueno"), nombre, {QStringLiteral("GRANT estabilidad_usuarios TO ana")});
+            if (!concede.isEmpty())
+                qFatal("%s", qPrintable(concede));
+            concedido_ = true;
+        }
+        return pg_.direccion(QStringLiteral("ana"), nombre);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        sinPg_ = pg_.arranca(omitePg_);
+        if (sinPg_.isEmpty())
+            sinPg_ = pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
+                             {QStringLiteral("CREATE ROLE dueno LOGIN CREATEROLE"), QStringLiteral("CREATE ROLE ana LOGIN")});
+    }
+
+    // Each rule of the accounts: the steps, then the one-line refusal of the last (none:
+    // it is accepted), and the account's entries as the record then holds them.
+    void cuentas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<bool>("conFirmantes");
+        QTest::addColumn<Pasos>("pasos");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("cuenta");
+        QTest::addColumn<QStringList>("entradas");
+        using namespace MensajesCuentas;
+        using namespace Acciones;
+        struct Caso {
+            bool conFirmantes;
+            Pasos pasos;
+            QString error, cuenta;
+            QStringList entradas;
+        };
+        const auto alta = [](const QString &id, const QString &roles, const QString &contrasena = ClaveInicial) {
+            return TAltaCuenta{id, QStringLiteral("Nombre de ") + id, LeeRoles(roles), contrasena};
+        };
+        const QList<std::pair<const char *, Caso>> casos{
+            {"la primera cuenta, de administrador, sin otra",
+             {false, [=](Laboratorio &l) { l.cuentas.crea(alta("admin", "administrador", ClaveAdmin), std::nullopt); }, {},
+              "admin", {AltaUsuario}}},
+            {"la primera cuenta no es de administrador",
+             {false, [=](Laboratorio &l) { l.cuentas.crea(alta("ana", "analista"), std::nullopt); }, PrimeraAdministrador,
+              "ana", {}}},
+            {"una cuenta más sin administrador",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "administrador"), std::nullopt); },
+              FaltaAdministrador, "sol", {}}},
+            {"una cuenta creada por un analista",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "analista"), TCredencial{"ana", clave("ana")}); },
+              NoAdministrador.arg("ana"), "sol", {}}},
+            {"un identificador usado, en otras mayúsculas",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("ANA", "revisor"), Laboratorio::admin()); },
+              IdUsado.arg("ANA"), "ana", {AltaUsuario, CambioContrasena}}},
+            {"el identificador de una cuenta dada de baja",
+             {true,
+              [=](Laboratorio &l) {
+                  l.cuentas.daDeBaja("jon", Laboratorio::admin());
+                  l.cuentas.crea(alta("jon", "aprobador"), Laboratorio::admin());
+              },
+              IdUsado.arg("jon"), "jon", {AltaUsuario, CambioContrasena, BajaUsuario}}},
+            {"identificador con espacio",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("ana maría", "analista"), Laboratorio::admin()); },
+              IdInvalido.arg("ana maría"), "ana maría", {}}},
+            {"contraseña de 7 caracteres",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "analista", "1234567"), Laboratorio::admin()); },
+              ContrasenaCorta, "sol", {}}},
+            {"contraseña igual al identificador",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("solgarcia", "analista", "SolGarcia"), Laboratorio::admin()); },
+              ContrasenaEsId, "solgarcia", {}}},
+            {"contraseña del administrador incorrecta",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "analista"), TCredencial{"admin", "otra-clave"}); },
+              Incorrecta.arg("admin").arg(2), "admin", {AltaUsuario, ContrasenaIncorrecta}}},
+            {"tres contraseñas incorrectas bloquean",
+             {true,
+              [=](Laboratorio &l) {
+                  for (int i = 0; i < 2; ++i)
+                      QVERIFY(!MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1"); }).isNull());
+                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1");
+              },
+              IncorrectaBloquea.arg("eva"), "eva",
+              {AltaUsuario, CambioContrasena, ContrasenaIncorrecta, ContrasenaIncorrecta, ContrasenaIncorrecta,
+               BloqueoUsuario}}},
+            {"bloqueada, la contraseña correcta no entra",
+             {true,
+              [=](Laboratorio &l) {
+                  l.cuentas.bloquea("eva", Laboratorio::admin());
+                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
+              },
+              Bloqueada.arg("eva"), "eva", {AltaUsuario, CambioContrasena, BloqueoUsuario}}},
+            {"una correcta entre incorrectas vuelve a contar",
+             {true,
+              [=](Laboratorio &l) {
+                  for (int i = 0; i < 2; ++i)
+                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1"); });
+                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
+                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-2");
+              },
+              Incorrecta.arg("eva").arg(2), "eva",
+              {AltaUsuario, CambioContrasena, ContrasenaIncorrecta, ContrasenaIncorrecta, ContrasenaCorrecta,
+               CambioContrasena, ContrasenaIncorrecta}}},
+            {"desbloqueada por un administrador",
+             {true,
+              [=](Laboratorio &l) {
+                  for (int i = 0; i < 3; ++i)
+                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1"); });
+                  l.cuentas.desbloquea("eva", Laboratorio::admin());
+                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
+              },
+              {}, "eva",
+              {AltaUsuario, CambioContrasena, ContrasenaIncorrecta, ContrasenaIncorrecta, ContrasenaIncorrecta,
+               BloqueoUsuario, DesbloqueoUsuario, CambioContrasena}}},
+            {"desbloqueo por quien no administra",
+             {true, [=](Laboratorio &l) { l.cuentas.desbloquea("eva", TCredencial{"luz", clave("luz")}); },
+              NoAdministrador.arg("luz"), "eva", {AltaUsuario, CambioContrasena}}},
+            {"un administrador no se bloquea a sí mismo",
+             {true, [=](Laboratorio &l) { l.cuentas.bloquea("admin", Laboratorio::admin()); }, ASiMismo, "admin",
+              {AltaUsuario}}},
+            {"dada de baja, no entra",
+             {true,
+              [=](Laboratorio &l) {
+                  l.cuentas.daDeBaja("luz", Laboratorio::admin());
+                  l.cuentas.cambiaContrasena({"luz", clave("luz")}, "Nueva-clave-1");
+              },
+              DeBaja.arg("luz"), "luz", {AltaUsuario, CambioContrasena, BajaUsuario}}},
+            {"restablecida, la contraseña nueva entra",
+             {true,
+              [=](Laboratorio &l) {
+                  l.cuentas.restablece("luz", "Restablecida-1", Laboratorio::admin());
+                  l.cuentas.cambiaContrasena({"luz", "Restablecida-1"}, "Nueva-clave-1");
+              },
+              {}, "luz", {AltaUsuario, CambioContrasena, ContrasenaRestablecida, CambioContrasena}}},
+            {"vigencia fijada por quien no administra",
+             {true, [=](Laboratorio &l) { l.cuentas.fijaVigencia(30, TCredencial{"luz", clave("luz")}); },
+              NoAdministrador.arg("luz"), "luz", {AltaUsuario, CambioContrasena}}},
+        };
+        enCadaMotor(casos, [](QTestData &fila, const Caso &c) {
+            fila << c.conFirmantes << c.pasos << c.error << c.cuenta << c.entradas;
+        });
+    }
+    void cuentas()
+    {
+        QFETCH(QString, motor);
+        QFETCH(bool, conFirmantes);
+        QFETCH(Pasos, pasos);
+        QFETCH(QString, error);
+        QFETCH(QString, cuenta);
+        QFETCH(QStringList, entradas);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        Laboratorio l(direccion, conFirmantes);
+        QCOMPARE(MensajeDeError([&] { pasos(l); }), error.isEmpty() ? QString() : error);
+        COMPARA_LISTAS(l.acciones(cuenta), entradas);
+    }
+
+    // A password older than the lifetime, or one an administrator set, is replaced
+    // before the next signature; none expires while the lifetime is 0.
+    void vigencia()
+    {
+        Laboratorio l(nuevoRegistro(QStringLiteral("sqlite")));
+        const TCuenta ana = *l.cuentas.cuenta(QStringLiteral("ana"));
+        const auto dentroDe = [&](int dias) {
+            return QDateTime::fromString(ana.instanteContrasena, Qt::ISODateWithMs)
+                .addDays(dias)
+                .toString(Qt::ISODateWithMs);
+        };
+        QVERIFY(!l.cuentas.vencida(ana, dentroDe(4000)));
+        QCOMPARE(MensajeDeError([&] { l.cuentas.fijaVigencia(3651, Laboratorio::admin()); }),
+                 MensajesCuentas::VigenciaInvalida);
+        l.cuentas.fijaVigencia(30, Laboratorio::admin());
+        QCOMPARE(l.cuentas.vigencia(), 30);
+        QVERIFY(!l.cuentas.vencida(ana, dentroDe(29)));
+        QVERIFY(l.cuentas.vencida(ana, dentroDe(31)));
+        l.cuentas.restablece(QStringLiteral("ana"), QStringLiteral("Restablecida-1"), Laboratorio::admin());
+        const TCuenta restablecida = *l.cuentas.cuenta(QStringLiteral("ana"));
+        QVERIFY(restablecida.provisional);
+        QVERIFY(l.cuentas.vencida(restablecida, restablecida.instanteContrasena));
+
+        // Signing with it asks for a new one first; given, both are recorded.
+        l.registro.incorpora(EstudioA, RutaA);
+        TPeticionFirma p{EstudioA, RutaA, Significado::Realizado, {"ana", "Restablecida-1"}, {}};
+        try {
+            FirmaEstudio(l.registro, p);
+            QFAIL("signed with a password an administrator set");
+        } catch (const ContrasenaVencida &e) {
+            QCOMPARE(e.mensaje(), MensajesCuentas::Provisional.arg("ana"));
+        }
+        p.contrasenaNueva = QStringLiteral("Restablecida-1");
+        QCOMPARE(MensajeDeError([&] { FirmaEstudio(l.registro, p); }), MensajesCuentas::ContrasenaRepetida);
+        p.contrasenaNueva = QStringLiteral("Propia-de-ana");
+        QCOMPARE(FirmaEstudio(l.registro, p).usuario, QStringLiteral("ana"));
+        QVERIFY(!l.cuentas.cuenta(QStringLiteral("ana"))->provisional);
+        QCOMPARE(l.acciones(QStringLiteral("ana")).mid(2),
+                 (QStringList{Acciones::ContrasenaRestablecida, Acciones::CambioContrasena}));
+    }
+
+    // Each rule of signing: the signatures made before (meaning:account), the one asked
+    // for and its refusal (none: it is made).
+    void firmas_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("antes");
+        QTest::addColumn<QString>("firma");
+        QTest::addColumn<QString>("error");
+        using namespace MensajesFirmas;
+        struct Caso {
+            QStringList antes;
+            QString firma, error;
+        };
+        const QList<std::pair<const char *, Caso>> casos{
+            {"realizado", {{}, "realizado:ana", {}}},
+            {"las tres, en orden", {{"realizado:ana", "revisado:eva"}, "aprobado:jon", {}}},
+            {"revisado sin realizado", {{}, "revisado:eva", Orden.arg("Realizado por")}},
+            {"aprobado sin revisado", {{"realizado:ana"}, "aprobado:jon", Orden.arg("Revisado por")}},
+            {"realizado dos veces", {{"realizado:ana"}, "realizado:luz", Repetida.arg("Realizado por")}},
+            {"revisa quien realizó", {{"realizado:luz"}, "revisado:luz",
+                                      MismaPersona.arg("luz", "Realizado por", "Revisado por")}},
+            {"aprueba quien revisó", {{"realizado:ana", "revisado:eva"}, "aprobado:eva",
+                                      MismaPersona.arg("eva", "Revisado por", "Aprobado por")}},
+            {"revisa sin el rol", {{"realizado:luz"}, "revisado:ana", SinRol.arg("ana", "revisor", "Revisado por")}},
+            {"realiza sin el rol", {{}, "realizado:jon", SinRol.arg("jon", "analista", "Realizado por")}},
+            {"un administrador no firma", {{}, "realizado:admin:Admin-clave-1", SinRol.arg("admin", "analista", "Realizado por")}},
+            {"contraseña incorrecta", {{}, "realizado:ana:otra-clave", MensajesCuentas::Incorrecta.arg("ana").arg(2)}},
+            {"usuario que no existe", {{}, "realizado:sol", MensajesCuentas::NoExiste.arg("sol")}},
+        };
+        enCadaMotor(casos, [](QTestData &fila, const Caso &c) { fila << c.antes << c.firma << c.error; });
+    }
+    void firmas()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QStringList, antes);
+        QFETCH(QString, firma);
+        QFETCH(QString, error);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        Laboratorio l(direccion);
+        l.registro.incorpora(EstudioA, RutaA);
+        const auto firmaDe = [&](const QString &texto) {
+            const QStringList p = texto.split(QLatin1Char(':'));
+            return l.firma(EstudioA, *LeeSignificado(p[0]), p[1], p.value(2));
+        };
+        QList<TFirma> hechas;
+        for (const QString &a : antes)
+            hechas << firmaDe(a);
+        const qint64 entradas = l.almacen->cuentaEntradas();
+        const QString mensaje = MensajeDeError([&] { hechas << firmaDe(firma); });
+        QCOMPARE(mensaje, error.isEmpty() ? QString() : error);
+        // A refusal records nothing, but a wrong password.
+        QCOMPARE(l.almacen->cuentaEntradas(), entradas + (error.isEmpty() || error.startsWith("Contraseña") ? 1 : 0));
+        if (error.startsWith(QLatin1String("Contraseña")))
+            QCOMPARE(l.almacen->entrada(entradas + 1)->accion, Acciones::ContrasenaIncorrecta);
+
+        const TFirmasEstudio vistas = FirmasDe(l.registro, EstudioA);
+        QCOMPARE(vistas.firmas, hechas);
+        QCOMPARE(vistas.codigo, Sha256(EstudioA).left(12));
+        for (const TFirma &f : hechas) {
+            QCOMPARE(f.nombre, QStringLiteral("Nombre de ") + f.usuario);
+            const TEntrada e = *l.almacen->entrada(f.entrada);
+            QCOMPARE(e.contenido, Sha256(EstudioA));
+            const QJsonObject d = QJsonDocument::fromJson(e.detalles.toUtf8()).object();
+            const QStringList veredicto = VeredictoDe(CalculaEstudio(EjemploResuelto()));
+            QCOMPARE(d.value("huella_veredicto").toString(), Sha256(veredicto.join(QLatin1Char('\n')).toUtf8()));
+        }
+    }
+
+    // What cannot be signed: not recorded, an earlier state, a study that does not compute.
+    void noSeFirma_data() { motores(); }
+    void noSeFirma()
+    {
+        QFETCH(QString, motor);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        Laboratorio l(direccion);
+        QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
+                 MensajesFirmas::NoRegistrado.arg(RutaA));
+        l.registro.incorpora(EstudioA, RutaA);
+        l.guarda(EstudioA, estudioB(), QString());
+        QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
+                 MensajesFirmas::VersionAnterior.arg(RutaA));
+        TEstudio incompleto = EjemploResuelto();
+        incompleto.stgdatos.fijaCelda(2, 2, QString());
+        const QByteArray bytes = EscribeW07(incompleto);
+        l.registro.incorpora(bytes, RutaA);
+        QVERIFY(MensajeDeError([&] { l.firma(bytes, Significado::Realizado, "ana"); })
+                    .startsWith(MensajesFirmas::Incompleto.arg(QString())));
+        QCOMPARE(l.almacen->entradasDeAccion(Acciones::Firma).size(), 0);
+    }
+
+    // A signed study changed: the save needs a reason and names what it annuls; the new
+    // state carries none, the old one shows none any more, and the history keeps them.
+    void cambioDeUnEstudioFirmado_data() { motores(); }
+    void cambioDeUnEstudioFirmado()
+    {
+        QFETCH(QString, motor);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        Laboratorio l(direccion);
+        l.registro.incorpora(EstudioA, RutaA);
+        const TFirma realizada = l.firma(EstudioA, Significado::Realizado, "ana");
+        const TFirma revisada = l.firma(EstudioA, Significado::Revisado, "eva");
+        const TGuardado g{EstudioA, RutaA, estudioB(), RutaA, QStringLiteral("  ")};
+        const TPlanGuardado plan = l.registro.planea(g);
+        QVERIFY(plan.anulaFirmas());
+        QCOMPARE(plan.firmas, (QList<TFirma>{realizada, revisada}));
+        const qint64 entradas = l.almacen->cuentaEntradas();
+        QCOMPARE(MensajeDeError([&] { l.guarda(EstudioA, estudioB(), QStringLiteral("  ")); }),
+                 MensajesFirmas::MotivoObligatorio);
+        QCOMPARE(l.almacen->cuentaEntradas(), entradas);
+        // Saving the same bytes again changes nothing and needs no reason.
+        QVERIFY(!l.registro.planea(TGuardado{EstudioA, RutaA, EstudioA, RutaA, {}}).anulaFirmas());
+
+        l.guarda(EstudioA, estudioB(), QStringLiteral("error de captura"));
+        QVERIFY(FirmasDe(l.registro, estudioB()).vacio());
+        QVERIFY(FirmasDe(l.registro, EstudioA).vacio());
+        QCOMPARE(l.registro.verificaArchivo(EstudioA).situacion, Situacion::VersionAnterior);
+        const QString historial = LineasHistorial(FilasHistorial(l.registro.linaje(Sha256(estudioB())))).join('\n');
+        for (const QString &fila : {QStringLiteral("\tfirma anulada\tRealizado por\t\tNombre de ana (ana)\t"),
+                                    QStringLiteral("\tfirma anulada\tRevisado por\t\tNombre de eva (eva)\t")})
+            QVERIFY2(historial.contains(fila), qPrintable(historial));
+
+        // Back to the first numbers: a new state, unsigned.
+        l.guarda(estudioB(), EstudioA, QStringLiteral("se deshace el cambio"));
+        QVERIFY(FirmasDe(l.registro, EstudioA).vacio());
+        QCOMPARE(l.firma(EstudioA, Significado::Realizado, "ana").significado, Significado::Realizado);
+    }
+
+    // Passwords are kept only as Argon2id hashes, which a check accepts at any cost; no
+    // password is anywhere in the record in clear.
+    void sinContrasenasEnClaro_data() { motores(); }
+    void sinContrasenasEnClaro()
+    {
+        QFETCH(QString, motor);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        QStringList claves{ClaveAdmin, ClaveInicial, QStringLiteral("otra-clave"), QStringLiteral("Restablecida-1")};
+        {
+            Laboratorio l(direccion);
+            for (const char *id : {"ana", "eva", "jon", "luz"})
+                claves << clave(id);
+            l.registro.incorpora(EstudioA, RutaA);
+            l.firma(EstudioA, Significado::Realizado, "ana");
+            MensajeDeError([&] { l.firma(EstudioA, Significado::Revisado, "eva", "otra-clave"); });
+            l.cuentas.restablece("jon", "Restablecida-1", Laboratorio::admin());
+
+            QString todo;
+            int hashes = 0;
+            for (qint64 s = 1; s <= l.almacen->cuentaEntradas(); ++s) {
+                const TEntrada e = *l.almacen->entrada(s);
+                todo += e.detalles + e.usuario + e.estacion;
+                if (!e.contenido.isEmpty())
+                    todo += QString::fromUtf8(l.almacen->contenido(e.contenido).value_or(QByteArray()));
+                const QString hash = QJsonDocument::fromJson(e.detalles.toUtf8()).object().value("contrasena").toString();
+                if (hash.isEmpty())
+                    continue;
+                ++hashes;
+                QVERIFY2(hash.startsWith(QLatin1String("$argon2id$v=19$")), qPrintable(hash));
+            }
+            QCOMPARE(hashes, 1 + 4 * 2 + 1); // each account created, each signer's own, one reset
+            for (const QString &c : claves)
+                QVERIFY2(!todo.contains(c), qPrintable(c));
+        }
+        if (motor == QLatin1String("sqlite")) {
+            QFile f(LeeDireccionRegistro(direccion).ruta);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            for (const QString &c : claves) {
+                QVERIFY2(!bytes.contains(c.toUtf8()), qPrintable(c));
+                QVERIFY2(!bytes.contains(QByteArray(reinterpret_cast<const char *>(c.utf16()), c.size() * 2)), qPrintable(c));
+            }
+        }
+    }
+
+    // A hash at the program's cost and at the test's both check; a wrong password does not.
+    void hashArgon2id()
+    {
+        const QString minimo = HashContrasena(QStringLiteral("Contraseña-ñ-1"));
+        costo_.reset();
+        const QString programa = HashContrasena(QStringLiteral("Contraseña-ñ-1"));
+        costo_.emplace();
+        QVERIFY2(programa.startsWith(QLatin1String("$argon2id$v=19$m=65536,t=2,p=1$")), qPrintable(programa));
+        QVERIFY(ContrasenaCoincide(programa, QStringLiteral("Contraseña-ñ-1")));
+        QVERIFY(minimo.startsWith(QLatin1String("$argon2id$v=19$m=8,t=1,p=1$")));
+        QVERIFY(ContrasenaCoincide(minimo, QStringLiteral("Contraseña-ñ-1")));
+        QVERIFY(!ContrasenaCoincide(minimo, QStringLiteral("Contrasena-n-1")));
+        QVERIFY(!ContrasenaCoincide(QStringLiteral("no es una huella"), QStringLiteral("Contraseña-ñ-1")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFirmas)
+#include "tst_firmas.moc"
