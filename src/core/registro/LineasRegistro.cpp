@@ -1,6 +1,5 @@
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/TextosRegistro.h"
-#include "core/report/Exportacion.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -117,15 +116,6 @@ QStringList ColumnasHistorial()
 QStringList CamposHistorial(const TFilaHistorial &f)
 {
     return {f.fechaHora, f.usuario, f.accion, f.lugar, f.anterior, f.nuevo, f.motivo};
-}
-
-QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal)
-{
-    QList<QStringList> tabla{QStringList{MensajesRegistro::ColumnaEntrada} + ColumnasHistorial()
-                             + QStringList{MensajesRegistro::ColumnaEstacion, MensajesRegistro::ColumnaContenido}};
-    for (const TFilaHistorial &f : filas)
-        tabla << QStringList{QString::number(f.entrada)} + CamposHistorial(f) + QStringList{f.estacion, f.contenido};
-    return TablaCsv(tabla, separadorDecimal);
 }
 
 namespace {

@@ -32,10 +32,6 @@ QStringList LineasHistorial(const QList<TFilaHistorial> &filas);
 QStringList ColumnasHistorial();
 QStringList CamposHistorial(const TFilaHistorial &fila);
 
-// The history for a spreadsheet (TablaCsv's rules): the entry's number, the columns
-// above, the workstation and the SHA-256 of the state the entry names.
-QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal);
-
 // "FILE: registrado (guardado por USER en STATION, DATE)" and the like, then, when
 // its history rests on an altered entry, a line naming it; then a line per signature
 // of a signed state ("FILE: Realizado por: …"), or "FILE: sin firmas".

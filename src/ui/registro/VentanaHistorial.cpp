@@ -2,6 +2,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/print/PaginaHistorial.h"
 #include "core/registro/Registro.h"
+#include "core/report/HistorialCsv.h"
 #include "core/rtl/Conversiones.h"
 #include "core/shell/ContextosAyuda.h"
 #include "core/study/Portapapeles.h"

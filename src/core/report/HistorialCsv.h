@@ -1,0 +1,11 @@
+// A study's history for a spreadsheet, written by the export's CSV rules; kept with the
+// exports so the record's code does not lean on them.
+#pragma once
+
+#include "core/registro/LineasRegistro.h"
+
+#include <QByteArray>
+
+// The entry's number, the history's columns, the workstation and the SHA-256 of the
+// state the entry names (TablaCsv's rules).
+QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal);
