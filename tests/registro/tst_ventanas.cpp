@@ -1,6 +1,7 @@
 // The record through the window program: a recorded study changed and saved with a
 // reason, its history on the command line and in its window, an earlier state opened
-// as a new study, and a record that cannot be used refusing the save with nothing lost.
+// as a new study, a draft's save recorded as any other, and a record that cannot be used
+// refusing the save with nothing lost.
 #include "PrincipalDePrueba.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/TextosRegistro.h"
@@ -69,7 +70,10 @@ class TstVentanas : public QObject {
         auto *editor = f.stgdatos->editorAbierto();
         QVERIFY(editor);
         editor->selectAll();
-        QTest::keyClicks(editor, texto);
+        if (texto.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(editor, texto);
         f.stgdatos->confirmaEdicion();
     }
 
@@ -219,6 +223,41 @@ private slots:
         QCOMPARE(csvLinea.at(2), Acciones::Exportacion);
         QVERIFY2(csvLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[2]));
         QCOMPARE(lineas[3].split(QLatin1Char('\t')).at(2), Acciones::Incorporacion);
+    }
+
+    // A draft's save is a recorded state like any other: the cell it leaves empty, and its
+    // value typed again later, are each a recorded change.
+    void borradorRegistrado()
+    {
+        const QString ruta = dir.filePath(QStringLiteral("borrador.w07"));
+        QVERIFY(QFile::copy(Trabajado, ruta));
+        QVERIFY(QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner));
+        const QString valor = AbreW07(ruta).stgdatos.celda(2, 1);
+        QVERIFY(!valor.isEmpty());
+        m->abreArchivo(ruta);
+        Estudio f = m->estudioActual();
+        teclea(f, 2, 1, QString());
+        d->respuestas.enqueue(Dialogos::Respuesta::Si);
+        QVERIFY(m->FileSave());
+        const QStringList preguntas = d->todo();
+        QCOMPARE(preguntas.size(), 1);
+        QVERIFY2(preguntas.front().startsWith(QStringLiteral("Guardar borrador?|")), qPrintable(preguntas.front()));
+        QCOMPARE(AbreW07(ruta).stgdatos.celda(2, 1), QString());
+
+        teclea(f, 2, 1, valor);
+        QVERIFY(m->FileSave());
+        QCOMPARE(d->todo(), QStringList());
+        QCOMPARE(d->cambiosMostrados.size(), 2);
+
+        const QString lugar = LugaresCambio::Celda.arg(2).arg(1);
+        QStringList celda;
+        for (const QString &l : historial(ruta)) {
+            const QStringList c = l.split(QLatin1Char('\t'));
+            if (c.value(3) == lugar)
+                celda << c.mid(2, 4).join(QLatin1Char('|'));
+        }
+        QCOMPARE(celda, (QStringList{Acciones::Guardado + QStringLiteral("|%1||%2").arg(lugar, valor),
+                                     Acciones::Guardado + QStringLiteral("|%1|%2|").arg(lugar, valor)}));
     }
 
     void registroInservibleNoPierdeNada()
