@@ -69,8 +69,13 @@ private slots:
                                  << "ESTABILIDAD ANALÍTICA PARA MUESTRAS DEPENDIENTES " << "";
         QTest::newRow("informe, archivo que no existe")
             << QStringList{"--informe", fixture("no-existe.w07")} << 1 << "" << "File not found.";
-        QTest::newRow("informe, cuenta que no es entera")
-            << QStringList{"--informe", fixture("archivo-solo-lf.w07")} << 1 << "" << "'' is not a valid integer value.";
+        QTest::newRow("informe, solo LF")
+            << QStringList{"--informe", fixture("archivo-solo-lf.w07")} << 0
+            << "ESTABILIDAD ANALÍTICA PARA MUESTRAS DEPENDIENTES " << "";
+        QTest::newRow("informe, fines de linea mezclados")
+            << QStringList{"--informe", fixture("archivo-fines-mezclados.w07")} << 1 << ""
+            << "No se puede abrir el estudio: el archivo mezcla distintos fines de línea (la línea 2 termina distinto "
+               "que la primera).";
         QTest::newRow("informe, estudio incompleto")
             << QStringList{"--informe", sinCelda} << 1 << "" << "Falta capturar la 1 ª muestra de la condición Inicial.";
         QTest::newRow("informe sin archivo") << QStringList{"--informe"} << 2 << "" << "Indique un archivo de estudio (.w07).";
@@ -124,7 +129,11 @@ private slots:
         const Resultado r = ejecuta(argumentos);
         QCOMPARE(r.estado, estado);
         QCOMPARE(r.salida.value(0), salida);
-        QCOMPARE(r.errores.value(0), errores);
+        // A study that may be cut short is read with its warning line before anything else.
+        const bool corto = argumentos.contains(fixture("archivo-corto.w07"));
+        if (corto)
+            QVERIFY(r.errores.value(0).startsWith(QStringLiteral("Aviso: el archivo «")));
+        QCOMPARE(r.errores.value(corto ? 1 : 0), errores);
         if (!pdf.isEmpty()) {
             QFile f(pdf);
             const QByteArray firma = pdf.endsWith(QLatin1String(".svg")) ? "<?xml" : "%PDF-";

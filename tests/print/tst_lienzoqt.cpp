@@ -292,7 +292,7 @@ private slots:
 
         const QString imposible = dir_.filePath(QStringLiteral("no/existe/x.svg"));
         QCOMPARE(MensajeDeError([&] { ImprimeSvg(imposible, QSize(900, 400), datos.titulo, dibuja); }),
-                 QStringLiteral("Cannot create file \"%1\"").arg(imposible));
+                 QStringLiteral("File not found"));
         QVERIFY(!QFile::exists(imposible));
     }
 
@@ -320,7 +320,7 @@ private slots:
 
         const QString imposible = dir_.filePath(QStringLiteral("no/existe/x.pdf"));
         QCOMPARE(MensajeDeError([&] { ImprimePdf(imposible, [](Lienzo &l) { ImprimeInfoGeneral(l, EjemploResuelto()); }); }),
-                 QStringLiteral("Cannot create file \"%1\"").arg(imposible));
+                 QStringLiteral("File not found"));
 
         // An error after the job has started leaves no half-written file.
         const QString cortada = dir_.filePath(QStringLiteral("cortada.pdf"));

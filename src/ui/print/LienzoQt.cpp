@@ -1,8 +1,9 @@
 #include "ui/print/LienzoQt.h"
 
+#include "core/files/GuardadoSeguro.h"
 #include "core/rtl/ErrorAplicacion.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QPdfWriter>
 #include <QPen>
@@ -46,7 +47,7 @@ void LienzoQt::iniciaDocumento()
         const QString archivo = impresora_ ? impresora_->outputFileName() : archivo_;
         throw ErrorAplicacion(archivo.isEmpty()
                                   ? QStringLiteral("The printer could not start the print job")
-                                  : QStringLiteral("Cannot create file \"%1\"").arg(archivo));
+                                  : QStringLiteral("Cannot create file \"%1\"").arg(CitaEnMensaje(archivo)));
     }
     iniciado_ = true;
     // Some drivers keep a resolution of their own; draw in canvas pixels anyway.
@@ -155,49 +156,99 @@ QPageSize TamanoPapelLocal()
     return QPageSize(QPageSize::A4);
 }
 
-void ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina)
+QPageLayout DisposicionPdf()
 {
-    QPdfWriter escritor(ruta);
-    escritor.setResolution(LienzoQt::Resolucion);
-    // The margins the printer's PDF output always had, so the pages keep their places.
-    escritor.setPageLayout(QPageLayout(TamanoPapelLocal(), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                       QPageLayout::Point));
-    LienzoQt lienzo(escritor, LienzoQt::Resolucion, ruta);
-    try {
-        pagina(lienzo);
-    } catch (...) {
-        // A file is written only once the job has started; an earlier error leaves
-        // whatever was there.
-        if (lienzo.iniciado()) {
-            lienzo.abandona();
-            QFile::remove(ruta);
-        }
-        throw;
-    }
+    return QPageLayout(TamanoPapelLocal(), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
 }
 
-void ImprimeSvg(const QString &ruta, QSize tamano, const QString &titulo,
-                const std::function<void(Lienzo &)> &dibujo)
+QByteArray PdfDePagina(const std::function<void(Lienzo &)> &pagina, const QPageLayout &disposicion)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter escritor(&bytes);
+        escritor.setResolution(LienzoQt::Resolucion);
+        escritor.setPageLayout(disposicion);
+        LienzoQt lienzo(escritor, LienzoQt::Resolucion);
+        pagina(lienzo);
+    }
+    return bytes.data();
+}
+
+QString ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina, const QPageLayout &disposicion)
+{
+    return GuardaBytes(PdfDePagina(pagina, disposicion), ruta, ObjetoGuardado::Archivo);
+}
+
+namespace {
+// Characters XML 1.0 does not allow: C0 controls but tab, LF and CR; U+FFFE, U+FFFF.
+bool noAdmitidoEnXml(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// A text as XML character data: markup escaped, characters XML cannot hold (and
+// unpaired surrogates) as U+FFFD.
+QString TextoXml(const QString &texto)
+{
+    QString limpio = texto;
+    for (qsizetype i = 0; i < limpio.size(); ++i) {
+        const QChar c = limpio[i];
+        if (c.isHighSurrogate() && i + 1 < limpio.size() && limpio[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || noAdmitidoEnXml(c.unicode()))
+            limpio[i] = QChar::ReplacementCharacter;
+    }
+    return limpio.toHtmlEscaped();
+}
+
+// The generator's UTF-8 with every character XML cannot hold as U+FFFD: control bytes
+// never occur inside a multi-byte sequence, so each is one character.
+QByteArray XmlAdmitido(const QByteArray &xml)
+{
+    static const QByteArray sustituto = QStringLiteral("\uFFFD").toUtf8();
+    QByteArray limpio;
+    limpio.reserve(xml.size());
+    for (qsizetype i = 0; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (noAdmitidoEnXml(static_cast<unsigned char>(c))) {
+            limpio += sustituto;
+        } else if (c == '\xEF' && i + 2 < xml.size() && xml[i + 1] == '\xBF' && (xml[i + 2] == '\xBE' || xml[i + 2] == '\xBF')) {
+            limpio += sustituto; // U+FFFE, U+FFFF
+            i += 2;
+        } else {
+            limpio += c;
+        }
+    }
+    return limpio;
+}
+} // namespace
+
+QByteArray SvgDeDibujo(QSize tamano, const QString &titulo, const std::function<void(Lienzo &)> &dibujo)
 {
     constexpr int Pantalla = 96;
-    QSvgGenerator generador;
-    generador.setFileName(ruta);
-    generador.setSize(tamano);
-    generador.setViewBox(QRect(QPoint(0, 0), tamano));
-    generador.setResolution(Pantalla);
-    generador.setTitle(titulo);
-    LienzoQt lienzo(generador, Pantalla, ruta);
-    try {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generador;
+        generador.setOutputDevice(&bytes);
+        generador.setSize(tamano);
+        generador.setViewBox(QRect(QPoint(0, 0), tamano));
+        generador.setResolution(Pantalla);
+        // The generator writes the title as it is given, the drawn texts escaped.
+        generador.setTitle(TextoXml(titulo));
+        LienzoQt lienzo(generador, Pantalla);
         lienzo.iniciaDocumento();
         lienzo.fijaColor(TColor{255, 255, 255});
         lienzo.rectangulo(0, 0, tamano.width(), tamano.height(), true);
         dibujo(lienzo);
         lienzo.terminaDocumento();
-    } catch (...) {
-        if (lienzo.iniciado()) {
-            lienzo.abandona();
-            QFile::remove(ruta);
-        }
-        throw;
     }
+    return XmlAdmitido(bytes.data());
+}
+
+QString ImprimeSvg(const QString &ruta, QSize tamano, const QString &titulo,
+                   const std::function<void(Lienzo &)> &dibujo)
+{
+    return GuardaBytes(SvgDeDibujo(tamano, titulo, dibujo), ruta, ObjetoGuardado::Archivo);
 }
