@@ -3,6 +3,7 @@
 #include "core/files/LlamadasArchivo.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
+#include "core/files/RutasArchivo.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/Cp1252.h"
 
@@ -238,6 +239,9 @@ private slots:
     void tamanos_data();
     void tamanos();
     void cp1252();
+    void guardadosALaVez();
+    void nombresEnBytes_data();
+    void nombresEnBytes();
 
 private:
     mode_t umaskAnterior_ = 0;
@@ -1128,6 +1132,78 @@ void TstArchivo::cp1252()
     QCOMPARE(leidos.at(0xA0), QChar(0x00A0));
     QCOMPARE(DesdeCp1252(QByteArray()), QString());
     QCOMPARE(HaciaCp1252(QString()), QByteArray());
+}
+
+// Two processes saving one target over and over: every save goes through, and the
+// target is always one whole file of either.
+void TstArchivo::guardadosALaVez()
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    const QByteArray uno = EscribeW07(estudioLleno(2, 3)), otro = EscribeW07(estudioLleno(3, 2));
+    escribeBytes(ruta, uno);
+    constexpr int Veces = 300;
+    std::vector<pid_t> hijos;
+    for (const QByteArray *bytes : {&uno, &otro}) {
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            int fallos = 0;
+            for (int i = 0; i < Veces; ++i) {
+                const QString mensaje = mensajeDe([&] { GuardaBytes(*bytes, ruta); });
+                if (!mensaje.isEmpty() && fallos++ == 0)
+                    std::fprintf(stderr, "save %d: %s\n", i, qPrintable(mensaje));
+            }
+            ::_exit(fallos == 0 ? 0 : 1);
+        }
+        hijos.push_back(pid);
+    }
+    std::map<pid_t, int> estados; // of the children that ended
+    int leidas = 0;
+    while (estados.size() < hijos.size()) {
+        const QByteArray ahora = leeBytes(ruta);
+        ++leidas;
+        QVERIFY(ahora == uno || ahora == otro);
+        for (const pid_t pid : hijos) {
+            int estado = 0;
+            if (!estados.count(pid) && ::waitpid(pid, &estado, WNOHANG) == pid)
+                estados[pid] = estado;
+        }
+    }
+    for (const auto &[pid, estado] : estados)
+        QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    QVERIFY(leidas > 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("estudio.w07")});
+}
+
+void TstArchivo::nombresEnBytes_data()
+{
+    QTest::addColumn<QByteArray>("nombre");
+    QTest::newRow("UTF-8") << QByteArray("a\xC3\xB1o.w07");
+    QTest::newRow("Latin-1") << QByteArray("a\xF1o.w07");
+    QTest::newRow("secuencia cortada") << QByteArray("\xE2\x82.w07");
+    QTest::newRow("sobrelarga") << QByteArray("\xC0\xAF.w07");
+    QTest::newRow("el rango de los escapes") << QByteArray("\xEE\xBF\xB1.w07");
+}
+
+// Any bytes make a text that gives them back, and that text opens and saves the
+// file of exactly those bytes.
+void TstArchivo::nombresEnBytes()
+{
+    QFETCH(QByteArray, nombre);
+    const QString texto = RutaDesdeBytes(nombre);
+    QCOMPARE(RutaEnBytes(texto), nombre);
+    QCOMPARE(RutaDesdeBytes(nombre).isValidUtf16(), true);
+    QTemporaryDir dir;
+    const QByteArray carpeta = QFile::encodeName(dir.path());
+    const QString ruta = RutaDesdeBytes(carpeta) + QLatin1Char('/') + texto;
+    const TEstudio e = estudioLleno(2, 2);
+    QCOMPARE(GuardaW07(e, ruta), QString());
+    struct stat info;
+    QVERIFY(::stat((carpeta + '/' + nombre).constData(), &info) == 0);
+    QCOMPARE(qint64(info.st_size), qint64(EscribeW07(e).size()));
+    comparaEstudios(AbreW07(ruta), e);
+    QVERIFY(ExisteRuta(ruta));
 }
 
 QTEST_GUILESS_MAIN(TstArchivo)

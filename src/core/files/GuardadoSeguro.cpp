@@ -287,11 +287,12 @@ bool creaTemporal(Temporal &t, const QByteArray &nombre, mode_t modo)
     t.nombre = nombre;
     t.cerrojo = llama(l.creaEn, t.carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, mode_t(0));
     if (t.cerrojo < 0) {
-        if (!sinCerrojoPosible(codigoSistema()))
+        const int codigo = codigoSistema();
+        if (sinCerrojoPosible(codigo))
+            return true;
+        if (codigo != ENOENT) // ENOENT: a clean-up took the unlocked file away
             fallaSistema();
-        return true;
-    }
-    if (llama(l.bloquea, t.cerrojo, LOCK_EX | LOCK_NB) != 0) {
+    } else if (llama(l.bloquea, t.cerrojo, LOCK_EX | LOCK_NB) != 0) {
         const int codigo = codigoSistema();
         if (sinCerrojoPosible(codigo)) {
             t.suelta();
