@@ -240,6 +240,7 @@ private slots:
     void tamanos();
     void cp1252();
     void guardadosALaVez();
+    void duenoConservado();
     void nombresEnBytes_data();
     void nombresEnBytes();
 
@@ -1174,6 +1175,23 @@ void TstArchivo::guardadosALaVez()
         QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
     QVERIFY(leidas > 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("estudio.w07")});
+}
+
+// A study another account owns keeps its owner and group when root saves it.
+void TstArchivo::duenoConservado()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file to another account");
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    escribeBytes(ruta, "anterior");
+    const QByteArray r = QFile::encodeName(ruta);
+    QVERIFY(::chown(r.constData(), 4321, 8765) == 0);
+    QCOMPARE(GuardaW07(estudioLleno(2, 2), ruta), QString());
+    struct stat info;
+    QVERIFY(::stat(r.constData(), &info) == 0);
+    QCOMPARE(info.st_uid, uid_t(4321));
+    QCOMPARE(info.st_gid, gid_t(8765));
 }
 
 void TstArchivo::nombresEnBytes_data()
