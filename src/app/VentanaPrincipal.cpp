@@ -2,6 +2,7 @@
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
+#include "core/files/RutasArchivo.h"
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "core/rtl/ErrorAplicacion.h"
@@ -381,7 +382,7 @@ void VentanaPrincipal::abreReciente(int indice)
         abreArchivo(ruta);
     } catch (const ErrorAplicacion &) {
         // A study that is gone leaves the list; the open error is shown as for "&Abrir...".
-        if (!QFileInfo::exists(ruta))
+        if (!ExisteRuta(ruta))
             guardaRecientes(QuitaReciente(recientes(), ruta));
         throw;
     }
@@ -878,23 +879,29 @@ void VentanaPrincipal::abreArchivo(const QString &ruta)
     // The study window is created only once the file has been read whole, so a failed
     // open leaves nothing behind.
     TEstudio estudio;
+    QString aviso;
     {
         CursorEspera espera;
-        estudio = AbreW07(ruta);
+        estudio = AbreW07(ruta, &aviso);
     }
     creaEstudio(estudio);
     aplicaEvento(Evento::EstudioLeido);
     recuerdaArchivo(ruta);
+    if (!aviso.isEmpty())
+        StatusLine->setText(aviso); // a file that may be cut short
 }
 
 void VentanaPrincipal::escribe(const QString &ruta)
 {
+    QString aviso;
     {
         CursorEspera espera;
-        GuardaW07(ventanaEstudio_->estudio(), ruta);
+        aviso = GuardaW07(ventanaEstudio_->estudio(), ruta);
     }
     ventanaEstudio_->marcaGuardado();
     recuerdaArchivo(ruta);
+    if (!aviso.isEmpty())
+        dialogos_->mensaje(this, aviso); // saved, but the disk did not confirm it
 }
 
 bool VentanaPrincipal::FileSave()
@@ -941,7 +948,7 @@ void VentanaPrincipal::dropEvent(QDropEvent *evento)
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return;
     evento->acceptProposedAction();
-    const QString ruta = urls.front().toLocalFile();
+    const QString ruta = RutaDesdeUrl(urls.front()); // its bytes, not always UTF-8
     ejecuta([this, ruta] { abreArchivo(ruta); });
 }
 
@@ -1058,6 +1065,11 @@ void VentanaPrincipal::mnuexportarClick()
         return;
     const QByteArray bytes = formatos.value(elegido->tipo, formatos.front())
                                  ->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}, {}}});
-    CursorEspera espera;
-    GuardaBytes(bytes, elegido->ruta);
+    QString aviso;
+    {
+        CursorEspera espera;
+        aviso = GuardaBytes(bytes, elegido->ruta, ObjetoGuardado::Archivo);
+    }
+    if (!aviso.isEmpty())
+        dialogos_->mensaje(this, aviso);
 }
