@@ -695,7 +695,7 @@ void TstArchivo::fallosInyectados()
     QFETCH(int, codigo);
     QFETCH(bool, exportacion);
     const TEstudio e = estudioLleno(3, 3);
-    const QByteArray nuevo = exportacion ? QByteArray("\xEF\xBB\xBFCONDICI\xC3\x93N,MEDIA\r\nC1,99.5\r\n")
+    const QByteArray nuevo = exportacion ? QByteArray("\xEF\xBB\xBF" "CONDICI\xC3\x93N,MEDIA\r\nC1,99.5\r\n")
                                          : EscribeW07(e);
     const auto guarda = [&](const QString &ruta) {
         return exportacion ? GuardaBytes(nuevo, ruta, ObjetoGuardado::Archivo) : GuardaW07(e, ruta);

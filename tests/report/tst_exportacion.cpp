@@ -167,11 +167,11 @@ private slots:
         QJsonArray arreglo;
         for (int i = 0; i < estudios; ++i) {
             if (i == 1) {
-                lista << TEstudioExportado{QStringLiteral("malo.w07"), std::nullopt, QStringLiteral("File not found.")};
+                lista << TEstudioExportado{QStringLiteral("malo.w07"), std::nullopt, QStringLiteral("File not found."), {}};
                 arreglo.append(ErrorJson(QStringLiteral("malo.w07"), QStringLiteral("File not found.")));
             } else {
                 const TEstudioCalculado c = CalculaEstudio(EjemploResuelto());
-                lista << TEstudioExportado{QStringLiteral("e%1.w07").arg(i), c, {}};
+                lista << TEstudioExportado{QStringLiteral("e%1.w07").arg(i), c, {}, {}};
                 arreglo.append(ResultadosJson(QStringLiteral("e%1.w07").arg(i), c));
             }
         }
