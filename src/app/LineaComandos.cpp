@@ -1,6 +1,7 @@
 #include "app/LineaComandos.h"
 #include "app/LineaFirmas.h"
 #include "core/calc/EstudioCalculado.h"
+#include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/print/Grafica.h"
@@ -12,7 +13,9 @@
 #include "ui/print/LienzoQt.h"
 
 #include <QIODevice>
+#include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 // The message of a failure as the error box shows it.
@@ -34,20 +37,34 @@ int ejecuta(QTextStream &errores, const std::function<void()> &trabajo)
     return 1;
 }
 
-// The study in the file on the one road.
-TEstudioCalculado estudioCalculado(const QString &archivo)
+// The study in the file, its warning (a file that may be cut short) on the error stream.
+TEstudio abre(const QString &archivo, QTextStream &errores)
 {
-    return CalculaEstudio(AbreW07(archivo));
+    QString aviso;
+    TEstudio estudio = AbreW07(archivo, &aviso);
+    if (!aviso.isEmpty())
+        errores << aviso << Qt::endl;
+    return estudio;
+}
+
+// The study in the file on the one road.
+TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores)
+{
+    return CalculaEstudio(abre(archivo, errores));
 }
 
 // The same, with the signatures of the very bytes it was read from.
-TEstudioCalculado estudioCalculado(const QString &archivo, FirmasDeLectura *firmas, TFirmasEstudio &firmado)
+TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores, FirmasDeLectura *firmas,
+                                   TFirmasEstudio &firmado)
 {
     if (!firmas)
-        return estudioCalculado(archivo);
+        return estudioCalculado(archivo, errores);
     const QByteArray bytes = LeeBytes(archivo);
-    TEstudio estudio = LeeW07(bytes);
+    bool cortado = false;
+    TEstudio estudio = LeeW07(bytes, &cortado);
     estudio.archivo = archivo;
+    if (cortado)
+        errores << Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(archivo)) << Qt::endl;
     TEstudioCalculado calculado = CalculaEstudio(estudio);
     firmado = firmas->de(bytes);
     return calculado;
@@ -62,35 +79,66 @@ void escribeBytes(QTextStream &salida, const QByteArray &bytes)
     else
         salida << QString::fromUtf8(bytes);
 }
+
+// A file's bytes to the name given: "-" is standard output, any other name the checked
+// save, whose warning goes to the error stream.
+void entrega(const QByteArray &bytes, const QString &destino, QTextStream &salida, QTextStream &errores)
+{
+    if (destino == QLatin1String("-")) {
+        escribeBytes(salida, bytes);
+        return;
+    }
+    const QString aviso = GuardaBytes(bytes, destino, ObjetoGuardado::Archivo);
+    if (!aviso.isEmpty())
+        errores << aviso << Qt::endl;
+}
 } // namespace
+
+SalidaEstandar::SalidaEstandar()
+{
+    open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 SalidaEstandar::writeData(const char *datos, qint64 cuantos)
+{
+    if (fallo_)
+        return -1;
+    try {
+        EscribeTodo(STDOUT_FILENO, QByteArray::fromRawData(datos, qsizetype(cuantos)));
+        return cuantos;
+    } catch (const ErrorAplicacion &e) {
+        fallo_ = MensajeConPunto(e.mensaje());
+    }
+    return -1;
+}
 
 int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
 {
     return ejecuta(errores, [&] {
         TFirmasEstudio firmado;
-        const TEstudioCalculado calculado = estudioCalculado(archivo, firmas, firmado);
+        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, firmas, firmado);
         for (const QString &linea : LineasInforme(calculado, firmado))
             salida << linea << '\n';
         salida.flush();
     });
 }
 
-int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &errores,
-                FirmasDeLectura *firmas)
+int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &salida,
+                QTextStream &errores, FirmasDeLectura *firmas)
 {
     return ejecuta(errores, [&] {
+        QByteArray bytes;
         if (pagina == PaginaPdf::InfoGeneral) {
-            const TEstudio estudio = AbreW07(archivo);
+            const TEstudio estudio = abre(archivo, errores);
             // Nothing to compute, but an incomplete study is refused as by the others.
             CuentasComprobadas(estudio);
-            ImprimePdf(pdf, [&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); },
-                       {estudio.emetodo, estudio.eanalista});
+            bytes = PdfDePagina([&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); },
+                                {estudio.emetodo, estudio.eanalista});
         } else {
             const bool conFirmas = pagina == PaginaPdf::Resultados || pagina == PaginaPdf::Todas;
             TFirmasEstudio firmado;
-            const TEstudioCalculado calculado = estudioCalculado(archivo, conFirmas ? firmas : nullptr, firmado);
-            ImprimePdf(
-                pdf,
+            const TEstudioCalculado calculado = estudioCalculado(archivo, errores, conFirmas ? firmas : nullptr, firmado);
+            bytes = PdfDePagina(
                 [&](Lienzo &lienzo) {
                     if (pagina == PaginaPdf::Resultados)
                         ImprimeResultados(lienzo, calculado, firmado);
@@ -101,20 +149,25 @@ int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QT
                 },
                 {calculado.estudio.emetodo, calculado.estudio.eanalista});
         }
+        entrega(bytes, pdf, salida, errores);
     });
 }
 
-int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errores)
+int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &salida, QTextStream &errores)
 {
     return ejecuta(errores, [&] {
-        const TDatosGrafica datos = DatosGrafica(estudioCalculado(archivo));
+        const TDatosGrafica datos = DatosGrafica(estudioCalculado(archivo, errores));
         // A row of about 48 pixels per condition under a fixed head and axis.
         const QSize tamano(960, 220 + 48 * int(datos.intervalos.size()));
-        ImprimeSvg(svg, tamano, datos.titulo, [&](Lienzo &lienzo) {
-            constexpr int Margen = 16;
-            DibujaGrafica(lienzo, datos,
-                          TAreaGrafica{Margen, Margen, tamano.width() - 2 * Margen, tamano.height() - 2 * Margen}, 10);
-        });
+        entrega(SvgDeDibujo(tamano, datos.titulo,
+                            [&](Lienzo &lienzo) {
+                                constexpr int Margen = 16;
+                                DibujaGrafica(lienzo, datos,
+                                              TAreaGrafica{Margen, Margen, tamano.width() - 2 * Margen,
+                                                           tamano.height() - 2 * Margen},
+                                              10);
+                            }),
+                svg, salida, errores);
     });
 }
 
@@ -126,7 +179,7 @@ int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archi
     const auto exportado = [&](const QString &archivo) {
         TEstudioExportado estudio{archivo, std::nullopt, {}, {}};
         try {
-            estudio.calculado = estudioCalculado(archivo, firmas, estudio.firmas);
+            estudio.calculado = estudioCalculado(archivo, errores, firmas, estudio.firmas);
         } catch (const std::exception &e) {
             estudio.error = MensajeDe(e);
             estado = 1;
@@ -154,4 +207,14 @@ int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archi
         }
     }
     return ejecuta(errores, [&] { escribeBytes(salida, formato.escribe(estudios)); }) | estado;
+}
+
+void CallaAvisosDeQt()
+{
+    qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &, const QString &texto) {
+        if (tipo != QtFatalMsg)
+            return;
+        // The program ends here: its last words on one line.
+        std::fprintf(stderr, "%s\n", CitaEnMensaje(texto).toUtf8().constData());
+    });
 }

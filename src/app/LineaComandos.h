@@ -3,15 +3,36 @@
 // plot as SVG, or an export of one or more files in a format of the export table. Each
 // returns the process's exit status and writes the system's message to the error stream
 // on any failure (file, completeness check, calculation, printing); an export of several
-// files carries each file's message in its own output instead.
+// files carries each file's message in its own output instead. A PDF or SVG named "-"
+// goes to standard output; any other goes through the checked save. A study that may
+// be cut short is read with one warning line on the error stream.
 #pragma once
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <optional>
 
 struct TFormatoExportacion;
 class FirmasDeLectura;
+
+// Standard output for the batch modes: every byte goes to the system at once through
+// the checked write; the first failure (a full disk, a closed pipe's reader gone) is
+// kept for the mode to report, and nothing more is written after it.
+class SalidaEstandar : public QIODevice {
+public:
+    SalidaEstandar();
+    // The message of the first failure, as the error box shows it.
+    const std::optional<QString> &fallo() const { return fallo_; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *datos, qint64 cuantos) override;
+
+private:
+    std::optional<QString> fallo_;
+};
 
 // The report, the results page and the JSON of a study carry its signatures when firmas
 // finds them in the record (the study's bytes are read once, for both).
@@ -22,13 +43,17 @@ int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &er
 // draft is refused with its message. The results page, alone or among the three, carries
 // the signatures firmas finds.
 enum class PaginaPdf { InfoGeneral, Resultados, Grafica, Todas };
-int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &errores,
-                FirmasDeLectura *firmas = nullptr);
+int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &salida,
+                QTextStream &errores, FirmasDeLectura *firmas = nullptr);
 
-int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &errores);
+int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &salida, QTextStream &errores);
 
 // The files in the format, on standard output as its bytes, all in this one process.
 // Without variosEstudios the one file's failure goes to the error stream instead, with
 // status 1; with it every file is written and the status is 1 when any failed.
 int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
                     QTextStream &errores, FirmasDeLectura *firmas = nullptr);
+
+// Qt's own notices (a missing runtime folder, a font it had to replace) kept off the
+// terminal: a batch mode's error stream holds its messages and nothing else.
+void CallaAvisosDeQt();

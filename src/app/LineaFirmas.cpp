@@ -126,7 +126,7 @@ int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
     return 0;
 }
 
-int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &direccion)
+int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &direccion, QTextStream &errores)
 {
     const QByteArray bytes = LeeBytes(archivo);
     TEstudio estudio = LeeW07(bytes);
@@ -146,10 +146,12 @@ int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &d
         x.firmas.firmas = estado.firmas;
     x.verificacion = LineasVerificacion(archivo, estado);
     x.historia = FilasHistorial(registro.linaje(x.huella));
-    ImprimeDocumentoPdf(pdf, TituloExpediente(x), estudio.eanalista,
-                        [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
-                            ImprimeExpediente(lienzo, x, nuevaPagina);
-                        });
+    const QString aviso = ImprimeDocumentoPdf(pdf, TituloExpediente(x), estudio.eanalista,
+                                              [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
+                                                  ImprimeExpediente(lienzo, x, nuevaPagina);
+                                              });
+    if (!aviso.isEmpty())
+        errores << aviso << Qt::endl;
     return 0;
 }
 } // namespace
@@ -215,7 +217,7 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
 
     return ConMensaje(errores, [&] {
         if (lector.isSet(expediente_))
-            return expedienteEnPdf(lector.value(expediente_), archivos.front(), direccion);
+            return expedienteEnPdf(lector.value(expediente_), archivos.front(), direccion, errores);
         if (lector.isSet(usuarios_))
             return usuarios(AbreAlmacenExistente(direccionDe(direccion)).get(), salida);
         const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccionDe(direccion));

@@ -6,6 +6,7 @@
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/registro/TextosRegistro.h"
+#include "core/files/RutasArchivo.h"
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "core/rtl/ErrorAplicacion.h"
@@ -409,7 +410,7 @@ void VentanaPrincipal::abreReciente(int indice)
         abreArchivo(ruta);
     } catch (const ErrorAplicacion &) {
         // A study that is gone leaves the list; the open error is shown as for "&Abrir...".
-        if (!QFileInfo::exists(ruta))
+        if (!ExisteRuta(ruta))
             guardaRecientes(QuitaReciente(recientes(), ruta));
         throw;
     }
@@ -919,20 +920,27 @@ void VentanaPrincipal::abreArchivo(const QString &ruta)
     // open leaves nothing behind.
     TEstudio estudio;
     QByteArray bytes;
+    QString aviso;
     {
         CursorEspera espera;
         bytes = LeeBytes(ruta);
-        estudio = LeeW07(bytes);
+        bool cortado = false;
+        estudio = LeeW07(bytes, &cortado);
         estudio.archivo = ruta;
+        if (cortado)
+            aviso = Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(ruta));
     }
     creaEstudio(estudio, bytes, ruta);
     aplicaEvento(Evento::EstudioLeido);
     recuerdaArchivo(ruta);
+    if (!aviso.isEmpty())
+        StatusLine->setText(aviso); // a file that may be cut short
 }
 
 bool VentanaPrincipal::escribe(const QString &ruta)
 {
     TGuardado g;
+    QString aviso;
     g.abierto = contenidoBase_;
     g.rutaAbierto = rutaBase_;
     g.nuevo = BytesAGuardar(ventanaEstudio_->estudio()); // the content's refusals first
@@ -951,7 +959,7 @@ bool VentanaPrincipal::escribe(const QString &ruta)
                 g.motivo = *motivo;
             }
             CursorEspera espera;
-            registro.guardaArchivo(g);
+            registro.guardaArchivo(g, &aviso);
         });
     } catch (const ErrorRegistro &e) {
         throw ErrorAplicacion(MensajesRegistro::GuardadoRechazado.arg(MensajeConPunto(e.mensaje())));
@@ -962,6 +970,8 @@ bool VentanaPrincipal::escribe(const QString &ruta)
     rutaBase_ = ruta;
     ventanaEstudio_->marcaGuardado();
     recuerdaArchivo(ruta);
+    if (!aviso.isEmpty())
+        dialogos_->mensaje(this, aviso); // saved, but the disk did not confirm it
     return true;
 }
 
@@ -1009,7 +1019,7 @@ void VentanaPrincipal::dropEvent(QDropEvent *evento)
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return;
     evento->acceptProposedAction();
-    const QString ruta = urls.front().toLocalFile();
+    const QString ruta = RutaDesdeUrl(urls.front()); // its bytes, not always UTF-8
     ejecuta([this, ruta] { abreArchivo(ruta); });
 }
 
@@ -1126,10 +1136,13 @@ void VentanaPrincipal::mnuexportarClick()
         return;
     const TFormatoExportacion *formato = formatos.value(elegido->tipo, formatos.front());
     const QByteArray bytes = formato->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}, {}}});
+    QString aviso;
     {
         CursorEspera espera;
-        GuardaBytes(bytes, elegido->ruta);
+        aviso = GuardaBytes(bytes, elegido->ruta, ObjetoGuardado::Archivo);
     }
+    if (!aviso.isEmpty())
+        dialogos_->mensaje(this, aviso);
     TEmision emision;
     emision.accion = Acciones::Exportacion;
     emision.emitido = formato->nombre;

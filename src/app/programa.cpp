@@ -6,6 +6,7 @@
 #include "app/VentanaPrincipal.h"
 #include "app/Traducciones.h"
 #include "core/comun/Textos.h"
+#include "core/files/RutasArchivo.h"
 #include "core/report/Exportacion.h"
 #include "ui/shell/VentanaPresentacion.h"
 
@@ -13,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QIcon>
 #include <QTextStream>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -29,20 +31,24 @@ struct Opciones {
     QCommandLineOption informe{QStringLiteral("informe"),
                                QStringLiteral("Escribe el informe del estudio en la salida estándar.")};
     QCommandLineOption pdfInfo{QStringLiteral("pdf-info"),
-                               QStringLiteral("Imprime la página de información general del estudio en el archivo PDF."),
+                               QStringLiteral("Imprime la página de información general del estudio en el archivo PDF"
+                                              " («-»: la salida estándar)."),
                                QStringLiteral("PDF")};
     QCommandLineOption pdfResultados{QStringLiteral("pdf-resultados"),
-                                     QStringLiteral("Imprime la página de resultados del estudio en el archivo PDF."),
+                                     QStringLiteral("Imprime la página de resultados del estudio en el archivo PDF"
+                                                    " («-»: la salida estándar)."),
                                      QStringLiteral("PDF")};
     QCommandLineOption pdfGrafica{QStringLiteral("pdf-grafica"),
-                                  QStringLiteral("Imprime la página de la gráfica de intervalos del estudio en el archivo PDF."),
+                                  QStringLiteral("Imprime la página de la gráfica de intervalos del estudio en el archivo"
+                                                 " PDF («-»: la salida estándar)."),
                                   QStringLiteral("PDF")};
     QCommandLineOption pdfTodas{QStringLiteral("pdf-todas"),
                                 QStringLiteral("Imprime las tres páginas del estudio (información general, resultados y"
-                                               " gráfica) en un solo archivo PDF."),
+                                               " gráfica) en un solo archivo PDF («-»: la salida estándar)."),
                                 QStringLiteral("PDF")};
     QCommandLineOption svgGrafica{QStringLiteral("svg-grafica"),
-                                  QStringLiteral("Dibuja la gráfica de intervalos del estudio en el archivo SVG."),
+                                  QStringLiteral("Dibuja la gráfica de intervalos del estudio en el archivo SVG («-»: la"
+                                                 " salida estándar)."),
                                   QStringLiteral("SVG")};
     // One option per export format, in the table's order.
     QList<QCommandLineOption> exportaciones = [] {
@@ -111,9 +117,10 @@ struct Opciones {
 
 int main(int argc, char *argv[])
 {
+    // File names are bytes, not always UTF-8: each argument keeps them (RutasArchivo.h).
     QStringList argumentos;
     for (int i = 0; i < argc; ++i)
-        argumentos << QString::fromLocal8Bit(argv[i]);
+        argumentos << RutaDesdeBytes(QByteArray(argv[i]));
     Opciones opciones;
     QCommandLineParser lector;
     opciones.describe(lector);
@@ -121,6 +128,8 @@ int main(int argc, char *argv[])
     const auto [modo, formato] =
         entendido ? opciones.modo(lector) : std::pair<Modo, const TFormatoExportacion *>{Modo::Error, nullptr};
 
+    if (modo != Modo::Ventana)
+        CallaAvisosDeQt(); // before the application object, whose start-up may talk
     std::unique_ptr<QCoreApplication> app;
     if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::PdfTodas
         || modo == Modo::SvgGrafica || (modo == Modo::Firmas && opciones.firmas.expediente(lector))) {
@@ -139,7 +148,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationVersion(Textos::Version);
     CargaTraduccionesQt(*app);
 
-    QTextStream salida(stdout);
+    SalidaEstandar salidaEstandar;
+    QTextStream salida(&salidaEstandar);
     QTextStream errores(stderr);
     const QStringList archivos = lector.positionalArguments();
     // The modes that only read show a signed study's signatures from the record in force.
@@ -151,52 +161,66 @@ int main(int argc, char *argv[])
         }
         return trabajo(archivos.front());
     };
-    switch (modo) {
-    case Modo::Error:
-        lector.parse(argumentos); // again, now that Qt's own texts are in Spanish
-        errores << (entendido ? QStringLiteral("Indique un solo modo.") : lector.errorText()) << Qt::endl
-                << QStringLiteral("Vea «estabilidad --help».") << Qt::endl;
-        return 2;
-    case Modo::Ayuda:
-        salida << lector.helpText();
-        return 0;
-    case Modo::Version:
-        salida << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
-        return 0;
-    case Modo::Informe:
-        return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores, &firmas); });
-    case Modo::PdfInfo:
-        return unArchivo([&](const QString &archivo) {
-            return PaginaEnPdf(PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, errores);
-        });
-    case Modo::PdfResultados:
-        return unArchivo([&](const QString &archivo) {
-            return PaginaEnPdf(PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, errores, &firmas);
-        });
-    case Modo::PdfGrafica:
-        return unArchivo([&](const QString &archivo) {
-            return PaginaEnPdf(PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, errores);
-        });
-    case Modo::PdfTodas:
-        return unArchivo([&](const QString &archivo) {
-            return PaginaEnPdf(PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, errores, &firmas);
-        });
-    case Modo::SvgGrafica:
-        return unArchivo([&](const QString &archivo) {
-            return GraficaEnSvg(lector.value(opciones.svgGrafica), archivo, errores);
-        });
-    case Modo::Exportacion:
-        if (archivos.isEmpty() || (!formato->variosEstudios && archivos.size() != 1)) {
-            errores << Mensajes::IndiqueArchivo << Qt::endl;
+    // A batch mode's status, a failure to write its standard output included.
+    const auto porLotes = [&]() -> int {
+        switch (modo) {
+        case Modo::Error:
+            lector.parse(argumentos); // again, now that Qt's own texts are in Spanish
+            errores << (entendido ? QStringLiteral("Indique un solo modo.") : lector.errorText()) << Qt::endl
+                    << QStringLiteral("Vea «estabilidad --help».") << Qt::endl;
             return 2;
+        case Modo::Ayuda:
+            salida << lector.helpText();
+            return 0;
+        case Modo::Version:
+            salida << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
+            return 0;
+        case Modo::Informe:
+            return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores, &firmas); });
+        case Modo::PdfInfo:
+            return unArchivo([&](const QString &archivo) {
+                return PaginaEnPdf(PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, salida, errores);
+            });
+        case Modo::PdfResultados:
+            return unArchivo([&](const QString &archivo) {
+                return PaginaEnPdf(PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, salida, errores,
+                                   &firmas);
+            });
+        case Modo::PdfGrafica:
+            return unArchivo([&](const QString &archivo) {
+                return PaginaEnPdf(PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, salida, errores);
+            });
+        case Modo::PdfTodas:
+            return unArchivo([&](const QString &archivo) {
+                return PaginaEnPdf(PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, salida, errores, &firmas);
+            });
+        case Modo::SvgGrafica:
+            return unArchivo([&](const QString &archivo) {
+                return GraficaEnSvg(lector.value(opciones.svgGrafica), archivo, salida, errores);
+            });
+        case Modo::Exportacion:
+            if (archivos.isEmpty() || (!formato->variosEstudios && archivos.size() != 1)) {
+                errores << Mensajes::IndiqueArchivo << Qt::endl;
+                return 2;
+            }
+            return ExportaEnSalida(*formato, archivos, salida, errores, formato->conFirmas ? &firmas : nullptr);
+        case Modo::Registro:
+            return opciones.registro.ejecuta(lector, salida, errores);
+        case Modo::Firmas:
+            return opciones.firmas.ejecuta(lector, opciones.registro.direccion(lector), salida, errores);
+        case Modo::Ventana:
+            break;
         }
-        return ExportaEnSalida(*formato, archivos, salida, errores, formato->conFirmas ? &firmas : nullptr);
-    case Modo::Registro:
-        return opciones.registro.ejecuta(lector, salida, errores);
-    case Modo::Firmas:
-        return opciones.firmas.ejecuta(lector, opciones.registro.direccion(lector), salida, errores);
-    case Modo::Ventana:
-        break;
+        return 0;
+    };
+    if (modo != Modo::Ventana) {
+        int estado = porLotes();
+        salida.flush();
+        if (salidaEstandar.fallo()) {
+            errores << *salidaEstandar.fallo() << Qt::endl;
+            estado = std::max(estado, 1);
+        }
+        return estado;
     }
 
     // The splash, the about box and the help window must not keep the program alive.

@@ -683,10 +683,11 @@ private slots:
 
     void abrirQueFalla()
     {
-        const QString ruta = QStringLiteral(FIXTURES_DIR "/archivo-solo-lf.w07");
+        const QString ruta = QStringLiteral(FIXTURES_DIR "/archivo-fines-mezclados.w07");
         d->archivos.enqueue(ruta);
         m->ejecuta([this] { m->FileOpen(); });
-        QCOMPARE(d->todo(), QStringList{"'' is not a valid integer value."});
+        QCOMPARE(d->todo(), QStringList{"No se puede abrir el estudio: el archivo mezcla distintos fines de línea (la "
+                                        "línea 2 termina distinto que la primera)."});
         QCOMPARE(m->areaMdi()->subWindowList().size(), 0);
         QVERIFY(m.FileNewItem->isEnabled() && m.FileOpenItem->isEnabled() && !m.mnuclose->isEnabled());
     }

@@ -3,6 +3,7 @@
 #include "core/files/LlamadasArchivo.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
+#include "core/files/RutasArchivo.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/Cp1252.h"
 
@@ -170,7 +171,9 @@ const std::map<QString, LlamadasArchivo (*)()> pasosConFallo = {
     {"accede", conFallo<&LlamadasArchivo::accede>},
     {"abre", conFallo<&LlamadasArchivo::abre>},
     {"creaEn", conFallo<&LlamadasArchivo::creaEn>},
+    {"bloquea", conFallo<&LlamadasArchivo::bloquea>},
     {"escribe", conFallo<&LlamadasArchivo::escribe>},
+    {"cambiaDueno", conFallo<&LlamadasArchivo::cambiaDueno>},
     {"cambiaModo", conFallo<&LlamadasArchivo::cambiaModo>},
     {"sincroniza", conFallo<&LlamadasArchivo::sincroniza>},
     {"cierra", conFallo<&LlamadasArchivo::cierra>},
@@ -204,7 +207,8 @@ private slots:
     void encabezadoCambiado();
     void lecturas_data();
     void lecturas();
-    void soloLf();
+    void finesDeLinea_data();
+    void finesDeLinea();
     void archivoCorto();
     void ctrlZ();
     void cuentas_data();
@@ -237,6 +241,10 @@ private slots:
     void tamanos_data();
     void tamanos();
     void cp1252();
+    void guardadosALaVez();
+    void duenoConservado();
+    void nombresEnBytes_data();
+    void nombresEnBytes();
 
 private:
     mode_t umaskAnterior_ = 0;
@@ -354,6 +362,7 @@ void TstArchivo::lecturas_data()
 {
     QTest::addColumn<QString>("ruta");
     QTest::newRow("solo CR") << fixture("archivo-solo-cr.w07");
+    QTest::newRow("solo LF") << fixture("archivo-solo-lf.w07");
     QTest::newRow("lineas de mas") << fixture("archivo-lineas-extra.w07");
 }
 
@@ -369,14 +378,49 @@ void TstArchivo::lecturas()
     QCOMPARE(EscribeW07(e), crlf);
 }
 
-void TstArchivo::soloLf()
+void TstArchivo::finesDeLinea_data()
 {
-    QCOMPARE(mensajeDe([] { AbreW07(fixture("archivo-solo-lf.w07")); }),
-             QStringLiteral("'' is not a valid integer value"));
-    // A lone LF inside a value is part of it.
-    const TEstudio e = LeeW07("a\nb\r\n\n\r\n\r\n1\r\n1\r\nI\r\nC\r\nM\r\n1\r\n2\r\n");
-    QCOMPARE(e.emetodo, QStringLiteral("a\nb"));
-    QCOMPARE(e.eanalista, QStringLiteral("\n"));
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("mensaje"); // empty: read
+    QTest::addColumn<QString>("metodo");
+    QTest::addColumn<bool>("cortado");
+    const QString mezclados = QStringLiteral(
+        "No se puede abrir el estudio: el archivo mezcla distintos fines de línea (la línea %1 termina distinto que la "
+        "primera).");
+    QTest::newRow("LF") << QByteArray("m\na\nf\n1\n1\nI\nC\nM\n1\n2\n") << "" << "m" << false;
+    QTest::newRow("CR LF sin el ultimo LF") << QByteArray("m\r\na\r\nf\r\n1\r\n1\r\nI\r\nC\r\nM\r\n1\r\n2\r")
+                                            << "" << "m" << true;
+    QTest::newRow("ultimo valor sin fin") << QByteArray("m\r\na\r\nf\r\n1\r\n1\r\nI\r\nC\r\nM\r\n1\r\n9") << ""
+                                          << "m" << true;
+    QTest::newRow("CR LF y luego LF") << QByteArray("m\r\na\nf\r\n1\r\n1\r\n") << mezclados.arg(2) << "" << false;
+    QTest::newRow("LF y luego CR") << QByteArray("m\na\n\rf\n1\n1\n") << mezclados.arg(3) << "" << false;
+    QTest::newRow("CR y luego CR LF") << QByteArray("m\ra\rf\r\n1\r1\r") << mezclados.arg(3) << "" << false;
+}
+
+// One kind of line end per file, whichever; a last value without its end is read, flagged.
+void TstArchivo::finesDeLinea()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, metodo);
+    QFETCH(bool, cortado);
+    bool leidoCortado = !cortado;
+    TEstudio e;
+    QCOMPARE(mensajeDe([&] { e = LeeW07(bytes, &leidoCortado); }), mensaje);
+    if (!mensaje.isEmpty())
+        return;
+    QCOMPARE(e.emetodo, metodo);
+    QCOMPARE(leidoCortado, cortado);
+    QCOMPARE(e.stgdatos.celda(1, 1).isEmpty(), false);
+
+    // The warning names the file on one line.
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("a\nb.w07"));
+    escribeBytes(ruta, bytes);
+    QString aviso = QStringLiteral("x");
+    AbreW07(ruta, &aviso);
+    QCOMPARE(aviso.isEmpty(), !cortado);
+    QVERIFY(!aviso.contains(QLatin1Char('\n')));
 }
 
 void TstArchivo::archivoCorto()
@@ -633,10 +677,13 @@ void TstArchivo::fallosInyectados_data()
 {
     QTest::addColumn<QString>("paso");
     QTest::addColumn<int>("codigo");
-    for (const char *paso : {"estado", "estadoEnlace", "accede", "abre", "creaEn", "escribe", "cambiaModo",
-                             "sincroniza", "cierra", "renombra", "sincronizaCarpeta"}) {
-        QTest::addRow("%s EIO", paso) << QString::fromLatin1(paso) << EIO;
-        QTest::addRow("%s ENOSPC", paso) << QString::fromLatin1(paso) << ENOSPC;
+    QTest::addColumn<bool>("exportacion"); // an export's bytes instead of a study
+    for (const char *paso : {"estado", "estadoEnlace", "accede", "abre", "creaEn", "bloquea", "estadoDescriptor",
+                             "escribe", "cambiaDueno", "cambiaModo", "sincroniza", "cierra", "renombra",
+                             "sincronizaCarpeta"}) {
+        QTest::addRow("%s EIO", paso) << QString::fromLatin1(paso) << EIO << false;
+        QTest::addRow("%s ENOSPC", paso) << QString::fromLatin1(paso) << ENOSPC << false;
+        QTest::addRow("%s EIO exportacion", paso) << QString::fromLatin1(paso) << EIO << true;
     }
 }
 
@@ -648,8 +695,13 @@ void TstArchivo::fallosInyectados()
 {
     QFETCH(QString, paso);
     QFETCH(int, codigo);
+    QFETCH(bool, exportacion);
     const TEstudio e = estudioLleno(3, 3);
-    const QByteArray nuevo = EscribeW07(e);
+    const QByteArray nuevo = exportacion ? QByteArray("\xEF\xBB\xBF" "CONDICI\xC3\x93N,MEDIA\r\nC1,99.5\r\n")
+                                         : EscribeW07(e);
+    const auto guarda = [&](const QString &ruta) {
+        return exportacion ? GuardaBytes(nuevo, ruta, ObjetoGuardado::Archivo) : GuardaW07(e, ruta);
+    };
     const QByteArray anterior = leeBytes(ejemplo("ejemplo-trabajado.w07"));
     const bool despuesDeRenombrar = paso == QLatin1String("sincronizaCarpeta");
     for (const bool existe : {true, false}) {
@@ -665,21 +717,29 @@ void TstArchivo::fallosInyectados()
             QString mensaje;
             {
                 const SustituyeLlamadas sustitucion(pasosConFallo.at(paso)());
-                mensaje = mensajeDe([&] { GuardaW07(e, ruta); });
+                QString aviso;
+                mensaje = mensajeDe([&] { aviso = guarda(ruta); });
+                if (despuesDeRenombrar && inyeccion.disparada) // in place: a warning, not a failure
+                    mensaje = aviso;
             }
             const QStringList quedan = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                                   | QDir::NoDotAndDotDot);
             if (!inyeccion.disparada) {
                 // A new file is never given permissions: that step does not run for it.
-                QVERIFY(llamada > 1 || (paso == QLatin1String("cambiaModo") && !existe));
+                QVERIFY(llamada > 1
+                        || ((paso == QLatin1String("cambiaModo") || paso == QLatin1String("cambiaDueno")) && !existe));
                 QCOMPARE(mensaje, QString());
                 QCOMPARE(leeBytes(ruta), nuevo);
                 QCOMPARE(modoDe(ruta), existe ? 0640 : 0644);
                 QCOMPARE(quedan, QStringList{QStringLiteral("estudio.w07")});
                 break;
             }
-            QCOMPARE(mensaje, ErrorDeArchivo(codigo).mensaje());
-            if (despuesDeRenombrar) { // the new file stands, but the save is not reported done
+            QCOMPARE(mensaje, despuesDeRenombrar ? QStringLiteral("Se guardó %1, pero el disco no confirmó que "
+                                                                  "quedara escrito (%2).")
+                                                       .arg(exportacion ? "el archivo" : "el estudio",
+                                                            ErrorDeArchivo(codigo).mensaje())
+                                                 : ErrorDeArchivo(codigo).mensaje());
+            if (despuesDeRenombrar) { // the new file stands, the disk's silence reported
                 QCOMPARE(leeBytes(ruta), nuevo);
                 QCOMPARE(quedan, QStringList{QStringLiteral("estudio.w07")});
             } else if (existe) {
@@ -739,7 +799,7 @@ void TstArchivo::faseDelRegistro()
     {
         const bool inyecta = !paso.isEmpty() && paso != QLatin1String("gancho");
         const SustituyeLlamadas sustitucion(inyecta ? pasosConFallo.at(paso)() : reales);
-        mensaje = mensajeDe([&] { GuardaBytes(nuevo, ruta, gancho); });
+        mensaje = mensajeDe([&] { GuardaBytes(nuevo, ruta, ObjetoGuardado::Estudio, gancho); });
     }
     QCOMPARE(vecesGancho, corre ? 1 : 0);
     QCOMPARE(alCorrer.size(), corre ? 2 : 0);
@@ -1133,6 +1193,95 @@ void TstArchivo::cp1252()
     QCOMPARE(leidos.at(0xA0), QChar(0x00A0));
     QCOMPARE(DesdeCp1252(QByteArray()), QString());
     QCOMPARE(HaciaCp1252(QString()), QByteArray());
+}
+
+// Two processes saving one target over and over: every save goes through, and the
+// target is always one whole file of either.
+void TstArchivo::guardadosALaVez()
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    const QByteArray uno = EscribeW07(estudioLleno(2, 3)), otro = EscribeW07(estudioLleno(3, 2));
+    escribeBytes(ruta, uno);
+    constexpr int Veces = 300;
+    std::vector<pid_t> hijos;
+    for (const QByteArray *bytes : {&uno, &otro}) {
+        const pid_t pid = ::fork();
+        QVERIFY(pid >= 0);
+        if (pid == 0) {
+            int fallos = 0;
+            for (int i = 0; i < Veces; ++i) {
+                const QString mensaje = mensajeDe([&] { GuardaBytes(*bytes, ruta); });
+                if (!mensaje.isEmpty() && fallos++ == 0)
+                    std::fprintf(stderr, "save %d: %s\n", i, qPrintable(mensaje));
+            }
+            ::_exit(fallos == 0 ? 0 : 1);
+        }
+        hijos.push_back(pid);
+    }
+    std::map<pid_t, int> estados; // of the children that ended
+    int leidas = 0;
+    while (estados.size() < hijos.size()) {
+        const QByteArray ahora = leeBytes(ruta);
+        ++leidas;
+        QVERIFY(ahora == uno || ahora == otro);
+        for (const pid_t pid : hijos) {
+            int estado = 0;
+            if (!estados.count(pid) && ::waitpid(pid, &estado, WNOHANG) == pid)
+                estados[pid] = estado;
+        }
+    }
+    for (const auto &[pid, estado] : estados)
+        QVERIFY(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    QVERIFY(leidas > 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("estudio.w07")});
+}
+
+// A study another account owns keeps its owner and group when root saves it.
+void TstArchivo::duenoConservado()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file to another account");
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
+    escribeBytes(ruta, "anterior");
+    const QByteArray r = QFile::encodeName(ruta);
+    QVERIFY(::chown(r.constData(), 4321, 8765) == 0);
+    QCOMPARE(GuardaW07(estudioLleno(2, 2), ruta), QString());
+    struct stat info;
+    QVERIFY(::stat(r.constData(), &info) == 0);
+    QCOMPARE(info.st_uid, uid_t(4321));
+    QCOMPARE(info.st_gid, gid_t(8765));
+}
+
+void TstArchivo::nombresEnBytes_data()
+{
+    QTest::addColumn<QByteArray>("nombre");
+    QTest::newRow("UTF-8") << QByteArray("a\xC3\xB1o.w07");
+    QTest::newRow("Latin-1") << QByteArray("a\xF1o.w07");
+    QTest::newRow("secuencia cortada") << QByteArray("\xE2\x82.w07");
+    QTest::newRow("sobrelarga") << QByteArray("\xC0\xAF.w07");
+    QTest::newRow("el rango de los escapes") << QByteArray("\xEE\xBF\xB1.w07");
+}
+
+// Any bytes make a text that gives them back, and that text opens and saves the
+// file of exactly those bytes.
+void TstArchivo::nombresEnBytes()
+{
+    QFETCH(QByteArray, nombre);
+    const QString texto = RutaDesdeBytes(nombre);
+    QCOMPARE(RutaEnBytes(texto), nombre);
+    QCOMPARE(RutaDesdeBytes(nombre).isValidUtf16(), true);
+    QTemporaryDir dir;
+    const QByteArray carpeta = QFile::encodeName(dir.path());
+    const QString ruta = RutaDesdeBytes(carpeta) + QLatin1Char('/') + texto;
+    const TEstudio e = estudioLleno(2, 2);
+    QCOMPARE(GuardaW07(e, ruta), QString());
+    struct stat info;
+    QVERIFY(::stat((carpeta + '/' + nombre).constData(), &info) == 0);
+    QCOMPARE(qint64(info.st_size), qint64(EscribeW07(e).size()));
+    comparaEstudios(AbreW07(ruta), e);
+    QVERIFY(ExisteRuta(ruta));
 }
 
 QTEST_GUILESS_MAIN(TstArchivo)

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 const QString Programa = QStringLiteral(PROGRAMA);
@@ -69,8 +70,13 @@ private slots:
                                  << "ESTABILIDAD ANALÍTICA PARA MUESTRAS DEPENDIENTES " << "";
         QTest::newRow("informe, archivo que no existe")
             << QStringList{"--informe", fixture("no-existe.w07")} << 1 << "" << "File not found.";
-        QTest::newRow("informe, cuenta que no es entera")
-            << QStringList{"--informe", fixture("archivo-solo-lf.w07")} << 1 << "" << "'' is not a valid integer value.";
+        QTest::newRow("informe, solo LF")
+            << QStringList{"--informe", fixture("archivo-solo-lf.w07")} << 0
+            << "ESTABILIDAD ANALÍTICA PARA MUESTRAS DEPENDIENTES " << "";
+        QTest::newRow("informe, fines de linea mezclados")
+            << QStringList{"--informe", fixture("archivo-fines-mezclados.w07")} << 1 << ""
+            << "No se puede abrir el estudio: el archivo mezcla distintos fines de línea (la línea 2 termina distinto "
+               "que la primera).";
         QTest::newRow("informe, estudio incompleto")
             << QStringList{"--informe", sinCelda} << 1 << "" << "Falta capturar la 1 ª muestra de la condición Inicial.";
         QTest::newRow("informe sin archivo") << QStringList{"--informe"} << 2 << "" << "Indique un archivo de estudio (.w07).";
@@ -135,7 +141,11 @@ private slots:
         const Resultado r = ejecuta(argumentos);
         QCOMPARE(r.estado, estado);
         QCOMPARE(r.salida.value(0), salida);
-        QCOMPARE(r.errores.value(0), errores);
+        // A study that may be cut short is read with its warning line before anything else.
+        const bool corto = argumentos.contains(fixture("archivo-corto.w07"));
+        if (corto)
+            QVERIFY(r.errores.value(0).startsWith(QStringLiteral("Aviso: el archivo «")));
+        QCOMPARE(r.errores.value(corto ? 1 : 0), errores);
         if (!pdf.isEmpty()) {
             QFile f(pdf);
             const QByteArray firma = pdf.endsWith(QLatin1String(".svg")) ? "<?xml" : "%PDF-";
@@ -146,6 +156,99 @@ private slots:
     // A study file travels between computers with either decimal separator: its report is
     // the same under a full-stop and a comma locale but for the separator of the computed
     // numbers. A text that could be a thousands grouping stays refused.
+    // A page's target that is not a regular file ends at once with status 1 (a FIFO
+    // never waits for a reader); "-" is standard output.
+    void destinosDePaginas_data()
+    {
+        QTest::addColumn<QString>("opcion");
+        QTest::addColumn<QString>("destino"); // "@name": a FIFO made in the test's folder
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("errores");
+        const QString noEs = QStringLiteral("No se puede guardar el archivo: el nombre elegido es %1, no un archivo.");
+        for (const char *opcion : {"--pdf-resultados", "--svg-grafica"}) {
+            QTest::addRow("%s /dev/full", opcion) << opcion << "/dev/full" << 1 << noEs.arg("un dispositivo");
+            QTest::addRow("%s tuberia", opcion) << opcion << "@tuberia" << 1 << noEs.arg("una tubería con nombre");
+            QTest::addRow("%s carpeta", opcion) << opcion << "/tmp" << 1 << noEs.arg("una carpeta");
+            QTest::addRow("%s salida estandar", opcion) << opcion << "-" << 0 << "";
+        }
+    }
+    void destinosDePaginas()
+    {
+        QFETCH(QString, opcion);
+        QFETCH(QString, destino);
+        QFETCH(int, estado);
+        QFETCH(QString, errores);
+        if (destino.startsWith(QLatin1Char('@'))) {
+            destino = dir.filePath(destino.mid(1));
+            QFile::remove(destino);
+            QVERIFY(::mkfifo(QFile::encodeName(destino).constData(), 0600) == 0);
+        }
+        const Resultado r = ejecuta({opcion, destino, Trabajado});
+        QCOMPARE(r.estado, estado);
+        QCOMPARE(r.errores.join(QLatin1Char('\n')), errores.isEmpty() ? QString() : errores + QLatin1Char('\n'));
+        if (destino == QLatin1String("-"))
+            QVERIFY(r.bytes.startsWith(opcion.startsWith(QLatin1String("--pdf")) ? "%PDF-" : "<?xml"));
+        else
+            QCOMPARE(r.bytes, QByteArray());
+    }
+
+    // A name of any length or content is quoted cut short on one line: on the error
+    // stream and in the JSON error field.
+    void mensajesAcotados()
+    {
+        // The worked example with a 1 MB time-zero heading holding control characters,
+        // and its first sample missing.
+        QFile origen(Trabajado);
+        QVERIFY(origen.open(QIODevice::ReadOnly));
+        QByteArray bytes = origen.readAll();
+        const TEstudio trabajado = LeeW07(bytes);
+        const QByteArray inicial = "\r\n" + trabajado.stgdatos.celda(1, 0).toLatin1() + "\r\n";
+        const QByteArray primera = "\r\n" + trabajado.stgdatos.celda(1, 1).toLatin1() + "\r\n";
+        QVERIFY(bytes.contains(inicial) && bytes.contains(primera));
+        bytes.replace(bytes.indexOf(inicial), inicial.size(), "\r\n" + QByteArray(1000000, 'x') + "\t\x01\r\n");
+        bytes.replace(bytes.indexOf(primera), primera.size(), "\r\n\r\n");
+        const QString celda = dir.filePath(QStringLiteral("sin-celda.w07"));
+        QFile g(celda);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write(bytes);
+        g.close();
+        for (const char *modo : {"--informe", "--csv"}) {
+            const Resultado fallo = ejecuta({modo, celda});
+            QCOMPARE(fallo.estado, 1);
+            QCOMPARE(fallo.errores.size(), 2); // one line and its end
+            QVERIFY2(fallo.errores[0].startsWith(QStringLiteral("Falta capturar la 1 ª muestra de la condición xxx")),
+                     qPrintable(fallo.errores[0].left(100)));
+            QVERIFY(fallo.errores[0].toUtf8().size() < 400);
+        }
+        const Resultado json = ejecuta({"--json", celda, Trabajado});
+        QCOMPARE(json.estado, 1);
+        const QString error = QJsonDocument::fromJson(json.bytes).array().at(0).toObject().value("error").toString();
+        QVERIFY2(error.startsWith(QStringLiteral("Falta capturar")), qPrintable(error.left(100)));
+        QVERIFY(error.toUtf8().size() < 400 && !error.contains(QLatin1Char('\n')));
+    }
+
+    // A name that is not UTF-8 is the file of those very bytes.
+    void nombreLatin1()
+    {
+        const QByteArray carpeta = QFile::encodeName(dir.path());
+        const QByteArray nombre = carpeta + "/a\xF1o.w07";
+        QFile origen(Trabajado);
+        QVERIFY(origen.open(QIODevice::ReadOnly));
+        const QByteArray bytes = origen.readAll();
+        FILE *f = std::fopen(nombre.constData(), "wb");
+        QVERIFY(f);
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f);
+        std::fclose(f);
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"), {"-c", "exec \"$0\" --svg-grafica \"$1/$(printf 'gr\\341fica.svg')\" \"$1/$(printf 'a\\361o.w07')\"", Programa,
+                                            dir.path()});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+        QCOMPARE(p.exitCode(), 0);
+        struct stat info;
+        QVERIFY(::stat((carpeta + "/gr\xE1" "fica.svg").constData(), &info) == 0 && info.st_size > 0);
+    }
+
     void separadorDelArchivo_data()
     {
         QTest::addColumn<QString>("separador");
@@ -221,7 +324,11 @@ private slots:
         QCOMPARE(a[2].toObject()[QStringLiteral("error")].toString(),
                  QStringLiteral("Falta capturar la 1 ª muestra de la condición Inicial."));
         QCOMPARE(a[3], a[0]);
-        QVERIFY(r.errores.join(QString()).isEmpty());
+        // Only the warning of the file without its last line end.
+        QCOMPARE(r.errores, (QStringList{QStringLiteral("Aviso: el archivo «%1» termina sin fin de línea; puede estar "
+                                                        "cortado.")
+                                             .arg(fixture("archivo-corto.w07")),
+                                         QString()}));
     }
 
     // The user's locale decides the separators.

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include "Prueba.h"
@@ -292,8 +293,59 @@ private slots:
 
         const QString imposible = dir_.filePath(QStringLiteral("no/existe/x.svg"));
         QCOMPARE(MensajeDeError([&] { ImprimeSvg(imposible, QSize(900, 400), datos.titulo, dibuja); }),
-                 QStringLiteral("Cannot create file \"%1\"").arg(imposible));
+                 QStringLiteral("File not found"));
         QVERIFY(!QFile::exists(imposible));
+    }
+
+    // Names as a hostile file may carry them: the SVG stays well-formed XML, its texts
+    // read back as given (what XML cannot hold replaced), and no element is added.
+    void svgConNombresHostiles_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("condicion");
+        QTest::newRow("script en el título") << "</title><script>alert(1)</script><title>" << "CondTiemp1";
+        QTest::newRow("ampersand y comillas") << "A & B \"<x>\" 'y'" << "<![CDATA[ ]]> &amp;";
+        QTest::newRow("caracteres de control") << QStringLiteral("m\x01\x1b[0m") << QStringLiteral("c\x0b\x0c\x1f") ;
+        QTest::newRow("no caracteres") << QStringLiteral("m\uFFFE\uFFFF") << QString(QChar(0xD800)) + "x";
+    }
+    void svgConNombresHostiles()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(QString, condicion);
+        // The SVG's elements, each name once, and its title, read back by an XML parser.
+        const auto lee = [](const TEstudio &e, QString &titulo) {
+            const TDatosGrafica datos = DatosGrafica(CalculaEstudio(e));
+            QXmlStreamReader xml(SvgDeDibujo(QSize(900, 400), datos.titulo, [&](Lienzo &l) {
+                DibujaGrafica(l, datos, TAreaGrafica{10, 10, 880, 380}, 10);
+            }));
+            QStringList elementos;
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                elementos << xml.name().toString();
+                if (xml.name() == QLatin1String("title"))
+                    titulo = xml.readElementText();
+            }
+            if (xml.hasError())
+                elementos = QStringList{xml.errorString()};
+            elementos.removeDuplicates();
+            elementos.sort();
+            return elementos;
+        };
+        TEstudio e = EjemploResuelto();
+        QString titulo;
+        const QStringList comunes = lee(e, titulo);
+        e.emetodo = metodo;
+        e.stgdatos.fijaCelda(TRejilla::ColumnaCondicion(1), TRejilla::FilaEncabezados, condicion);
+        QCOMPARE(lee(e, titulo), comunes);
+        const auto admitido = [](QString t) {
+            for (QChar &c : t)
+                if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() >= 0xFFFE
+                    || c.isSurrogate())
+                    c = QChar::ReplacementCharacter;
+            return t;
+        };
+        QVERIFY2(titulo.startsWith(admitido(metodo)), qPrintable(titulo));
     }
 
     // A bad count stops before the job: no file is written and one already there
@@ -320,7 +372,7 @@ private slots:
 
         const QString imposible = dir_.filePath(QStringLiteral("no/existe/x.pdf"));
         QCOMPARE(MensajeDeError([&] { ImprimePdf(imposible, [](Lienzo &l) { ImprimeInfoGeneral(l, EjemploResuelto()); }); }),
-                 QStringLiteral("Cannot create file \"%1\"").arg(imposible));
+                 QStringLiteral("File not found"));
 
         // An error after the job has started leaves no half-written file.
         const QString cortada = dir_.filePath(QStringLiteral("cortada.pdf"));

@@ -167,11 +167,11 @@ private slots:
         QJsonArray arreglo;
         for (int i = 0; i < estudios; ++i) {
             if (i == 1) {
-                lista << TEstudioExportado{QStringLiteral("malo.w07"), std::nullopt, QStringLiteral("File not found.")};
+                lista << TEstudioExportado{QStringLiteral("malo.w07"), std::nullopt, QStringLiteral("File not found."), {}};
                 arreglo.append(ErrorJson(QStringLiteral("malo.w07"), QStringLiteral("File not found.")));
             } else {
                 const TEstudioCalculado c = CalculaEstudio(EjemploResuelto());
-                lista << TEstudioExportado{QStringLiteral("e%1.w07").arg(i), c, {}};
+                lista << TEstudioExportado{QStringLiteral("e%1.w07").arg(i), c, {}, {}};
                 arreglo.append(ResultadosJson(QStringLiteral("e%1.w07").arg(i), c));
             }
         }
@@ -236,6 +236,14 @@ private slots:
         QTest::newRow("punto y coma con coma decimal") << "," << "40 °C; 75 % HR" << "\"40 °C; 75 % HR\"";
         QTest::newRow("comillas") << "." << "lote \"A\"" << "\"lote \"\"A\"\"\"";
         QTest::newRow("salto de línea") << "," << "3\nmeses" << "\"3\nmeses\"";
+        // A text a spreadsheet would take for a formula stays text.
+        QTest::newRow("igual") << "." << "=HYPERLINK(\"http://x\")" << "\"'=HYPERLINK(\"\"http://x\"\")\"";
+        QTest::newRow("mas") << "." << "+40 °C" << "'+40 °C";
+        QTest::newRow("menos") << "," << "-20 °C" << "'-20 °C";
+        QTest::newRow("arroba") << "." << "@SUM(A1)" << "'@SUM(A1)";
+        QTest::newRow("tabulador") << "." << "\t25 °C" << "'\t25 °C";
+        QTest::newRow("retorno") << "," << "\r25 °C" << "\"'\r25 °C\"";
+        QTest::newRow("signo dentro") << "." << "25 °C = 3 meses" << "25 °C = 3 meses";
     }
     void comillas()
     {

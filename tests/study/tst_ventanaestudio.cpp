@@ -53,7 +53,11 @@ class TstVentanaEstudio : public QObject {
     // Types a value into a data cell through the grid's editor.
     void teclea(Estudio f, int columna, int fila, const QString &texto)
     {
+        f.stgdatos->setFocus();
         f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(fila, columna));
+        // A cell already current (or a name) opens as the analyst would open it: F2.
+        if (!f.stgdatos->editorAbierto())
+            QTest::keyClick(f.stgdatos, Qt::Key_F2);
         QWidget *editor = f.stgdatos->editorAbierto();
         QVERIFY(editor);
         static_cast<QLineEdit *>(editor)->selectAll();

@@ -149,7 +149,8 @@ inline const QString FaltaCondiciones = QStringLiteral("Falta capturar el númer
 inline const QString CondicionesFueraDeRango = QStringView(ConLimites::CondicionesFueraDeRango).toString();
 inline const QString FaltaReplicaciones = QStringLiteral("Falta capturar el número de valoraciones replicaciones.");
 inline const QString ReplicacionesFueraDeRango = QStringView(ConLimites::ReplicacionesFueraDeRango).toString();
-// "Falta capturar la <r> ª muestra de la condición <heading>."
+// "Falta capturar la <r> ª muestra de la condición <heading>.", the heading already cut
+// and escaped (CitaEnMensaje): a message stays one line of sensible length.
 inline QString FaltaMuestra(int fila, const QString &condicion)
 {
     return QStringLiteral("Falta capturar la ") + QString::number(fila) + QStringLiteral(" ª muestra de la condición ")
@@ -217,19 +218,34 @@ inline const QString LugarFecha = QStringLiteral("la fecha");
 inline const QString LugarCondiciones = QStringLiteral("el número de condiciones de almacenaje-tiempo");
 inline const QString LugarReplicaciones = QStringLiteral("el número de valoraciones replicaciones");
 inline const QString LugarCelda = QStringLiteral("la celda de la columna %1, fila %2 de la rejilla");
-// %1: "abrir" or "guardar"; %2: one of the kinds below.
-inline const QString NoEsArchivo = QStringLiteral("No se puede %1 el estudio: el nombre elegido es %2, no un archivo.");
+// %1: "abrir" or "guardar"; %2: what is opened or saved, ObjetoEstudio or ObjetoArchivo
+// (an export, a page as PDF or SVG); %3: one of the kinds below.
+inline const QString NoEsArchivo = QStringLiteral("No se puede %1 %2: el nombre elegido es %3, no un archivo.");
 inline const QString AccionAbrir = QStringLiteral("abrir");
 inline const QString AccionGuardar = QStringLiteral("guardar");
+inline const QString ObjetoEstudio = QStringLiteral("el estudio");
+inline const QString ObjetoArchivo = QStringLiteral("el archivo");
 inline const QString ClaseCarpeta = QStringLiteral("una carpeta");
 inline const QString ClaseTuberia = QStringLiteral("una tubería con nombre");
 inline const QString ClaseDispositivo = QStringLiteral("un dispositivo");
 inline const QString ClaseSocket = QStringLiteral("un socket");
 inline const QString ClaseOtra = QStringLiteral("otro tipo de objeto del sistema");
 inline const QString CicloDeEnlaces = QStringLiteral(
-    "No se puede %1 el estudio: los enlaces simbólicos de la ruta forman un ciclo.");
+    "No se puede %1 %2: los enlaces simbólicos de la ruta forman un ciclo.");
 inline const QString EnlaceRoto = QStringLiteral(
-    "No se puede guardar el estudio: el enlace simbólico no lleva a ningún archivo.");
+    "No se puede guardar %1: el enlace simbólico no lleva a ningún archivo.");
+// A save whose new file is in place, but whose folder the disk did not sync: %1 as in
+// NoEsArchivo, %2 the system's message.
+inline const QString GuardadoSinConfirmar = QStringLiteral(
+    "Se guardó %1, pero el disco no confirmó que quedara escrito (%2).");
+// Reading a study: a file whose line ends are not all of one kind (CR LF, CR or LF),
+// %1 the first line whose end differs; a file whose last value read has no line end
+// (%1 the file, quoted by CitaEnMensaje), read anyway.
+inline const QString FinesDeLineaMezclados = QStringLiteral(
+    "No se puede abrir el estudio: el archivo mezcla distintos fines de línea (la línea %1 termina distinto que la "
+    "primera).");
+inline const QString ArchivoSinFinDeLinea = QStringLiteral(
+    "Aviso: el archivo «%1» termina sin fin de línea; puede estar cortado.");
 // %1: the size in digits, or "más de N" (TamanoDesconocido) when only a bound is known.
 inline const QString ArchivoDemasiadoGrande = QStringLiteral(
     "No se puede abrir el estudio: el archivo ocupa %1 bytes y un estudio no puede pasar de %2 bytes.");

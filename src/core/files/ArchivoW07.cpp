@@ -23,34 +23,75 @@ void compruebaCuentas(int condiciones, int replicaciones)
                 .arg(replicaciones).arg(MinReplicacionesArchivo).arg(MaxReplicacionesArchivo));
 }
 
-// The values of the file one after another, by the reading rules of the format.
+// The values of the file one after another, by the reading rules of the format: the
+// data end at the first Ctrl-Z or at the end of the bytes, and every value asked for
+// past that is empty. Every line ends the way the file's first line ends (CR LF, CR or
+// LF); a line read that ends another way refuses the file, since its values would
+// land in other cells. A CR at the very end of CR LF data ends its line.
 class LectorValores {
 public:
-    explicit LectorValores(const QByteArray &datos) : datos_(datos) {}
+    explicit LectorValores(const QByteArray &datos) : datos_(datos), fin_(finDeDatos(datos))
+    {
+        const qsizetype i = finDeValor(0);
+        if (i < fin_)
+            clase_ = claseEn(i);
+    }
 
     QString siguiente()
     {
-        if (fin_)
+        if (pos_ >= fin_)
             return {};
-        const qsizetype n = datos_.size();
-        qsizetype i = pos_;
-        while (i < n && datos_[i] != Cr && datos_[i] != CtrlZ)
-            ++i;
+        const qsizetype i = finDeValor(pos_);
         const QByteArray valor = datos_.sliced(pos_, i - pos_);
-        if (i == n || datos_[i] == CtrlZ) {
-            fin_ = true;
+        ++linea_;
+        if (i == fin_) {
+            cortado_ = true; // a last value with no line end: the file may end inside it
+            pos_ = fin_;
         } else {
-            pos_ = i + 1;
-            if (pos_ < n && datos_[pos_] == Lf)
-                ++pos_;
+            const Clase c = claseEn(i);
+            if (c != clase_) {
+                if (clase_ != Clase::CrLf || c != Clase::Cr || i + 1 != fin_)
+                    throw ErrorAplicacion(Mensajes::FinesDeLineaMezclados.arg(linea_));
+                cortado_ = true; // its LF is missing
+            }
+            pos_ = i + (c == Clase::CrLf ? 2 : 1);
         }
         return DesdeCp1252(valor);
     }
 
+    // Whether a value read ended at the end of the data instead of at a line end.
+    bool cortado() const { return cortado_; }
+
 private:
+    enum class Clase { CrLf, Cr, Lf };
+
+    static qsizetype finDeDatos(const QByteArray &datos)
+    {
+        const qsizetype z = datos.indexOf(CtrlZ);
+        return z < 0 ? datos.size() : z;
+    }
+
+    qsizetype finDeValor(qsizetype desde) const
+    {
+        qsizetype i = desde;
+        while (i < fin_ && datos_[i] != Cr && datos_[i] != Lf)
+            ++i;
+        return i;
+    }
+
+    Clase claseEn(qsizetype i) const
+    {
+        if (datos_[i] == Lf)
+            return Clase::Lf;
+        return i + 1 < fin_ && datos_[i + 1] == Lf ? Clase::CrLf : Clase::Cr;
+    }
+
     const QByteArray &datos_;
+    const qsizetype fin_;
+    Clase clase_ = Clase::CrLf;
     qsizetype pos_ = 0;
-    bool fin_ = false;
+    int linea_ = 0;
+    bool cortado_ = false;
 };
 
 // Collects the values in file order, each with the place it comes from for messages.
@@ -59,7 +100,7 @@ public:
     void agrega(const QString &valor, const QString &lugar)
     {
         for (QChar c : valor)
-            if (c == QLatin1Char(Cr) || c == QChar(CtrlZ) || !CabeEnCp1252(c))
+            if (c == QLatin1Char(Cr) || c == QLatin1Char(Lf) || c == QChar(CtrlZ) || !CabeEnCp1252(c))
                 throw ErrorAplicacion(
                     Mensajes::CaracterNoAdmitido
                         .arg(lugar));
@@ -105,7 +146,7 @@ QByteArray EscribeW07(const TEstudio &estudio)
     return w.bytes();
 }
 
-TEstudio LeeW07(const QByteArray &bytes)
+TEstudio LeeW07(const QByteArray &bytes, bool *cortado)
 {
     LectorValores l(bytes);
     TEstudio e;
@@ -130,6 +171,8 @@ TEstudio LeeW07(const QByteArray &bytes)
         for (int f = 1; f <= r; ++f)
             rejilla.fijaCelda(c, f, l.siguiente());
     e.stgdatos = rejilla;
+    if (cortado)
+        *cortado = l.cortado();
     return e;
 }
 
@@ -144,14 +187,17 @@ QByteArray BytesAGuardar(const TEstudio &estudio)
     return bytes;
 }
 
-void GuardaW07(const TEstudio &estudio, const QString &ruta)
+QString GuardaW07(const TEstudio &estudio, const QString &ruta)
 {
-    GuardaBytes(BytesAGuardar(estudio), ruta); // refusals come before the disk is touched
+    return GuardaBytes(BytesAGuardar(estudio), ruta); // refusals come before the disk is touched
 }
 
-TEstudio AbreW07(const QString &ruta)
+TEstudio AbreW07(const QString &ruta, QString *aviso)
 {
-    TEstudio e = LeeW07(LeeBytes(ruta));
+    bool cortado = false;
+    TEstudio e = LeeW07(LeeBytes(ruta), &cortado);
     e.archivo = ruta;
+    if (aviso)
+        *aviso = cortado ? Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(ruta)) : QString();
     return e;
 }

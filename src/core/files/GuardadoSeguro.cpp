@@ -1,6 +1,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/comun/Textos.h"
 #include "core/files/LlamadasArchivo.h"
+#include "core/files/RutasArchivo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,18 +25,30 @@ int codigoSistema()
     throw ErrorDeArchivo(codigoSistema());
 }
 
-// One step of the table with errno cleared, so that a failure reports its own code.
+// One step of the table with errno cleared, so that a failure reports its own code; a
+// call the system interrupted is made again. Not for close, which frees the
+// descriptor even when interrupted.
 template <typename F, typename... A>
 auto llama(F funcion, A... argumentos)
 {
-    errno = 0;
-    return funcion(argumentos...);
+    for (;;) {
+        errno = 0;
+        const auto resultado = funcion(argumentos...);
+        if (resultado < 0 && errno == EINTR)
+            continue;
+        return resultado;
+    }
 }
 
 void compruebaNombre(const QString &ruta)
 {
     if (ruta.isEmpty() || ruta.contains(QChar(0)) || QFileInfo(ruta).fileName().isEmpty())
         throw ErrorDeArchivo(EINVAL);
+}
+
+const QString &nombreDe(ObjetoGuardado objeto)
+{
+    return objeto == ObjetoGuardado::Estudio ? Mensajes::ObjetoEstudio : Mensajes::ObjetoArchivo;
 }
 
 QString claseDe(mode_t modo)
@@ -52,17 +65,14 @@ QString claseDe(mode_t modo)
 }
 
 // accion: Mensajes::AccionAbrir or Mensajes::AccionGuardar.
-ErrorAplicacion noEsArchivo(const QString &accion, mode_t modo)
+ErrorAplicacion noEsArchivo(const QString &accion, ObjetoGuardado objeto, mode_t modo)
 {
-    return ErrorAplicacion(Mensajes::NoEsArchivo
-                               .arg(accion, claseDe(modo)));
+    return ErrorAplicacion(Mensajes::NoEsArchivo.arg(accion, nombreDe(objeto), claseDe(modo)));
 }
 
-ErrorAplicacion cicloDeEnlaces(const QString &accion)
+ErrorAplicacion cicloDeEnlaces(const QString &accion, ObjetoGuardado objeto)
 {
-    return ErrorAplicacion(
-        Mensajes::CicloDeEnlaces
-            .arg(accion));
+    return ErrorAplicacion(Mensajes::CicloDeEnlaces.arg(accion, nombreDe(objeto)));
 }
 
 // tamano: the digits, or "más de N" when only a lower bound is known.
@@ -90,52 +100,51 @@ struct Descriptor {
 // its links, in that file's own folder.
 struct Destino {
     QByteArray carpeta;
-    QByteArray nombre;          // within carpeta
-    std::optional<mode_t> modo; // its permissions now; none for a new file
+    QByteArray nombre;               // within carpeta
+    std::optional<struct stat> info; // the old file's status; none for a new file
 };
 
-Destino partesDe(const QByteArray &ruta, std::optional<mode_t> modo)
+Destino partesDe(const QByteArray &ruta, const std::optional<struct stat> &info)
 {
     const qsizetype barra = ruta.lastIndexOf('/');
     if (barra < 0)
-        return {QByteArrayLiteral("."), ruta, modo};
-    return {barra == 0 ? QByteArrayLiteral("/") : ruta.left(barra), ruta.mid(barra + 1), modo};
+        return {QByteArrayLiteral("."), ruta, info};
+    return {barra == 0 ? QByteArrayLiteral("/") : ruta.left(barra), ruta.mid(barra + 1), info};
 }
 
-Destino resuelveDestino(const QByteArray &ruta)
+Destino resuelveDestino(const QByteArray &ruta, ObjetoGuardado objeto)
 {
     const LlamadasArchivo &l = llamadasArchivo;
     struct stat info;
     if (llama(l.estado, ruta.constData(), &info) != 0) {
         const int codigo = codigoSistema();
         if (codigo == ELOOP)
-            throw cicloDeEnlaces(Mensajes::AccionGuardar);
+            throw cicloDeEnlaces(Mensajes::AccionGuardar, objeto);
         if (codigo != ENOENT)
             throw ErrorDeArchivo(codigo);
         // Nothing there: a new file, unless the name is a link that leads nowhere.
         struct stat enlace;
         if (llama(l.estadoEnlace, ruta.constData(), &enlace) == 0) {
             if (S_ISLNK(enlace.st_mode))
-                throw ErrorAplicacion(Mensajes::EnlaceRoto);
+                throw ErrorAplicacion(Mensajes::EnlaceRoto.arg(nombreDe(objeto)));
         } else if (errno != ENOENT && errno != ENOTDIR) {
             fallaSistema(); // a missing folder is reported when the folder is checked
         }
         return partesDe(ruta, std::nullopt);
     }
     if (!S_ISREG(info.st_mode))
-        throw noEsArchivo(Mensajes::AccionGuardar, info.st_mode);
-    const mode_t modo = info.st_mode & 07777;
+        throw noEsArchivo(Mensajes::AccionGuardar, objeto, info.st_mode);
     struct stat enlace;
     if (llama(l.estadoEnlace, ruta.constData(), &enlace) != 0)
         fallaSistema();
     if (!S_ISLNK(enlace.st_mode))
-        return partesDe(ruta, modo);
+        return partesDe(ruta, info);
     char *real = ::realpath(ruta.constData(), nullptr);
     if (!real)
         fallaSistema();
     const QByteArray final(real);
     std::free(real);
-    return partesDe(final, modo);
+    return partesDe(final, info);
 }
 
 // The write bits as well as access(): without them a file or folder is read-only
@@ -191,8 +200,16 @@ QByteArray nombreTemporal(const QByteArray &prefijo)
     return nombre;
 }
 
-// Regular files of the target's temporary pattern: left by a save that never ended
-// (killed, power cut). One that cannot go does not stop the save.
+bool mismoArchivo(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Regular files of the target's temporary pattern that no running save holds: left by
+// a save that never ended (killed, power cut). A live save holds an exclusive lock on
+// its temporary file from just after creating it until it is renamed or removed, so a
+// file that cannot be locked now is someone's work in progress and stays. One that
+// cannot go does not stop the save.
 void quitaRestos(int carpeta, const QByteArray &prefijo)
 {
     const int fd = ::openat(carpeta, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -209,17 +226,23 @@ void quitaRestos(int carpeta, const QByteArray &prefijo)
             restos.append(QByteArray(e->d_name));
     ::closedir(dir);
     for (const QByteArray &nombre : restos) {
-        struct stat info;
-        if (::fstatat(carpeta, nombre.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+        const Descriptor resto(::openat(carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat abierto, ahora;
+        if (resto.fd < 0 || ::fstat(resto.fd, &abierto) != 0 || !S_ISREG(abierto.st_mode)
+            || ::flock(resto.fd, LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the file locked: not renamed into place meanwhile by the save that held it.
+        if (::fstatat(carpeta, nombre.constData(), &ahora, AT_SYMLINK_NOFOLLOW) == 0 && mismoArchivo(abierto, ahora))
             ::unlinkat(carpeta, nombre.constData(), 0);
     }
 }
 
 // The folder and temporary file of one save: what is still open or named when the
-// save stops is closed and removed.
+// save stops is closed and removed, the name before the lock is let go.
 struct Temporal {
     int carpeta = -1;
     int fd = -1;
+    int cerrojo = -1; // a second opening of the file, whose lock outlives closing fd
     QByteArray nombre;
     Temporal() = default;
     ~Temporal()
@@ -228,12 +251,81 @@ struct Temporal {
             ::close(fd);
         if (!nombre.isEmpty())
             ::unlinkat(carpeta, nombre.constData(), 0);
+        suelta();
         if (carpeta >= 0)
             ::close(carpeta);
+    }
+    void suelta()
+    {
+        if (cerrojo >= 0)
+            ::close(cerrojo);
+        cerrojo = -1;
     }
     Temporal(const Temporal &) = delete;
     Temporal &operator=(const Temporal &) = delete;
 };
+
+// Errors of a lock that the file system or the file's permissions do not allow: the
+// save goes on without it (and no clean-up can take such a file either).
+bool sinCerrojoPosible(int codigo)
+{
+    return codigo == EACCES || codigo == EPERM || codigo == ENOLCK || codigo == EOPNOTSUPP || codigo == EINVAL;
+}
+
+// Creates the temporary file and takes its lock. False when the name is taken, or when
+// a clean-up got to the new file first (it holds the lock, or has removed the file):
+// that name is left to it.
+bool creaTemporal(Temporal &t, const QByteArray &nombre, mode_t modo)
+{
+    const LlamadasArchivo &l = llamadasArchivo;
+    t.fd = llama(l.creaEn, t.carpeta, nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modo);
+    if (t.fd < 0) {
+        if (errno != EEXIST)
+            fallaSistema();
+        return false;
+    }
+    t.nombre = nombre;
+    t.cerrojo = llama(l.creaEn, t.carpeta, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC, mode_t(0));
+    if (t.cerrojo < 0) {
+        const int codigo = codigoSistema();
+        if (sinCerrojoPosible(codigo))
+            return true;
+        if (codigo != ENOENT) // ENOENT: a clean-up took the unlocked file away
+            fallaSistema();
+    } else if (llama(l.bloquea, t.cerrojo, LOCK_EX | LOCK_NB) != 0) {
+        const int codigo = codigoSistema();
+        if (sinCerrojoPosible(codigo)) {
+            t.suelta();
+            return true;
+        }
+        if (codigo != EWOULDBLOCK)
+            fallaSistema();
+    } else {
+        struct stat info;
+        if (llama(l.estadoDescriptor, t.cerrojo, &info) != 0)
+            fallaSistema();
+        if (info.st_nlink > 0)
+            return true;
+    }
+    ::close(t.fd);
+    t.fd = -1;
+    t.suelta();
+    t.nombre.clear();
+    return false;
+}
+
+// Keeps the old file's owner and group where the process may give them: the owner
+// takes root; an ordinary account may keep a group it belongs to.
+void conservaDueno(int fd, const struct stat &anterior)
+{
+    const LlamadasArchivo &l = llamadasArchivo;
+    if (llama(l.cambiaDueno, fd, anterior.st_uid, anterior.st_gid) == 0)
+        return;
+    if (errno == EPERM && llama(l.cambiaDueno, fd, uid_t(-1), anterior.st_gid) == 0)
+        return;
+    if (errno != EPERM && errno != EINVAL) // EINVAL: an id this system does not map
+        fallaSistema();
+}
 
 // The file's bytes, at most one past the bound: a file may hold more than its status
 // said (it grew, or it is one of the system's files that report no size).
@@ -250,8 +342,6 @@ QByteArray leeHastaLimite(int fd, qsizetype tamano)
         }
         const ssize_t n = llama(llamadasArchivo.lee, fd, static_cast<void *>(bytes.data() + leidos),
                                 size_t(bytes.size() - leidos));
-        if (n < 0 && errno == EINTR)
-            continue;
         if (n < 0)
             fallaSistema();
         if (n == 0)
@@ -269,13 +359,14 @@ QByteArray leeHastaLimite(int fd, qsizetype tamano)
 }
 } // namespace
 
-void GuardaBytes(const QByteArray &bytes, const QString &ruta, const std::function<void()> &antesDeReemplazar)
+QString GuardaBytes(const QByteArray &bytes, const QString &ruta, ObjetoGuardado objeto,
+                    const std::function<void()> &antesDeReemplazar)
 {
     compruebaNombre(ruta);
     const LlamadasArchivo &l = llamadasArchivo;
-    const Destino destino = resuelveDestino(QFile::encodeName(ruta));
-    if (destino.modo)
-        compruebaEscritura(destino.carpeta + '/' + destino.nombre, *destino.modo);
+    const Destino destino = resuelveDestino(RutaEnBytes(ruta), objeto);
+    if (destino.info)
+        compruebaEscritura(destino.carpeta + '/' + destino.nombre, destino.info->st_mode);
     struct stat carpeta;
     if (llama(l.estado, destino.carpeta.constData(), &carpeta) != 0)
         fallaSistema();
@@ -292,48 +383,39 @@ void GuardaBytes(const QByteArray &bytes, const QString &ruta, const std::functi
 
     // Owner-only until the old file's permissions are copied; a new file takes the
     // default that the umask allows.
-    const mode_t modoInicial = destino.modo ? S_IRUSR | S_IWUSR : 0666;
-    for (int intento = 1; t.fd < 0; ++intento) {
-        const QByteArray nombre = nombreTemporal(prefijo);
-        t.fd = llama(l.creaEn, t.carpeta, nombre.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, modoInicial);
-        if (t.fd >= 0)
-            t.nombre = nombre;
-        else if (errno != EEXIST || intento == 100)
+    const mode_t modoInicial = destino.info ? S_IRUSR | S_IWUSR : 0666;
+    for (int intento = 1; !creaTemporal(t, nombreTemporal(prefijo), modoInicial); ++intento)
+        if (intento == 100)
+            throw ErrorDeArchivo(EEXIST);
+    EscribeTodo(t.fd, bytes);
+    if (destino.info) {
+        conservaDueno(t.fd, *destino.info); // before the mode: a new owner clears set-id bits
+        if (llama(l.cambiaModo, t.fd, mode_t(destino.info->st_mode & 07777)) != 0)
             fallaSistema();
     }
-    // Every byte, through short writes: nothing is buffered above the system.
-    for (qsizetype hechos = 0; hechos < bytes.size();) {
-        const ssize_t n = llama(l.escribe, t.fd, static_cast<const void *>(bytes.constData() + hechos),
-                                size_t(bytes.size() - hechos));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            fallaSistema();
-        hechos += n;
-    }
-    if (destino.modo && llama(l.cambiaModo, t.fd, *destino.modo) != 0)
-        fallaSistema();
     if (llama(l.sincroniza, t.fd) != 0) // data and permissions on disk before the rename
         fallaSistema();
-    const int cerrado = llama(l.cierra, t.fd);
+    errno = 0;
+    const int cerrado = l.cierra(t.fd);
     t.fd = -1; // closed even when close fails
-    if (cerrado != 0)
+    if (cerrado != 0 && errno != EINTR) // interrupted: closed all the same, the data synced
         fallaSistema();
     if (antesDeReemplazar)
         antesDeReemplazar();
     if (llama(l.renombra, t.carpeta, t.nombre.constData(), t.carpeta, destino.nombre.constData()) != 0)
         fallaSistema();
-    t.nombre.clear(); // it is the study now
+    t.nombre.clear(); // it is the target now
     // The rename lasts only once the folder is on disk; EINVAL: a file system that
-    // cannot sync a folder.
+    // cannot sync a folder. The new file stands either way: no failure, but a warning.
     if (llama(l.sincronizaCarpeta, t.carpeta) != 0 && errno != EINVAL)
-        fallaSistema();
+        return Mensajes::GuardadoSinConfirmar.arg(nombreDe(objeto), ErrorDeArchivo(codigoSistema()).mensaje());
+    return {};
 }
 
 QByteArray LeeBytes(const QString &ruta)
 {
     compruebaNombre(ruta);
-    const QByteArray r = QFile::encodeName(ruta);
+    const QByteArray r = RutaEnBytes(ruta);
     const LlamadasArchivo &l = llamadasArchivo;
     // O_NONBLOCK: a FIFO opens at once instead of waiting for a writer. What the
     // descriptor is comes from the descriptor itself, so nothing can change in between.
@@ -341,22 +423,33 @@ QByteArray LeeBytes(const QString &ruta)
     if (archivo.fd < 0) {
         const int codigo = codigoSistema();
         if (codigo == ELOOP)
-            throw cicloDeEnlaces(Mensajes::AccionAbrir);
+            throw cicloDeEnlaces(Mensajes::AccionAbrir, ObjetoGuardado::Estudio);
         struct stat info;
         if (codigo == ENXIO && ::stat(r.constData(), &info) == 0 && !S_ISREG(info.st_mode)) // a socket
-            throw noEsArchivo(Mensajes::AccionAbrir, info.st_mode);
+            throw noEsArchivo(Mensajes::AccionAbrir, ObjetoGuardado::Estudio, info.st_mode);
         throw ErrorDeArchivo(codigo);
     }
     struct stat info;
     if (llama(l.estadoDescriptor, archivo.fd, &info) != 0)
         fallaSistema();
     if (!S_ISREG(info.st_mode))
-        throw noEsArchivo(Mensajes::AccionAbrir, info.st_mode);
+        throw noEsArchivo(Mensajes::AccionAbrir, ObjetoGuardado::Estudio, info.st_mode);
     if (info.st_size > Limites::BytesArchivo)
         throw archivoDemasiadoGrande(QString::number(info.st_size));
     return leeHastaLimite(archivo.fd, qsizetype(info.st_size));
 }
 
+void EscribeTodo(int fd, const QByteArray &bytes)
+{
+    // Every byte, through short writes: nothing is buffered above the system.
+    for (qsizetype hechos = 0; hechos < bytes.size();) {
+        const ssize_t n = llama(llamadasArchivo.escribe, fd, static_cast<const void *>(bytes.constData() + hechos),
+                                size_t(bytes.size() - hechos));
+        if (n <= 0)
+            fallaSistema();
+        hechos += n;
+    }
+}
 
 ErrorAplicacion ErrorDeArchivo(int codigo)
 {

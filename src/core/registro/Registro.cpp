@@ -171,7 +171,7 @@ QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
     return anexadas;
 }
 
-QList<TEntrada> Registro::guardaArchivo(const TGuardado &g)
+QList<TEntrada> Registro::guardaArchivo(const TGuardado &g, QString *aviso)
 {
     const TPlanGuardado p = planea(g);
     exigeMotivo(g, p, p.firmas);
@@ -179,13 +179,15 @@ QList<TEntrada> Registro::guardaArchivo(const TGuardado &g)
     QList<TEntrada> anexadas;
     bool confirmado = false;
     try {
-        GuardaBytes(g.nuevo, g.ruta, [&] {
+        const QString sinConfirmar = GuardaBytes(g.nuevo, g.ruta, ObjetoGuardado::Estudio, [&] {
             anexadas = anexaGuardado(g, p, nuevas);
             confirmado = true;
         });
+        if (aviso)
+            *aviso = sinConfirmar;
     } catch (const std::exception &e) {
-        // After the commit only the rename and the folder's sync are left: the file is
-        // not replaced unless it holds the new content now.
+        // After the commit only the rename is left: the file is not replaced unless it
+        // holds the new content now.
         if (confirmado) {
             bool reemplazado = false;
             try {

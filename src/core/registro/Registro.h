@@ -97,8 +97,9 @@ public:
     // The same save of guardado.nuevo to guardado.ruta through the checked save
     // (GuardaBytes), the entries committed from its hook before the rename. A failure
     // after the commit leaves "archivo no reemplazado" unless the file holds the new
-    // content (only the folder's sync failed). Signatures as guarda.
-    QList<TEntrada> guardaArchivo(const TGuardado &guardado);
+    // content. Signatures as guarda. aviso, when given, receives GuardaBytes's warning
+    // (the file in place, the folder's sync not confirmed), or an empty text.
+    QList<TEntrada> guardaArchivo(const TGuardado &guardado, QString *aviso = nullptr);
 
     TEntrada registraEmision(const TEmision &emision);
 

@@ -13,6 +13,17 @@ QJsonValue Opcional(const std::optional<double> &v)
     return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
 }
 
+// A text cell as a spreadsheet reads it: one that it would take for a formula (=, +, -,
+// @) or whose first character it would drop (a tab, a CR) gets a leading apostrophe, the
+// usual mark of a text. Numbers never pass here, so they stay numbers.
+QString Texto(const QString &texto)
+{
+    static const QString inicios = QStringLiteral("=+-@\t\r");
+    if (!texto.isEmpty() && inicios.contains(texto.front()))
+        return QLatin1Char('\'') + texto;
+    return texto;
+}
+
 // RFC 4180: quoted only when it must be.
 QString Campo(const QString &texto, QChar separador)
 {
@@ -90,6 +101,11 @@ QJsonObject ErrorJson(const QString &archivo, const QString &mensaje)
     return QJsonObject{{QStringLiteral("archivo"), archivo}, {QStringLiteral("error"), mensaje}};
 }
 
+QString TextoCsv(const QString &texto)
+{
+    return Texto(texto);
+}
+
 QByteArray TablaCsv(const QList<QStringList> &filas, QChar separadorDecimal)
 {
     const QChar separador = separadorDecimal == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
@@ -121,8 +137,8 @@ QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDeci
                               QStringLiteral("COEFICIENTE DE VARIACIÓN"), QStringLiteral("P AJUSTADO")}};
     for (int i = 1; i <= d.comparaciones; ++i) {
         const TFilaDetalle &f = d.filas[i - 1];
-        filas << QStringList{e.stgdatos.nombreCondicion(i), numero(res.Media[i]), numero(res.DifAbs[i]),
-                             numero(res.LIC[i]), numero(res.LSC[i]), Interpretacion(res.LIC[i], res.LSC[i]),
+        filas << QStringList{Texto(e.stgdatos.nombreCondicion(i)), numero(res.Media[i]), numero(res.DifAbs[i]),
+                             numero(res.LIC[i]), numero(res.LSC[i]), Texto(Interpretacion(res.LIC[i], res.LSC[i])),
                              numero(res.DesvEst[i]), numero(res.CoefVar[i]),
                              f.pAjustado ? numero(*f.pAjustado) : QString()};
     }

@@ -38,13 +38,18 @@ QJsonObject ErrorJson(const QString &archivo, const QString &mensaje);
 // `separadorDecimal`: with "," as decimal separator the fields are separated by ";",
 // otherwise by "," with "." in the numbers. UTF-8 with a byte-order mark, CR LF after
 // every row, a field holding the field separator, a quote or a line end quoted with
-// its quotes doubled (RFC 4180). Numbers in their shortest form that reads back to the
-// same double; an adjusted p-value that is not defined is an empty field.
+// its quotes doubled (RFC 4180). A text (a condition's name) beginning with "=", "+",
+// "-", "@", a tab or a CR gets a leading apostrophe, so that no spreadsheet takes it for
+// a formula. Numbers in their shortest form that reads back to the same double; an
+// adjusted p-value that is not defined is an empty field.
 QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal);
 
 // Any table as those rules write it (the results and a study's history): the field
 // separator for the decimal separator given, the byte-order mark, CR LF, the quoting.
 QByteArray TablaCsv(const QList<QStringList> &filas, QChar separadorDecimal);
+// A text cell as a spreadsheet must read it: one it would take for a formula gets a
+// leading apostrophe. Numbers never pass here.
+QString TextoCsv(const QString &texto);
 
 // One study as an export takes it: where it came from, and its results or the message
 // it failed with as the error box shows it (full stop included).

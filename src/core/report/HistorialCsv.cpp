@@ -6,7 +6,12 @@ QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecim
 {
     QList<QStringList> tabla{QStringList{MensajesRegistro::ColumnaEntrada} + ColumnasHistorial()
                              + QStringList{MensajesRegistro::ColumnaEstacion, MensajesRegistro::ColumnaContenido}};
-    for (const TFilaHistorial &f : filas)
-        tabla << QStringList{QString::number(f.entrada)} + CamposHistorial(f) + QStringList{f.estacion, f.contenido};
+    for (const TFilaHistorial &f : filas) {
+        // Every field but the entry's number is text typed by someone.
+        QStringList campos{QString::number(f.entrada)};
+        for (const QString &t : CamposHistorial(f) + QStringList{f.estacion, f.contenido})
+            campos << TextoCsv(t);
+        tabla << campos;
+    }
     return TablaCsv(tabla, separadorDecimal);
 }

@@ -1,6 +1,7 @@
 #include "core/study/ValidaCaptura.h"
 #include "core/comun/Textos.h"
 #include "core/rtl/Conversiones.h"
+#include "core/rtl/ErrorAplicacion.h"
 
 namespace {
 using C = ControlEstudio;
@@ -33,7 +34,7 @@ std::optional<FalloCaptura> Revisa(const TEstudio &e, TCuentasEstudio &cuentas)
     for (int c = TRejilla::ColumnaInicial; c <= TRejilla::ColumnaCondicion(n); ++c)
         for (int f = 1; f <= r; ++f)
             if (e.stgdatos.celda(c, f).isEmpty())
-                return FalloCaptura{Mensajes::FaltaMuestra(f, e.stgdatos.celda(c, TRejilla::FilaEncabezados)), 1,
+                return FalloCaptura{Mensajes::FaltaMuestra(f, CitaEnMensaje(e.stgdatos.celda(c, TRejilla::FilaEncabezados))), 1,
                                     C::stgdatos};
     cuentas = {n, r};
     return std::nullopt;

@@ -134,12 +134,18 @@ void DialogoImpresion::BitBtn1Click()
         return;
     if (!impresora.outputFileName().isEmpty())
         carpetaPdf_ = QFileInfo(impresora.outputFileName()).absolutePath();
+    if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty()) {
+        // A PDF file goes through the checked save, as every file the program writes.
+        const QString aviso = ImprimePdf(impresora.outputFileName(), *dibuja, datosPdf_, impresora.pageLayout());
+        if (!aviso.isEmpty())
+            anfitrion_.dialogos().mensaje(this, aviso);
+        emitida(impresora);
+        return;
+    }
     {
         LienzoQt lienzo(impresora);
         (*dibuja)(lienzo);
     }
-    if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
-        AgregaDatosPdf(impresora.outputFileName(), datosPdf_);
     emitida(impresora);
 }
 

@@ -12,12 +12,6 @@
 
 // documento draws the pages; the function it is given starts each page after the first.
 // Throws ErrorAplicacion when documento throws or the file cannot be written; the file
-// is then left as it was.
-void ImprimeDocumentoPdf(const QString &ruta, const QString &titulo, const QString &autor,
-                         const std::function<void(Lienzo &, const std::function<void()> &nuevaPagina)> &documento);
-
-// The PDF with an information dictionary holding its title and author, added as an
-// incremental update (the bytes before stay as they were). Qt's writer sets no author.
-// The bytes unchanged when they do not end in a classic trailer.
-QByteArray ConInformacionPdf(const QByteArray &pdf, const QString &titulo, const QString &autor,
-                             const QString &creador);
+// is then left as it was. Returns the save's warning, if any.
+QString ImprimeDocumentoPdf(const QString &ruta, const QString &titulo, const QString &autor,
+                            const std::function<void(Lienzo &, const std::function<void()> &nuevaPagina)> &documento);

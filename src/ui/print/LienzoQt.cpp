@@ -1,9 +1,10 @@
 #include "ui/print/LienzoQt.h"
 
 #include "core/comun/Textos.h"
+#include "core/files/GuardadoSeguro.h"
 #include "core/rtl/ErrorAplicacion.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPdfWriter>
@@ -49,7 +50,7 @@ void LienzoQt::iniciaDocumento()
         const QString archivo = impresora_ ? impresora_->outputFileName() : archivo_;
         throw ErrorAplicacion(archivo.isEmpty()
                                   ? QStringLiteral("The printer could not start the print job")
-                                  : QStringLiteral("Cannot create file \"%1\"").arg(archivo));
+                                  : QStringLiteral("Cannot create file \"%1\"").arg(CitaEnMensaje(archivo)));
     }
     iniciado_ = true;
     // Some drivers keep a resolution of their own; draw in canvas pixels anyway.
@@ -182,12 +183,8 @@ QByteArray CadenaPdf(const QString &texto)
 }
 } // namespace
 
-void AgregaDatosPdf(const QString &ruta, const TDatosPdf &datos)
+QByteArray ConDatosPdf(const QByteArray &pdf, const TDatosPdf &datos)
 {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadWrite))
-        return;
-    const QByteArray pdf = archivo.readAll();
     // The last cross-reference table and its trailer: the update points back to them.
     static const QRegularExpression Inicio(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
     static const QRegularExpression Tamano(QStringLiteral("/Size\\s+(\\d+)"));
@@ -196,11 +193,11 @@ void AgregaDatosPdf(const QString &ruta, const TDatosPdf &datos)
     const auto inicio = Inicio.match(texto);
     const qsizetype trailer = texto.lastIndexOf(QStringLiteral("trailer"));
     if (!inicio.hasMatch() || trailer < 0)
-        return;
+        return pdf;
     const auto tamano = Tamano.match(texto, trailer);
     const auto raiz = Raiz.match(texto, trailer);
     if (!tamano.hasMatch() || !raiz.hasMatch())
-        return;
+        return pdf;
     const int objeto = tamano.captured(1).toInt();
     QByteArray agregado = "\n";
     const qsizetype lugar = pdf.size() + agregado.size();
@@ -213,61 +210,106 @@ void AgregaDatosPdf(const QString &ruta, const TDatosPdf &datos)
     agregado += "trailer\n<< /Size " + QByteArray::number(objeto + 1) + " /Root " + raiz.captured(1).toLatin1()
         + " /Info " + QByteArray::number(objeto) + " 0 R /Prev " + inicio.captured(1).toLatin1() + " >>\nstartxref\n"
         + QByteArray::number(tabla) + "\n%%EOF\n";
-    archivo.seek(pdf.size());
-    archivo.write(agregado);
+    return pdf + agregado;
 }
 
-void ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina, const TDatosPdf &datos)
+QPageLayout DisposicionPdf()
 {
+    return QPageLayout(TamanoPapelLocal(), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+}
+
+QByteArray PdfDePagina(const std::function<void(Lienzo &)> &pagina, const TDatosPdf &datos,
+                       const QPageLayout &disposicion)
+{
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     {
-        // The writer closes its file when it goes, before the update is appended.
-        QPdfWriter escritor(ruta);
+        QPdfWriter escritor(&bytes);
         escritor.setTitle(datos.titulo);
         escritor.setCreator(CreadorPdf());
         escritor.setResolution(LienzoQt::Resolucion);
-        // The margins the printer's PDF output always had, so the pages keep their places.
-        escritor.setPageLayout(QPageLayout(TamanoPapelLocal(), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                           QPageLayout::Point));
-        LienzoQt lienzo(escritor, LienzoQt::Resolucion, ruta);
-        try {
-            pagina(lienzo);
-        } catch (...) {
-            // A file is written only once the job has started; an earlier error leaves
-            // whatever was there.
-            if (lienzo.iniciado()) {
-                lienzo.abandona();
-                QFile::remove(ruta);
-            }
-            throw;
-        }
-        if (!lienzo.iniciado())
-            return;
+        escritor.setPageLayout(disposicion);
+        LienzoQt lienzo(escritor, LienzoQt::Resolucion);
+        pagina(lienzo);
     }
-    AgregaDatosPdf(ruta, datos);
+    return ConDatosPdf(bytes.data(), datos);
 }
 
-void ImprimeSvg(const QString &ruta, QSize tamano, const QString &titulo,
-                const std::function<void(Lienzo &)> &dibujo)
+QString ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina, const TDatosPdf &datos,
+                   const QPageLayout &disposicion)
+{
+    return GuardaBytes(PdfDePagina(pagina, datos, disposicion), ruta, ObjetoGuardado::Archivo);
+}
+
+namespace {
+// Characters XML 1.0 does not allow: C0 controls but tab, LF and CR; U+FFFE, U+FFFF.
+bool noAdmitidoEnXml(char16_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// A text as XML character data: markup escaped, characters XML cannot hold (and
+// unpaired surrogates) as U+FFFD.
+QString TextoXml(const QString &texto)
+{
+    QString limpio = texto;
+    for (qsizetype i = 0; i < limpio.size(); ++i) {
+        const QChar c = limpio[i];
+        if (c.isHighSurrogate() && i + 1 < limpio.size() && limpio[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate() || noAdmitidoEnXml(c.unicode()))
+            limpio[i] = QChar::ReplacementCharacter;
+    }
+    return limpio.toHtmlEscaped();
+}
+
+// The generator's UTF-8 with every character XML cannot hold as U+FFFD: control bytes
+// never occur inside a multi-byte sequence, so each is one character.
+QByteArray XmlAdmitido(const QByteArray &xml)
+{
+    static const QByteArray sustituto = QStringLiteral("\uFFFD").toUtf8();
+    QByteArray limpio;
+    limpio.reserve(xml.size());
+    for (qsizetype i = 0; i < xml.size(); ++i) {
+        const char c = xml[i];
+        if (noAdmitidoEnXml(static_cast<unsigned char>(c))) {
+            limpio += sustituto;
+        } else if (c == '\xEF' && i + 2 < xml.size() && xml[i + 1] == '\xBF' && (xml[i + 2] == '\xBE' || xml[i + 2] == '\xBF')) {
+            limpio += sustituto; // U+FFFE, U+FFFF
+            i += 2;
+        } else {
+            limpio += c;
+        }
+    }
+    return limpio;
+}
+} // namespace
+
+QByteArray SvgDeDibujo(QSize tamano, const QString &titulo, const std::function<void(Lienzo &)> &dibujo)
 {
     constexpr int Pantalla = 96;
-    QSvgGenerator generador;
-    generador.setFileName(ruta);
-    generador.setSize(tamano);
-    generador.setViewBox(QRect(QPoint(0, 0), tamano));
-    generador.setResolution(Pantalla);
-    generador.setTitle(titulo);
-    LienzoQt lienzo(generador, Pantalla, ruta);
-    try {
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
+    {
+        QSvgGenerator generador;
+        generador.setOutputDevice(&bytes);
+        generador.setSize(tamano);
+        generador.setViewBox(QRect(QPoint(0, 0), tamano));
+        generador.setResolution(Pantalla);
+        // The generator writes the title as it is given, the drawn texts escaped.
+        generador.setTitle(TextoXml(titulo));
+        LienzoQt lienzo(generador, Pantalla);
         lienzo.iniciaDocumento();
         lienzo.fijaColor(TColor{255, 255, 255});
         lienzo.rectangulo(0, 0, tamano.width(), tamano.height(), true);
         dibujo(lienzo);
         lienzo.terminaDocumento();
-    } catch (...) {
-        if (lienzo.iniciado()) {
-            lienzo.abandona();
-            QFile::remove(ruta);
-        }
-        throw;
     }
+    return XmlAdmitido(bytes.data());
+}
+
+QString ImprimeSvg(const QString &ruta, QSize tamano, const QString &titulo,
+                   const std::function<void(Lienzo &)> &dibujo)
+{
+    return GuardaBytes(SvgDeDibujo(tamano, titulo, dibujo), ruta, ObjetoGuardado::Archivo);
 }

@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPoint>
 #include <QSize>
@@ -72,22 +73,35 @@ struct TDatosPdf {
     QString autor;
 };
 
-// Prints the job that pagina draws (one page, or several with Lienzo::nuevaPagina) to a
-// PDF file at 600 dpi on the locale's paper, through a QPdfWriter: no print service is
-// asked. Throws ErrorAplicacion when the file cannot be written or pagina throws; a file
-// left half-written is removed.
-void ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina, const TDatosPdf &datos = {});
-
-// Adds the title, the author and the program as creator to a PDF file already written
-// (an update appended to it, as the format provides); a file that is not such a PDF is
-// left as it is.
-void AgregaDatosPdf(const QString &ruta, const TDatosPdf &datos);
-
 // The program as a PDF's creator: its name and version.
 QString CreadorPdf();
 
-// Draws one picture of the given size in pixels (at 96 dpi) into an SVG file, white
-// behind it. Throws ErrorAplicacion when the file cannot be created or dibujo throws;
-// a file left half-written is removed.
-void ImprimeSvg(const QString &ruta, QSize tamano, const QString &titulo,
-                const std::function<void(Lienzo &)> &dibujo);
+// A PDF's bytes with the title, the author and the program as creator added (an update
+// appended, as the format provides); bytes that are not such a PDF come back as they are.
+QByteArray ConDatosPdf(const QByteArray &pdf, const TDatosPdf &datos);
+
+// The PDF page's layout when none is chosen: the locale's paper, portrait, margins of 10
+// points (the margins the printer's PDF output always had, so the pages keep their places).
+QPageLayout DisposicionPdf();
+
+// The job pagina draws (one page, or several with Lienzo::nuevaPagina), as the bytes of a
+// PDF at 600 dpi through a QPdfWriter, with its title and author: no print service is
+// asked. Throws what pagina throws.
+QByteArray PdfDePagina(const std::function<void(Lienzo &)> &pagina, const TDatosPdf &datos = {},
+                       const QPageLayout &disposicion = DisposicionPdf());
+
+// That page into a PDF file through the checked save (GuardaBytes): nothing reaches the
+// disk until the page is drawn whole, and the old file stays as it was on any failure.
+// Returns the save's warning, if any.
+QString ImprimePdf(const QString &ruta, const std::function<void(Lienzo &)> &pagina, const TDatosPdf &datos = {},
+                   const QPageLayout &disposicion = DisposicionPdf());
+
+// One picture of the given size in pixels (at 96 dpi), white behind it, as the bytes of
+// an SVG file: well-formed XML whatever the texts hold (the title escaped, characters
+// that XML 1.0 does not allow replaced by U+FFFD), with no element but the drawing's.
+// Throws what dibujo throws.
+QByteArray SvgDeDibujo(QSize tamano, const QString &titulo, const std::function<void(Lienzo &)> &dibujo);
+
+// That picture into an SVG file through the checked save, as ImprimePdf.
+QString ImprimeSvg(const QString &ruta, QSize tamano, const QString &titulo,
+                   const std::function<void(Lienzo &)> &dibujo);

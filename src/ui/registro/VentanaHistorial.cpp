@@ -231,11 +231,14 @@ void VentanaHistorial::exportaClick()
         return;
     const QByteArray bytes = HistorialCsv(enOrden(filtro_, filas_), SeparadorDecimal());
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString aviso;
     try {
-        GuardaBytes(bytes, elegido->ruta);
+        aviso = GuardaBytes(bytes, elegido->ruta, ObjetoGuardado::Archivo);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
     }
     QApplication::restoreOverrideCursor();
+    if (!aviso.isEmpty())
+        anfitrion_.dialogos().mensaje(this, aviso); // written, but the disk did not confirm it
 }
