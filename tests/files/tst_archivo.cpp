@@ -795,17 +795,20 @@ void TstArchivo::faseDelRegistro()
             throw delGancho;
     };
     inyeccion = {EIO, 1};
-    QString mensaje;
+    QString mensaje, aviso;
     {
         const bool inyecta = !paso.isEmpty() && paso != QLatin1String("gancho");
         const SustituyeLlamadas sustitucion(inyecta ? pasosConFallo.at(paso)() : reales);
-        mensaje = mensajeDe([&] { GuardaBytes(nuevo, ruta, ObjetoGuardado::Estudio, gancho); });
+        mensaje = mensajeDe([&] { aviso = GuardaBytes(nuevo, ruta, ObjetoGuardado::Estudio, gancho); });
     }
     QCOMPARE(vecesGancho, corre ? 1 : 0);
     QCOMPARE(alCorrer.size(), corre ? 2 : 0);
-    QCOMPARE(mensaje, paso.isEmpty() ? QString()
+    // The folder's sync after the rename: the new file stands, with a warning.
+    const bool carpeta = paso == QLatin1String("sincronizaCarpeta");
+    QCOMPARE(mensaje, paso.isEmpty() || carpeta          ? QString()
                       : paso == QLatin1String("gancho") ? delGancho.mensaje()
                                                         : ErrorDeArchivo(EIO).mensaje());
+    QCOMPARE(aviso.contains(ErrorDeArchivo(EIO).mensaje()), carpeta);
     QCOMPARE(leeBytes(ruta), queda == QLatin1String("nuevo") ? nuevo : anterior);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("estudio.w07")});

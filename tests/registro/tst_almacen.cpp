@@ -401,7 +401,8 @@ private slots:
 
     // The save through the checked save: the commit inside it, before the rename, and
     // a rename that fails after the commit recorded; a folder that could not be synced
-    // after the rename leaves the file replaced, and the record says nothing against it.
+    // after the rename leaves the file replaced with a warning, and the record says
+    // nothing against it.
     void guardadoDelArchivo_data()
     {
         QTest::addColumn<QString>("fallaEn");
@@ -413,8 +414,9 @@ private slots:
         QTest::newRow("falla el registro") << "registro" << QStringList{} << false << MensajesRegistro::Ocupado;
         QTest::newRow("falla renombrar") << "renombra" << QStringList{Incorporacion, Guardado, ArchivoNoReemplazado}
                                          << false << ErrorDeArchivo(EIO).mensaje();
+        // Not an error: the file stands, and the save warns that the disk did not confirm it.
         QTest::newRow("falla sincronizar la carpeta") << "sincronizaCarpeta" << QStringList{Incorporacion, Guardado}
-                                                      << true << ErrorDeArchivo(EIO).mensaje();
+                                                      << true << "";
     }
     void guardadoDelArchivo()
     {
@@ -429,12 +431,13 @@ private slots:
         GuardaBytes(EstudioA, ruta);
         TGuardado g{EstudioA, ruta, estudioB(), ruta, QStringLiteral("columna cambiada")};
         Registro registro(fallaEn == QLatin1String("registro") ? static_cast<AlmacenRegistro &>(queFalla) : *real);
-        QString mensaje;
+        QString mensaje, aviso;
         {
             const SustituyeLlamadas sustitucion(conFalloEn(fallaEn));
-            mensaje = MensajeDeError([&] { registro.guardaArchivo(g); });
+            mensaje = MensajeDeError([&] { registro.guardaArchivo(g, &aviso); });
         }
         QCOMPARE(mensaje, error.contains(QLatin1String("%1")) ? error.arg(real->direccion()) : error);
+        QCOMPARE(aviso.contains(ErrorDeArchivo(EIO).mensaje()), fallaEn == QLatin1String("sincronizaCarpeta"));
         QList<TEntrada> todas;
         for (qint64 s = 2; s <= real->cuentaEntradas(); ++s)
             todas << *real->entrada(s);
