@@ -20,6 +20,16 @@
 #include <QDebug>
 
 namespace {
+// The small screen at a large scale also when the program is run alone, before the
+// application object reads the environment.
+[[maybe_unused]] const bool PantallaPequena = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PANTALLA_PEQUENA);
+    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+        qputenv("QT_SCALE_FACTOR", "2");
+    return true;
+}();
+
 QRect Area()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
