@@ -94,16 +94,6 @@ int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usua
     return 0;
 }
 
-QString estadoDe(Cuentas &cuentas, const TCuenta &c, const QString &instante)
-{
-    QStringList estado{!c.activa ? MensajesCuentas::EstadoDeBaja
-                       : c.bloqueada ? MensajesCuentas::EstadoBloqueada
-                                     : MensajesCuentas::Activa};
-    if (c.activa && !c.tieneRol(MensajesCuentas::RolAdministrador) && cuentas.vencida(c, instante))
-        estado << MensajesCuentas::EstadoVencida;
-    return estado.join(QStringLiteral(", "));
-}
-
 int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
 {
     QList<TCuenta> lista;
@@ -119,7 +109,7 @@ int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
     const QString ahora = InstanteUtc(QDateTime::currentMSecsSinceEpoch());
     salida << MensajesCuentas::CabeceraUsuarios << '\n';
     for (const TCuenta &c : lista)
-        salida << QStringList{c.id, c.nombre, c.roles.join(QLatin1Char(',')), estadoDe(*cuentas, c, ahora)}.join(
+        salida << QStringList{c.id, c.nombre, c.roles.join(QLatin1Char(',')), EstadoCuenta(*cuentas, c, ahora)}.join(
                       QLatin1Char('\t'))
                << '\n';
     salida.flush();
@@ -129,16 +119,26 @@ int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
 int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &direccion, QTextStream &errores)
 {
     const QByteArray bytes = LeeBytes(archivo);
+    LeeW07(bytes); // a file that is no study says so before the record is asked
+    const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacenExistente(direccionDe(direccion));
+    if (!almacen)
+        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
+    Registro registro(*almacen);
+    const QString aviso = EscribeExpediente(pdf, ExpedienteDe(registro, bytes, archivo));
+    if (!aviso.isEmpty())
+        errores << aviso << Qt::endl;
+    return 0;
+}
+} // namespace
+
+TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QString &archivo)
+{
     TEstudio estudio = LeeW07(bytes);
     estudio.archivo = archivo;
     TExpediente x;
     x.calculado = CalculaEstudio(estudio);
     x.huella = Sha256(bytes);
     x.firmas.codigo = CodigoVerificacion(x.huella);
-    const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacenExistente(direccionDe(direccion));
-    if (!almacen)
-        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
-    Registro registro(*almacen);
     const TEstadoArchivo estado = registro.verificaArchivo(bytes);
     if (estado.situacion == Situacion::NoRegistrado)
         throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
@@ -146,15 +146,16 @@ int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &d
         x.firmas.firmas = estado.firmas;
     x.verificacion = LineasVerificacion(archivo, estado);
     x.historia = FilasHistorial(registro.linaje(x.huella));
-    const QString aviso = ImprimeDocumentoPdf(pdf, TituloExpediente(x), estudio.eanalista,
-                                              [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
-                                                  ImprimeExpediente(lienzo, x, nuevaPagina);
-                                              });
-    if (!aviso.isEmpty())
-        errores << aviso << Qt::endl;
-    return 0;
+    return x;
 }
-} // namespace
+
+QString EscribeExpediente(const QString &pdf, const TExpediente &x)
+{
+    return ImprimeDocumentoPdf(pdf, TituloExpediente(x), x.calculado.estudio.eanalista,
+                               [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
+                                   ImprimeExpediente(lienzo, x, nuevaPagina);
+                               });
+}
 
 void OpcionesFirmas::agrega(QCommandLineParser &lector) const
 {

@@ -6,6 +6,7 @@
 // environment. Also the signatures the modes that only read studies show.
 #pragma once
 
+#include "core/print/Expediente.h"
 #include "core/registro/Firma.h"
 
 #include <QCommandLineOption>
@@ -14,6 +15,7 @@
 #include <memory>
 
 class AlmacenRegistro;
+class Registro;
 
 class OpcionesFirmas {
 public:
@@ -77,6 +79,12 @@ private:
                                                   " gráfica, detalle, firmas e historial."),
                                    QStringLiteral("PDF")};
 };
+
+// A recorded study's dossier from its bytes, as --expediente and "&Expediente..." make
+// it; ErrorAplicacion (HistorialVacio) when the record does not hold the content.
+TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QString &archivo);
+// The dossier to the PDF through the checked save; the save's warning, if any.
+QString EscribeExpediente(const QString &pdf, const TExpediente &expediente);
 
 // The signatures the modes that only read studies show (report, results page, JSON):
 // the record in force is opened at the first study and only if it exists (these modes

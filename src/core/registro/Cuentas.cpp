@@ -91,6 +91,16 @@ const QByteArray VigenciaContenido = QByteArrayLiteral("estabilidad-vigencia-con
 
 QString VigenciaClave() { return Sha256(VigenciaContenido); }
 
+QString EstadoCuenta(Cuentas &cuentas, const TCuenta &c, const QString &instante)
+{
+    QStringList estado{!c.activa ? MensajesCuentas::EstadoDeBaja
+                       : c.bloqueada ? MensajesCuentas::EstadoBloqueada
+                                     : MensajesCuentas::Activa};
+    if (c.activa && !c.tieneRol(MensajesCuentas::RolAdministrador) && cuentas.vencida(c, instante))
+        estado << MensajesCuentas::EstadoVencida;
+    return estado.join(QStringLiteral(", "));
+}
+
 QStringList LeeRoles(const QString &texto)
 {
     QStringList roles;

@@ -71,6 +71,12 @@ QString VigenciaClave();
 // administrator's alone); ErrorAplicacion otherwise.
 QStringList LeeRoles(const QString &texto);
 
+class Cuentas;
+
+// An account's state as the list of accounts shows it ("activa", "bloqueada", "dada de
+// baja", with "contraseña por cambiar" when it must replace its password at that instant).
+QString EstadoCuenta(Cuentas &cuentas, const TCuenta &cuenta, const QString &instante);
+
 class Cuentas {
 public:
     explicit Cuentas(AlmacenRegistro &almacen) : almacen_(almacen) {}
