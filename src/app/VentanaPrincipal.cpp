@@ -1,8 +1,10 @@
 #include "app/VentanaPrincipal.h"
+#include "app/LineaFirmas.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/registro/TextosRegistro.h"
@@ -16,10 +18,13 @@
 #include "ui/calc/VentanaDetalle.h"
 #include "ui/calc/VentanaResultados.h"
 #include "ui/comun/AjustePantalla.h"
+#include "ui/comun/CursorEspera.h"
 #include "ui/comun/Pistas.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/print/LienzoQt.h"
 #include "ui/print/VentanaGrafica.h"
+#include "ui/registro/DialogoFirma.h"
+#include "ui/registro/DialogoUsuarios.h"
 #include "ui/registro/VentanaConfiguracionRegistro.h"
 #include "ui/registro/VentanaHistorial.h"
 #include "ui/registro/VentanaVerificacion.h"
@@ -103,7 +108,7 @@ const DefinicionMenu MenusBarra[] = {
     {"EditMenu", "&Edición", nullptr, ContextoAyuda::Edicion},
     {"mnucalculos", "&Cálculos", "Cálculos de Precisión del sistema", ContextoAyuda::Calculos},
     // G: the study window's controls take M, N, F, T, V and R.
-    {"mnuregistro", "Re&gistro", "Registro del laboratorio: historial, verificación y configuración",
+    {"mnuregistro", "Re&gistro", "Registro del laboratorio: historial, verificación, firmas, usuarios y configuración",
      ContextoAyuda::Registro},
     {"WindowMenu", "&Ventana", "Arregla las ventanas presentes", ContextoAyuda::Ventana},
     {"HelpMenu", "A&yuda", "Ayuda del módulo DAXL", ContextoAyuda::Ayuda},
@@ -185,8 +190,16 @@ const DefinicionComando Comandos[] = {
     {"mnuregistro", "mnuverificar", "&Verificar...", {},
      "Registro|Comprueba que un estudio o el registro entero siguen como se guardaron", ContextoAyuda::Verificar,
      [](VentanaPrincipal &m) { m.mnuverificarClick(); }},
-    // Room here for signing, users and the dossier.
+    {"mnuregistro", "mnufirmar", "&Firmar...", {},
+     "Registro|Firma el estudio tal como quedó guardado: realizado, revisado o aprobado por", ContextoAyuda::Firmar,
+     [](VentanaPrincipal &m) { m.mnufirmarClick(); }},
+    {"mnuregistro", "mnuexpediente", "&Expediente...", {},
+     "Registro|Guarda en PDF el expediente del estudio: páginas, gráfica, detalle, firmas e historial",
+     ContextoAyuda::Expediente, [](VentanaPrincipal &m) { m.mnuexpedienteClick(); }},
     {"mnuregistro", "N7"},
+    {"mnuregistro", "mnuusuarios", "&Usuarios...", {},
+     "Registro|Cuentas de quienes firman: crear, bloquear, desbloquear, restablecer contraseñas, dar de baja",
+     ContextoAyuda::Usuarios, [](VentanaPrincipal &m) { m.mnuusuariosClick(); }},
     {"mnuregistro", "mnuconfregistro", "&Configuración...", {},
      "Registro|Muestra el registro en uso y su estado, y permite elegir otro", ContextoAyuda::ConfiguracionRegistro,
      [](VentanaPrincipal &m) { m.mnuconfregistroClick(); }},
@@ -251,8 +264,10 @@ const char *const *AccionesDe(Grupo grupo)
     static const char *const edicion[] = {"EditCutItem", "EditPasteItem", "EditDeleteItem", nullptr};
     // Copy asks the active child window, whatever its kind.
     static const char *const copia[] = {"EditMenu", "EditCopyItem", nullptr};
-    static const char *const menuRegistro[] = {"mnuregistro", "mnuverificar", "mnuconfregistro", nullptr};
-    static const char *const historial[] = {"mnuhistorial", nullptr};
+    static const char *const menuRegistro[] = {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro",
+                                               nullptr};
+    // Signing and the dossier are of the study window's study, as its history.
+    static const char *const historial[] = {"mnuhistorial", "mnufirmar", "mnuexpediente", nullptr};
     switch (grupo) {
     case Grupo::Nuevo: return nuevo;
     case Grupo::Abrir: return abrir;
@@ -475,12 +490,16 @@ void VentanaPrincipal::creaLineaEstado()
     estadoPanel->setFixedWidth(108);
     panelRegistro = nuevoPanel(Panel1, "panelRegistro", MensajesRegistro::NoDisponible);
     panelRegistro->hide();
+    // The signatures of the study as saved, shown only for a signed one.
+    panelFirmas = nuevoPanel(Panel1, "panelFirmas", QString());
+    panelFirmas->hide();
     // "Borrador" while the study last opened or saved is a draft.
     borradorPanel = nuevoPanel(Panel1, "borrador", QString());
     borradorPanel->setFixedWidth(108);
     fila->addWidget(StatusLine);
     fila->addWidget(Paneld, 1);
     fila->addWidget(panelRegistro);
+    fila->addWidget(panelFirmas);
     fila->addWidget(borradorPanel);
     fila->addWidget(estadoPanel);
 }
@@ -641,6 +660,7 @@ VentanaEstudio *VentanaPrincipal::creaEstudio(const TEstudio &estudio, const std
     rutaBase_ = rutaBase;
     conectaEstudio(f);
     agregaHija(f);
+    buscaFirmas();
     f->enfoca(ControlEstudio::emetodo);
     return f;
 }
@@ -653,6 +673,7 @@ void VentanaPrincipal::conectaEstudio(VentanaEstudio *f)
     connect(f, &VentanaEstudio::calculoPedido, this, [this] { ejecuta([this] { mnudunetClick(); }); });
     connect(f, &VentanaEstudio::modificadoCambiado, this, [this](bool modificado) {
         estadoPanel->setText(modificado ? QStringLiteral("Modificado") : QString());
+        muestraFirmas();
     });
     connect(f, &VentanaEstudio::borradorCambiado, this,
             [this](bool borrador) { borradorPanel->setText(borrador ? Mensajes::Borrador : QString()); });
@@ -678,6 +699,8 @@ void VentanaPrincipal::estudioCerrado(VentanaEstudio *ventana)
         aplicaEvento(Evento::UltimaVentanaCerrada);
     if (ventanaEstudio_ == ventana) {
         ventanaEstudio_ = nullptr;
+        firmas_ = {};
+        muestraFirmas();
         estadoPanel->clear();
         borradorPanel->clear();
         actualizaEdicion();
@@ -885,18 +908,8 @@ void VentanaPrincipal::mnuinformeClick()
     informe->agrega(LineasDatos(*comprobado));
     // A failing calculation leaves the window with the general information and the data.
     informe->agrega(LineasResultados(CalculaEstudio(std::move(*comprobado))));
+    informe->agrega(LineasFirmas(firmasDelEstudio()));
 }
-
-namespace {
-// The wait cursor while a file is read or written.
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
-} // namespace
 
 void VentanaPrincipal::FileOpen()
 {
@@ -950,6 +963,9 @@ bool VentanaPrincipal::escribe(const QString &ruta)
         conRegistro([&](Registro &registro) {
             // A change to a recorded state (or to a file as it was opened) asks its reason.
             const TPlanGuardado plan = registro.planea(g);
+            // A signed state loses its signatures: said first, then the reason it needs.
+            if (plan.anulaFirmas())
+                dialogos_->mensaje(this, MensajesFirmas::SeAnularan);
             if (plan.cambia && g.abierto) {
                 const std::optional<QString> motivo = dialogos_->motivo(this, plan.cambios);
                 if (!motivo) {
@@ -969,6 +985,7 @@ bool VentanaPrincipal::escribe(const QString &ruta)
     contenidoBase_ = g.nuevo;
     rutaBase_ = ruta;
     ventanaEstudio_->marcaGuardado();
+    buscaFirmas();
     recuerdaArchivo(ruta);
     if (!aviso.isEmpty())
         dialogos_->mensaje(this, aviso); // saved, but the disk did not confirm it
@@ -1135,7 +1152,8 @@ void VentanaPrincipal::mnuexportarClick()
     if (!elegido)
         return;
     const TFormatoExportacion *formato = formatos.value(elegido->tipo, formatos.front());
-    const QByteArray bytes = formato->escribe({TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}, {}}});
+    const QByteArray bytes = formato->escribe(
+        {TEstudioExportado{estudio.archivo.value_or(QString()), calculado, {}, firmasDelEstudio()}});
     QString aviso;
     {
         CursorEspera espera;
@@ -1262,4 +1280,129 @@ void VentanaPrincipal::mnuverificarClick()
 void VentanaPrincipal::mnuconfregistroClick()
 {
     agregaHija(new VentanaConfiguracionRegistro(static_cast<AnfitrionRegistro &>(*this)));
+}
+
+TFirmasEstudio VentanaPrincipal::firmasDelEstudio()
+{
+    // A study with changes is not the signed state: its numbers are not the ones signed.
+    if (!ventanaEstudio_ || ventanaEstudio_->modificado())
+        return {};
+    return firmas_;
+}
+
+void VentanaPrincipal::buscaFirmas()
+{
+    firmas_ = {};
+    if (ventanaEstudio_ && contenidoBase_) {
+        try {
+            // The record is only read here: one that does not exist yet is not created.
+            if (!almacen_)
+                almacen_ = AbreAlmacenExistente(LeeDireccionRegistro(DireccionElegida(direccionRegistro_)));
+            if (almacen_) {
+                Registro registro(*almacen_);
+                firmas_ = FirmasDe(registro, *contenidoBase_);
+            }
+        } catch (const ErrorAplicacion &e) {
+            // Shown without signatures; the status line says why.
+            almacen_.reset();
+            muestraRegistro(e.mensaje());
+        }
+    }
+    muestraFirmas();
+}
+
+void VentanaPrincipal::muestraFirmas()
+{
+    const TFirmasEstudio firmas = firmasDelEstudio();
+    QStringList quienes;
+    QStringList lineas;
+    for (const TFirma &f : firmas.firmas) {
+        quienes << MensajesFirmas::SignificadoNombre.arg(EtiquetaSignificado(f.significado), f.nombre);
+        lineas << TextoFirma(f);
+    }
+    if (ventanaEstudio_)
+        ventanaEstudio_->fijaFirmas(quienes.isEmpty() ? QString()
+                                                      : MensajesFirmas::TituloFirmado.arg(quienes.join(QStringLiteral("; "))));
+    // A signed study with changes: its save will annul the signatures, said before it.
+    const bool anulara = ventanaEstudio_ && ventanaEstudio_->modificado() && !firmas_.vacio();
+    if (anulara) {
+        panelFirmas->setText(MensajesFirmas::SeAnularan);
+        panelFirmas->setToolTip(QString());
+    } else {
+        panelFirmas->setText(quienes.isEmpty() ? QString() : MensajesFirmas::PanelFirmado.arg(quienes.join(QStringLiteral("; "))));
+        panelFirmas->setToolTip(lineas.isEmpty() ? QString()
+                                                 : (lineas << MensajesFirmas::Codigo.arg(firmas.codigo)).join(QLatin1Char('\n')));
+    }
+    panelFirmas->setVisible(!panelFirmas->text().isEmpty());
+}
+
+QString VentanaPrincipal::firmas() const
+{
+    return panelFirmas->isHidden() ? QString() : panelFirmas->text();
+}
+
+void VentanaPrincipal::mnufirmarClick()
+{
+    if (!ventanaEstudio_)
+        return;
+    const QString archivo = ventanaEstudio_->estudio().titulo();
+    if (ventanaEstudio_->modificado()) {
+        dialogos_->mensaje(this, MensajesFirmas::FirmarSinGuardar);
+        return;
+    }
+    if (!contenidoBase_) {
+        dialogos_->mensaje(this, MensajesFirmas::NoRegistrado.arg(archivo));
+        return;
+    }
+    auto *dialogo = new DialogoFirma(static_cast<AnfitrionRegistro &>(*this), *contenidoBase_, archivo,
+                                     firmasDelEstudio(), this);
+    connect(dialogo, &DialogoFirma::firmado, this, [this](const TFirma &firma) {
+        buscaFirmas();
+        StatusLine->setText(MensajesFirmas::Firmado.arg(TextoFirma(firma)));
+    });
+    dialogo->show();
+}
+
+void VentanaPrincipal::mnuusuariosClick()
+{
+    auto *dialogo = new DialogoUsuarios(static_cast<AnfitrionRegistro &>(*this), this);
+    dialogo->show();
+}
+
+void VentanaPrincipal::mnuexpedienteClick()
+{
+    if (!ventanaEstudio_)
+        return;
+    const TEstudio estudio = ventanaEstudio_->estudio();
+    if (ventanaEstudio_->modificado()) {
+        dialogos_->mensaje(this, MensajesFirmas::ExpedienteSinGuardar);
+        return;
+    }
+    const QString titulo = estudio.titulo();
+    if (!contenidoBase_) {
+        dialogos_->mensaje(this, MensajesRegistro::HistorialVacio.arg(titulo));
+        return;
+    }
+    // Computed and found in the record before a name is asked: a refusal leaves no file.
+    TExpediente expediente;
+    {
+        CursorEspera espera;
+        conRegistro([&](Registro &registro) { expediente = ExpedienteDe(registro, *contenidoBase_, titulo); });
+    }
+    const QFileInfo archivo(titulo);
+    const QString propuesto = (estudio.archivo ? archivo.path() + QLatin1Char('/') + archivo.completeBaseName()
+                                               : Textos::TituloNuevo)
+        + QStringLiteral("-expediente.pdf");
+    const auto elegido = dialogos_->archivoGuardar(this, MensajesFirmas::TituloDialogoExpediente,
+                                                   {{MensajesFirmas::FiltroPdf, QStringLiteral("pdf")}}, propuesto,
+                                                   QString());
+    if (!elegido)
+        return;
+    QString aviso;
+    {
+        CursorEspera espera;
+        aviso = EscribeExpediente(elegido->ruta, expediente);
+    }
+    if (!aviso.isEmpty())
+        dialogos_->mensaje(this, aviso);
 }

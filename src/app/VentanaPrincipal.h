@@ -65,6 +65,9 @@ public:
     const EstadoGrupos &estados() const { return estados_; }
     // The status line's modified mark as shown: "Modificado" or empty.
     QString estado() const;
+    // The status line's signatures panel as shown: the signatures of the study as saved,
+    // the warning that a save annuls them, or empty.
+    QString firmas() const;
 
     // The completeness check before a save: true when it passed, or when it failed only
     // for empty data cells and the analyst chose to save a draft. ErrorCaptura keeps the
@@ -100,6 +103,9 @@ public:
     void mnuhistorialClick();
     void mnuverificarClick();
     void mnuconfregistroClick();
+    void mnufirmarClick();
+    void mnuusuariosClick();
+    void mnuexpedienteClick();
     void EditDelete();
 
     // The recent studies, newest first (QSettings).
@@ -126,6 +132,7 @@ private:
     // AnfitrionImpresion
     std::optional<TEstudio> estudioParaImprimir() const override;
     std::optional<TEstudioCalculado> calculaEstudio() override { return calculaEstudioActual(); }
+    TFirmasEstudio firmasDelEstudio() override;
     void paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo, const TEstudio &estudio,
                        const QStringList &veredicto) override;
     // AnfitrionRegistro
@@ -139,6 +146,10 @@ private:
     void registraEmision(TEmision emision, const TEstudio &estudio, const QString &que);
     // The status line's panel: the record's failure, or nothing while it works.
     void muestraRegistro(const QString &falla);
+    // The signatures the record holds for the study window's content as saved, then shown.
+    void buscaFirmas();
+    // The study window's title and the signatures panel, from firmas_ and the modified mark.
+    void muestraFirmas();
 
     // The current study on the one road (CompruebaEstudio, CalculaEstudio), the check's
     // fault reported as ValidaCaptura reports it: none when the check failed. The
@@ -193,12 +204,14 @@ private:
     QLabel *Paneld = nullptr;
     QLabel *estadoPanel = nullptr;         // the "estado" panel
     QLabel *panelRegistro = nullptr;       // "Registro no disponible", shown only then
+    QLabel *panelFirmas = nullptr;         // a signed study's signatures, shown only then
     QLabel *borradorPanel = nullptr;       // "Borrador" for a study opened or saved as a draft
     QPointer<VentanaEstudio> ventanaEstudio_;
     // The study window's content as last opened or saved, and its file: what a save
     // changes, for the record. None for a study never saved.
     std::optional<QByteArray> contenidoBase_;
     QString rutaBase_;
+    TFirmasEstudio firmas_;                // the signatures of contenidoBase_
     QString direccionRegistro_;            // --registro, if given
     std::unique_ptr<AlmacenRegistro> almacen_; // the record, opened on first use, dropped on its failure
     EstadoGrupos estados_{};

@@ -258,8 +258,8 @@ const ControlesGrupo ControlesDeGrupos[] = {
     // Undo and redo also wait for something to undo or redo, so only the rest is checked here.
     {Grupo::Edicion, {"EditCutItem", "EditPasteItem", "EditDeleteItem"}, {}},
     {Grupo::Copia, {"EditMenu", "EditCopyItem"}, {}},
-    {Grupo::MenuRegistro, {"mnuregistro", "mnuverificar", "mnuconfregistro"}, {}},
-    {Grupo::Historial, {"mnuhistorial"}, {}},
+    {Grupo::MenuRegistro, {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro"}, {}},
+    {Grupo::Historial, {"mnuhistorial", "mnufirmar", "mnuexpediente"}, {}},
 };
 
 // The first difference between a study read back and the study on screen, whose

@@ -1,14 +1,24 @@
 // The record through the window program: a recorded study changed and saved with a
 // reason, its history on the command line and in its window, an earlier state opened
-// as a new study, a draft's save recorded as any other, and a record that cannot be used
-// refusing the save with nothing lost.
+// as a new study, a draft's save recorded as any other, a record that cannot be used
+// refusing the save with nothing lost, and signatures: the signing dialog, a signed
+// study shown and reported, and a signed study changed with its required reason.
 #include "PrincipalDePrueba.h"
 #include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
+#include "core/registro/AlmacenRegistro.h"
+#include "core/registro/Contrasenas.h"
+#include "core/registro/DireccionRegistro.h"
+#include "core/registro/Firmas.h"
 #include "core/registro/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
+#include "ui/registro/DialogoFirma.h"
 #include "ui/registro/VentanaHistorial.h"
+#include "ui/report/VentanaInforme.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -60,6 +70,56 @@ class TstVentanas : public QObject {
     Principal m;
     DialogosGrabados *d = nullptr;
     QTemporaryDir dir;
+    CostoMinimoDePrueba costo_; // the accounts' hashes made quickly
+
+    // The record the window uses (ESTABILIDAD_REGISTRO), opened apart from it.
+    static std::unique_ptr<AlmacenRegistro> registro()
+    {
+        return AbreAlmacen(LeeDireccionRegistro(DireccionElegida(QString())));
+    }
+
+    // Once: an administrator; "ana" (analista) and "eva" (revisor) with passwords of their
+    // own; "luis" (analista) with the one the administrator gave him.
+    static void preparaCuentas()
+    {
+        const auto almacen = registro();
+        Cuentas cuentas(*almacen);
+        if (cuentas.cuenta(QStringLiteral("admin")))
+            return;
+        const TCredencial admin{QStringLiteral("admin"), QStringLiteral("clave-admin")};
+        cuentas.crea({admin.usuario, QStringLiteral("Administración"), {MensajesCuentas::RolAdministrador},
+                      admin.contrasena},
+                     std::nullopt);
+        const auto alta = [&](const char *id, const char *nombre, const QString &rol) {
+            cuentas.crea({QString::fromLatin1(id), QString::fromUtf8(nombre), {rol}, QStringLiteral("provisional-1")}, admin);
+        };
+        alta("ana", "Ana Pérez", MensajesCuentas::RolAnalista);
+        alta("eva", "Eva Ruiz", MensajesCuentas::RolRevisor);
+        alta("luis", "Luis Gómez", MensajesCuentas::RolAnalista);
+        for (const char *id : {"ana", "eva"})
+            cuentas.cambiaContrasena({QString::fromLatin1(id), QStringLiteral("provisional-1")},
+                                     QStringLiteral("clave-") + QLatin1String(id));
+    }
+
+    // A study of its own (the method tells it apart) in a file, kept by the record as found.
+    QString estudioRegistrado(const QString &nombre, const QString &metodo)
+    {
+        const QString ruta = dir.filePath(nombre);
+        TEstudio e = AbreW07(Trabajado);
+        e.emetodo = metodo;
+        GuardaW07(e, ruta);
+        const auto almacen = registro();
+        Registro(*almacen).incorpora(contenidoDe(ruta), ruta);
+        return ruta;
+    }
+
+    static TFirma firma(const QString &ruta, Significado significado, const char *usuario)
+    {
+        const auto almacen = registro();
+        Registro r(*almacen);
+        return FirmaEstudio(r, {contenidoDe(ruta), ruta, significado,
+                                {QString::fromLatin1(usuario), QStringLiteral("clave-") + QLatin1String(usuario)}, {}});
+    }
 
     // Types a value into a data cell through the grid's editor and leaves the cell.
     void teclea(Estudio f, int columna, int fila, const QString &texto)
@@ -258,6 +318,107 @@ private slots:
         }
         QCOMPARE(celda, (QStringList{Acciones::Guardado + QStringLiteral("|%1||%2").arg(lugar, valor),
                                      Acciones::Guardado + QStringLiteral("|%1|%2|").arg(lugar, valor)}));
+    }
+
+    // The dialog signs the study as saved: a refusal in its line, a password the
+    // administrator set replaced first, then the signature in the title, the status line
+    // and the report.
+    void firmaDesdeElDialogo()
+    {
+        preparaCuentas();
+        const QString ruta = estudioRegistrado(QStringLiteral("firmar.w07"), QStringLiteral("Valoración firmada"));
+        m->abreArchivo(ruta);
+        QCOMPARE(m->firmas(), QString());
+        // Nothing to sign while it has changes.
+        Estudio f = m->estudioActual();
+        escribe(f.emetodo, QStringLiteral("Otro"));
+        Hijo<QAction>(m, "mnufirmar")->trigger();
+        QCOMPARE(d->todo(), QStringList{MensajesFirmas::FirmarSinGuardar});
+        m->EditUndo();
+        QCOMPARE(m->estado(), QString());
+
+        Hijo<QAction>(m, "mnufirmar")->trigger();
+        QPointer<DialogoFirma> dialogo = m->findChild<DialogoFirma *>();
+        QVERIFY(dialogo && dialogo->isVisible());
+        QCOMPARE(Hijo<QComboBox>(dialogo, "csignificado")->currentText(), MensajesFirmas::RealizadoPor);
+        auto *usuario = Hijo<QLineEdit>(dialogo, "eusuario");
+        auto *contrasena = Hijo<QLineEdit>(dialogo, "econtrasena");
+        QCOMPARE(contrasena->echoMode(), QLineEdit::Password);
+
+        // A wrong password: its line, the box emptied, the dialog still open.
+        usuario->setText(QStringLiteral("luis"));
+        contrasena->setText(QStringLiteral("equivocada"));
+        dialogo->firmaClick();
+        QCOMPARE(dialogo->mensaje(), MensajeConPunto(MensajesCuentas::Incorrecta.arg(QStringLiteral("luis")).arg(2)));
+        QCOMPARE(contrasena->text(), QString());
+        QVERIFY(dialogo->isVisible());
+
+        // The administrator's password: a new one, typed twice, then the signature.
+        contrasena->setText(QStringLiteral("provisional-1"));
+        dialogo->firmaClick();
+        QVERIFY(dialogo->pideNueva());
+        QCOMPARE(dialogo->mensaje(), MensajeConPunto(MensajesCuentas::Provisional.arg(QStringLiteral("luis"))));
+        Hijo<QLineEdit>(dialogo, "enueva")->setText(QStringLiteral("clave-luis"));
+        Hijo<QLineEdit>(dialogo, "erepite")->setText(QStringLiteral("clave-luiz"));
+        dialogo->firmaClick();
+        QCOMPARE(dialogo->mensaje(), MensajesCuentas::NoCoinciden);
+        Hijo<QLineEdit>(dialogo, "enueva")->setText(QStringLiteral("clave-luis"));
+        Hijo<QLineEdit>(dialogo, "erepite")->setText(QStringLiteral("clave-luis"));
+        dialogo->firmaClick();
+        QVERIFY(!dialogo || !dialogo->isVisible());
+        QCOMPARE(d->todo(), QStringList());
+
+        const QString quien = MensajesFirmas::SignificadoNombre.arg(MensajesFirmas::RealizadoPor, QStringLiteral("Luis Gómez"));
+        QCOMPARE(m->firmas(), MensajesFirmas::PanelFirmado.arg(quien));
+        QVERIFY2(m->estudioActual()->windowTitle().endsWith(MensajesFirmas::TituloFirmado.arg(quien)),
+                 qPrintable(m->estudioActual()->windowTitle()));
+        m->mnuinformeClick();
+        auto *informe = qobject_cast<VentanaInforme *>(m->areaMdi()->activeSubWindow()->widget());
+        QVERIFY(informe);
+        const QStringList lineas = informe->lineas();
+        QCOMPARE(lineas.mid(lineas.size() - 3, 2).front(), MensajesFirmas::Titulo);
+        QVERIFY2(lineas.at(lineas.size() - 2).startsWith(MensajesFirmas::RealizadoPor + QStringLiteral(": Luis Gómez (luis), ")),
+                 qPrintable(lineas.join(QLatin1Char('\n'))));
+        QCOMPARE(lineas.back(), MensajesFirmas::Codigo.arg(Sha256(contenidoDe(ruta)).left(12)));
+    }
+
+    // A signed study changed: the warning first, then the reason it cannot go without;
+    // the new state carries no signature and the history keeps the old ones.
+    void cambiaUnEstudioFirmado()
+    {
+        preparaCuentas();
+        const QString ruta = estudioRegistrado(QStringLiteral("firmado.w07"), QStringLiteral("Valoración revisada"));
+        firma(ruta, Significado::Realizado, "ana");
+        firma(ruta, Significado::Revisado, "eva");
+        m->abreArchivo(ruta);
+        QVERIFY2(m->firmas().contains(QStringLiteral("Eva Ruiz")), qPrintable(m->firmas()));
+
+        Estudio f = m->estudioActual();
+        teclea(f, 2, 1, QStringLiteral("97.25"));
+        QCOMPARE(m->firmas(), MensajesFirmas::SeAnularan);
+        QCOMPARE(m->estudioActual()->windowTitle(), ruta);
+
+        // No reason: refused, nothing written, the signatures stand.
+        d->motivos.enqueue(QString());
+        m->ejecuta([this] { m->FileSave(); });
+        QCOMPARE(d->todo(), (QStringList{MensajesFirmas::SeAnularan, MensajeConPunto(MensajesFirmas::MotivoObligatorio)}));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QVERIFY(AbreW07(ruta).stgdatos.celda(2, 1) != QStringLiteral("97.25"));
+
+        d->motivos.enqueue(QStringLiteral("Error de transcripción"));
+        QVERIFY(m->FileSave());
+        QCOMPARE(d->todo(), QStringList{MensajesFirmas::SeAnularan});
+        QCOMPARE(AbreW07(ruta).stgdatos.celda(2, 1), QStringLiteral("97.25"));
+        QCOMPARE(m->firmas(), QString());
+        QCOMPARE(m->estudioActual()->windowTitle(), ruta);
+        m->mnuinformeClick();
+        auto *informe = qobject_cast<VentanaInforme *>(m->areaMdi()->activeSubWindow()->widget());
+        QVERIFY(informe && !informe->lineas().contains(MensajesFirmas::Titulo));
+
+        // The history: both signatures, now annulled, and the change with its reason.
+        const QStringList lineas = historial(ruta);
+        QCOMPARE(lineas.filter(QLatin1Char('\t') + MensajesFirmas::FirmaAnulada + QLatin1Char('\t')).size(), 2);
+        QVERIFY2(!lineas.filter(QStringLiteral("\tError de transcripción")).isEmpty(), qPrintable(lineas.join(QLatin1Char('\n'))));
     }
 
     void registroInservibleNoPierdeNada()

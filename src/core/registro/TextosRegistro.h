@@ -242,6 +242,21 @@ inline const QString MotivoObligatorio = QStringLiteral(
     "Este estudio está firmado: para guardar un cambio escriba el motivo; sus firmas quedarán anuladas.");
 // The study window's warning before a signed study is saved.
 inline const QString SeAnularan = QStringLiteral("Al guardar, las firmas de este estudio quedarán anuladas");
+// The window program: what is signed and what the dossier shows is the study as saved.
+inline const QString FirmarSinGuardar = QStringLiteral(
+    "Guarde el estudio antes de firmarlo: se firma el estudio tal como quedó guardado.");
+inline const QString ExpedienteSinGuardar = QStringLiteral(
+    "Guarde el estudio antes de pedir su expediente: el expediente es del estudio tal como quedó guardado.");
+// The study window's title and the status line's panel of a signed study: %1 the
+// meanings with the printed names ("Realizado por Ana Pérez; Revisado por Eva Ruiz").
+inline const QString TituloFirmado = QStringLiteral(" (firmado: %1)");
+inline const QString PanelFirmado = QStringLiteral("Firmado: %1");
+inline const QString SignificadoNombre = QStringLiteral("%1 %2");
+// The signing dialog's answer.
+inline const QString Firmado = QStringLiteral("Firmado: %1");
+// The dossier's save dialog.
+inline const QString TituloDialogoExpediente = QStringLiteral("Expediente del estudio");
+inline const QString FiltroPdf = QStringLiteral("Documento PDF (*.pdf)");
 
 // How a signature is read everywhere: the meaning, the printed name, the ID, the local
 // date and time with the offset.

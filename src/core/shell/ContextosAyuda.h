@@ -40,5 +40,7 @@ inline constexpr int Registro = 50;       // the menu "Re&gistro"
 inline constexpr int Historial = 51;      // "&Historial del estudio", also its window
 inline constexpr int Verificar = 52;      // "&Verificar...", also its window
 inline constexpr int ConfiguracionRegistro = 53; // "&Configuración...", also its window
-// 54 to 56: kept for signing, users and the dossier.
+inline constexpr int Firmar = 54;         // "&Firmar...", also its dialog
+inline constexpr int Usuarios = 55;       // "&Usuarios...", also its dialog
+inline constexpr int Expediente = 56;     // "&Expediente..."
 } // namespace ContextoAyuda

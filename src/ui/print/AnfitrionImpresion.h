@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
+#include "core/registro/Firma.h"
 #include "core/study/TEstudio.h"
 
 #include <QStringList>
@@ -24,6 +25,9 @@ public:
     // The current study checked and computed; none when the completeness check failed (its
     // message shown, the cursor on the field). Throws the calculation's error.
     virtual std::optional<TEstudioCalculado> calculaEstudio() = 0;
+    // The signatures of the current study as saved; none while it has changes, or when the
+    // record holds none for it.
+    virtual TFirmasEstudio firmasDelEstudio() = 0;
     // A page has left the program, to a printer or (aArchivo) a PDF file: the record
     // keeps what (pagina), where, the study as printed and a computed page's verdict.
     virtual void paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo, const TEstudio &estudio,

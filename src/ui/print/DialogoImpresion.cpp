@@ -107,12 +107,13 @@ std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
             return std::nullopt;
         impreso_ = calculado->estudio;
         veredicto_ = VeredictoDe(*calculado);
+        const TFirmasEstudio firmas = pagina == 2 ? TFirmasEstudio{} : anfitrion_.firmasDelEstudio();
         if (pagina == 1)
-            dibuja = [c = *calculado](Lienzo &l) { ImprimeResultados(l, c); };
+            dibuja = [c = *calculado, firmas](Lienzo &l) { ImprimeResultados(l, c, firmas); };
         else if (pagina == 2)
             dibuja = [c = *calculado](Lienzo &l) { ImprimeGrafica(l, c); };
         else
-            dibuja = [c = *calculado](Lienzo &l) { ImprimeTodas(l, c); };
+            dibuja = [c = *calculado, firmas](Lienzo &l) { ImprimeTodas(l, c, firmas); };
     }
     // Drawn once on a canvas that keeps nothing: an error the page would raise comes now,
     // before any dialog or job.

@@ -2,6 +2,7 @@
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/shell/ContextosAyuda.h"
+#include "ui/comun/CursorEspera.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/comun/FuenteSistema.h"
 #include "ui/comun/Pistas.h"
@@ -39,13 +40,6 @@ QString disponible(qint64 entradas)
     return QStringLiteral("disponible, %1 entradas").arg(entradas);
 }
 
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
 } // namespace
 
 VentanaConfiguracionRegistro::VentanaConfiguracionRegistro(AnfitrionRegistro &anfitrion, QWidget *parent)

@@ -6,6 +6,7 @@
 #include "core/registro/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CopiaTexto.h"
+#include "ui/comun/CursorEspera.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/comun/FuenteSistema.h"
 #include "ui/comun/Pistas.h"
@@ -17,17 +18,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-// The wait cursor while the record is read.
-class CursorEspera {
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-    CursorEspera(const CursorEspera &) = delete;
-    CursorEspera &operator=(const CursorEspera &) = delete;
-};
-} // namespace
 
 VentanaVerificacion::VentanaVerificacion(AnfitrionRegistro &anfitrion, const std::optional<QString> &archivo,
                                          QWidget *parent)

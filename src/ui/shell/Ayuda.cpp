@@ -42,6 +42,9 @@ const std::map<int, QString> &Temas()
         {ContextoAyuda::Historial, QStringLiteral("historial.html")},
         {ContextoAyuda::Verificar, QStringLiteral("verificar.html")},
         {ContextoAyuda::ConfiguracionRegistro, QStringLiteral("configregistro.html")},
+        {ContextoAyuda::Firmar, QStringLiteral("firmas.html")},
+        {ContextoAyuda::Usuarios, QStringLiteral("usuarios.html")},
+        {ContextoAyuda::Expediente, QStringLiteral("expediente.html")},
     };
     return temas;
 }

@@ -363,9 +363,10 @@ void VentanaEstudio::fijaBorrador(bool borrador)
     const bool cambia = borrador_ != borrador;
     borrador_ = borrador;
     // A complete study's title is exactly its path; "Nuevo" is never a draft of a file.
-    setWindowTitle(borrador_ && estudio_.archivo
-                       ? estudio_.titulo() + QStringLiteral(" (") + Mensajes::Borrador + QLatin1Char(')')
-                       : estudio_.titulo());
+    setWindowTitle((borrador_ && estudio_.archivo
+                        ? estudio_.titulo() + QStringLiteral(" (") + Mensajes::Borrador + QLatin1Char(')')
+                        : estudio_.titulo())
+                   + firmas_);
     if (cambia)
         emit borradorCambiado(borrador_);
 }
@@ -378,6 +379,12 @@ bool VentanaEstudio::puedeDeshacer() const
 bool VentanaEstudio::puedeRehacer() const
 {
     return pila_->canRedo();
+}
+
+void VentanaEstudio::fijaFirmas(const QString &firmas)
+{
+    firmas_ = firmas;
+    fijaBorrador(borrador_);
 }
 
 void VentanaEstudio::fijaArchivo(const QString &ruta)

@@ -37,6 +37,8 @@ public:
     void cargaEstudio(const TEstudio &estudio);
     // The study now belongs to this file: the caption shows its full path.
     void fijaArchivo(const QString &ruta);
+    // What the title says after the file of a signed study; empty for none.
+    void fijaFirmas(const QString &firmas);
 
     // The study differs from the state last saved or opened: the history is not at that
     // state, or the open cell holds typing not yet written.
@@ -163,6 +165,7 @@ private:
     bool rechazoEnCurso_ = false;
     bool cerrandoAplicacion_ = false;
     bool modificado_ = false;
+    QString firmas_;
     bool borrador_ = false;
     QUndoStack *pila_;                         // the study's history of changes
     QHash<QLineEdit *, QString> previos_;      // each field's text before its last change

@@ -1,0 +1,61 @@
+// "Registro › Firmar...": a signature of the current study as it was saved. The meaning,
+// the account's ID and its password, every time; the core decides (FirmaEstudio) and its
+// refusal is shown in one line, as the command line writes it. A password the account
+// must replace first (ContrasenaVencida) opens two more boxes for the new one, and the
+// signature is tried again with it. Passwords live only in the boxes: emptied after
+// each try and when the dialog closes.
+//
+// Not modal, as the print choice dialog: nothing blocks, and what it signs is fixed when
+// it opens (the bytes it was given), whatever the study window does meanwhile.
+#pragma once
+
+#include "core/registro/Firma.h"
+
+#include <QByteArray>
+#include <QDialog>
+
+class AnfitrionRegistro;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class DialogoFirma : public QDialog {
+    Q_OBJECT
+public:
+    // contenido: the study's bytes as saved; archivo: its file, as messages name it;
+    // firmas: the signatures the content carries now.
+    DialogoFirma(AnfitrionRegistro &anfitrion, const QByteArray &contenido, const QString &archivo,
+                 const TFirmasEstudio &firmas, QWidget *parent = nullptr);
+    ~DialogoFirma() override;
+
+    // "&Firmar": the signature, or the refusal in the message line.
+    void firmaClick();
+    // The message line as shown.
+    QString mensaje() const;
+    // Whether the boxes for a new password are shown.
+    bool pideNueva() const;
+
+signals:
+    void firmado(const TFirma &firma);
+
+protected:
+    void done(int resultado) override;
+
+private:
+    void vaciaContrasenas();
+    void avisa(const QString &texto);
+
+    AnfitrionRegistro &anfitrion_;
+    QByteArray contenido_;
+    QString archivo_;
+    QComboBox *csignificado;
+    QLineEdit *eusuario;
+    QLineEdit *econtrasena;
+    QLabel *Lnueva;
+    QLineEdit *enueva;
+    QLabel *Lrepite;
+    QLineEdit *erepite;
+    QLabel *Lmensaje;
+    QPushButton *botonFirmar;
+};
