@@ -2,7 +2,8 @@
 // reason, its history on the command line and in its window, an earlier state opened
 // as a new study, a draft's save recorded as any other, a record that cannot be used
 // refusing the save with nothing lost, and signatures: the signing dialog, a signed
-// study shown and reported, and a signed study changed with its required reason.
+// study shown and reported, a signed study changed with its required reason, and the
+// users dialog.
 #include "PrincipalDePrueba.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
@@ -13,9 +14,11 @@
 #include "core/registro/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/registro/DialogoFirma.h"
+#include "ui/registro/DialogoUsuarios.h"
 #include "ui/registro/VentanaHistorial.h"
 #include "ui/report/VentanaInforme.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPointer>
@@ -419,6 +422,62 @@ private slots:
         const QStringList lineas = historial(ruta);
         QCOMPARE(lineas.filter(QLatin1Char('\t') + MensajesFirmas::FirmaAnulada + QLatin1Char('\t')).size(), 2);
         QVERIFY2(!lineas.filter(QStringLiteral("\tError de transcripción")).isEmpty(), qPrintable(lineas.join(QLatin1Char('\n'))));
+    }
+
+    // The users dialog on a record of its own: the first administrator, then an account
+    // created and locked; a wrong administrator's password keeps the door shut.
+    void usuariosDesdeElDialogo()
+    {
+        m->fijaDireccionRegistro(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("usuarios.sqlite")));
+        Hijo<QAction>(m, "mnuusuarios")->trigger();
+        QPointer<DialogoUsuarios> dialogo = m->findChild<DialogoUsuarios *>();
+        QVERIFY(dialogo && dialogo->isVisible());
+        const auto teclea = [&](const char *campo, const QString &texto) {
+            Hijo<QLineEdit>(dialogo, campo)->setText(texto);
+        };
+        teclea("eadmin", QStringLiteral("admin"));
+        teclea("eadminnombre", QStringLiteral("Administración"));
+        teclea("eadminclave", QStringLiteral("clave-admin"));
+        teclea("eadminrepite", QStringLiteral("clave-admni"));
+        dialogo->entraClick();
+        QCOMPARE(dialogo->mensaje(), MensajesCuentas::NoCoinciden);
+        QVERIFY(!dialogo->dentro());
+        teclea("eadminclave", QStringLiteral("clave-admin"));
+        teclea("eadminrepite", QStringLiteral("clave-admin"));
+        dialogo->entraClick();
+        QVERIFY2(dialogo->dentro(), qPrintable(dialogo->mensaje()));
+
+        teclea("eid", QStringLiteral("ana"));
+        teclea("enombre", QStringLiteral("Ana Pérez"));
+        Hijo<QCheckBox>(dialogo, "xanalista")->setChecked(true);
+        teclea("eclave", QStringLiteral("provisional-1"));
+        teclea("erepite", QStringLiteral("provisional-1"));
+        dialogo->creaClick();
+        QCOMPARE(dialogo->mensaje(), MensajesCuentas::Creada.arg(QStringLiteral("ana"), QStringLiteral("Ana Pérez"),
+                                                                  MensajesCuentas::RolAnalista));
+        dialogo->elige(QStringLiteral("ana"));
+        dialogo->bloqueaClick();
+        QCOMPARE(dialogo->mensaje(), MensajesCuentas::HechoBloqueo.arg(QStringLiteral("ana")));
+        QCOMPARE(dialogo->filas().value(1), QStringLiteral("ana\tAna Pérez\tanalista\t") + MensajesCuentas::EstadoBloqueada
+                                                + QStringLiteral(", ") + MensajesCuentas::EstadoVencida);
+        // Given up only when the question is answered yes.
+        dialogo->bajaClick();
+        QCOMPARE(d->todo().size(), 1);
+        QVERIFY(dialogo->filas().value(1).contains(MensajesCuentas::EstadoBloqueada));
+        dialogo->reject();
+
+        Hijo<QAction>(m, "mnuusuarios")->trigger();
+        QPointer<DialogoUsuarios> otro;
+        for (DialogoUsuarios *u : m->findChildren<DialogoUsuarios *>())
+            if (u != dialogo)
+                otro = u;
+        QVERIFY(otro);
+        Hijo<QLineEdit>(otro, "eadmin")->setText(QStringLiteral("admin"));
+        Hijo<QLineEdit>(otro, "eadminclave")->setText(QStringLiteral("equivocada"));
+        otro->entraClick();
+        QCOMPARE(otro->mensaje(), MensajeConPunto(MensajesCuentas::Incorrecta.arg(QStringLiteral("admin")).arg(2)));
+        QVERIFY(!otro->dentro());
+        QCOMPARE(Hijo<QLineEdit>(otro, "eadminclave")->text(), QString());
     }
 
     void registroInservibleNoPierdeNada()
