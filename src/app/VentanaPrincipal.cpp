@@ -967,7 +967,7 @@ bool VentanaPrincipal::escribe(const QString &ruta)
             if (plan.anulaFirmas())
                 dialogos_->mensaje(this, MensajesFirmas::SeAnularan);
             if (plan.cambia && g.abierto) {
-                const std::optional<QString> motivo = dialogos_->motivo(this, plan.cambios);
+                const std::optional<QString> motivo = dialogos_->motivo(this, plan.cambios, plan.anulaFirmas());
                 if (!motivo) {
                     cancelado = true;
                     return;

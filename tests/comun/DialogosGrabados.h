@@ -25,6 +25,7 @@ public:
     QStringList pdfPropuestos;   // the file each print dialog found proposed
     QQueue<std::optional<QString>> motivos; // answers to the reasons dialog (none: cancel); an empty reason when empty
     QList<QList<TCambio>> cambiosMostrados; // the changes each reasons dialog showed
+    QList<bool> motivosObligatorios;        // whether each reasons dialog required its reason
 
     void mensaje(QWidget *, const QString &texto) override
     {
@@ -65,9 +66,10 @@ public:
         const std::optional<QString> ruta = archivos.isEmpty() ? std::nullopt : archivos.dequeue();
         return ruta ? std::optional(ArchivoElegido{*ruta, 0}) : std::nullopt;
     }
-    std::optional<QString> motivo(QWidget *, const QList<TCambio> &cambios) override
+    std::optional<QString> motivo(QWidget *, const QList<TCambio> &cambios, bool obligatorio) override
     {
         cambiosMostrados << cambios;
+        motivosObligatorios << obligatorio;
         return motivos.isEmpty() ? std::optional<QString>(QString()) : motivos.dequeue();
     }
     bool imprimir(QWidget *, QPrinter &impresora) override

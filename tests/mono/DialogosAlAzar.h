@@ -109,14 +109,16 @@ public:
         pagina.setOutputFileName(*ruta);
         pinta(pagina);
     }
-    std::optional<QString> motivo(QWidget *, const QList<TCambio> &cambios) override
+    std::optional<QString> motivo(QWidget *, const QList<TCambio> &cambios, bool obligatorio) override
     {
         ++cuentas_.motivos;
         if (azar_.moneda(0.1)) {
             anota_(QStringLiteral("  motivo de %1 cambios: cancelado").arg(cambios.size()));
             return std::nullopt;
         }
-        const QString motivo = azar_.moneda(0.5) ? QString() : QStringLiteral("corrección %1").arg(azar_.entre(1, 99));
+        // The real dialog takes no empty reason when one is required.
+        const QString motivo = !obligatorio && azar_.moneda(0.5) ? QString()
+                                                                 : QStringLiteral("corrección %1").arg(azar_.entre(1, 99));
         anota_(QStringLiteral("  motivo de %1 cambios: «%2»").arg(cambios.size()).arg(motivo));
         return motivo;
     }

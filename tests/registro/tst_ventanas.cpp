@@ -182,6 +182,7 @@ private slots:
 
         // The dialog showed both changes before anything was written.
         QCOMPARE(d->cambiosMostrados.size(), 1);
+        QCOMPARE(d->motivosObligatorios, QList<bool>{false});
         QStringList mostrados;
         for (const TCambio &c : d->cambiosMostrados.front())
             mostrados << c.lugar + QLatin1Char('|') + c.anterior + QLatin1Char('|') + c.nuevo;
@@ -401,7 +402,8 @@ private slots:
         QCOMPARE(m->firmas(), MensajesFirmas::SeAnularan);
         QCOMPARE(m->estudioActual()->windowTitle(), ruta);
 
-        // No reason: refused, nothing written, the signatures stand.
+        // No reason (the dialog itself takes none; the record refuses one all the same):
+        // refused, nothing written, the signatures stand.
         d->motivos.enqueue(QString());
         m->ejecuta([this] { m->FileSave(); });
         QCOMPARE(d->todo(), (QStringList{MensajesFirmas::SeAnularan, MensajeConPunto(MensajesFirmas::MotivoObligatorio)}));
@@ -411,6 +413,7 @@ private slots:
         d->motivos.enqueue(QStringLiteral("Error de transcripción"));
         QVERIFY(m->FileSave());
         QCOMPARE(d->todo(), QStringList{MensajesFirmas::SeAnularan});
+        QCOMPARE(d->motivosObligatorios, (QList<bool>{true, true}));
         QCOMPARE(AbreW07(ruta).stgdatos.celda(2, 1), QStringLiteral("97.25"));
         QCOMPARE(m->firmas(), QString());
         QCOMPARE(m->estudioActual()->windowTitle(), ruta);

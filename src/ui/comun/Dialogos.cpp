@@ -94,7 +94,7 @@ std::optional<ArchivoElegido> DialogosQt::archivoGuardar(QWidget *padre, const Q
     return ArchivoElegido{dialogo.selectedFiles().constFirst(), tipoElegido()};
 }
 
-std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &cambios)
+std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio)
 {
     QDialog dialogo(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialogo.setObjectName(QStringLiteral("DialogoMotivo"));
@@ -117,12 +117,20 @@ std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &
     columna->addWidget(tabla);
     auto *texto = new QLineEdit(&dialogo);
     texto->setObjectName(QStringLiteral("emotivo"));
-    auto *etiqueta = new QLabel(QStringLiteral("&Motivo (puede quedar en blanco):"), &dialogo);
+    auto *etiqueta = new QLabel(obligatorio ? QStringLiteral("&Motivo (obligatorio: las firmas del estudio quedarán anuladas):")
+                                            : QStringLiteral("&Motivo (puede quedar en blanco):"),
+                                &dialogo);
     etiqueta->setBuddy(texto);
     columna->addWidget(etiqueta);
     columna->addWidget(texto);
     auto *botones = new QDialogButtonBox(&dialogo);
-    botones->addButton(QStringLiteral("&Guardar"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    QPushButton *guardar = botones->addButton(QStringLiteral("&Guardar"), QDialogButtonBox::AcceptRole);
+    guardar->setDefault(true);
+    if (obligatorio) {
+        guardar->setEnabled(false);
+        QObject::connect(texto, &QLineEdit::textChanged, guardar,
+                         [guardar](const QString &t) { guardar->setEnabled(!t.trimmed().isEmpty()); });
+    }
     botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     QObject::connect(botones, &QDialogButtonBox::accepted, &dialogo, &QDialog::accept);
     QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);

@@ -49,8 +49,9 @@ public:
                                                          const QString &carpeta) = 0;
     // Before a save that changes a recorded state: the changes the record will keep
     // (field or cell, old and new value) and a box for the reason, which may be left
-    // empty. None when cancelled: nothing is saved.
-    virtual std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios) = 0;
+    // empty unless obligatorio (a signed state: the dialog takes no empty reason). None
+    // when cancelled: nothing is saved.
+    virtual std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio) = 0;
     // The print dialog on the given printer; false when cancelled.
     virtual bool imprimir(QWidget *padre, QPrinter &impresora) = 0;
     // The print preview of the page that pinta draws on the printer it is given: the
@@ -67,7 +68,7 @@ public:
     std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta) override;
     std::optional<ArchivoElegido> archivoGuardar(QWidget *padre, const QString &titulo, const QList<TipoArchivo> &tipos,
                                                  const QString &propuesto, const QString &carpeta) override;
-    std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios) override;
+    std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio) override;
     bool imprimir(QWidget *padre, QPrinter &impresora) override;
     void vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) override;
 };
