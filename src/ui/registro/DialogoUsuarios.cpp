@@ -198,6 +198,8 @@ DialogoUsuarios::DialogoUsuarios(AnfitrionRegistro &anfitrion, QWidget *parent)
     filaVigencia->addStretch(1);
     columna->addLayout(filaVigencia);
     paginas->addWidget(cuentas);
+    // The door alone sizes the dialog until the administrator is in.
+    cuentas->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 
     Lmensaje = new QLabel(this);
     Lmensaje->setObjectName(QStringLiteral("Lmensaje"));
@@ -211,7 +213,7 @@ DialogoUsuarios::DialogoUsuarios(AnfitrionRegistro &anfitrion, QWidget *parent)
     todo->addWidget(paginas, 1);
     todo->addWidget(Lmensaje);
     todo->addWidget(botones);
-    resize(680, vacio_ ? 260 : 300);
+    resize(520, sizeHint().height());
     eadmin->setFocus();
 }
 
@@ -274,8 +276,10 @@ void DialogoUsuarios::entraClick()
     const bool primera = vacio_;
     administrador_ = credencial;
     vacio_ = false;
+    paginas->currentWidget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     paginas->setCurrentIndex(1);
-    resize(width(), std::max(height(), 520));
+    paginas->currentWidget()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    resize(std::max(width(), 680), std::max(height(), 520));
     muestraCuentas();
     avisa(primera ? MensajesCuentas::Creada.arg(credencial.usuario, eadminnombre->text().trimmed(),
                                                 MensajesCuentas::RolAdministrador)
@@ -307,6 +311,7 @@ void DialogoUsuarios::muestraCuentas()
             stgusuarios->setItem(f, k, new QTableWidgetItem(textos[k]));
     }
     stgusuarios->resizeColumnsToContents();
+    stgusuarios->horizontalHeader()->setStretchLastSection(true);
     svigencia->setValue(vigencia);
     if (!elegidaAntes.isEmpty())
         elige(elegidaAntes);
