@@ -41,4 +41,5 @@ inline constexpr int Historial = 51;      // "&Historial del estudio", also its 
 inline constexpr int Verificar = 52;      // "&Verificar...", also its window
 inline constexpr int ConfiguracionRegistro = 53; // "&Configuración...", also its window
 // 54 to 56: kept for signing, users and the dossier.
+inline constexpr int Validacion = 57;     // "&Validación de la instalación...", also its window
 } // namespace ContextoAyuda

@@ -42,6 +42,7 @@ const std::map<int, QString> &Temas()
         {ContextoAyuda::Historial, QStringLiteral("historial.html")},
         {ContextoAyuda::Verificar, QStringLiteral("verificar.html")},
         {ContextoAyuda::ConfiguracionRegistro, QStringLiteral("configregistro.html")},
+        {ContextoAyuda::Validacion, QStringLiteral("validacion.html")},
     };
     return temas;
 }
