@@ -4,7 +4,8 @@
 # one of the files it really installed, after every other install rule (include this
 # file last), so stripping or any other install-time change is in it.
 set(ESTABILIDAD_DATOS_PROGRAMA ${CMAKE_INSTALL_DATADIR}/estabilidad)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/validacion/referencias DESTINATION ${ESTABILIDAD_DATOS_PROGRAMA}/validacion)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/validacion/referencias DESTINATION ${ESTABILIDAD_DATOS_PROGRAMA}/validacion
+  PATTERN .gitattributes EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/validacion DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The build tree: the program, the data files the install takes from the build, and the

@@ -52,7 +52,7 @@ int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextS
         estado = std::max(estado, ConMensaje(errores, [&] {
                               const QString aviso = ImprimePdf(
                                   opciones.pdf, [&](Lienzo &lienzo) { ImprimeValidacion(lienzo, informe.lineas); },
-                                  {TextosValidacion::TituloPdf, informe.instante});
+                                  {TextosValidacion::TituloPdf, informe.usuario});
                               if (!aviso.isEmpty())
                                   errores << aviso << Qt::endl;
                               return 0;

@@ -1306,7 +1306,7 @@ void VentanaPrincipal::guardaValidacionPdf(VentanaValidacion &ventana)
     {
         CursorEspera espera;
         aviso = ImprimePdf(elegido->ruta, [&](Lienzo &lienzo) { ImprimeValidacion(lienzo, ventana.informe().lineas); },
-                           {TextosValidacion::TituloPdf, ventana.informe().instante});
+                           {TextosValidacion::TituloPdf, ventana.informe().usuario});
     }
     if (!aviso.isEmpty())
         dialogos_->mensaje(this, aviso); // written, but the disk did not confirm it

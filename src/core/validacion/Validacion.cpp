@@ -174,6 +174,8 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
         l << etiqueta(nombre) + valor;
         if (nombre == QLatin1String("Fecha y hora"))
             r.instante = valor;
+        else if (nombre == QLatin1String("Usuario"))
+            r.usuario = valor;
     }
     const TUbicacionValidacion &u = pedido.ubicacion;
     l << etiqueta(QStringLiteral("Ubicación"))

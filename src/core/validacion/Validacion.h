@@ -40,6 +40,7 @@ struct TInformeValidacion {
     int archivos = 0, archivosMal = 0; // IQ: files checked, modified or missing
     int casos = 0, casosMal = 0;       // OQ and PQ: cases run, cases that differ
     QString instante;                  // the heading's date and time
+    QString usuario;                   // who ran it: the PDF's author
 };
 
 // The heading's facts: name and version, the build's identifier, the date and time with
