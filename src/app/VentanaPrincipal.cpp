@@ -15,6 +15,8 @@
 #include "core/shell/ContextosAyuda.h"
 #include "core/shell/Recientes.h"
 #include "core/study/ValidaCaptura.h"
+#include "core/validacion/TextosValidacion.h"
+#include "core/validacion/Validacion.h"
 #include "ui/calc/VentanaDetalle.h"
 #include "ui/calc/VentanaResultados.h"
 #include "ui/comun/AjustePantalla.h"
@@ -32,6 +34,7 @@
 #include "ui/shell/Ayuda.h"
 #include "ui/shell/DialogoAcercaDe.h"
 #include "ui/shell/FiltroAyuda.h"
+#include "ui/shell/VentanaValidacion.h"
 #include "ui/study/VentanaEstudio.h"
 
 #include <QAbstractButton>
@@ -214,6 +217,9 @@ const DefinicionComando Comandos[] = {
     {"HelpMenu", "HelpSearchItem", "&Buscar ayuda sobre...", Qt::CTRL | Qt::Key_F1, "Ayuda|Busca ayuda sobre",
      ContextoAyuda::BuscarAyuda, [](VentanaPrincipal &m) { m.HelpSearch(); }},
     {"HelpMenu", "N3"},
+    {"HelpMenu", "HelpValidacionItem", "&Validación de la instalación...", {},
+     "Ayuda|Comprueba los archivos instalados y los cálculos con los estudios de referencia", ContextoAyuda::Validacion,
+     [](VentanaPrincipal &m) { m.HelpValidacion(); }},
     {"HelpMenu", "HelpAboutItem", "&Acerca...", {}, "Ayuda|Presenta información del programa",
      ContextoAyuda::AcercaDe, [](VentanaPrincipal &m) { m.HelpAbout(); }},
 };
@@ -265,8 +271,9 @@ const char *const *AccionesDe(Grupo grupo)
     // Copy asks the active child window, whatever its kind.
     static const char *const copia[] = {"EditMenu", "EditCopyItem", nullptr};
     static const char *const menuRegistro[] = {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro",
-                                               nullptr};
-    // Signing and the dossier are of the study window's study, as its history.
+                                               "HelpValidacionItem", nullptr};
+    // Signing and the dossier are of the study window's study, as its history; the validation
+    // needs no study either, and checks the record too.
     static const char *const historial[] = {"mnuhistorial", "mnufirmar", "mnuexpediente", nullptr};
     switch (grupo) {
     case Grupo::Nuevo: return nuevo;
@@ -1405,4 +1412,44 @@ void VentanaPrincipal::mnuexpedienteClick()
     }
     if (!aviso.isEmpty())
         dialogos_->mensaje(this, aviso);
+}
+
+void VentanaPrincipal::HelpValidacion()
+{
+    TPedidoValidacion pedido;
+    pedido.ejecutable = QCoreApplication::applicationFilePath();
+    pedido.ubicacion = UbicacionDe(QCoreApplication::applicationDirPath());
+    std::optional<TInformeValidacion> informe;
+    {
+        CursorEspera espera;
+        informe = Valida(pedido);
+    }
+    auto *ventana = new VentanaValidacion(*informe);
+    connect(ventana, &VentanaValidacion::pdfPedido, this, [this, ventana] {
+        ejecuta([&] { guardaValidacionPdf(*ventana); });
+    });
+    agregaHija(ventana);
+    // The result joins the record in use; a record that fails is told after the report.
+    try {
+        conRegistro([&](Registro &registro) { RegistraValidacion(registro, *informe); });
+    } catch (const ErrorAplicacion &e) {
+        dialogos_->error(this, MensajeConPunto(e.mensaje()));
+    }
+}
+
+void VentanaPrincipal::guardaValidacionPdf(VentanaValidacion &ventana)
+{
+    const auto elegido = dialogos_->archivoGuardar(
+        &ventana, TextosValidacion::TituloPdf, {{QStringLiteral("Documento PDF (*.pdf)"), QStringLiteral("pdf")}},
+        QStringLiteral("validacion.pdf"), QString());
+    if (!elegido)
+        return;
+    QString aviso;
+    {
+        CursorEspera espera;
+        aviso = ImprimePdf(elegido->ruta, [&](Lienzo &lienzo) { ImprimeValidacion(lienzo, ventana.informe().lineas); },
+                           {TextosValidacion::TituloPdf, ventana.informe().usuario});
+    }
+    if (!aviso.isEmpty())
+        dialogos_->mensaje(this, aviso); // written, but the disk did not confirm it
 }

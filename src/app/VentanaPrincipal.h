@@ -37,6 +37,7 @@ class AlmacenRegistro;
 class Ayuda;
 class DialogoImpresion;
 class VentanaHija;
+class VentanaValidacion;
 struct TEmision;
 
 class VentanaPrincipal : public QMainWindow,
@@ -106,6 +107,7 @@ public:
     void mnufirmarClick();
     void mnuusuariosClick();
     void mnuexpedienteClick();
+    void HelpValidacion();
     void EditDelete();
 
     // The recent studies, newest first (QSettings).
@@ -127,6 +129,8 @@ protected:
     void closeEvent(QCloseEvent *evento) override;
 
 private:
+    // The validation window's report as a PDF, through the save dialog.
+    void guardaValidacionPdf(VentanaValidacion &ventana);
     // AnfitrionEstudio
     bool guardaEstudio() override { return FileSave(); }
     // AnfitrionImpresion

@@ -3,6 +3,7 @@
 #include "app/LineaComandos.h"
 #include "app/LineaFirmas.h"
 #include "app/LineaRegistro.h"
+#include "app/LineaValidacion.h"
 #include "app/VentanaPrincipal.h"
 #include "app/Traducciones.h"
 #include "core/comun/Textos.h"
@@ -20,7 +21,7 @@
 namespace {
 enum class Modo {
     Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, PdfTodas, SvgGrafica, Exportacion, Registro,
-    Firmas,
+    Firmas, Validacion,
     Error
 };
 
@@ -59,6 +60,7 @@ struct Opciones {
     }();
     OpcionesRegistro registro;
     OpcionesFirmas firmas;
+    OpcionesValidacion validacion;
 
     void describe(QCommandLineParser &p) const
     {
@@ -71,6 +73,7 @@ struct Opciones {
         p.addOptions(exportaciones);
         registro.agrega(p);
         firmas.agrega(p);
+        validacion.agrega(p);
         p.addPositionalArgument(QStringLiteral("archivo"),
                                 QStringLiteral("Estudio (.w07). Un nombre que empieza por «-» va después de «--»."),
                                 QStringLiteral("[archivo]"));
@@ -109,6 +112,8 @@ struct Opciones {
             if (firmas.varios(p) || !elige(Modo::Firmas))
                 return {Modo::Error, nullptr};
         }
+        if (validacion.sueltas(p) || (validacion.pedido(p) && !elige(Modo::Validacion)))
+            return {Modo::Error, nullptr};
         return {elegido, formato};
     }
 };
@@ -132,7 +137,8 @@ int main(int argc, char *argv[])
         CallaAvisosDeQt(); // before the application object, whose start-up may talk
     std::unique_ptr<QCoreApplication> app;
     if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::PdfTodas
-        || modo == Modo::SvgGrafica || (modo == Modo::Firmas && opciones.firmas.expediente(lector))) {
+        || modo == Modo::SvgGrafica || (modo == Modo::Firmas && opciones.firmas.expediente(lector))
+        || (modo == Modo::Validacion && opciones.validacion.conPdf(lector))) {
         // Fonts and the PDF and SVG writers need no display: the offscreen platform serves.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -208,6 +214,8 @@ int main(int argc, char *argv[])
             return opciones.registro.ejecuta(lector, salida, errores);
         case Modo::Firmas:
             return opciones.firmas.ejecuta(lector, opciones.registro.direccion(lector), salida, errores);
+        case Modo::Validacion:
+            return opciones.validacion.ejecuta(lector, opciones.registro.direccion(lector), salida, errores);
         case Modo::Ventana:
             break;
         }

@@ -175,6 +175,38 @@ private slots:
         QCOMPARE(r.salida.section(QLatin1Char('\n'), 0, 0), salida);
     }
 
+    // The installed program validates what was installed: conforming as installed, and not
+    // once an installed file changes, naming it. The record is a path that does not exist.
+    void validacion()
+    {
+        QTemporaryDir carpeta;
+        auto entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("ESTABILIDAD_REGISTRO"),
+                       QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("registro.sqlite")));
+        const QString programa = instalado(QStringLiteral("bin/estabilidad"));
+        const QString ultima = QStringLiteral("Resultado: CONFORME\n");
+        Resultado r = ejecuta(programa, {QStringLiteral("--validar")}, entorno);
+        QVERIFY(r.terminado);
+        QVERIFY2(r.estado == 0 && r.salida.endsWith(ultima), qPrintable(r.salida.right(2000) + r.errores));
+        for (const QString &ruta : {QStringLiteral("bin/estabilidad"), QStringLiteral("share/doc/estabilidad/validacion/protocolo.md"),
+                                    QStringLiteral("share/estabilidad/validacion/referencias/esperados.json")})
+            QVERIFY2(r.salida.contains(QStringLiteral("\n  correcto    ") + ruta + QLatin1Char('\n')), qPrintable(ruta));
+
+        const QString cambiado = QStringLiteral("share/doc/estabilidad/examples/README.md");
+        QFile archivo(instalado(cambiado));
+        QVERIFY(archivo.open(QIODevice::Append));
+        archivo.write("\n");
+        archivo.close();
+        r = ejecuta(programa, {QStringLiteral("--validar")}, entorno);
+        QCOMPARE(r.estado, 1);
+        QVERIFY(r.salida.endsWith(QStringLiteral("Resultado: NO CONFORME\n")));
+        QVERIFY(r.salida.contains(QStringLiteral("\n  modificado  ") + cambiado + QLatin1Char('\n')));
+        QVERIFY(QFile::remove(instalado(cambiado)));
+        r = ejecuta(programa, {QStringLiteral("--validar")}, entorno);
+        QCOMPARE(r.estado, 1);
+        QVERIFY(r.salida.contains(QStringLiteral("\n  falta       ") + cambiado + QLatin1Char('\n')));
+    }
+
     // The package from the same rules: its fields, its run-time needs, its files under /usr.
     void paquete()
     {
@@ -210,6 +242,9 @@ private slots:
                  "./usr/share/mime/packages/" + Id + ".xml",
                  "./usr/share/icons/hicolor/scalable/apps/" + Id + ".svg",
                  QStringLiteral("./usr/share/doc/estabilidad/examples/ejemplo-trabajado.w07"),
+                 QStringLiteral("./usr/share/estabilidad/manifiesto.sha256"),
+                 QStringLiteral("./usr/share/estabilidad/validacion/referencias/esperados.json"),
+                 QStringLiteral("./usr/share/doc/estabilidad/validacion/requisitos.md"),
              })
             QVERIFY2(contenido.salida.contains(QLatin1Char(' ') + ruta + QLatin1Char('\n')), qPrintable(ruta));
     }

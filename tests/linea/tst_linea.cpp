@@ -2,6 +2,7 @@
 // failures, with the exit status and the first line it writes.
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
+#include "core/files/GuardadoSeguro.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -374,8 +375,36 @@ private slots:
     {
         const QString ayuda = ejecuta({QStringLiteral("--help")}).salida.join(QLatin1Char('\n'));
         for (const char *opcion : {"--informe", "--pdf-info <PDF>", "--pdf-resultados <PDF>", "--pdf-grafica <PDF>",
-                                   "--pdf-todas <PDF>", "--svg-grafica <SVG>", "--json", "--csv"})
+                                   "--pdf-todas <PDF>", "--svg-grafica <SVG>", "--json", "--csv", "--validar",
+                                   "--pdf <PDF>", "--estudios <CARPETA>"})
             QVERIFY2(ayuda.contains(QLatin1String(opcion)), opcion);
+    }
+
+    // The build tree validates itself against its own manifest; the PDF is written, and the
+    // record in use, when it exists, gets the result. Its options alone are a usage error.
+    void validar()
+    {
+        QTemporaryDir carpeta;
+        const QString registro = QStringLiteral("ESTABILIDAD_REGISTRO=sqlite:") + carpeta.filePath(QStringLiteral("r.sqlite"));
+        const QString pdf = carpeta.filePath(QStringLiteral("validacion.pdf"));
+        Resultado r = ejecuta({QStringLiteral("--validar"), QStringLiteral("--pdf"), pdf}, {registro});
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.salida.value(r.salida.size() - 2), QStringLiteral("Resultado: CONFORME"));
+        QVERIFY(r.salida.contains(QStringLiteral("  correcto    estabilidad")));
+        QVERIFY(LeeBytes(pdf).startsWith("%PDF-"));
+        QVERIFY2(!QFile::exists(carpeta.filePath(QStringLiteral("r.sqlite"))), "a validation never creates a record");
+
+        QCOMPARE(ejecuta({QStringLiteral("--registro-crear")}, {registro}).estado, 0);
+        r = ejecuta({QStringLiteral("--validar")}, {registro});
+        QCOMPARE(r.estado, 0);
+        QVERIFY2(r.errores.front().startsWith(QStringLiteral("Resultado de la validación añadido al registro ")),
+                 qPrintable(r.errores.join(QLatin1Char('\n'))));
+        QCOMPARE(ejecuta({QStringLiteral("--verificar-registro")}, {registro}).salida.front(),
+                 QStringLiteral("Registro íntegro: 2 entradas"));
+
+        for (const QStringList &argumentos : {QStringList{"--pdf", pdf}, QStringList{"--estudios", carpeta.path()},
+                                              QStringList{"--validar", "--informe", Trabajado}, QStringList{"--validar", Trabajado}})
+            QCOMPARE(ejecuta(argumentos).estado, 2);
     }
 
     // The whole report of the worked example, line for line, as the file gives it.

@@ -29,6 +29,8 @@ inline const QString BajaUsuario = QStringLiteral("baja de usuario");
 inline const QString VigenciaContrasenas = QStringLiteral("vigencia de contraseñas");
 // A signature of a study's content (the entry's contenido).
 inline const QString Firma = QStringLiteral("firma");
+// The installation's validation (--validar): its result and counts in the details.
+inline const QString ValidacionInstalacion = QStringLiteral("validación de la instalación");
 } // namespace Acciones
 
 // The place a change names: a general-information field or a grid cell.

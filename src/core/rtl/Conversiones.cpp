@@ -157,6 +157,11 @@ void FijaSeparadorDecimal(std::optional<QChar> separador)
     separadorFijo = separador;
 }
 
+std::optional<QChar> SeparadorDecimalFijado()
+{
+    return separadorFijo;
+}
+
 std::optional<int> LeeEntero(const QString &t)
 {
     qsizetype i = 0;

@@ -10,6 +10,8 @@
 // (std::nullopt goes back to the locale).
 QChar SeparadorDecimal();
 void FijaSeparadorDecimal(std::optional<QChar> separador);
+// The separator fixed, if any (to put it back after fixing another).
+std::optional<QChar> SeparadorDecimalFijado();
 
 // Leading blanks, optional sign, decimal digits or hexadecimal after "$" or "0x";
 // nothing after. The value must fit 32 bits.

@@ -43,4 +43,5 @@ inline constexpr int ConfiguracionRegistro = 53; // "&Configuración...", also i
 inline constexpr int Firmar = 54;         // "&Firmar...", also its dialog
 inline constexpr int Usuarios = 55;       // "&Usuarios...", also its dialog
 inline constexpr int Expediente = 56;     // "&Expediente..."
+inline constexpr int Validacion = 57;     // "&Validación de la instalación...", also its window
 } // namespace ContextoAyuda

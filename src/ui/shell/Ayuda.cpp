@@ -45,6 +45,7 @@ const std::map<int, QString> &Temas()
         {ContextoAyuda::Firmar, QStringLiteral("firmas.html")},
         {ContextoAyuda::Usuarios, QStringLiteral("usuarios.html")},
         {ContextoAyuda::Expediente, QStringLiteral("expediente.html")},
+        {ContextoAyuda::Validacion, QStringLiteral("validacion.html")},
     };
     return temas;
 }

@@ -1,0 +1,26 @@
+# Run by the install after every other rule: CMAKE_INSTALL_MANIFEST_FILES names every
+# file installed so far. Writes ESTABILIDAD_MANIFIESTO (relative to the prefix) with the
+# SHA-256 of each as it lies now, paths relative to the prefix, as sha256sum does.
+set(raiz "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(destino "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${ESTABILIDAD_MANIFIESTO}")
+set(archivos ${CMAKE_INSTALL_MANIFEST_FILES})
+list(REMOVE_DUPLICATES archivos)
+set(texto "")
+foreach(archivo IN LISTS archivos)
+  # With DESTDIR the list may or may not carry it.
+  if(NOT "$ENV{DESTDIR}" STREQUAL "")
+    string(FIND "${archivo}" "$ENV{DESTDIR}" posicion)
+    if(NOT posicion EQUAL 0)
+      set(archivo "$ENV{DESTDIR}${archivo}")
+    endif()
+  endif()
+  if(IS_DIRECTORY "${archivo}" OR archivo STREQUAL destino)
+    continue()
+  endif()
+  file(RELATIVE_PATH ruta "${raiz}" "${archivo}")
+  file(SHA256 "${archivo}" suma)
+  string(APPEND texto "${suma}  ${ruta}\n")
+endforeach()
+message(STATUS "Installing: ${destino}")
+file(WRITE "${destino}" "${texto}")
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${destino}")

@@ -1,0 +1,74 @@
+#include "app/LineaValidacion.h"
+
+#include "app/LineaRegistro.h"
+#include "core/registro/AlmacenRegistro.h"
+#include "core/registro/DireccionRegistro.h"
+#include "core/registro/Registro.h"
+#include "core/registro/TextosRegistro.h"
+#include "core/rtl/ErrorAplicacion.h"
+#include "core/validacion/TextosValidacion.h"
+#include "core/validacion/Validacion.h"
+#include "ui/print/LienzoQt.h"
+
+#include <QCoreApplication>
+
+void OpcionesValidacion::agrega(QCommandLineParser &lector) const { lector.addOptions({validar_, pdf_, estudios_}); }
+
+bool OpcionesValidacion::pedido(const QCommandLineParser &lector) const { return lector.isSet(validar_); }
+
+bool OpcionesValidacion::conPdf(const QCommandLineParser &lector) const
+{
+    return lector.isSet(validar_) && lector.isSet(pdf_);
+}
+
+bool OpcionesValidacion::sueltas(const QCommandLineParser &lector) const
+{
+    return !lector.isSet(validar_) && (lector.isSet(pdf_) || lector.isSet(estudios_));
+}
+
+int OpcionesValidacion::ejecuta(const QCommandLineParser &lector, const QString &registro, QTextStream &salida,
+                                QTextStream &errores) const
+{
+    if (!lector.positionalArguments().isEmpty()) {
+        errores << MensajesRegistro::SinArchivos << Qt::endl;
+        return 2;
+    }
+    return ValidaEnSalida({lector.value(pdf_), lector.value(estudios_), registro}, salida, errores);
+}
+
+int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextStream &errores)
+{
+    TPedidoValidacion pedido;
+    pedido.ejecutable = QCoreApplication::applicationFilePath();
+    pedido.ubicacion = UbicacionDe(QCoreApplication::applicationDirPath());
+    pedido.estudios = opciones.estudios;
+    const TInformeValidacion informe = Valida(pedido);
+    for (const QString &linea : informe.lineas)
+        salida << linea << '\n';
+    salida.flush();
+
+    int estado = informe.conforme ? 0 : 1;
+    if (!opciones.pdf.isEmpty()) {
+        estado = std::max(estado, ConMensaje(errores, [&] {
+                              const QString aviso = ImprimePdf(
+                                  opciones.pdf, [&](Lienzo &lienzo) { ImprimeValidacion(lienzo, informe.lineas); },
+                                  {TextosValidacion::TituloPdf, informe.usuario});
+                              if (!aviso.isEmpty())
+                                  errores << aviso << Qt::endl;
+                              return 0;
+                          }));
+    }
+    // The record in use, only when it exists: a validation never creates one.
+    estado = std::max(estado, ConMensaje(errores, [&] {
+                          const std::unique_ptr<AlmacenRegistro> almacen =
+                              AbreAlmacenExistente(LeeDireccionRegistro(DireccionElegida(opciones.registro)));
+                          if (almacen) {
+                              Registro registro(*almacen);
+                              const TEntrada e = RegistraValidacion(registro, informe);
+                              errores << MensajesValidacion::Registrada.arg(almacen->direccion()).arg(e.secuencia)
+                                      << Qt::endl;
+                          }
+                          return 0;
+                      }));
+    return estado;
+}

@@ -1,0 +1,85 @@
+#include "core/validacion/Manifiesto.h"
+
+#include "core/rtl/ErrorAplicacion.h"
+#include "core/validacion/TextosValidacion.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cctype>
+
+QString Sha256DeArchivo(const QString &ruta)
+{
+    QFile archivo(ruta);
+    if (!QFileInfo(ruta).isFile() || !archivo.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash suma(QCryptographicHash::Sha256);
+    if (!suma.addData(&archivo))
+        return {};
+    return QString::fromLatin1(suma.result().toHex());
+}
+
+QByteArray LeeDatos(const QString &ruta)
+{
+    QFile archivo(ruta);
+    if (!QFileInfo(ruta).isFile())
+        throw ErrorAplicacion(QStringLiteral("no existe"));
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw ErrorAplicacion(archivo.errorString());
+    QByteArray bytes = archivo.readAll();
+    if (archivo.error() != QFileDevice::NoError)
+        throw ErrorAplicacion(archivo.errorString());
+    return bytes;
+}
+
+QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base)
+{
+    QByteArray bytes;
+    try {
+        bytes = LeeDatos(manifiesto);
+    } catch (const ErrorAplicacion &e) {
+        throw ErrorAplicacion(MensajesValidacion::ManifiestoIlegible.arg(manifiesto, e.mensaje()));
+    }
+    const QDir raiz(base);
+    QList<TArchivoIQ> archivos;
+    int numero = 0;
+    for (QByteArray linea : bytes.split('\n')) {
+        ++numero;
+        if (linea.endsWith('\r'))
+            linea.chop(1);
+        if (linea.isEmpty())
+            continue;
+        // Two blanks (text mode) or a blank and an asterisk (binary mode), as sha256sum writes.
+        const QByteArray suma = linea.left(64);
+        const bool hexadecimal = suma.size() == 64
+            && std::all_of(suma.cbegin(), suma.cend(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+        if (!hexadecimal || linea.size() < 67 || linea[64] != ' ' || (linea[65] != ' ' && linea[65] != '*'))
+            throw ErrorAplicacion(MensajesValidacion::ManifiestoMalFormado.arg(manifiesto).arg(numero));
+        TArchivoIQ a;
+        a.ruta = QString::fromUtf8(linea.mid(66));
+        const QString real = Sha256DeArchivo(raiz.filePath(a.ruta));
+        a.estado = real.isEmpty() ? EstadoArchivoIQ::Falta
+            : real == QString::fromLatin1(suma.toLower()) ? EstadoArchivoIQ::Correcto
+                                                           : EstadoArchivoIQ::Modificado;
+        archivos << a;
+    }
+    if (archivos.isEmpty())
+        throw ErrorAplicacion(MensajesValidacion::ManifiestoVacio.arg(manifiesto));
+    return archivos;
+}
+
+QString TextoEstado(EstadoArchivoIQ estado)
+{
+    switch (estado) {
+    case EstadoArchivoIQ::Correcto:
+        return QStringLiteral("correcto");
+    case EstadoArchivoIQ::Modificado:
+        return QStringLiteral("modificado");
+    case EstadoArchivoIQ::Falta:
+        break;
+    }
+    return QStringLiteral("falta");
+}

@@ -1,0 +1,268 @@
+// The validation kit: the manifest check names each file's state, the operational check
+// passes on the project's reference data and names the case whose expected value was
+// altered, the record check, the laboratory's studies, the report's last line, its pages
+// and its entry in the record.
+#include "LienzoRegistro.h"
+#include "Prueba.h"
+#include "core/files/GuardadoSeguro.h"
+#include "core/registro/AlmacenRegistro.h"
+#include "core/registro/TextosRegistro.h"
+#include "core/validacion/TextosValidacion.h"
+#include "core/validacion/Validacion.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const QString Referencias = QStringLiteral(REFERENCIAS_DIR);
+const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
+
+void escribe(const QString &ruta, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QByteArray sumaDe(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A copy of the reference data, with esperados.json changed by cambia.
+void copiaReferencias(const QString &destino, const std::function<void(QJsonArray &)> &cambia)
+{
+    QDirIterator it(Referencias, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString origen = it.next();
+        const QString ruta = destino + QLatin1Char('/') + QDir(Referencias).relativeFilePath(origen);
+        QDir().mkpath(QFileInfo(ruta).absolutePath());
+        QVERIFY(QFile::copy(origen, ruta));
+    }
+    const QString esperados = destino + QStringLiteral("/esperados.json");
+    QJsonObject raiz = QJsonDocument::fromJson(LeeBytes(esperados)).object();
+    QJsonArray estudios = raiz[QLatin1String("estudios")].toArray();
+    cambia(estudios);
+    raiz[QLatin1String("estudios")] = estudios;
+    QFile::remove(esperados);
+    escribe(esperados, QJsonDocument(raiz).toJson(QJsonDocument::Compact));
+}
+
+QStringList malos(const QList<TCasoOQ> &casos)
+{
+    QStringList l;
+    for (const TCasoOQ &c : casos)
+        if (!c.correcto())
+            l << c.caso;
+    return l;
+}
+} // namespace
+
+class TstValidacion : public QObject {
+    Q_OBJECT
+
+private slots:
+    void manifiesto()
+    {
+        QTemporaryDir raiz;
+        escribe(raiz.filePath(QStringLiteral("bin/programa")), "binario");
+        escribe(raiz.filePath(QStringLiteral("share/dato")), "dato");
+        escribe(raiz.filePath(QStringLiteral("share/otro dato")), "otro");
+        const QByteArray manifiesto = sumaDe("binario") + "  bin/programa\n" + sumaDe("dato") + "  share/dato\n"
+            + sumaDe("distinto") + " *share/otro dato\n" + sumaDe("x") + "  share/ya no esta\n";
+        escribe(raiz.filePath(QStringLiteral("manifiesto")), manifiesto);
+        const QList<TArchivoIQ> a = CompruebaManifiesto(raiz.filePath(QStringLiteral("manifiesto")), raiz.path());
+        QStringList estados;
+        for (const TArchivoIQ &x : a)
+            estados << TextoEstado(x.estado) + QLatin1Char(' ') + x.ruta;
+        COMPARA_LISTAS(estados, (QStringList{"correcto bin/programa", "correcto share/dato",
+                                             "modificado share/otro dato", "falta share/ya no esta"}));
+
+        escribe(raiz.filePath(QStringLiteral("roto")), sumaDe("binario") + "  bin/programa\nno es una suma\n");
+        QCOMPARE(MensajeDeError([&] { CompruebaManifiesto(raiz.filePath(QStringLiteral("roto")), raiz.path()); }),
+                 MensajesValidacion::ManifiestoMalFormado.arg(raiz.filePath(QStringLiteral("roto"))).arg(2));
+        QVERIFY(MensajeDeError([&] { CompruebaManifiesto(raiz.filePath(QStringLiteral("no está")), raiz.path()); })
+                    .startsWith(MensajesValidacion::ManifiestoIlegible.arg(raiz.filePath(QStringLiteral("no está")), QString())));
+    }
+
+    // The program, through the one road, against the data computed apart from it.
+    void referenciasDelProyecto()
+    {
+        const QList<TCasoOQ> casos = CompruebaReferencias(Referencias);
+        QCOMPARE(casos.size(), 99);
+        for (const TCasoOQ &c : casos)
+            QVERIFY2(c.correcto(), qPrintable(c.caso + QStringLiteral(": ") + c.diferencias.join(QStringLiteral("; "))));
+        QCOMPARE(casos.front().caso, QStringLiteral("ejemplo-trabajado"));
+    }
+
+    // A wrong expected value fails its case alone, naming what differs.
+    void valorEsperadoAlterado_data()
+    {
+        QTest::addColumn<int>("estudio");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QJsonValue>("valor");
+        QTest::addColumn<QString>("diferencia");
+
+        QTest::newRow("una media") << 0 << "media" << QJsonValue(98.9999) << "condición 1, media: programa 99, esperado 98.9999";
+        QTest::newRow("un valor p, apenas fuera de la tolerancia")
+            << 0 << "p_ajustado" << QJsonValue(0.44031603178294276 + 2e-9) << "condición 1, p_ajustado: programa";
+        QTest::newRow("un t indefinido que no lo es") << 0 << "t" << QJsonValue(QJsonValue::Null) << "condición 1, t: programa";
+        QTest::newRow("el valor crítico") << 5 << "valor_critico" << QJsonValue(1.0) << "valor_critico: programa";
+        QTest::newRow("una línea del informe") << 3 << "informe" << QJsonValue(QStringLiteral("otra")) << "informe, línea 1:";
+    }
+    void valorEsperadoAlterado()
+    {
+        QFETCH(int, estudio);
+        QFETCH(QString, campo);
+        QFETCH(QJsonValue, valor);
+        QFETCH(QString, diferencia);
+        QTemporaryDir copia;
+        QString caso;
+        copiaReferencias(copia.path(), [&](QJsonArray &estudios) {
+            QJsonObject e = estudios[estudio].toObject();
+            caso = e[QLatin1String("caso")].toString();
+            if (campo == QLatin1String("informe")) {
+                QJsonArray lineas = e[campo].toArray();
+                lineas[0] = valor;
+                e[campo] = lineas;
+            } else if (e.contains(campo)) {
+                e[campo] = valor;
+            } else {
+                QJsonArray filas = e[QLatin1String("resultados")].toArray();
+                QJsonObject fila = filas[0].toObject();
+                fila[campo] = valor;
+                filas[0] = fila;
+                e[QLatin1String("resultados")] = filas;
+            }
+            estudios[estudio] = e;
+        });
+        const QList<TCasoOQ> casos = CompruebaReferencias(copia.path());
+        COMPARA_LISTAS(malos(casos), QStringList{caso});
+        const TCasoOQ &c = casos[estudio];
+        QCOMPARE(c.diferencias.size(), 1);
+        QVERIFY2(c.diferencias.front().startsWith(diferencia), qPrintable(c.diferencias.front()));
+    }
+
+    void referenciasIlegibles()
+    {
+        QTemporaryDir vacia;
+        QVERIFY(MensajeDeError([&] { CompruebaReferencias(vacia.path()); })
+                    .startsWith(MensajesValidacion::EsperadosIlegibles.arg(vacia.filePath(QStringLiteral("esperados.json")), QString())));
+    }
+
+    void registro()
+    {
+        const TCasoOQ c = CompruebaRegistro(Trabajado);
+        QVERIFY2(c.correcto(), qPrintable(c.diferencias.join(QStringLiteral("; "))));
+        QCOMPARE(CompruebaRegistro(QStringLiteral("/no/existe.w07")).correcto(), false);
+    }
+
+    void estudiosDelLaboratorio()
+    {
+        QTemporaryDir carpeta;
+        for (const char *nombre : {"bien.w07", "mal.w07", "sin-linea.w07"})
+            QVERIFY(QFile::copy(Trabajado, carpeta.filePath(QLatin1String(nombre))));
+        escribe(carpeta.filePath(QStringLiteral("veredictos.txt")),
+                "# del laboratorio\n\nbien.w07 = ESTABLE, INESTABLE\nmal.w07 = estable, estable\nfalta.w07 = ESTABLE\n");
+        const QList<TCasoOQ> casos = CompruebaEstudiosLaboratorio(carpeta.path());
+        QStringList vistos;
+        for (const TCasoOQ &c : casos)
+            vistos << c.caso + QStringLiteral(": ") + c.diferencias.join(QStringLiteral("; "));
+        COMPARA_LISTAS(vistos, (QStringList{
+                                   "bien.w07: ",
+                                   "mal.w07: condición 2: programa INESTABLE, esperado ESTABLE",
+                                   "falta.w07: falta.w07: File not found.",
+                                   "sin-linea.w07: sin-linea.w07: sin veredicto esperado en veredictos.txt",
+                               }));
+
+        escribe(carpeta.filePath(QStringLiteral("veredictos.txt")), "bien.w07 = ESTABLE, QUIZÁ\n");
+        QCOMPARE(MensajeDeError([&] { CompruebaEstudiosLaboratorio(carpeta.path()); }),
+                 MensajesValidacion::VeredictoMalFormado.arg(carpeta.filePath(QStringLiteral("veredictos.txt"))).arg(1));
+    }
+
+    // The whole report over a small installation: conforming, then not, naming the file.
+    void informe()
+    {
+        QTemporaryDir raiz;
+        escribe(raiz.filePath(QStringLiteral("bin/estabilidad")), "programa");
+        escribe(raiz.filePath(QStringLiteral("manifiesto")), sumaDe("programa") + "  bin/estabilidad\n");
+        TPedidoValidacion pedido;
+        pedido.ubicacion = {raiz.filePath(QStringLiteral("manifiesto")), raiz.path(), Referencias, true};
+        pedido.ejecutable = raiz.filePath(QStringLiteral("bin/estabilidad"));
+        TInformeValidacion r = Valida(pedido);
+        QVERIFY(r.conforme);
+        QCOMPARE(r.lineas.front(), TextosValidacion::Titulo);
+        QCOMPARE(r.lineas.back(), QStringLiteral("Resultado: CONFORME"));
+        QVERIFY(r.lineas.contains(QStringLiteral("  correcto    bin/estabilidad")));
+        QVERIFY(r.lineas.contains(QStringLiteral("Compilación:         SHA-256 ") + QString::fromLatin1(sumaDe("programa"))));
+        QCOMPARE(r.casos, 100);
+        for (const char *etiqueta : {"Fecha y hora:", "Equipo:", "Sistema operativo:", "Usuario:", "Qt:", "SQLite:", "libsodium:"})
+            QVERIFY2(std::any_of(r.lineas.cbegin(), r.lineas.cend(),
+                                 [&](const QString &l) { return l.startsWith(QLatin1String(etiqueta)); }),
+                     etiqueta);
+
+        escribe(raiz.filePath(QStringLiteral("bin/estabilidad")), "otro programa");
+        r = Valida(pedido);
+        QVERIFY(!r.conforme);
+        QVERIFY(r.lineas.contains(QStringLiteral("  modificado  bin/estabilidad")));
+        QCOMPARE(r.lineas.back(), QStringLiteral("Resultado: NO CONFORME"));
+
+        pedido.ubicacion.manifiesto = raiz.filePath(QStringLiteral("no hay"));
+        QCOMPARE(Valida(pedido).lineas.back(), QStringLiteral("Resultado: NO CONFORME"));
+    }
+
+    // Every line on some page, in order; every page numbered "de m" and closed once.
+    void paginas()
+    {
+        QStringList lineas;
+        for (int i = 1; i <= 150; ++i)
+            lineas << QStringLiteral("línea %1").arg(i);
+        LienzoRegistro lienzo;
+        ImprimeValidacion(lienzo, lineas);
+        QCOMPARE(lienzo.trabajos, 1);
+        QCOMPARE(lienzo.abiertos, 0);
+        QStringList escritas, numeros;
+        for (const QString &op : std::as_const(lienzo.operaciones)) {
+            const QString texto = op.section(QLatin1Char(' '), 4);
+            if (texto.startsWith(QStringLiteral("línea ")))
+                escritas << texto;
+            else if (texto.startsWith(QStringLiteral("Página ")))
+                numeros << texto;
+        }
+        COMPARA_LISTAS(escritas, lineas);
+        QVERIFY(numeros.size() >= 2);
+        QCOMPARE(lienzo.operaciones.count(QStringLiteral("pagina")), numeros.size() - 1);
+        for (qsizetype i = 0; i < numeros.size(); ++i)
+            QCOMPARE(numeros[i], QStringLiteral("Página %1 de %2").arg(i + 1).arg(numeros.size()));
+    }
+
+    void registraValidacion()
+    {
+        QTemporaryDir carpeta;
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("r.sqlite"))));
+        Registro registro(*almacen);
+        TInformeValidacion informe;
+        informe.lineas = QStringList{QStringLiteral("x"), TextosValidacion::NoConforme};
+        informe.archivos = 3;
+        informe.archivosMal = 1;
+        const TEntrada e = RegistraValidacion(registro, informe);
+        QCOMPARE(e.accion, Acciones::ValidacionInstalacion);
+        const QJsonObject d = QJsonDocument::fromJson(e.detalles.toUtf8()).object();
+        QCOMPARE(d[QLatin1String("resultado")].toString(), QStringLiteral("NO CONFORME"));
+        QCOMPARE(d[QLatin1String("archivos_con_diferencias")].toInt(), 1);
+        qint64 entradas = 0;
+        QVERIFY(!registro.verificaRegistro(entradas));
+        QCOMPARE(entradas, 2);
+    }
+};
+
+ESTABILIDAD_PRUEBA_NUCLEO(TstValidacion)
+#include "tst_validacion.moc"
