@@ -1309,6 +1309,7 @@ void VentanaPrincipal::buscaFirmas()
                 Registro registro(*almacen_);
                 firmas_ = FirmasDe(registro, *contenidoBase_);
             }
+            muestraRegistro({});
         } catch (const ErrorAplicacion &e) {
             // Shown without signatures; the status line says why.
             almacen_.reset();
