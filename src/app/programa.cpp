@@ -67,7 +67,8 @@ struct Opciones {
         p.setApplicationDescription(
             Textos::TituloPrincipal
             + QStringLiteral(".\nSin opciones abre la ventana del programa, con el estudio indicado si lo hay.\n"
-                             "Estado de salida: 0 bien; 1 el estudio no se pudo leer, comprobar o calcular;"
+                             "Estado de salida: 0 bien; 1 el estudio no se pudo leer, comprobar o calcular (o la"
+                             " validación no es conforme);"
                              " 2 la línea de órdenes no se entiende."));
         p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, pdfTodas, svgGrafica});
         p.addOptions(exportaciones);

@@ -9,17 +9,21 @@
 #include "core/print/Grafica.h"
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
+#include "core/registro/AlmacenRegistro.h"
+#include "core/registro/TextosRegistro.h"
 #include "core/rtl/Conversiones.h"
 #include "ui/calc/VentanaDetalle.h"
 #include "ui/calc/VentanaResultados.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/print/VentanaGrafica.h"
 #include "ui/report/VentanaInforme.h"
+#include "ui/shell/VentanaValidacion.h"
 #include "ui/study/VentanaEstudio.h"
 
 #include <QClipboard>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -291,6 +295,36 @@ private slots:
     // "Edición › Copiar" asks the active child window, whatever its kind: the study's field
     // with the cursor, the results' current cell, the report and the detail whole (nothing
     // selected), the plot as a picture of the window. Never the study from another window.
+    // "Validación de la instalación...": the report in its window (nothing lies beside a test
+    // program, so it does not conform), its entry in the record in use, and the PDF its
+    // button saves.
+    void validacion()
+    {
+        const auto entradas = [] {
+            const auto almacen = AbreAlmacenExistente(LeeDireccionRegistro(DireccionElegida({})));
+            return almacen ? almacen->entradasDeAccion(Acciones::ValidacionInstalacion).size() : 0;
+        };
+        const qsizetype antes = entradas();
+        Hijo<QAction>(m.ventana, "HelpValidacionItem")->trigger();
+        const QList<VentanaValidacion *> ventanas = hijas<VentanaValidacion>(m);
+        QCOMPARE(ventanas.size(), 1);
+        VentanaValidacion *v = ventanas.front();
+        QCOMPARE(v->informe().lineas.back(), QStringLiteral("Resultado: NO CONFORME"));
+        QCOMPARE(Hijo<QLabel>(v, "resultado")->text(), QStringLiteral("Resultado: NO CONFORME"));
+        QCOMPARE(v->texto(), v->informe().lineas.join(QLatin1Char('\n')));
+        QVERIFY(d->todo().isEmpty());
+        QCOMPARE(entradas(), antes + 1);
+
+        const QString pdf = dir.filePath(QStringLiteral("validacion.pdf"));
+        d->archivos.enqueue(pdf);
+        Hijo<QPushButton>(v, "botonPdf")->click();
+        QCOMPARE(d->propuestos.value(d->propuestos.size() - 1), QStringLiteral("validacion.pdf"));
+        QVERIFY(d->todo().isEmpty());
+        QVERIFY(contenido(pdf).startsWith("%PDF-"));
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QVERIFY(textoPdf(pdf).contains(QStringLiteral("Resultado: NO CONFORME")));
+    }
+
     void copiarDeCadaVentana_data()
     {
         QTest::addColumn<QString>("comando"); // what opens the window; empty: the study window
