@@ -1,4 +1,5 @@
 #include "app/LineaFirmas.h"
+#include "app/LineaComandos.h"
 #include "app/LineaRegistro.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Textos.h"
@@ -10,7 +11,6 @@
 #include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/TextosRegistro.h"
-#include "ui/print/DocumentoPdf.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -126,7 +126,8 @@ int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
     return 0;
 }
 
-int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &direccion, QTextStream &errores)
+int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &archivo, const QString &direccion,
+                    QTextStream &errores)
 {
     const QByteArray bytes = LeeBytes(archivo);
     TEstudio estudio = LeeW07(bytes);
@@ -146,7 +147,7 @@ int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &d
         x.firmas.firmas = estado.firmas;
     x.verificacion = LineasVerificacion(archivo, estado);
     x.historia = FilasHistorial(registro.linaje(x.huella));
-    const QString aviso = ImprimeDocumentoPdf(pdf, TituloExpediente(x), estudio.eanalista,
+    const QString aviso = dibujo.documentoPdf(pdf, TituloExpediente(x), estudio.eanalista,
                                               [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
                                                   ImprimeExpediente(lienzo, x, nuevaPagina);
                                               });
@@ -181,7 +182,7 @@ bool OpcionesFirmas::varios(const QCommandLineParser &lector) const
 }
 
 int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &direccion, QTextStream &salida,
-                            QTextStream &errores) const
+                            QTextStream &errores, const TDibujo *dibujo) const
 {
     const QStringList archivos = lector.positionalArguments();
     const bool conArchivo = lector.isSet(firmar_) || lector.isSet(expediente_);
@@ -217,7 +218,7 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
 
     return ConMensaje(errores, [&] {
         if (lector.isSet(expediente_))
-            return expedienteEnPdf(lector.value(expediente_), archivos.front(), direccion, errores);
+            return expedienteEnPdf(*dibujo, lector.value(expediente_), archivos.front(), direccion, errores);
         if (lector.isSet(usuarios_))
             return usuarios(AbreAlmacenExistente(direccionDe(direccion)).get(), salida);
         const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccionDe(direccion));

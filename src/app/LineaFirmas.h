@@ -14,6 +14,7 @@
 #include <memory>
 
 class AlmacenRegistro;
+struct TDibujo;
 
 class OpcionesFirmas {
 public:
@@ -24,9 +25,10 @@ public:
     // --expediente, which draws pages and so needs a QGuiApplication.
     bool expediente(const QCommandLineParser &lector) const { return lector.isSet(expediente_); }
     // Runs the mode asked for on the record at direccion (--registro's, or empty); the
-    // process's exit status: 0 done, 1 refused or failed, 2 not understood.
+    // process's exit status: 0 done, 1 refused or failed, 2 not understood. --expediente
+    // draws with dibujo, which it then needs.
     int ejecuta(const QCommandLineParser &lector, const QString &direccion, QTextStream &salida,
-                QTextStream &errores) const;
+                QTextStream &errores, const TDibujo *dibujo = nullptr) const;
 
 private:
     QCommandLineOption firmar_{QStringLiteral("firmar"),

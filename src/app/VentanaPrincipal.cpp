@@ -300,7 +300,6 @@ VentanaPrincipal::VentanaPrincipal(QWidget *parent)
     if (const QScreen *pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
     aplicaEvento(Evento::AlInicio);
-    dialogoImpresion_ = new DialogoImpresion(static_cast<AnfitrionImpresion &>(*this), this);
     // The help window is made on first use; start-up only installs F1.
     ayuda_ = new Ayuda(this);
     qApp->installEventFilter(new FiltroAyuda(ayuda_, this));
@@ -427,6 +426,17 @@ void VentanaPrincipal::recuerdaArchivo(const QString &ruta)
     QSettings().setValue(ClaveCarpeta, QFileInfo(ruta).absolutePath());
 }
 
+namespace {
+// A speed button's picture: the PNGs drawn at build time, one per size.
+QIcon IconoRapido(const char *nombre)
+{
+    QIcon icono;
+    for (const int lado : {16, 24, 32, 48})
+        icono.addFile(QStringLiteral(":/iconos/%1-%2.png").arg(QLatin1String(nombre)).arg(lado), QSize(lado, lado));
+    return icono;
+}
+} // namespace
+
 QAction *VentanaPrincipal::accion(const char *nombre) const
 {
     QAction *a = acciones_.value(QLatin1String(nombre));
@@ -445,7 +455,7 @@ void VentanaPrincipal::creaBarraRapida()
         auto *b = new QToolButton(SpeedBar);
         b->setObjectName(QLatin1String(d.nombre));
         b->setGeometry(d.izquierda, 4, d.lado, d.lado);
-        b->setIcon(QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(d.icono))));
+        b->setIcon(IconoRapido(d.icono));
         b->setAutoRaise(true);
         FijaPista(b, Texto(d.pista));
         QAction *a = accion(d.comando);
@@ -1023,16 +1033,24 @@ void VentanaPrincipal::dropEvent(QDropEvent *evento)
     ejecuta([this, ruta] { abreArchivo(ruta); });
 }
 
+DialogoImpresion *VentanaPrincipal::dialogoImpresion()
+{
+    if (!dialogoImpresion_)
+        dialogoImpresion_ = new DialogoImpresion(static_cast<AnfitrionImpresion &>(*this), this);
+    return dialogoImpresion_;
+}
+
 void VentanaPrincipal::PrintLasserClick()
 {
-    dialogoImpresion_->show();
-    dialogoImpresion_->raise();
-    dialogoImpresion_->activateWindow();
+    DialogoImpresion *dialogo = dialogoImpresion();
+    dialogo->show();
+    dialogo->raise();
+    dialogo->activateWindow();
 }
 
 void VentanaPrincipal::FilePreview()
 {
-    dialogoImpresion_->vistaPreviaClick();
+    dialogoImpresion()->vistaPreviaClick();
 }
 
 void VentanaPrincipal::EditUndo()
