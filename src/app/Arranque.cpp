@@ -2,10 +2,13 @@
 #include "app/VentanaPrincipal.h"
 #include "ui/shell/VentanaPresentacion.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QTimer>
 
 namespace {
-// Waits for the main window's first paint, then shows the splash (once the paint is done).
+// Waits for the main window's first paint, then gives the windows their icon and shows the
+// splash (once the paint is done).
 class PresentacionTrasPintura final : public QObject {
 public:
     explicit PresentacionTrasPintura(VentanaPrincipal &principal) : QObject(&principal), principal_(principal)
@@ -18,7 +21,8 @@ protected:
     {
         if (objeto == &principal_ && evento->type() == QEvent::Paint && !pedida_) {
             pedida_ = true;
-            QMetaObject::invokeMethod(this, &PresentacionTrasPintura::muestra, Qt::QueuedConnection);
+            // At the next pass of the event loop, once the paint has reached the screen.
+            QTimer::singleShot(0, this, &PresentacionTrasPintura::muestra);
         }
         return QObject::eventFilter(objeto, evento);
     }
@@ -27,6 +31,7 @@ private:
     void muestra()
     {
         principal_.removeEventFilter(this);
+        QApplication::setWindowIcon(IconoPrograma());
         auto *Fshow = new VentanaPresentacion(&principal_);
         Fshow->show();
         QObject::connect(&principal_, &VentanaPrincipal::activada, Fshow, &VentanaPresentacion::activaTimer);
@@ -51,7 +56,7 @@ void MuestraVentanaPrincipal(VentanaPrincipal &principal)
 QIcon IconoPrograma()
 {
     QIcon icono;
-    for (const int lado : {16, 24, 32, 48, 64, 128})
+    for (const int lado : {16, 32, 48})
         icono.addFile(QStringLiteral(":/iconos/programa-%1.png").arg(lado), QSize(lado, lado));
     return icono;
 }

@@ -1,6 +1,7 @@
 // The window program's start as the analyst sees it: the main window shown maximised and
-// activated first; the splash built and shown right after the main window's first paint,
-// its timer enabled by every activation of the main window (the one before it included).
+// activated first; right after its first paint, the windows' icon set and the splash built
+// and shown, its timer enabled by every activation of the main window (the one before it
+// included).
 #pragma once
 
 #include <QIcon>

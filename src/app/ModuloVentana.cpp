@@ -12,7 +12,6 @@ int abreVentana(int argc, char *argv[], const QString &direccionRegistro, const 
     PreparaAplicacion(app);
     // The splash, the about box and the help window must not keep the program alive.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(IconoPrograma());
     // The installed menu entry, so the desktop shows its name and icon for the windows.
     QGuiApplication::setDesktopFileName(QStringLiteral(ESTABILIDAD_ID));
     VentanaPrincipal MainForm;

@@ -427,11 +427,12 @@ void VentanaPrincipal::recuerdaArchivo(const QString &ruta)
 }
 
 namespace {
-// A speed button's picture: the PNGs drawn at build time, one per size.
+// A speed button's picture: the PNGs drawn at build time, at the buttons' size and twice
+// it (each one read when the icon is made).
 QIcon IconoRapido(const char *nombre)
 {
     QIcon icono;
-    for (const int lado : {16, 24, 32, 48})
+    for (const int lado : {16, 32})
         icono.addFile(QStringLiteral(":/iconos/%1-%2.png").arg(QLatin1String(nombre)).arg(lado), QSize(lado, lado));
     return icono;
 }
