@@ -1,39 +1,51 @@
 // The baseline of the start-up benchmarks: a bare main window with the program's menu
-// bar (the same menus, items, separators, sub-menu and shortcuts) and nothing else, so
-// a comparison with it measures what the program adds to a Qt window of its kind.
+// bar (the same menus, items, separators, sub-menus, shortcuts and hidden items) and
+// nothing else, so a comparison with it measures what the program adds to a Qt window of
+// its kind. The rows come from the program's own window at build time (vuelca_menus).
 #pragma once
 
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <iterator>
+
+struct FilaMenuBase {
+    int nivel;          // 0: a menu of the bar; 1: its item; 2: an item of a sub-menu
+    const char *titulo; // null: a separator
+    const char *atajos; // QKeySequence's portable text, several separated by "; "
+    bool visible;
+};
+
+inline constexpr FilaMenuBase MenusPrograma[] = {
+#include "MenusPrograma.inc"
+};
 
 inline void CreaMenusBase(QMainWindow &ventana)
 {
-    struct Item {
-        const char *titulo; // null: a separator
-        QKeyCombination atajo = {};
-    };
-    const auto menu = [&](const char *titulo, std::initializer_list<Item> items) {
-        QMenu *m = ventana.menuBar()->addMenu(QString::fromUtf8(titulo));
-        for (const Item &i : items) {
-            if (!i.titulo) {
-                m->addSeparator();
-            } else if (QByteArrayView(i.titulo) == "&Imprimir...") {
-                m->addMenu(QString::fromUtf8(i.titulo))->addAction(QStringLiteral("Lasser"));
-            } else {
-                QAction *a = m->addAction(QString::fromUtf8(i.titulo));
-                if (i.atajo.key() != Qt::Key_unknown)
-                    a->setShortcut(QKeySequence(i.atajo));
-            }
+    QMenu *menus[4] = {};
+    for (const FilaMenuBase &f : MenusPrograma) {
+        const QString titulo = QString::fromUtf8(f.titulo);
+        if (f.nivel == 0) {
+            menus[1] = ventana.menuBar()->addMenu(titulo);
+            menus[1]->menuAction()->setVisible(f.visible);
+            continue;
         }
-        return m;
-    };
-    menu("&Archivo", {{"&Nuevo", Qt::CTRL | Qt::Key_N}, {"&Abrir...", Qt::CTRL | Qt::Key_A}, {"C&errar"}, {nullptr},
-                      {"&Guardar", Qt::CTRL | Qt::Key_G}, {"Guardar &como..."}, {nullptr}, {"&Imprimir..."}, {nullptr},
-                      {"&Salir"}});
-    menu("&Cálculos", {{"Intervalo de &Confianza"}, {"&Informe"}});
-    menu("&Ventana", {{"&Mosaico"}, {"&Cascada"}});
-    menu("A&yuda", {{"&Contenido", QKeyCombination(Qt::Key_F1)}, {"&Buscar ayuda sobre...", Qt::CTRL | Qt::Key_F1},
-                     {nullptr}, {"&Acerca..."}});
+        QMenu *menu = menus[f.nivel];
+        if (!f.titulo) {
+            menu->addSeparator()->setVisible(f.visible);
+            continue;
+        }
+        // An item followed by deeper rows is a sub-menu.
+        const FilaMenuBase *siguiente = &f + 1;
+        QAction *a;
+        if (siguiente != std::end(MenusPrograma) && siguiente->nivel > f.nivel) {
+            menus[f.nivel + 1] = menu->addMenu(titulo);
+            a = menus[f.nivel + 1]->menuAction();
+        } else {
+            a = menu->addAction(titulo);
+        }
+        a->setShortcuts(QKeySequence::listFromString(QString::fromUtf8(f.atajos), QKeySequence::PortableText));
+        a->setVisible(f.visible);
+    }
 }

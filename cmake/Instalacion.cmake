@@ -1,4 +1,4 @@
-# Installing as a desktop program: the binary (src/app), its menu entry, the .w07 file type,
+# Installing as a desktop program: the binary and its parts (src/app), its menu entry, the .w07 file type,
 # the icons, the software centres' description, the manual page and the example studies;
 # and the Debian package built from the same rules (cpack -G DEB, or the preset "paquete").
 # The data files' sources are in packaging/; the build fills them in under build/packaging/.
@@ -16,8 +16,9 @@ set(ESTABILIDAD_TIPO_W07 "application/x-estabilidad-w07")
 # The date of the release that PROJECT_VERSION names: change the two together.
 set(ESTABILIDAD_FECHA_VERSION "2026-12-15")
 
-target_compile_definitions(estabilidad PRIVATE ESTABILIDAD_ID="${ESTABILIDAD_ID}")
-# The program installs no libraries of its own: the system's Qt, found without a search path.
+target_compile_definitions(parte_ventana PRIVATE ESTABILIDAD_ID="${ESTABILIDAD_ID}")
+# The system's Qt, found without a search path; the program's own parts, by the executable
+# from its own folder (src/app).
 set_target_properties(estabilidad PROPERTIES INSTALL_RPATH "")
 
 set(ESTABILIDAD_EMPAQUE ${PROJECT_SOURCE_DIR}/packaging)

@@ -11,7 +11,7 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/validacion DESTINATION ${CMAKE_INST
 # The build tree: the program, the data files the install takes from the build, and the
 # reference studies copied beside them, as the kit finds them there.
 file(GLOB_RECURSE referencias CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/validacion/referencias/*)
-set(propios estabilidad packaging/${ESTABILIDAD_ID}.desktop packaging/${ESTABILIDAD_ID}.metainfo.xml
+set(propios estabilidad $<TARGET_FILE_NAME:parte_dibujo> $<TARGET_FILE_NAME:parte_ventana> packaging/${ESTABILIDAD_ID}.desktop packaging/${ESTABILIDAD_ID}.metainfo.xml
   packaging/${ESTABILIDAD_ID}.xml packaging/${ESTABILIDAD_ID}.svg packaging/estabilidad.1.gz)
 foreach(tamano 16 24 32 48 64 128 256)
   list(APPEND propios packaging/iconos/${tamano}/${ESTABILIDAD_ID}.png)
@@ -20,7 +20,7 @@ set(manifiesto ${PROJECT_BINARY_DIR}/manifiesto-compilacion.sha256)
 add_custom_command(OUTPUT ${manifiesto}
   COMMAND ${CMAKE_COMMAND} -DRAIZ=${PROJECT_BINARY_DIR} -DORIGEN=${PROJECT_SOURCE_DIR}/validacion/referencias
     "-DARCHIVOS=${propios}" -DSALIDA=${manifiesto} -P ${PROJECT_SOURCE_DIR}/cmake/ManifiestoCompilacion.cmake
-  DEPENDS estabilidad datos_instalacion ${referencias} ${PROJECT_SOURCE_DIR}/cmake/ManifiestoCompilacion.cmake
+  DEPENDS estabilidad parte_dibujo parte_ventana datos_instalacion ${referencias} ${PROJECT_SOURCE_DIR}/cmake/ManifiestoCompilacion.cmake
   COMMENT "Manifiesto de la compilación" VERBATIM)
 add_custom_target(manifiesto_compilacion ALL DEPENDS ${manifiesto})
 

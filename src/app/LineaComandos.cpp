@@ -10,7 +10,7 @@
 #include "core/report/LineasInforme.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/study/ValidaCaptura.h"
-#include "ui/print/LienzoQt.h"
+#include "core/print/Lienzo.h"
 
 #include <QIODevice>
 #include <cstdio>
@@ -123,8 +123,8 @@ int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &er
     });
 }
 
-int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &salida,
-                QTextStream &errores, FirmasDeLectura *firmas)
+int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, const QString &archivo,
+                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
 {
     return ejecuta(errores, [&] {
         QByteArray bytes;
@@ -132,13 +132,13 @@ int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QT
             const TEstudio estudio = abre(archivo, errores);
             // Nothing to compute, but an incomplete study is refused as by the others.
             CuentasComprobadas(estudio);
-            bytes = PdfDePagina([&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); },
-                                {estudio.emetodo, estudio.eanalista});
+            bytes = dibujo.pdf([&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); }, estudio.emetodo,
+                               estudio.eanalista);
         } else {
             const bool conFirmas = pagina == PaginaPdf::Resultados || pagina == PaginaPdf::Todas;
             TFirmasEstudio firmado;
             const TEstudioCalculado calculado = estudioCalculado(archivo, errores, conFirmas ? firmas : nullptr, firmado);
-            bytes = PdfDePagina(
+            bytes = dibujo.pdf(
                 [&](Lienzo &lienzo) {
                     if (pagina == PaginaPdf::Resultados)
                         ImprimeResultados(lienzo, calculado, firmado);
@@ -147,26 +147,27 @@ int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QT
                     else
                         ImprimeTodas(lienzo, calculado, firmado);
                 },
-                {calculado.estudio.emetodo, calculado.estudio.eanalista});
+                calculado.estudio.emetodo, calculado.estudio.eanalista);
         }
         entrega(bytes, pdf, salida, errores);
     });
 }
 
-int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &salida, QTextStream &errores)
+int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archivo, QTextStream &salida,
+                 QTextStream &errores)
 {
     return ejecuta(errores, [&] {
         const TDatosGrafica datos = DatosGrafica(estudioCalculado(archivo, errores));
         // A row of about 48 pixels per condition under a fixed head and axis.
         const QSize tamano(960, 220 + 48 * int(datos.intervalos.size()));
-        entrega(SvgDeDibujo(tamano, datos.titulo,
-                            [&](Lienzo &lienzo) {
-                                constexpr int Margen = 16;
-                                DibujaGrafica(lienzo, datos,
-                                              TAreaGrafica{Margen, Margen, tamano.width() - 2 * Margen,
-                                                           tamano.height() - 2 * Margen},
-                                              10);
-                            }),
+        entrega(dibujo.svg(tamano, datos.titulo,
+                           [&](Lienzo &lienzo) {
+                               constexpr int Margen = 16;
+                               DibujaGrafica(lienzo, datos,
+                                             TAreaGrafica{Margen, Margen, tamano.width() - 2 * Margen,
+                                                          tamano.height() - 2 * Margen},
+                                             10);
+                           }),
                 svg, salida, errores);
     });
 }

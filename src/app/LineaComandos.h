@@ -8,14 +8,34 @@
 // be cut short is read with one warning line on the error stream.
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
+#include <memory>
 #include <optional>
 
 struct TFormatoExportacion;
 class FirmasDeLectura;
+class Lienzo;
+class QCoreApplication;
+
+// What the modes that draw take from Qt Gui, given by the program's drawing part: the
+// command line itself loads Qt Core only.
+struct TDibujo {
+    // The application object the drawing needs (a QGuiApplication: fonts).
+    std::unique_ptr<QCoreApplication> (*aplicacion)(int &argc, char *argv[]);
+    // The pages as a PDF's bytes, with the file's title and author (PdfDePagina).
+    QByteArray (*pdf)(const std::function<void(Lienzo &)> &paginas, const QString &titulo, const QString &autor);
+    // One picture as an SVG file's bytes (SvgDeDibujo).
+    QByteArray (*svg)(QSize tamano, const QString &titulo, const std::function<void(Lienzo &)> &dibujo);
+    // A document of several pages into a PDF file (ImprimeDocumentoPdf).
+    QString (*documentoPdf)(const QString &ruta, const QString &titulo, const QString &autor,
+                            const std::function<void(Lienzo &, const std::function<void()> &nuevaPagina)> &documento);
+};
 
 // Standard output for the batch modes: every byte goes to the system at once through
 // the checked write; the first failure (a full disk, a closed pipe's reader gone) is
@@ -43,10 +63,11 @@ int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &er
 // draft is refused with its message. The results page, alone or among the three, carries
 // the signatures firmas finds.
 enum class PaginaPdf { InfoGeneral, Resultados, Grafica, Todas };
-int PaginaEnPdf(PaginaPdf pagina, const QString &pdf, const QString &archivo, QTextStream &salida,
-                QTextStream &errores, FirmasDeLectura *firmas = nullptr);
+int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, const QString &archivo,
+                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas = nullptr);
 
-int GraficaEnSvg(const QString &svg, const QString &archivo, QTextStream &salida, QTextStream &errores);
+int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archivo, QTextStream &salida,
+                 QTextStream &errores);
 
 // The files in the format, on standard output as its bytes, all in this one process.
 // Without variosEstudios the one file's failure goes to the error stream instead, with

@@ -1,4 +1,5 @@
 #include "app/LineaFirmas.h"
+#include "app/LineaComandos.h"
 #include "app/LineaRegistro.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Textos.h"
@@ -10,7 +11,6 @@
 #include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/TextosRegistro.h"
-#include "ui/print/DocumentoPdf.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -116,7 +116,8 @@ int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
     return 0;
 }
 
-int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &direccion, QTextStream &errores)
+int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &archivo, const QString &direccion,
+                    QTextStream &errores)
 {
     const QByteArray bytes = LeeBytes(archivo);
     LeeW07(bytes); // a file that is no study says so before the record is asked
@@ -124,7 +125,7 @@ int expedienteEnPdf(const QString &pdf, const QString &archivo, const QString &d
     if (!almacen)
         throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
     Registro registro(*almacen);
-    const QString aviso = EscribeExpediente(pdf, ExpedienteDe(registro, bytes, archivo));
+    const QString aviso = EscribeExpediente(dibujo, pdf, ExpedienteDe(registro, bytes, archivo));
     if (!aviso.isEmpty())
         errores << aviso << Qt::endl;
     return 0;
@@ -149,9 +150,9 @@ TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QStr
     return x;
 }
 
-QString EscribeExpediente(const QString &pdf, const TExpediente &x)
+QString EscribeExpediente(const TDibujo &dibujo, const QString &pdf, const TExpediente &x)
 {
-    return ImprimeDocumentoPdf(pdf, TituloExpediente(x), x.calculado.estudio.eanalista,
+    return dibujo.documentoPdf(pdf, TituloExpediente(x), x.calculado.estudio.eanalista,
                                [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
                                    ImprimeExpediente(lienzo, x, nuevaPagina);
                                });
@@ -182,7 +183,7 @@ bool OpcionesFirmas::varios(const QCommandLineParser &lector) const
 }
 
 int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &direccion, QTextStream &salida,
-                            QTextStream &errores) const
+                            QTextStream &errores, const TDibujo *dibujo) const
 {
     const QStringList archivos = lector.positionalArguments();
     const bool conArchivo = lector.isSet(firmar_) || lector.isSet(expediente_);
@@ -218,7 +219,7 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
 
     return ConMensaje(errores, [&] {
         if (lector.isSet(expediente_))
-            return expedienteEnPdf(lector.value(expediente_), archivos.front(), direccion, errores);
+            return expedienteEnPdf(*dibujo, lector.value(expediente_), archivos.front(), direccion, errores);
         if (lector.isSet(usuarios_))
             return usuarios(AbreAlmacenExistente(direccionDe(direccion)).get(), salida);
         const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccionDe(direccion));

@@ -16,6 +16,7 @@
 
 class AlmacenRegistro;
 class Registro;
+struct TDibujo;
 
 class OpcionesFirmas {
 public:
@@ -26,9 +27,10 @@ public:
     // --expediente, which draws pages and so needs a QGuiApplication.
     bool expediente(const QCommandLineParser &lector) const { return lector.isSet(expediente_); }
     // Runs the mode asked for on the record at direccion (--registro's, or empty); the
-    // process's exit status: 0 done, 1 refused or failed, 2 not understood.
+    // process's exit status: 0 done, 1 refused or failed, 2 not understood. --expediente
+    // draws with dibujo, which it then needs.
     int ejecuta(const QCommandLineParser &lector, const QString &direccion, QTextStream &salida,
-                QTextStream &errores) const;
+                QTextStream &errores, const TDibujo *dibujo = nullptr) const;
 
 private:
     QCommandLineOption firmar_{QStringLiteral("firmar"),
@@ -84,7 +86,7 @@ private:
 // it; ErrorAplicacion (HistorialVacio) when the record does not hold the content.
 TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QString &archivo);
 // The dossier to the PDF through the checked save; the save's warning, if any.
-QString EscribeExpediente(const QString &pdf, const TExpediente &expediente);
+QString EscribeExpediente(const TDibujo &dibujo, const QString &pdf, const TExpediente &expediente);
 
 // The signatures the modes that only read studies show (report, results page, JSON):
 // the record in force is opened at the first study and only if it exists (these modes

@@ -8,7 +8,8 @@
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/validacion/TextosValidacion.h"
 #include "core/validacion/Validacion.h"
-#include "ui/print/LienzoQt.h"
+#include "app/LineaComandos.h"
+#include "core/files/GuardadoSeguro.h"
 
 #include <QCoreApplication>
 
@@ -27,16 +28,17 @@ bool OpcionesValidacion::sueltas(const QCommandLineParser &lector) const
 }
 
 int OpcionesValidacion::ejecuta(const QCommandLineParser &lector, const QString &registro, QTextStream &salida,
-                                QTextStream &errores) const
+                                QTextStream &errores, const TDibujo *dibujo) const
 {
     if (!lector.positionalArguments().isEmpty()) {
         errores << MensajesRegistro::SinArchivos << Qt::endl;
         return 2;
     }
-    return ValidaEnSalida({lector.value(pdf_), lector.value(estudios_), registro}, salida, errores);
+    return ValidaEnSalida({lector.value(pdf_), lector.value(estudios_), registro}, salida, errores, dibujo);
 }
 
-int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextStream &errores)
+int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextStream &errores,
+                   const TDibujo *dibujo)
 {
     TPedidoValidacion pedido;
     pedido.ejecutable = QCoreApplication::applicationFilePath();
@@ -50,9 +52,10 @@ int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextS
     int estado = informe.conforme ? 0 : 1;
     if (!opciones.pdf.isEmpty()) {
         estado = std::max(estado, ConMensaje(errores, [&] {
-                              const QString aviso = ImprimePdf(
-                                  opciones.pdf, [&](Lienzo &lienzo) { ImprimeValidacion(lienzo, informe.lineas); },
-                                  {TextosValidacion::TituloPdf, informe.usuario});
+                              const QString aviso = GuardaBytes(
+                                  dibujo->pdf([&](Lienzo &lienzo) { ImprimeValidacion(lienzo, informe.lineas); },
+                                              TextosValidacion::TituloPdf, informe.usuario),
+                                  opciones.pdf, ObjetoGuardado::Archivo);
                               if (!aviso.isEmpty())
                                   errores << aviso << Qt::endl;
                               return 0;

@@ -7,6 +7,8 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
+struct TDibujo;
+
 class OpcionesValidacion {
 public:
     void agrega(QCommandLineParser &lector) const;
@@ -15,8 +17,9 @@ public:
     bool conPdf(const QCommandLineParser &lector) const;
     // --pdf or --estudios without --validar.
     bool sueltas(const QCommandLineParser &lector) const;
+    // dibujo: the modes that draw, needed only for the PDF.
     int ejecuta(const QCommandLineParser &lector, const QString &registro, QTextStream &salida,
-                QTextStream &errores) const;
+                QTextStream &errores, const TDibujo *dibujo) const;
 
 private:
     QCommandLineOption validar_{QStringLiteral("validar"),
@@ -38,6 +41,7 @@ struct TOpcionesValidar {
     QString registro; // --registro's address; empty for the one in force
 };
 
-// The mode's whole work, given its options and the streams: the entry point a narrower
-// executable can call.
-int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextStream &errores);
+// The mode's whole work, given its options and the streams; the PDF is drawn through
+// dibujo, which a PDF asks for.
+int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextStream &errores,
+                   const TDibujo *dibujo);

@@ -1,4 +1,5 @@
 #include "app/VentanaPrincipal.h"
+#include "app/DibujoQt.h"
 #include "app/LineaFirmas.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
@@ -322,7 +323,6 @@ VentanaPrincipal::VentanaPrincipal(QWidget *parent)
     if (const QScreen *pantalla = screen())
         move(pantalla->availableGeometry().center() - rect().center());
     aplicaEvento(Evento::AlInicio);
-    dialogoImpresion_ = new DialogoImpresion(static_cast<AnfitrionImpresion &>(*this), this);
     // The help window is made on first use; start-up only installs F1.
     ayuda_ = new Ayuda(this);
     qApp->installEventFilter(new FiltroAyuda(ayuda_, this));
@@ -449,6 +449,18 @@ void VentanaPrincipal::recuerdaArchivo(const QString &ruta)
     QSettings().setValue(ClaveCarpeta, QFileInfo(ruta).absolutePath());
 }
 
+namespace {
+// A speed button's picture: the PNGs drawn at build time, at the buttons' size and twice
+// it (each one read when the icon is made).
+QIcon IconoRapido(const char *nombre)
+{
+    QIcon icono;
+    for (const int lado : {16, 32})
+        icono.addFile(QStringLiteral(":/iconos/%1-%2.png").arg(QLatin1String(nombre)).arg(lado), QSize(lado, lado));
+    return icono;
+}
+} // namespace
+
 QAction *VentanaPrincipal::accion(const char *nombre) const
 {
     QAction *a = acciones_.value(QLatin1String(nombre));
@@ -467,7 +479,7 @@ void VentanaPrincipal::creaBarraRapida()
         auto *b = new QToolButton(SpeedBar);
         b->setObjectName(QLatin1String(d.nombre));
         b->setGeometry(d.izquierda, 4, d.lado, d.lado);
-        b->setIcon(QIcon(QStringLiteral(":/iconos/%1.svg").arg(QLatin1String(d.icono))));
+        b->setIcon(IconoRapido(d.icono));
         b->setAutoRaise(true);
         FijaPista(b, Texto(d.pista));
         QAction *a = accion(d.comando);
@@ -1047,16 +1059,24 @@ void VentanaPrincipal::dropEvent(QDropEvent *evento)
     ejecuta([this, ruta] { abreArchivo(ruta); });
 }
 
+DialogoImpresion *VentanaPrincipal::dialogoImpresion()
+{
+    if (!dialogoImpresion_)
+        dialogoImpresion_ = new DialogoImpresion(static_cast<AnfitrionImpresion &>(*this), this);
+    return dialogoImpresion_;
+}
+
 void VentanaPrincipal::PrintLasserClick()
 {
-    dialogoImpresion_->show();
-    dialogoImpresion_->raise();
-    dialogoImpresion_->activateWindow();
+    DialogoImpresion *dialogo = dialogoImpresion();
+    dialogo->show();
+    dialogo->raise();
+    dialogo->activateWindow();
 }
 
 void VentanaPrincipal::FilePreview()
 {
-    dialogoImpresion_->vistaPreviaClick();
+    dialogoImpresion()->vistaPreviaClick();
 }
 
 void VentanaPrincipal::EditUndo()
@@ -1409,7 +1429,7 @@ void VentanaPrincipal::mnuexpedienteClick()
     QString aviso;
     {
         CursorEspera espera;
-        aviso = EscribeExpediente(elegido->ruta, expediente);
+        aviso = EscribeExpediente(DibujoQt(), elegido->ruta, expediente);
     }
     if (!aviso.isEmpty())
         dialogos_->mensaje(this, aviso);

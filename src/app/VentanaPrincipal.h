@@ -61,7 +61,8 @@ public:
     // The current study window, or null.
     VentanaEstudio *estudioActual() const { return ventanaEstudio_; }
     QMdiArea *areaMdi() const { return mdi_; }
-    DialogoImpresion *dialogoImpresion() const { return dialogoImpresion_; }
+    // The print choice dialog, built on first use and kept with the frame.
+    DialogoImpresion *dialogoImpresion();
     Ayuda *ayuda() const { return ayuda_; }
     const EstadoGrupos &estados() const { return estados_; }
     // The status line's modified mark as shown: "Modificado" or empty.

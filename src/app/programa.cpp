@@ -1,19 +1,17 @@
-// main(): the command line decides between the window and one of the batch modes,
-// which need no display.
+// The command line decides between the window and one of the batch modes, which need no
+// display; the modes that draw and the window run in the part that brings them.
+#include "app/Programa.h"
 #include "app/LineaComandos.h"
 #include "app/LineaFirmas.h"
 #include "app/LineaRegistro.h"
 #include "app/LineaValidacion.h"
-#include "app/VentanaPrincipal.h"
 #include "app/Traducciones.h"
 #include "core/comun/Textos.h"
 #include "core/files/RutasArchivo.h"
 #include "core/report/Exportacion.h"
-#include "ui/shell/VentanaPresentacion.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
-#include <QIcon>
+#include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <memory>
@@ -121,7 +119,16 @@ struct Opciones {
 
 } // namespace
 
-int main(int argc, char *argv[])
+void PreparaAplicacion(QCoreApplication &aplicacion)
+{
+    // Once, for QSettings: the recent studies and the last folder live under these names.
+    QCoreApplication::setOrganizationName(QStringLiteral("estabilidad"));
+    QCoreApplication::setApplicationName(QStringLiteral("estabilidad"));
+    QCoreApplication::setApplicationVersion(Textos::Version);
+    CargaTraduccionesQt(aplicacion);
+}
+
+int Programa(int argc, char *argv[], const TPartes &partes)
 {
     // File names are bytes, not always UTF-8: each argument keeps them (RutasArchivo.h).
     QStringList argumentos;
@@ -134,26 +141,29 @@ int main(int argc, char *argv[])
     const auto [modo, formato] =
         entendido ? opciones.modo(lector) : std::pair<Modo, const TFormatoExportacion *>{Modo::Error, nullptr};
 
-    if (modo != Modo::Ventana)
-        CallaAvisosDeQt(); // before the application object, whose start-up may talk
+    const bool dibuja = modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica
+                        || modo == Modo::PdfTodas || modo == Modo::SvgGrafica
+                        || (modo == Modo::Firmas && opciones.firmas.expediente(lector))
+                        || (modo == Modo::Validacion && opciones.validacion.conPdf(lector));
+    if (modo == Modo::Ventana) {
+        if (!partes.ventana)
+            return partes.carga(Parte::Ventana, argc, argv);
+        return partes.ventana(argc, argv, opciones.registro.direccion(lector), lector.positionalArguments());
+    }
+    if (dibuja && !partes.dibujo)
+        return partes.carga(Parte::Dibujo, argc, argv);
+
+    CallaAvisosDeQt(); // before the application object, whose start-up may talk
     std::unique_ptr<QCoreApplication> app;
-    if (modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica || modo == Modo::PdfTodas
-        || modo == Modo::SvgGrafica || (modo == Modo::Firmas && opciones.firmas.expediente(lector))
-        || (modo == Modo::Validacion && opciones.validacion.conPdf(lector))) {
+    if (dibuja) {
         // Fonts and the PDF and SVG writers need no display: the offscreen platform serves.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else if (modo != Modo::Ventana) {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        app = partes.dibujo->aplicacion(argc, argv);
     } else {
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    // Once, for QSettings: the recent studies and the last folder live under these names.
-    QCoreApplication::setOrganizationName(QStringLiteral("estabilidad"));
-    QCoreApplication::setApplicationName(QStringLiteral("estabilidad"));
-    QCoreApplication::setApplicationVersion(Textos::Version);
-    CargaTraduccionesQt(*app);
+    PreparaAplicacion(*app);
 
     SalidaEstandar salidaEstandar;
     QTextStream salida(&salidaEstandar);
@@ -186,24 +196,24 @@ int main(int argc, char *argv[])
             return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores, &firmas); });
         case Modo::PdfInfo:
             return unArchivo([&](const QString &archivo) {
-                return PaginaEnPdf(PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, salida, errores);
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, salida, errores);
             });
         case Modo::PdfResultados:
             return unArchivo([&](const QString &archivo) {
-                return PaginaEnPdf(PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, salida, errores,
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, salida, errores,
                                    &firmas);
             });
         case Modo::PdfGrafica:
             return unArchivo([&](const QString &archivo) {
-                return PaginaEnPdf(PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, salida, errores);
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, salida, errores);
             });
         case Modo::PdfTodas:
             return unArchivo([&](const QString &archivo) {
-                return PaginaEnPdf(PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, salida, errores, &firmas);
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, salida, errores, &firmas);
             });
         case Modo::SvgGrafica:
             return unArchivo([&](const QString &archivo) {
-                return GraficaEnSvg(lector.value(opciones.svgGrafica), archivo, salida, errores);
+                return GraficaEnSvg(*partes.dibujo, lector.value(opciones.svgGrafica), archivo, salida, errores);
             });
         case Modo::Exportacion:
             if (archivos.isEmpty() || (!formato->variosEstudios && archivos.size() != 1)) {
@@ -214,41 +224,20 @@ int main(int argc, char *argv[])
         case Modo::Registro:
             return opciones.registro.ejecuta(lector, salida, errores);
         case Modo::Firmas:
-            return opciones.firmas.ejecuta(lector, opciones.registro.direccion(lector), salida, errores);
+            return opciones.firmas.ejecuta(lector, opciones.registro.direccion(lector), salida, errores, partes.dibujo);
         case Modo::Validacion:
-            return opciones.validacion.ejecuta(lector, opciones.registro.direccion(lector), salida, errores);
+            return opciones.validacion.ejecuta(lector, opciones.registro.direccion(lector), salida, errores,
+                                               partes.dibujo);
         case Modo::Ventana:
             break;
         }
         return 0;
     };
-    if (modo != Modo::Ventana) {
-        int estado = porLotes();
-        salida.flush();
-        if (salidaEstandar.fallo()) {
-            errores << *salidaEstandar.fallo() << Qt::endl;
-            estado = std::max(estado, 1);
-        }
-        return estado;
+    int estado = porLotes();
+    salida.flush();
+    if (salidaEstandar.fallo()) {
+        errores << *salidaEstandar.fallo() << Qt::endl;
+        estado = std::max(estado, 1);
     }
-
-    // The splash, the about box and the help window must not keep the program alive.
-    QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/imagenes/programa.svg")));
-    // The installed menu entry, so the desktop shows its name and icon for the windows.
-    QGuiApplication::setDesktopFileName(QStringLiteral(ESTABILIDAD_ID));
-    VentanaPrincipal MainForm;
-    MainForm.fijaDireccionRegistro(opciones.registro.direccion(lector));
-    QObject::connect(&MainForm, &VentanaPrincipal::cerrada, app.get(), &QCoreApplication::quit);
-    auto *Fshow = new VentanaPresentacion(&MainForm);
-    Fshow->show();
-    // Every activation of the main window enables the splash timer (never restarting it).
-    QObject::connect(&MainForm, &VentanaPrincipal::activada, Fshow, &VentanaPresentacion::activaTimer);
-    MainForm.showMaximized();
-    // Asked, not left to the window manager: the splash goes only after an activation.
-    MainForm.activateWindow();
-    // One study at a time: of several files (a file manager's selection), the first.
-    if (!archivos.isEmpty())
-        MainForm.ejecuta([&] { MainForm.abreArchivo(archivos.front()); });
-    return app->exec();
+    return estado;
 }

@@ -10,7 +10,6 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QPen>
-#include <QPrinter>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -18,11 +17,6 @@
 #if defined(__GLIBC__)
 #include <langinfo.h>
 #endif
-
-LienzoQt::LienzoQt(QPrinter &impresora) : dispositivo_(impresora), impresora_(&impresora), resolucion_(Resolucion)
-{
-    impresora.setResolution(Resolucion);
-}
 
 LienzoQt::LienzoQt(QPaintDevice &dispositivo, int resolucion, const QString &archivo)
     : dispositivo_(dispositivo), resolucion_(resolucion), archivo_(archivo)
@@ -39,7 +33,7 @@ void LienzoQt::abandona()
     // A page left unfinished by an error is dropped, not sent half drawn.
     if (pintor_.isActive()) {
         if (impresora_)
-            impresora_->abort();
+            impresora_->aborta();
         pintor_.end();
     }
 }
@@ -47,14 +41,14 @@ void LienzoQt::abandona()
 void LienzoQt::iniciaDocumento()
 {
     if (!pintor_.begin(&dispositivo_)) {
-        const QString archivo = impresora_ ? impresora_->outputFileName() : archivo_;
+        const QString archivo = impresora_ ? impresora_->archivo() : archivo_;
         throw ErrorAplicacion(archivo.isEmpty()
                                   ? QStringLiteral("The printer could not start the print job")
                                   : QStringLiteral("Cannot create file \"%1\"").arg(CitaEnMensaje(archivo)));
     }
     iniciado_ = true;
     // Some drivers keep a resolution of their own; draw in canvas pixels anyway.
-    escala_ = double(impresora_ ? impresora_->resolution() : dispositivo_.logicalDpiY()) / resolucion_;
+    escala_ = double(impresora_ ? impresora_->resolucion() : dispositivo_.logicalDpiY()) / resolucion_;
     if (escala_ != 1)
         pintor_.scale(escala_, escala_);
     pintor_.setPen(QPen(Qt::black, 1));

@@ -2,7 +2,8 @@
 // QPdfWriter for PDF files, a QSvgGenerator for SVG, a widget for a window. A printer
 // is driven at 600 dpi so that the page's fixed 12-pixel column unit lands where the
 // page was designed on every printer; "ARIAL" is whatever fontconfig resolves it to.
-// Needs a QGuiApplication (fonts).
+// Needs a QGuiApplication (fonts). The printer's constructor lives with the print service
+// (LienzoImpresora.cpp, in the window program), so the canvas itself needs Qt Gui only.
 #pragma once
 
 #include "core/print/Lienzo.h"
@@ -14,6 +15,7 @@
 #include <QPoint>
 #include <QSize>
 #include <functional>
+#include <memory>
 
 class QPaintDevice;
 class QPrinter;
@@ -24,6 +26,16 @@ public:
 
     // Sets the printer's resolution; the printer must outlive the canvas.
     explicit LienzoQt(QPrinter &impresora);
+
+    // What a printer adds to its paint device: a job it can abandon, the file it may print
+    // to, a resolution it may keep.
+    class Impresora {
+    public:
+        virtual ~Impresora() = default;
+        virtual void aborta() = 0;
+        virtual QString archivo() const = 0;
+        virtual int resolucion() const = 0;
+    };
     // Any other device, whose font sizes convert with `resolucion` (its dots per inch);
     // `archivo` names the file it writes, for the message when it cannot be created.
     LienzoQt(QPaintDevice &dispositivo, int resolucion, const QString &archivo = {});
@@ -52,7 +64,7 @@ public:
 
 private:
     QPaintDevice &dispositivo_;
-    QPrinter *impresora_ = nullptr; // the device, when it is a printer
+    std::unique_ptr<Impresora> impresora_; // the device, when it is a printer
     int resolucion_;
     QString archivo_;
     QPainter pintor_;
