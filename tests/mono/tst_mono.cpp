@@ -42,6 +42,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
@@ -1198,6 +1199,13 @@ private slots:
         // Each run records in its own record, never the user's.
         qputenv("ESTABILIDAD_REGISTRO",
                 QFile::encodeName(QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("registro.sqlite"))));
+        // And keeps its own settings, empty at the start: recent studies and the last
+        // folder shared with an earlier run, or one running beside it, would take this
+        // run into that run's files, and make its course depend on which ran before.
+        for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(formato, QSettings::UserScope, carpeta.filePath(QStringLiteral("ajustes/usuario")));
+            QSettings::setPath(formato, QSettings::SystemScope, carpeta.filePath(QStringLiteral("ajustes/sistema")));
+        }
         QString fallo, resumen;
         {
             Mono mono(semilla, carpeta.path());
