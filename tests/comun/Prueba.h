@@ -7,6 +7,7 @@
 #include "core/study/TEstudio.h"
 
 #include <QList>
+#include <QSettings>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,6 +32,11 @@
                 QFile::encodeName(QStringLiteral("sqlite:") + registro.filePath(QStringLiteral("registro.sqlite")))); \
         QCoreApplication::setOrganizationName(QStringLiteral("estabilidad-pruebas"));                         \
         QCoreApplication::setApplicationName(QStringLiteral("estabilidad"));                                  \
+        /* Settings of this program alone: programs CTest runs side by side would clear and                  \
+           fill each other's recent studies. */                                                              \
+        QTemporaryDir ajustes;                                                                               \
+        for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})              \
+            QSettings::setPath(formato, QSettings::UserScope, ajustes.path());                               \
         Clase prueba;                                                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&prueba, argc, argv);                                                            \

@@ -23,6 +23,7 @@
 #include "core/shell/EstadoComandos.h"
 #include "ui/study/VentanaEstudio.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -42,6 +43,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QSettings>
 #include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
@@ -504,13 +506,30 @@ private:
         asienta();
     }
 
-    // Pending work of the event runs: queued calls, zero timers, deferred deletes.
+    // Pending work of the event runs: queued calls, zero timers, deferred deletes, and
+    // animations brought to their end.
     static void asienta()
     {
         for (int i = 0; i < 3; ++i) {
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            terminaAnimaciones();
         }
+    }
+
+    // An animation ends by the clock (a line edit's clear button fades out, and only
+    // then hides): left running, what the next event finds would depend on how fast
+    // the machine is. One that never ends is left alone.
+    static void terminaAnimaciones()
+    {
+        QList<QPointer<QAbstractAnimation>> corriendo;
+        for (QWidget *w : QApplication::allWidgets())
+            for (QAbstractAnimation *a : w->findChildren<QAbstractAnimation *>(Qt::FindDirectChildrenOnly))
+                if (a->state() == QAbstractAnimation::Running && a->totalDuration() >= 0)
+                    corriendo << a;
+        for (const QPointer<QAbstractAnimation> &a : corriendo)
+            if (a && a->state() == QAbstractAnimation::Running)
+                a->setCurrentTime(a->totalDuration());
     }
 
     Foto foto() const
@@ -1198,6 +1217,13 @@ private slots:
         // Each run records in its own record, never the user's.
         qputenv("ESTABILIDAD_REGISTRO",
                 QFile::encodeName(QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("registro.sqlite"))));
+        // And keeps its own settings, empty at the start: recent studies and the last
+        // folder shared with an earlier run, or one running beside it, would take this
+        // run into that run's files, and make its course depend on which ran before.
+        for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(formato, QSettings::UserScope, carpeta.filePath(QStringLiteral("ajustes/usuario")));
+            QSettings::setPath(formato, QSettings::SystemScope, carpeta.filePath(QStringLiteral("ajustes/sistema")));
+        }
         QString fallo, resumen;
         {
             Mono mono(semilla, carpeta.path());
