@@ -94,8 +94,8 @@ void TstCalculo::ejemploResuelto()
     QVERIFY(cerca(r.PromedioTotal, 97.5));
     QVERIFY(cerca(r.DesvEstTotal, 1.8708286933869707));
     QVERIFY(cerca(r.CoefVarTotal, 1.9187986598840725));
-    QCOMPARE(Interpretacion(r.LIC[1], r.LSC[1]), QStringLiteral("LA MUESTRA ES ESTABLE"));
-    QCOMPARE(Interpretacion(r.LIC[2], r.LSC[2]), QStringLiteral("LA MUESTRA ES INESTABLE"));
+    QCOMPARE(Interpretacion(r.Veredicto[1]), QStringLiteral("LA MUESTRA ES ESTABLE"));
+    QCOMPARE(Interpretacion(r.Veredicto[2]), QStringLiteral("LA MUESTRA ES INESTABLE"));
     QCOMPARE(r.Media[3], 7.0);
 }
 
@@ -131,7 +131,7 @@ void TstCalculo::porcentajesIgualesEnCadaCondicion()
         QVERIFY(r.CoefVar[i] < 1e-5);
         QVERIFY(std::abs(r.LIC[i] - (porcentajes[i] - 100)) < 1e-4);
         QVERIFY(std::abs(r.LSC[i] - (porcentajes[i] - 100)) < 1e-4);
-        QCOMPARE(Interpretacion(r.LIC[i], r.LSC[i]), QStringLiteral("LA MUESTRA ES INESTABLE"));
+        QCOMPARE(Interpretacion(r.Veredicto[i]), QStringLiteral("LA MUESTRA ES INESTABLE"));
     }
 
     // The same percentage everywhere: the totals' variance too.
@@ -152,7 +152,7 @@ void TstCalculo::todoIgualAlTiempoCero()
         QCOMPARE(r.CoefVar[i], 0.0);
         QCOMPARE(r.LIC[i], 0.0);
         QCOMPARE(r.LSC[i], 0.0);
-        QCOMPARE(Interpretacion(r.LIC[i], r.LSC[i]), QStringLiteral("LA MUESTRA ES ESTABLE"));
+        QCOMPARE(Interpretacion(r.Veredicto[i]), QStringLiteral("LA MUESTRA ES ESTABLE"));
     }
     QCOMPARE(r.PromedioTotal, 100.0);
     QCOMPARE(r.DesvEstTotal, 0.0);
@@ -335,6 +335,7 @@ void TstCalculo::tiempoCeroDobleMismoPeso()
     QCOMPARE(b.Media, a.Media);
     QCOMPARE(b.LIC, a.LIC);
     QCOMPARE(b.LSC, a.LSC);
+    QCOMPARE(b.Veredicto, a.Veredicto);
     QCOMPARE(b.DesvEst, a.DesvEst);
     QCOMPARE(b.CoefVar, a.CoefVar);
     QCOMPARE(b.DesvEstTotal, a.DesvEstTotal);
@@ -349,7 +350,7 @@ void TstCalculo::celdaVaciaDeLaTabla()
     const double h = 5.42 * std::sqrt(2.0 * 2.0 / 2); // s2 = (2 + 2) / 2
     QVERIFY(cerca(r.LIC[1], -1 - h));
     QVERIFY(cerca(r.LSC[1], -1 + h));
-    QCOMPARE(Interpretacion(r.LIC[2], r.LSC[2]), QStringLiteral("LA MUESTRA ES ESTABLE"));
+    QCOMPARE(Interpretacion(r.Veredicto[2]), QStringLiteral("LA MUESTRA ES ESTABLE"));
 }
 
 void TstCalculo::interpretacion_data()
@@ -371,8 +372,9 @@ void TstCalculo::interpretacion()
     QFETCH(double, lic);
     QFETCH(double, lsc);
     QFETCH(bool, estable);
-    QCOMPARE(EsEstable(lic, lsc), estable);
-    QCOMPARE(Interpretacion(lic, lsc),
+    const TVeredicto veredicto = VeredictoDeLimites(lic, lsc);
+    QCOMPARE(veredicto == TVeredicto::Estable, estable);
+    QCOMPARE(Interpretacion(veredicto),
              estable ? QStringLiteral("LA MUESTRA ES ESTABLE") : QStringLiteral("LA MUESTRA ES INESTABLE"));
 }
 

@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(d.filas[0].condicion, QStringLiteral("CondTiemp1"));
         QCOMPARE(d.filas[0].diferencia, -1.0);
         QCOMPARE(d.filas[1].diferencia, -4.0);
-        QVERIFY(d.filas[0].estable && !d.filas[1].estable);
+        QVERIFY(r.Veredicto[1] == TVeredicto::Estable && r.Veredicto[2] == TVeredicto::Inestable);
         QVERIFY(qAbs(*d.filas[0].t - -1.224744871391589) < 1e-12);
         QVERIFY(qAbs(*d.filas[1].t - -4.898979485566356) < 1e-12);
         QVERIFY(qAbs(*d.filas[0].pAjustado - 0.440316031782943) < ToleranciaP);
@@ -159,8 +159,10 @@ private slots:
         const TDetalleEstadistico &d = c.detalle;
         QCOMPARE(d.grados, 4);
         QVERIFY(d.valorDeTabla);
-        QVERIFY(d.filas[0].estable && d.filas[0].estableConExacto);
-        QVERIFY(!d.filas[1].estable && d.filas[1].estableConExacto);
+        QCOMPARE(c.resultados.Veredicto[1], TVeredicto::Estable);
+        QCOMPARE(d.filas[0].veredictoConExacto, TVeredicto::Estable);
+        QCOMPARE(c.resultados.Veredicto[2], TVeredicto::Inestable);
+        QCOMPARE(d.filas[1].veredictoConExacto, TVeredicto::Estable);
         const QStringList l = LineasDetalle(c);
         const qsizetype aviso = l.indexOf(QStringLiteral("Con el valor crítico exacto cambiaría la interpretación de:"));
         QVERIFY(aviso > 0);

@@ -1,7 +1,8 @@
 // The layers hold: the core includes no window, printing or other non-core Qt header in
 // any spelling, a window folder reaches only the core, the shared window helpers and
 // itself, nothing outside the app folder includes it, and the folders depend on each
-// other without a loop. The checker is tested on planted lines too, so it keeps its teeth.
+// other without a loop; and no file outside the calculation decides a verdict. The checkers
+// are tested on planted lines too, so they keep their teeth.
 #include "Prueba.h"
 
 #include <QDirIterator>
@@ -103,6 +104,27 @@ QStringList Violaciones(const QString &ruta, const QString &contenido)
     return v;
 }
 
+// A place outside the calculation (core/calc) that decides a verdict itself: it names the
+// rule's function, or compares a limit with 0. Views read the verdict the result carries.
+QStringList VeredictosDecididos(const QString &ruta, const QString &contenido)
+{
+    if (ruta.startsWith(QLatin1String("core/calc/")))
+        return {};
+    static const QRegularExpression regla(QStringLiteral(
+        "\\bVeredictoDeLimites\\b"
+        "|\\b(?:lic|lsc|LIC|LSC)\\b(?:\\s*\\[[^\\]]*\\])?\\s*[<>]=?\\s*0\\b"
+        "|\\b0\\s*[<>]=?\\s*[\\w.]*\\b(?:lic|lsc|LIC|LSC)\\b"));
+    QStringList v;
+    const QStringList lineas = contenido.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lineas.size(); ++i)
+        if (lineas[i].contains(regla))
+            v << QStringLiteral("%1:%2: %3 (the verdict is decided by the calculation only)")
+                     .arg(ruta)
+                     .arg(i + 1)
+                     .arg(lineas[i].trimmed());
+    return v;
+}
+
 QString Lee(const QString &ruta)
 {
     QFile f(ruta);
@@ -170,6 +192,36 @@ private slots:
         QFETCH(QString, linea);
         QFETCH(bool, falla);
         QCOMPARE(!Violaciones(ruta, linea + QLatin1Char('\n')).isEmpty(), falla);
+    }
+
+    void veredictosPlantados_data()
+    {
+        QTest::addColumn<QString>("ruta");
+        QTest::addColumn<QString>("linea");
+        QTest::addColumn<bool>("falla");
+        QTest::newRow("report: the rule") << "core/report/LineasInforme.cpp" << "Interpretacion(VeredictoDeLimites(res.LIC[i], res.LSC[i]))" << true;
+        QTest::newRow("print: by hand") << "core/print/Grafica.cpp" << "const bool estable = iv.lic <= 0 && 0 <= iv.lsc;" << true;
+        QTest::newRow("registro: LIC[c] <= 0") << "core/registro/Registro.cpp" << "if (res.LIC[c] <= 0 && res.LSC[c] >= 0)" << true;
+        QTest::newRow("ui: 0 <= LSC") << "ui/calc/VentanaResultados.cpp" << "return 0 <= r.LSC[i];" << true;
+        QTest::newRow("calc: the calculation") << "core/calc/CalculoEstabilidad.cpp" << "Veredicto[i] = VeredictoDeLimites(LIC[i], LSC[i]);" << false;
+        QTest::newRow("report: reads it") << "core/report/LineasInforme.cpp" << "Interpretacion(res.Veredicto[i])" << false;
+        QTest::newRow("print: the axis") << "core/print/Grafica.cpp" << "menor = std::min({menor, i.lic, i.lsc, i.diferencia});" << false;
+    }
+    void veredictosPlantados()
+    {
+        QFETCH(QString, ruta);
+        QFETCH(QString, linea);
+        QFETCH(bool, falla);
+        QCOMPARE(!VeredictosDecididos(ruta, linea).isEmpty(), falla);
+    }
+
+    // The verdict rule is applied in the calculation only; everything else reads its result.
+    void veredictoSoloEnElCalculo()
+    {
+        QStringList todas;
+        for (const auto &[ruta, contenido] : Fuentes())
+            todas << VeredictosDecididos(ruta, contenido);
+        QVERIFY2(todas.isEmpty(), qPrintable(todas.join(QLatin1Char('\n'))));
     }
 
     void arbolRespetaLasCapas()

@@ -94,6 +94,8 @@ inline TResultados ResultadosEjemplo()
     r.LIC[2] = -6.4739847;
     r.LSC[1] = 1.4739847;
     r.LSC[2] = -1.5260152;
+    r.Veredicto[1] = TVeredicto::Estable;
+    r.Veredicto[2] = TVeredicto::Inestable;
     r.DesvEst[1] = 1;
     r.DesvEst[2] = 1;
     r.CoefVar[1] = 1.0101010101;

@@ -207,7 +207,7 @@ private slots:
         QFETCH(int, marcas);
         TDatosGrafica d;
         for (qsizetype i = 0; i + 2 < valores.size(); i += 3)
-            d.intervalos << TIntervaloGrafica{QStringLiteral("c"), valores[i + 2], valores[i], valores[i + 1], false};
+            d.intervalos << TIntervaloGrafica{QStringLiteral("c"), valores[i + 2], valores[i], valores[i + 1], TVeredicto::Inestable};
         const TEjeGrafica eje = EjeGrafica(d, marcas);
         QTEST(eje.desde, "desde");
         QTEST(eje.hasta, "hasta");

@@ -363,10 +363,12 @@ private slots:
         COMPARA_LISTAS(con.operaciones, sin.operaciones.mid(0, cuerpo) + firmadas + Pie600.mid(2));
     }
 
-    // N = 10: rows 15..24, second table on 27..37, totals end on line 42; the
-    // verdict follows the stored limits, limits at zero included.
+    // N = 10: rows 15..24, second table on 27..37, totals end on line 42; each row's
+    // verdict is the one the results carry.
     void resultadosDiez()
     {
+        const QStringList veredictos{"Estable", "Estable", "Inestable", "Inestable", "Estable",
+                                     "Inestable", "Estable", "Estable", "Estable", "Estable"};
         TResultados r;
         for (int i = 1; i <= 10; ++i) {
             r.Media[i] = 100 - i;
@@ -379,12 +381,12 @@ private slots:
         r.LIC[6] = 1e-300, r.LSC[6] = 2; // prints as a tiny number, still above zero
         r.CoefVar[10] = 0.00004;
         r.Media[7] = 99.833333333;
+        for (int i = 1; i <= 10; ++i)
+            r.Veredicto[i] = veredictos[i - 1] == QLatin1String("Estable") ? TVeredicto::Estable : TVeredicto::Inestable;
         LienzoRegistro lienzo;
         ImprimeResultados(lienzo, ConResultados(Estudio(10, 3), r));
         const QStringList t = lienzo.textos();
 
-        const QStringList veredictos{"Estable", "Estable", "Inestable", "Inestable", "Estable",
-                                     "Inestable", "Estable", "Estable", "Estable", "Estable"};
         for (int i = 1; i <= 10; ++i) {
             QVERIFY(t.contains(C(45, 14 + i, QStringLiteral("CondTiemp%1").arg(i))));
             QVERIFY2(t.contains(C(295, 14 + i, "La Muestra es " + veredictos[i - 1])), qPrintable(QString::number(i)));

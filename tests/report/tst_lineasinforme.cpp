@@ -71,6 +71,7 @@ private slots:
         r.DifAbs = {0, 0.166666666667, 1.5, 2.58333333333};
         r.LIC = {0, -0.8, 0.4, -2.1};
         r.LSC = {0, 1.3, 2.1, -0.4};
+        r.Veredicto = {TVeredicto::Inestable, TVeredicto::Estable, TVeredicto::Inestable, TVeredicto::Inestable};
         r.DesvEst = {0, 0.00004, 0, 1234567};
         r.CoefVar = {0, 0.000123456, 1.5E-5, 100.0625};
         r.PromedioTotal = 99.5833333333;
@@ -169,27 +170,28 @@ private slots:
         QCOMPARE(l[31], B(40) + "1" + B(38) + "1.04167");
     }
 
+    // The line shows the verdict the results carry, whatever the limits beside it.
     void veredicto_data()
     {
         QTest::addColumn<double>("lic");
         QTest::addColumn<double>("lsc");
+        QTest::addColumn<bool>("estable");
         QTest::addColumn<QString>("veredicto");
-        QTest::newRow("contiene cero") << -0.8 << 1.3 << Estable;
-        QTest::newRow("sobre cero") << 0.4 << 2.1 << Inestable;
-        QTest::newRow("bajo cero") << -2.1 << -0.4 << Inestable;
-        // Limits exactly at zero get a verdict of their own, never the previous row's.
-        QTest::newRow("ambos cero") << 0.0 << 0.0 << Estable;
-        QTest::newRow("LIC cero") << 0.0 << 0.5 << Estable;
-        QTest::newRow("LSC cero") << -0.5 << 0.0 << Estable;
+        QTest::newRow("contiene cero") << -0.8 << 1.3 << true << Estable;
+        QTest::newRow("sobre cero") << 0.4 << 2.1 << false << Inestable;
+        QTest::newRow("estable, límites aparte") << 0.4 << 2.1 << true << Estable;
+        QTest::newRow("inestable, límites aparte") << -0.8 << 1.3 << false << Inestable;
     }
     void veredicto()
     {
         QFETCH(double, lic);
         QFETCH(double, lsc);
+        QFETCH(bool, estable);
         QFETCH(QString, veredicto);
         TResultados r = ResultadosEjemplo();
         r.LIC[2] = lic;
         r.LSC[2] = lsc;
+        r.Veredicto[2] = estable ? TVeredicto::Estable : TVeredicto::Inestable;
         const QStringList l = LineasResultados(ConResultados(EjemploResuelto(), r));
         QVERIFY(l[3].endsWith(B(13) + Estable));
         QVERIFY2(l[4].endsWith(B(13) + veredicto), qPrintable(l[4]));

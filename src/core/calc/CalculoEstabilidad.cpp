@@ -124,6 +124,7 @@ void CalculaEstabilidad(const TNumerosEstudio &numeros, TResultados &resultados)
         const double diferencia = resta(resultados.Media[i], 100);
         resultados.LSC[i] = suma(diferencia, semiancho);
         resultados.LIC[i] = resta(diferencia, semiancho);
+        resultados.Veredicto[i] = VeredictoDeLimites(resultados.LIC[i], resultados.LSC[i]);
     }
 
     // The totals take every percentage again, in the same order.
@@ -144,13 +145,7 @@ void CalculaEstabilidad(const TNumerosEstudio &numeros, TResultados &resultados)
     resultados.CoefVarTotal = producto(cociente(resultados.DesvEstTotal, resultados.PromedioTotal), 100);
 }
 
-bool EsEstable(double lic, double lsc)
+TVeredicto VeredictoDeLimites(double lic, double lsc)
 {
-    return lic <= 0 && 0 <= lsc;
-}
-
-QString Interpretacion(double lic, double lsc)
-{
-    return EsEstable(lic, lsc) ? QStringLiteral("LA MUESTRA ES ESTABLE")
-                               : QStringLiteral("LA MUESTRA ES INESTABLE");
+    return lic <= 0 && 0 <= lsc ? TVeredicto::Estable : TVeredicto::Inestable;
 }

@@ -3,6 +3,7 @@
 // per condition the mean, the limits of its difference from 100 and the dispersion.
 #pragma once
 
+#include "core/calc/Veredicto.h"
 #include "core/comun/Textos.h"
 #include "core/study/NumerosEstudio.h"
 
@@ -15,6 +16,8 @@ struct TResultados {
     std::array<double, Limites::MaxCondiciones + 1> DifAbs{};
     std::array<double, Limites::MaxCondiciones + 1> LIC{};
     std::array<double, Limites::MaxCondiciones + 1> LSC{};
+    // Each condition's verdict on its LIC and LSC, decided here once: what every view shows.
+    std::array<TVeredicto, Limites::MaxCondiciones + 1> Veredicto{};
     std::array<double, Limites::MaxCondiciones + 1> DesvEst{};
     std::array<double, Limites::MaxCondiciones + 1> CoefVar{};
     double ValorCritico = 0;
@@ -35,18 +38,19 @@ struct TResultados {
     std::array<std::array<double, Limites::MaxReplicaciones + 1>, Limites::MaxCondiciones + 1> Porcentaje{};
 };
 
-// Writes the caller's record for conditions 1..N and the totals. Reads each value when
-// its turn comes: V(i, j), then V0(j), for i = 1..N and j = 1..R, so the first fault met
-// is the one reported. Throws ErrorAplicacion with the system's English error texts on a
-// value that is not a number, a division by zero, an invalid operation or an overflow;
-// the error names the cell it comes from (a zero at time zero, the value whose percentage
-// overflows, a condition's first value for its own statistics), none for the totals.
+// Writes the caller's record for conditions 1..N, their verdicts included, and the totals.
+// Reads each value when its turn comes: V(i, j), then V0(j), for i = 1..N and j = 1..R, so
+// the first fault met is the one reported. Throws ErrorAplicacion with the system's English
+// error texts on a value that is not a number, a division by zero, an invalid operation or
+// an overflow; the error names the cell it comes from (a zero at time zero, the value whose
+// percentage overflows, a condition's first value for its own statistics), none for the
+// totals.
 // The critical value is the table's cell, or the exact value where the cell is empty.
 // Its working values are its own: calculations of different studies may run at once,
 // each into its own record.
 void CalculaEstabilidad(const TNumerosEstudio &numeros, TResultados &resultados);
 
-// "LA MUESTRA ES ESTABLE" when LIC <= 0 <= LSC, otherwise "LA MUESTRA ES INESTABLE".
-QString Interpretacion(double lic, double lsc);
-// The same rule as a value, for views with texts of their own.
-bool EsEstable(double lic, double lsc);
+// The verdict rule: stable when LIC <= 0 <= LSC. Only the calculation's road calls it (the
+// verdicts of CalculaEstabilidad and the detail's with the exact critical value); views read
+// the verdict the result carries.
+TVeredicto VeredictoDeLimites(double lic, double lsc);

@@ -34,9 +34,8 @@ TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultado
         f.diferencia = res.Media[i] - 100;
         f.lic = res.LIC[i];
         f.lsc = res.LSC[i];
-        f.estable = EsEstable(res.LIC[i], res.LSC[i]);
         const double semianchoExacto = d.valorCriticoExacto * res.ErrorEstandar;
-        f.estableConExacto = EsEstable(f.diferencia - semianchoExacto, f.diferencia + semianchoExacto);
+        f.veredictoConExacto = VeredictoDeLimites(f.diferencia - semianchoExacto, f.diferencia + semianchoExacto);
         if (res.ErrorEstandar > 0) {
             f.t = f.diferencia / res.ErrorEstandar;
             f.pAjustado = PAjustadoDunnett(d.comparaciones, d.grados, *f.t);
@@ -109,6 +108,7 @@ QStringList LineasDetalle(const TEstudioCalculado &calculado)
 {
     const TEstudio &e = calculado.estudio;
     const TDetalleEstadistico &d = calculado.detalle;
+    const auto veredicto = [&](qsizetype fila) { return calculado.resultados.Veredicto[fila + 1]; };
     Nombres nombres;
     QStringList l;
     l << QStringLiteral("DETALLE ESTADÍSTICO") << QString();
@@ -132,20 +132,22 @@ QStringList LineasDetalle(const TEstudioCalculado &calculado)
     tabla << QStringList{QStringLiteral("CONDICIÓN"), QStringLiteral("MEDIA - 100"), QStringLiteral("t"),
                          QStringLiteral("SEMIAMPLITUD"), QStringLiteral("LIC"), QStringLiteral("LSC"),
                          QStringLiteral("P AJUSTADO"), QStringLiteral("INTERPRETACIÓN")};
-    for (const TFilaDetalle &f : d.filas)
+    for (qsizetype i = 0; i < d.filas.size(); ++i) {
+        const TFilaDetalle &f = d.filas[i];
         tabla << QStringList{nombres.corto(f.condicion), FormatoGeneral(f.diferencia), Opcional(f.t),
                              FormatoGeneral(d.semiancho), FormatoGeneral(f.lic),  FormatoGeneral(f.lsc),
-                             Opcional(f.pAjustado), Interpretacion(f.lic, f.lsc)};
+                             Opcional(f.pAjustado), Interpretacion(veredicto(i))};
+    }
     l << Columnas(tabla);
     l << QString();
     if (!(d.errorEstandar > 0))
         l << QStringLiteral("La varianza común es 0: t y p ajustado no están definidos.");
     // Where the table's value and the exact one part, the analyst is told which one rules.
     QStringList distintas;
-    for (const TFilaDetalle &f : d.filas)
-        if (f.estableConExacto != f.estable)
-            distintas << QStringLiteral("  ") + nombres.corto(f.condicion) + QStringLiteral(": con el valor exacto, ")
-                    + (f.estableConExacto ? QStringLiteral("LA MUESTRA ES ESTABLE") : QStringLiteral("LA MUESTRA ES INESTABLE"));
+    for (qsizetype i = 0; i < d.filas.size(); ++i)
+        if (d.filas[i].veredictoConExacto != veredicto(i))
+            distintas << QStringLiteral("  ") + nombres.corto(d.filas[i].condicion) + QStringLiteral(": con el valor exacto, ")
+                    + Interpretacion(d.filas[i].veredictoConExacto);
     if (!distintas.isEmpty()) {
         l << QStringLiteral("Con el valor crítico exacto cambiaría la interpretación de:");
         l << distintas;

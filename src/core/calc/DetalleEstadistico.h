@@ -22,10 +22,9 @@ struct TFilaDetalle {
     // variance is 0.
     std::optional<double> t;
     std::optional<double> pAjustado;
-    bool estable = false;
-    // The verdict the exact critical value would give: the same limits' rule around the
-    // same difference with the exact value's half-width. The verdict itself is `estable`.
-    bool estableConExacto = false;
+    // The verdict the exact critical value would give: the same rule around the same
+    // difference with the exact value's half-width. The verdict itself is the results'.
+    TVeredicto veredictoConExacto = TVeredicto::Inestable;
 };
 
 struct TDetalleEstadistico {

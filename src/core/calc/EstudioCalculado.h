@@ -15,7 +15,8 @@ struct TEstudioComprobado {
     TNumerosEstudio numeros; // its counts and values, wherever a number is used
 };
 
-// A study with its results and their statistical detail.
+// A study with its results and their statistical detail: each condition's verdict is in
+// the results (Veredicto), the exact critical value's in the detail (veredictoConExacto).
 struct TEstudioCalculado : TEstudioComprobado {
     TResultados resultados;
     TDetalleEstadistico detalle;

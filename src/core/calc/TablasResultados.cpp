@@ -16,7 +16,7 @@ TTablasResultados TablasResultados(const TEstudioCalculado &calculado)
     for (int i = 1; i <= n; ++i)
         t.medias << QStringList{g.nombreCondicion(i),       FormatoGeneral(res.Media[i]),
                                 FormatoGeneral(res.DifAbs[i]), FormatoGeneral(res.LIC[i]),
-                                FormatoGeneral(res.LSC[i]),    Interpretacion(res.LIC[i], res.LSC[i])};
+                                FormatoGeneral(res.LSC[i]),    Interpretacion(res.Veredicto[i])};
 
     t.dispersion << QStringList{QStringLiteral("CONDICIÓN DE ALMACENAJE"), QStringLiteral("  DESVIACIÓN ESTÁNDAR"),
                                 QStringLiteral("COEFICIENTE DE VARIACIÓN")};

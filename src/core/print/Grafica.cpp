@@ -14,9 +14,9 @@ const QString Leyenda = QStringLiteral("Diferencia con el tiempo cero, media - 1
 constexpr double Holgura = 1e-9;
 
 // The verdict texts of the plot.
-QString TextoVeredicto(bool estable)
+QString TextoVeredicto(TVeredicto veredicto)
 {
-    return estable ? QStringLiteral("Estable") : QStringLiteral("Inestable");
+    return veredicto == TVeredicto::Estable ? QStringLiteral("Estable") : QStringLiteral("Inestable");
 }
 } // namespace
 
@@ -34,7 +34,7 @@ TDatosGrafica DatosGrafica(const TEstudioCalculado &calculado)
     d.titulo = titulo.join(QStringLiteral(" — "));
     for (int i = 1; i <= n; ++i)
         d.intervalos << TIntervaloGrafica{e.stgdatos.nombreCondicion(i), res.Media[i] - 100, res.LIC[i], res.LSC[i],
-                                          EsEstable(res.LIC[i], res.LSC[i])};
+                                          res.Veredicto[i]};
     return d;
 }
 
@@ -120,7 +120,8 @@ TDibujoGrafica DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafi
     for (const TIntervaloGrafica &i : d.intervalos)
         anchoNombres = std::max(anchoNombres, l.anchoTexto(i.condicion));
     anchoNombres = std::min(anchoNombres, a.ancho / FraccionNombresGrafica);
-    const int anchoVeredictos = std::max(l.anchoTexto(TextoVeredicto(true)), l.anchoTexto(TextoVeredicto(false)));
+    const int anchoVeredictos =
+        std::max(l.anchoTexto(TextoVeredicto(TVeredicto::Estable)), l.anchoTexto(TextoVeredicto(TVeredicto::Inestable)));
     const int izquierda = a.x + anchoNombres + h;
     const int derecha = a.x + a.ancho - anchoVeredictos - h;
     const int arriba = a.y + altoTitulo + h;
@@ -172,7 +173,8 @@ TDibujoGrafica DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafi
         dibujo.rotulos << TRotuloGrafica{izquierda - h / 2 - anchoNombre, y - h / 2, anchoNombre, h, iv.condicion,
                                          nombre != iv.condicion};
 
-        const TColor color = iv.estable ? ColorEstable : ColorInestable;
+        const bool estable = iv.veredicto == TVeredicto::Estable;
+        const TColor color = estable ? ColorEstable : ColorInestable;
         l.fijaColor(color);
         l.fijaGrosor(2 * u);
         const int xi = x(iv.lic), xs = x(iv.lsc), xd = x(iv.diferencia);
@@ -183,7 +185,7 @@ TDibujoGrafica DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafi
         l.mueveA(xs, y - tope);
         l.lineaA(xs, y + tope);
         // Stable: an outlined square, white inside; unstable: a filled one.
-        if (iv.estable) {
+        if (estable) {
             l.fijaColor(ColorBlanco);
             l.rectangulo(xd - lado / 2, y - lado / 2, lado, lado, true);
             l.fijaColor(color);
@@ -191,7 +193,7 @@ TDibujoGrafica DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafi
         } else {
             l.rectangulo(xd - lado / 2, y - lado / 2, lado, lado, true);
         }
-        l.escribe(derecha + h / 2, y - h / 2, TextoVeredicto(iv.estable));
+        l.escribe(derecha + h / 2, y - h / 2, TextoVeredicto(iv.veredicto));
     }
     l.fijaColor(ColorNegro);
     l.fijaGrosor(1);

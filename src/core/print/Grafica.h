@@ -15,7 +15,7 @@ struct TIntervaloGrafica {
     QString condicion;
     double diferencia = 0; // Media - 100
     double lic = 0, lsc = 0;
-    bool estable = false;
+    TVeredicto veredicto = TVeredicto::Inestable; // the calculation's
 };
 
 struct TDatosGrafica {

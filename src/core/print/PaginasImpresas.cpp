@@ -286,8 +286,8 @@ void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pa
         p.texto(135, renglon, FormatoGeneral(res.Media[i]));
         p.texto(190, renglon, FormatoGeneral(res.LIC[i]));
         p.texto(245, renglon, FormatoGeneral(res.LSC[i]));
-        p.texto(295, renglon, EsEstable(res.LIC[i], res.LSC[i]) ? QStringLiteral("La Muestra es Estable")
-                                                                : QStringLiteral("La Muestra es Inestable"));
+        p.texto(295, renglon, res.Veredicto[i] == TVeredicto::Estable ? QStringLiteral("La Muestra es Estable")
+                                                                      : QStringLiteral("La Muestra es Inestable"));
     }
 
     // The second table starts two lines below the last condition row.

@@ -388,6 +388,6 @@ QStringList VeredictoDe(const TEstudioCalculado &calculado)
     QStringList lineas;
     for (int c = 1; c <= calculado.numeros.condiciones(); ++c)
         lineas << calculado.estudio.stgdatos.nombreCondicion(c) + QStringLiteral(": ")
-                      + Interpretacion(calculado.resultados.LIC[c], calculado.resultados.LSC[c]);
+                      + Interpretacion(calculado.resultados.Veredicto[c]);
     return lineas;
 }

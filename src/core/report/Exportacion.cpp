@@ -57,8 +57,8 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
             {QStringLiteral("coef_var"), res.CoefVar[i]},
             {QStringLiteral("t"), Opcional(f.t)},
             {QStringLiteral("p_ajustado"), Opcional(f.pAjustado)},
-            {QStringLiteral("estable"), f.estable},
-            {QStringLiteral("estable_con_valor_exacto"), f.estableConExacto},
+            {QStringLiteral("estable"), res.Veredicto[i] == TVeredicto::Estable},
+            {QStringLiteral("estable_con_valor_exacto"), f.veredictoConExacto == TVeredicto::Estable},
             {QStringLiteral("porcentajes"), porcentajes},
         });
     }
@@ -138,7 +138,7 @@ QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDeci
     for (int i = 1; i <= d.comparaciones; ++i) {
         const TFilaDetalle &f = d.filas[i - 1];
         filas << QStringList{Texto(e.stgdatos.nombreCondicion(i)), numero(res.Media[i]), numero(res.DifAbs[i]),
-                             numero(res.LIC[i]), numero(res.LSC[i]), Texto(Interpretacion(res.LIC[i], res.LSC[i])),
+                             numero(res.LIC[i]), numero(res.LSC[i]), Texto(Interpretacion(res.Veredicto[i])),
                              numero(res.DesvEst[i]), numero(res.CoefVar[i]),
                              f.pAjustado ? numero(*f.pAjustado) : QString()};
     }

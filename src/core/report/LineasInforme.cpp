@@ -66,7 +66,7 @@ QStringList LineasResultados(const TEstudioCalculado &calculado)
     for (int i = 1; i <= n; ++i)
         lineas << rejilla.nombreCondicion(i) + Blancos(34) + FormatoGeneral(res.Media[i]) + Blancos(41)
                 + FormatoGeneral(res.DifAbs[i]) + Blancos(23) + FormatoGeneral(res.LIC[i]) + Blancos(11)
-                + FormatoGeneral(res.LSC[i]) + Blancos(13) + Interpretacion(res.LIC[i], res.LSC[i]);
+                + FormatoGeneral(res.LSC[i]) + Blancos(13) + Interpretacion(res.Veredicto[i]);
 
     lineas << QStringLiteral(" ") << EncabezadoDispersion();
     for (int i = 1; i <= n; ++i)

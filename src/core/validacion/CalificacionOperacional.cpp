@@ -284,7 +284,7 @@ QList<TCasoOQ> CompruebaEstudiosLaboratorio(const QString &carpeta)
             if (n != esperados.size())
                 caso.diferencias << QStringLiteral("%1 condiciones, %2 veredictos esperados").arg(n).arg(esperados.size());
             for (int i = 1; i <= std::min<int>(n, int(esperados.size())); ++i) {
-                const QString programa = EsEstable(calculado.resultados.LIC[i], calculado.resultados.LSC[i]) ? estable : inestable;
+                const QString programa = calculado.resultados.Veredicto[i] == TVeredicto::Estable ? estable : inestable;
                 if (programa != esperados[i - 1])
                     caso.diferencias << QStringLiteral("condición %1: programa %2, esperado %3").arg(i).arg(programa, esperados[i - 1]);
             }
