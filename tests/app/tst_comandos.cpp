@@ -1,5 +1,6 @@
 // The main window's commands over a study: results window, report window, file
 // commands and the close question, with a recording dialog service.
+#include "LecturaPdf.h"
 #include "PrincipalDePrueba.h"
 #include "app/Traducciones.h"
 #include "app/VentanaPrincipal.h"
@@ -31,7 +32,6 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -44,12 +44,6 @@
 namespace {
 const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
 
-QByteArray contenido(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 template <class T>
 QList<T *> hijas(VentanaPrincipal *m)
 {
@@ -58,16 +52,6 @@ QList<T *> hijas(VentanaPrincipal *m)
         if (auto *w = qobject_cast<T *>(s->widget()))
             lista << w;
     return lista;
-}
-
-// The text of a PDF page; pdftotext must be installed.
-QString textoPdf(const QString &ruta)
-{
-    const QString programa = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QProcess p;
-    p.start(programa, {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // How many pixels of the picture have exactly this colour.
@@ -90,11 +74,9 @@ QStringList filaDe(QTableWidget *t, int fila)
 }
 } // namespace
 
-class TstComandos : public QObject {
+class TstComandos : public PruebaConPrincipal {
     Q_OBJECT
 
-    Principal m;
-    DialogosGrabados *d = nullptr;
     QTemporaryDir dir;
 
     Estudio abre(const QString &ruta = Trabajado)
@@ -105,17 +87,6 @@ class TstComandos : public QObject {
 
 private slots:
     void initTestCase() { FijaSeparadorDecimal(QLatin1Char('.')); }
-    void init()
-    {
-        VigilaAvisos();
-        m = CreaPrincipal(d);
-        QVERIFY(m);
-    }
-    void cleanup()
-    {
-        DestruyePrincipal(m);
-        m = nullptr;
-    }
 
     void ventanaDeResultados()
     {
@@ -320,9 +291,9 @@ private slots:
         Hijo<QPushButton>(v, "botonPdf")->click();
         QCOMPARE(d->propuestos.value(d->propuestos.size() - 1), QStringLiteral("validacion.pdf"));
         QVERIFY(d->todo().isEmpty());
-        QVERIFY(contenido(pdf).startsWith("%PDF-"));
+        QVERIFY(ContenidoDe(pdf).startsWith("%PDF-"));
         if (!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            QVERIFY(textoPdf(pdf).contains(QStringLiteral("Resultado: NO CONFORME")));
+            QVERIFY(TextoPdf(pdf).contains(QStringLiteral("Resultado: NO CONFORME")));
     }
 
     void copiarDeCadaVentana_data()
@@ -485,7 +456,7 @@ private slots:
         QVERIFY(d->todo().isEmpty());
         QCOMPARE(d->propuestos.last(), QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.csv"));
         TEstudio e = f->estudio();
-        QCOMPARE(contenido(csv), ResultadosCsv(CalculaEstudio(e), QLatin1Char('.')));
+        QCOMPARE(ContenidoDe(csv), ResultadosCsv(CalculaEstudio(e), QLatin1Char('.')));
 
         QFile::remove(csv);
         m->mnuexportarClick(); // the dialog cancelled
@@ -649,7 +620,7 @@ private slots:
         QCOMPARE(d->propuestos, QStringList{Trabajado});
         QCOMPARE(f->windowTitle(), ruta);
         QCOMPARE(m->estado(), QString());
-        QCOMPARE(contenido(ruta), contenido(Trabajado)); // opened and saved unchanged: same bytes
+        QCOMPARE(ContenidoDe(ruta), ContenidoDe(Trabajado)); // opened and saved unchanged: same bytes
         // "Guardar" rewrites in place without a dialog.
         f.emetodo->setText(QStringLiteral("Otro método"));
         QVERIFY(m->FileSave());
@@ -712,7 +683,7 @@ private slots:
         QCOMPARE(m->estado(), QStringLiteral("Modificado"));
         QCOMPARE(f->windowTitle(), Trabajado);
         if (caso != QStringLiteral("sin-carpeta"))
-            QCOMPARE(contenido(ruta), anterior);
+            QCOMPARE(ContenidoDe(ruta), anterior);
     }
 
     void abrirQueFalla()
@@ -847,12 +818,11 @@ private slots:
         Hijo<QPushButton>(o, "BitBtn1")->click();
         QVERIFY(d->todo().isEmpty());
         QVERIFY(QFile::exists(vista) && QFile::exists(impresa));
-        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-        if (pdftoppm.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
             QSKIP("pdftoppm is not installed: the two pages were not compared");
-        for (const QString &pdf : {vista, impresa})
-            QCOMPARE(QProcess::execute(pdftoppm, {"-r", "60", "-gray", "-png", "-singlefile", pdf, pdf}), 0);
-        QCOMPARE(QImage(vista + QStringLiteral(".png")), QImage(impresa + QStringLiteral(".png")));
+        const TPaginaGris paginaVista = PaginaEnGris(vista, 60);
+        QVERIFY(!paginaVista.isNull());
+        QVERIFY(PaginaEnGris(impresa, 60) == paginaVista);
         // The preview button of the dialog runs the same, after the same checks.
         Estudio f = m->estudioActual();
         TEstudio e = f->estudio();
@@ -958,13 +928,13 @@ private slots:
         // What the pages say, last, since it needs pdftotext.
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed: the printed pages' texts were not read");
-        const QString textoInfo = textoPdf(info);
+        const QString textoInfo = TextoPdf(info);
         QVERIFY(textoInfo.contains(QStringLiteral("Nombre del método: Método tecleado")));
         QVERIFY(!textoInfo.contains(QStringLiteral("Lista de Medias")));
-        const QString textoR = textoPdf(dos);
+        const QString textoR = TextoPdf(dos);
         QVERIFY(textoR.contains(QStringLiteral("La Muestra es Inestable")));
         QVERIFY(textoR.contains(QStringLiteral("-6.47398")));
-        QCOMPARE(textoPdf(uno), textoR);
+        QCOMPARE(TextoPdf(uno), textoR);
     }
 
     // The third choice prints the plot page after the results page's checks.
@@ -1000,7 +970,7 @@ private slots:
 
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed: the plot page's texts were not read");
-        const QString texto = textoPdf(pdf);
+        const QString texto = TextoPdf(pdf);
         for (const char *t : {"Gráfica de Intervalos de Confianza", "CondTiemp1", "CondTiemp2", "Estable", "Inestable",
                               "Nombre del método:", "Realizó:"})
             QVERIFY2(texto.contains(QString::fromUtf8(t)), t);

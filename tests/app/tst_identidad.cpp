@@ -1,5 +1,6 @@
 // Splash timer, about boxes, help topics and F1 on menus and windows.
 #include "Partes.h"
+#include "PrincipalDePrueba.h"
 #include "Prueba.h"
 #include "core/report/Exportacion.h"
 #include "ui/shell/Ayuda.h"
@@ -49,13 +50,6 @@ struct AyudaConF1 {
     ~AyudaConF1() { qApp->removeEventFilter(&filtro); }
     QUrl pagina() const { return ayuda.ventana() ? ayuda.ventana()->paginaActual() : QUrl(); }
 };
-
-bool Activa(QWidget &w)
-{
-    w.show();
-    w.activateWindow();
-    return QTest::qWaitForWindowActive(&w);
-}
 }
 
 class TstIdentidad : public QObject {

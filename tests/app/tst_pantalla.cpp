@@ -45,11 +45,8 @@ bool Dentro(const QWidget *w)
 }
 } // namespace
 
-class TstPantalla : public QObject {
+class TstPantalla : public PruebaConPrincipal {
     Q_OBJECT
-
-    Principal m;
-    DialogosGrabados *d = nullptr;
 
 private slots:
     void initTestCase()
@@ -57,17 +54,6 @@ private slots:
         // Guards the environment: the checks mean nothing on a large screen.
         QVERIFY2(Area().width() <= 512 && Area().height() <= 384, qPrintable(QStringLiteral("%1x%2").arg(
                                                                       Area().width()).arg(Area().height())));
-    }
-    void init()
-    {
-        VigilaAvisos();
-        m = CreaPrincipal(d);
-        QVERIFY(m);
-    }
-    void cleanup()
-    {
-        DestruyePrincipal(m);
-        m = nullptr;
     }
 
     // The frame and every child window within the screen; the windows larger than the

@@ -1,5 +1,5 @@
 // What every test program shares: its main function, the one study builder, the one
-// "expect this error" helper and the one list comparer.
+// "expect this error" helper, the one list comparer, and a file's bytes.
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
@@ -15,6 +15,10 @@
 #include <QTest>
 #include <functional>
 
+// The record (ESTABILIDAD_REGISTRO: an SQLite file) and the user's settings of this
+// process in a folder, never the user's own; also the system-wide settings when sistema.
+void RegistroYAjustesEn(const QString &carpeta, bool sistema = false);
+
 // The main of a test program with windows: the offscreen platform unless the
 // environment names another, so the program runs alone exactly as CTest runs it.
 #define ESTABILIDAD_PRUEBA_VENTANAS(Clase)                                                                   \
@@ -26,17 +30,12 @@
         aplicacion.setAttribute(Qt::AA_Use96Dpi, true);                                                      \
         /* Settings (recent studies, folders) go to a test location, never the user's. */                    \
         QStandardPaths::setTestModeEnabled(true);                                                            \
-        /* So does the record: one of the program's own, gone when it ends. */                               \
-        QTemporaryDir registro;                                                                              \
-        qputenv("ESTABILIDAD_REGISTRO",                                                                      \
-                QFile::encodeName(QStringLiteral("sqlite:") + registro.filePath(QStringLiteral("registro.sqlite")))); \
         QCoreApplication::setOrganizationName(QStringLiteral("estabilidad-pruebas"));                         \
         QCoreApplication::setApplicationName(QStringLiteral("estabilidad"));                                  \
-        /* Settings of this program alone: programs CTest runs side by side would clear and                  \
-           fill each other's recent studies. */                                                              \
-        QTemporaryDir ajustes;                                                                               \
-        for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})              \
-            QSettings::setPath(formato, QSettings::UserScope, ajustes.path());                               \
+        /* A record of the program's own, gone when it ends, and settings of this program alone:             \
+           programs CTest runs side by side would clear and fill each other's recent studies. */             \
+        QTemporaryDir propia;                                                                                \
+        RegistroYAjustesEn(propia.path());                                                                   \
         Clase prueba;                                                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&prueba, argc, argv);                                                            \
@@ -48,85 +47,27 @@
 // A study laid out for its columns of values as typed, time zero first; the grid holds
 // exactly the cells a file would (headings, labels, values). The counts are the
 // columns' unless given; method, analyst and date are fixed sample texts.
-inline TEstudio EstudioDePrueba(const QList<QStringList> &columnas, const QString &n = {}, const QString &r = {})
-{
-    TEstudio e;
-    e.emetodo = QStringLiteral("Valoración por HPLC");
-    e.eanalista = QStringLiteral("Ana Pérez");
-    e.efecha = QStringLiteral("15/12/2026");
-    const int condiciones = int(columnas.size()) - 1;
-    const int replicaciones = columnas.isEmpty() ? 0 : int(columnas.front().size());
-    e.econdicion = n.isNull() ? QString::number(condiciones) : n;
-    e.ereplica = r.isNull() ? QString::number(replicaciones) : r;
-    e.stgdatos = TRejilla();
-    e.stgdatos.disenaPara(condiciones, replicaciones);
-    for (int c = 0; c < columnas.size(); ++c)
-        for (int f = 0; f < columnas[c].size(); ++f)
-            e.stgdatos.fijaCelda(TRejilla::ColumnaInicial + c, f + 1, columnas[c][f]);
-    return e;
-}
+TEstudio EstudioDePrueba(const QList<QStringList> &columnas, const QString &n = {}, const QString &r = {});
 
 // N conditions of R replicates; the value of grid column c, row f is valor(c, f).
-inline TEstudio EstudioDePrueba(int n, int r, const std::function<QString(int, int)> &valor)
-{
-    QList<QStringList> columnas(n + 1);
-    for (int c = 0; c <= n; ++c)
-        for (int f = 1; f <= r; ++f)
-            columnas[c] << valor(TRejilla::ColumnaInicial + c, f);
-    return EstudioDePrueba(columnas);
-}
+TEstudio EstudioDePrueba(int n, int r, const std::function<QString(int, int)> &valor);
 
 // The worked example: two conditions, three replicates, one stable and one not.
-inline TEstudio EjemploResuelto()
-{
-    return EstudioDePrueba({{"100", "100", "100"}, {"98", "99", "100"}, {"95", "96", "97"}});
-}
+TEstudio EjemploResuelto();
 
 // Its results, rounded as a reader would copy them from a report.
-inline TResultados ResultadosEjemplo()
-{
-    TResultados r;
-    r.Media[1] = 99;
-    r.Media[2] = 96;
-    r.DifAbs[1] = 1;
-    r.DifAbs[2] = 4;
-    r.LIC[1] = -3.4739847;
-    r.LIC[2] = -6.4739847;
-    r.LSC[1] = 1.4739847;
-    r.LSC[2] = -1.5260152;
-    r.Veredicto[1] = TVeredicto::Estable;
-    r.Veredicto[2] = TVeredicto::Inestable;
-    r.DesvEst[1] = 1;
-    r.DesvEst[2] = 1;
-    r.CoefVar[1] = 1.0101010101;
-    r.CoefVar[2] = 1.0416666667;
-    r.ValorCritico = 3.03;
-    r.PromedioTotal = 97.5;
-    r.DesvEstTotal = 1.8708286933869707;
-    r.CoefVarTotal = 1.918798659884;
-    return r;
-}
+TResultados ResultadosEjemplo();
 
 // The study through the completeness check with a results record of the test's own
 // instead of the calculation's (which does not run): for views fed given figures.
-inline TEstudioCalculado ConResultados(const TEstudio &estudio, const TResultados &resultados)
-{
-    return TEstudioCalculado{CompruebaEstudio(estudio), resultados, {}};
-}
+TEstudioCalculado ConResultados(const TEstudio &estudio, const TResultados &resultados);
 
 // The message of the ErrorAplicacion that the call raises; a null string when it raises
 // none. Any other exception is reported in the text, so a comparison shows it.
-inline QString MensajeDeError(const std::function<void()> &llamada)
-{
-    try {
-        llamada();
-    } catch (const ErrorAplicacion &e) {
-        return e.mensaje();
-    } catch (const std::exception &e) {
-        return QStringLiteral("<otra excepción: %1>").arg(QString::fromLocal8Bit(e.what()));
-    }
-    return {};
-}
+QString MensajeDeError(const std::function<void()> &llamada);
+
+// The bytes of a file; empty when it cannot be read.
+QByteArray ContenidoDe(const QString &ruta);
 
 // Two lists compared item by item: the first item that differs is named with both
 // texts, then the sizes. Use as COMPARA_LISTAS(obtenida, esperada).

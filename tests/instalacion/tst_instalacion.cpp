@@ -3,6 +3,7 @@
 // database built from it, the installed program run on an installed example, and the
 // Debian package built and read back. A check whose validator is not installed is skipped,
 // naming the Debian package that brings it.
+#include "Ejecucion.h"
 #include "Prueba.h"
 
 #include <QDir>
@@ -27,18 +28,8 @@ struct Resultado {
 Resultado ejecuta(const QString &programa, const QStringList &argumentos,
                   const QProcessEnvironment &entorno = QProcessEnvironment::systemEnvironment())
 {
-    QProcess p;
-    p.setProcessEnvironment(entorno);
-    p.start(programa, argumentos);
-    Resultado r;
-    r.terminado = p.waitForFinished(240000) && p.exitStatus() == QProcess::NormalExit;
-    r.estado = p.exitCode();
-    r.salida = QString::fromUtf8(p.readAllStandardOutput());
-    // Qt's own notice of a root session without a runtime folder is not the program's.
-    for (const QString &l : QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (!l.startsWith(QLatin1String("QStandardPaths:")))
-            r.errores += l + QLatin1Char('\n');
-    return r;
+    const TEjecucion e = Ejecuta(programa, argumentos, entorno, {}, 240000);
+    return {e.terminado(), e.estado, QString::fromUtf8(e.salida), QString::fromUtf8(e.errores)};
 }
 
 // The tool's full path; the calling test is skipped when it is missing.

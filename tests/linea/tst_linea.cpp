@@ -1,5 +1,6 @@
 // The command line as a user meets it: the program run whole, each mode and its
 // failures, with the exit status and the first line it writes.
+#include "Ejecucion.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
@@ -29,27 +30,13 @@ struct Resultado {
     QByteArray bytes; // standard output as written
 };
 
+// entorno: "NAME=value" set for the run.
 Resultado ejecuta(const QStringList &argumentos, const QStringList &entorno = {})
 {
-    QProcess p;
-    if (!entorno.isEmpty()) {
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        for (const QString &variable : entorno)
-            e.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
-        p.setProcessEnvironment(e);
-    }
-    p.start(Programa, argumentos);
-    Resultado r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.estado = p.exitCode();
-    r.bytes = p.readAllStandardOutput();
-    r.salida = QString::fromUtf8(r.bytes).split(QLatin1Char('\n'));
-    // Qt's own notices of a root session without a runtime folder are not the program's.
-    for (const QString &l : QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n')))
-        if (!l.startsWith(QLatin1String("QStandardPaths:")))
-            r.errores << l;
-    return r;
+    const TEjecucion e = Ejecuta(Programa, argumentos, EntornoCon(entorno));
+    if (!e.terminado())
+        return {};
+    return {e.estado, e.lineas(Qt::KeepEmptyParts), e.lineasDeError(Qt::KeepEmptyParts), e.salida};
 }
 } // namespace
 

@@ -1,8 +1,8 @@
 // What each mode loads: the modes that draw nothing map Qt Core (and Qt SQL) only, the
 // modes that draw Qt Gui but no widgets, as the dynamic loader reports them (LD_DEBUG).
+#include "Ejecucion.h"
 #include "Prueba.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,18 +13,13 @@ const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
 // The Qt libraries the program loaded, by their short names ("Core", "Gui", ...).
 QStringList BibliotecasQt(const QStringList &argumentos, const QString &registro)
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
-    e.insert(QStringLiteral("ESTABILIDAD_REGISTRO"), registro);
-    p.setProcessEnvironment(e);
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.start(QStringLiteral(PROGRAMA), argumentos);
-    if (!p.waitForFinished(60000))
+    const TEjecucion e = Ejecuta(QStringLiteral(PROGRAMA), argumentos,
+                                 EntornoCon({QStringLiteral("LD_DEBUG=libs"), QStringLiteral("ESTABILIDAD_REGISTRO=") + registro}));
+    if (!e.terminado())
         return {};
     QStringList qt;
     static const QRegularExpression inicio(QStringLiteral("calling init: \\S*/libQt6(\\w+)\\.so"));
-    for (auto it = inicio.globalMatch(QString::fromUtf8(p.readAllStandardError())); it.hasNext();)
+    for (auto it = inicio.globalMatch(QString::fromUtf8(e.errores)); it.hasNext();)
         qt << it.next().captured(1);
     return qt;
 }

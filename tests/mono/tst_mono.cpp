@@ -1214,16 +1214,11 @@ private slots:
 
         QTemporaryDir carpeta;
         QVERIFY(carpeta.isValid());
-        // Each run records in its own record, never the user's.
-        qputenv("ESTABILIDAD_REGISTRO",
-                QFile::encodeName(QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("registro.sqlite"))));
-        // And keeps its own settings, empty at the start: recent studies and the last
-        // folder shared with an earlier run, or one running beside it, would take this
-        // run into that run's files, and make its course depend on which ran before.
-        for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat}) {
-            QSettings::setPath(formato, QSettings::UserScope, carpeta.filePath(QStringLiteral("ajustes/usuario")));
-            QSettings::setPath(formato, QSettings::SystemScope, carpeta.filePath(QStringLiteral("ajustes/sistema")));
-        }
+        // Each run records in its own record, never the user's, and keeps its own
+        // settings, empty at the start: recent studies and the last folder shared with an
+        // earlier run, or one running beside it, would take this run into that run's
+        // files, and make its course depend on which ran before.
+        RegistroYAjustesEn(carpeta.path(), true);
         QString fallo, resumen;
         {
             Mono mono(semilla, carpeta.path());

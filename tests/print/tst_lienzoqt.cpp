@@ -7,7 +7,6 @@
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <QFontInfo>
-#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,6 +15,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "LecturaPdf.h"
 #include "Prueba.h"
 
 namespace {
@@ -59,14 +59,10 @@ private slots:
         ImprimePdf(pdf, [](Lienzo &l) { ImprimeResultados(l, ConResultados(EjemploResuelto(), ResultadosEjemplo())); });
         QVERIFY(QFile::exists(pdf));
 
-        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-        if (pdftotext.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             return; // the tests that read the page's text skip
-        QProcess proceso;
-        proceso.start(pdftotext, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-        QVERIFY(proceso.waitForFinished(30000));
-        QCOMPARE(proceso.exitCode(), 0);
-        html_ = QString::fromUtf8(proceso.readAllStandardOutput());
+        html_ = TextoPdf(pdf, {QStringLiteral("-bbox")});
+        QVERIFY(!html_.isEmpty());
         const QRegularExpression palabra(QStringLiteral(
             R"x(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)x"));
         for (auto it = palabra.globalMatch(html_); it.hasNext();) {
@@ -200,14 +196,11 @@ private slots:
     // width, found in the page rendered at 150 dpi without smoothing.
     void reglas()
     {
-        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-        if (pdftoppm.isEmpty() || palabras_.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() || palabras_.isEmpty())
             QSKIP("pdftoppm or pdftotext is not installed");
-        const QString base = dir_.filePath(QStringLiteral("pagina"));
-        QCOMPARE(QProcess::execute(pdftoppm, {"-r", "150", "-aa", "no", "-aaVector", "no", "-gray", "-png", "-singlefile",
-                                              dir_.filePath(QStringLiteral("resultados.pdf")), base}),
-                 0);
-        const QImage imagen(base + QStringLiteral(".png"));
+        const TPaginaGris imagen = PaginaEnGris(dir_.filePath(QStringLiteral("resultados.pdf")), 150,
+                                                {QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                                                 QStringLiteral("no")});
         QVERIFY(!imagen.isNull());
 
         constexpr double PixelesPorPunto = 150.0 / 72;
@@ -216,11 +209,11 @@ private slots:
         const double y0 = (ref.yMin - 12 * 100 * PuntosPorPixel) * PixelesPorPunto;
         QList<int> filas;
         QList<int> negros;
-        for (int y = 0; y < imagen.height(); ++y) {
+        for (int y = 0; y < imagen.alto; ++y) {
             int n = 0;
-            for (int x = 0; x < imagen.width(); ++x)
-                n += qGray(imagen.pixel(x, y)) < 128;
-            if (n > imagen.width() / 2) {
+            for (int x = 0; x < imagen.ancho; ++x)
+                n += imagen.gris(x, y) < 128;
+            if (n > imagen.ancho / 2) {
                 filas << y;
                 negros << n;
             }
@@ -229,7 +222,7 @@ private slots:
         QVERIFY2(qAbs(filas[0] - (y0 + 820 / 4.0)) <= 2, qPrintable(QString::number(filas[0])));
         QVERIFY2(qAbs(filas[1] - (y0 + 5900 / 4.0)) <= 2, qPrintable(QString::number(filas[1])));
         for (int n : negros)
-            QVERIFY2(qAbs(n - (imagen.width() - 2 * x0)) <= 3, qPrintable(QString::number(n)));
+            QVERIFY2(qAbs(n - (imagen.ancho - 2 * x0)) <= 3, qPrintable(QString::number(n)));
     }
 
     void fuenteIncrustada()
@@ -250,8 +243,7 @@ private slots:
     // the printer's PDF output gave: the same pixels, rendered.
     void pdfComoLaImpresora()
     {
-        const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-        if (pdftoppm.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
             QSKIP("pdftoppm is not installed");
         const QString conImpresora = dir_.filePath(QStringLiteral("impresora.pdf"));
         {
@@ -262,16 +254,9 @@ private slots:
             LienzoQt lienzo(impresora);
             ImprimeResultados(lienzo, ConResultados(EjemploResuelto(), ResultadosEjemplo()));
         }
-        const auto imagen = [&](const QString &pdf) {
-            const QString base = pdf.chopped(4);
-            if (QProcess::execute(pdftoppm, {"-r", "100", "-gray", "-singlefile", pdf, base}) != 0)
-                return QByteArray();
-            QFile f(base + QStringLiteral(".pgm"));
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        };
-        const QByteArray esperada = imagen(conImpresora);
-        QVERIFY(esperada.size() > 100000);
-        QCOMPARE(imagen(dir_.filePath(QStringLiteral("resultados.pdf"))), esperada);
+        const TPaginaGris esperada = PaginaEnGris(conImpresora, 100);
+        QVERIFY(esperada.pixeles.size() > 100000);
+        QVERIFY(PaginaEnGris(dir_.filePath(QStringLiteral("resultados.pdf")), 100) == esperada);
     }
 
     // The plot as SVG: its texts and colours on white, the method and date as the

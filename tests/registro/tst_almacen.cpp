@@ -4,6 +4,7 @@
 // a stand-in for the file step, verification and history, tampering with any row of
 // any table, the users' rights, two processes writing at once, and the refusals of
 // what is not a record or cannot be reached.
+#include "Ejecucion.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
 #include "core/files/ArchivoW07.h"
@@ -100,12 +101,6 @@ LlamadasArchivo conFalloEn(const QString &paso)
     return l;
 }
 
-QByteArray bytesDe(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList acciones(const QList<TEntrada> &entradas)
 {
     QStringList a;
@@ -137,19 +132,10 @@ class TstAlmacen : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    ServidorPostgres pg_;
+    ServidorDeRegistros pg_{{QStringLiteral("ana"), QStringLiteral("eva")}};
     QString sinPg_;      // why the PostgreSQL rows cannot run; empty when they can
     bool omitePg_ = false;
     int registros_ = 0;
-    bool concedido_ = false;
-
-    // The rows of every case that runs on both engines.
-    static void motores()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
-    }
 
     bool esPg(const QString &motor) const { return motor == QLatin1String("postgresql"); }
 
@@ -162,21 +148,7 @@ class TstAlmacen : public QObject {
             *base = nombre;
         if (!esPg(motor))
             return QStringLiteral("sqlite:") + dir_.filePath(nombre + QStringLiteral(".sqlite"));
-        const QString error =
-            pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
-                    {QStringLiteral("CREATE DATABASE %1 OWNER dueno").arg(nombre)});
-        if (!error.isEmpty())
-            qFatal("%s", qPrintable(error));
-        CreaAlmacen(LeeDireccionRegistro(pg_.direccion(QStringLiteral("dueno"), nombre)));
-        // As a laboratory does for each analyst (once: the role belongs to the server).
-        if (!concedido_) {
-            const QString concede =
-                pg_.sql(QStringLiteral("dueno"), nombre, {QStringLiteral("GRANT estabilidad_usuarios TO ana, eva")});
-            if (!concede.isEmpty())
-                qFatal("%s", qPrintable(concede));
-            concedido_ = true;
-        }
-        return pg_.direccion(QStringLiteral("ana"), nombre);
+        return pg_.nuevoRegistro(nombre);
     }
 
     // Changes rows behind the program's back, with every guard against it removed first:
@@ -250,17 +222,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        sinPg_ = pg_.arranca(omitePg_);
-        if (sinPg_.isEmpty()) {
-            const QString error = pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
-                                          {QStringLiteral("CREATE ROLE dueno LOGIN CREATEROLE"),
-                                           QStringLiteral("CREATE ROLE ana LOGIN"), QStringLiteral("CREATE ROLE eva LOGIN")});
-            if (!error.isEmpty())
-                sinPg_ = error;
-        }
+        sinPg_ = pg_.prepara(omitePg_);
     }
 
-    void entradasEnCadena_data() { motores(); }
+    void entradasEnCadena_data() { Motores(); }
     void entradasEnCadena()
     {
         QFETCH(QString, motor);
@@ -442,18 +407,18 @@ private slots:
         for (qint64 s = 2; s <= real->cuentaEntradas(); ++s)
             todas << *real->entrada(s);
         COMPARA_LISTAS(::acciones(todas), acciones);
-        QCOMPARE(bytesDe(ruta), reemplazado ? estudioB() : EstudioA);
+        QCOMPARE(ContenidoDe(ruta), reemplazado ? estudioB() : EstudioA);
         QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.w07")});
         if (fallaEn == QLatin1String("renombra"))
             QVERIFY(todas.back().detalles.contains(ErrorDeArchivo(EIO).mensaje()));
         // Whatever the file holds now is what the record says it holds.
-        QCOMPARE(Registro(*real).verificaArchivo(bytesDe(ruta)).situacion,
+        QCOMPARE(Registro(*real).verificaArchivo(ContenidoDe(ruta)).situacion,
                  acciones.isEmpty() ? Situacion::NoRegistrado : Situacion::Registrado);
     }
 
     // What a file is to the record, through a save, its reversal and an unknown file,
     // and the history of each.
-    void verificacionEHistorial_data() { motores(); }
+    void verificacionEHistorial_data() { Motores(); }
     void verificacionEHistorial()
     {
         QFETCH(QString, motor);
@@ -547,7 +512,7 @@ private slots:
     }
 
     // A file whose history rests on an altered entry is not reported intact.
-    void verificacionDeUnArchivoAlterado_data() { motores(); }
+    void verificacionDeUnArchivoAlterado_data() { Motores(); }
     void verificacionDeUnArchivoAlterado()
     {
         QFETCH(QString, motor);
@@ -644,7 +609,7 @@ private slots:
     }
 
     // Two processes appending at once keep one chain with every entry.
-    void dosProcesos_data() { motores(); }
+    void dosProcesos_data() { Motores(); }
     void dosProcesos()
     {
         QFETCH(QString, motor);
@@ -737,10 +702,9 @@ private slots:
                  QString());
         const QString direccion = pg_.direccion(QStringLiteral("dueno"), QStringLiteral("laboratorio"));
         const auto crea = [&] {
-            QProcess p;
-            p.start(QStringLiteral(PROGRAMA), {QStringLiteral("--registro"), direccion, QStringLiteral("--registro-crear")});
-            p.waitForFinished(60000);
-            return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')).value(0));
+            const TEjecucion r =
+                Ejecuta(QStringLiteral(PROGRAMA), {QStringLiteral("--registro"), direccion, QStringLiteral("--registro-crear")});
+            return std::pair(r.estado, r.lineas(Qt::KeepEmptyParts).value(0));
         };
         const QString mostrada = LeeDireccionRegistro(direccion).mostrada();
         QCOMPARE(crea(), std::pair(0, MensajesRegistro::Creado.arg(mostrada).arg(AlmacenRegistro::VersionEsquema)));

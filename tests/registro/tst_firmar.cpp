@@ -3,6 +3,8 @@
 // input and never echoed, the signatures on the report, the JSON, --verificar and the
 // results page, none on a changed file, and an unsigned study's report and pages the
 // same with a record as without any.
+#include "Ejecucion.h"
+#include "LecturaPdf.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/Entrada.h"
@@ -22,72 +24,17 @@ const QString Programa = QStringLiteral(PROGRAMA);
 const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
 const QStringList Contrasenas{"Admin-clave-1", "Inicial-ana-1", "Propia-ana-1", "Inicial-eva-1", "Propia-eva-1"};
 
-struct Resultado {
-    int estado = -1;
-    QByteArray salida;
-    QByteArray errores;
-    QStringList lineas() const { return QString::fromUtf8(salida).split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-};
+// Its output and error stream as written.
+using Resultado = TEjecucion;
 
 // The program with the record at registro (none: no record configured) and a data
 // folder of its own; entrada on its standard input.
 Resultado ejecuta(const QStringList &argumentos, const QString &registro, const QString &datos,
                   const QByteArray &entrada = {})
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("XDG_DATA_HOME"), datos);
-    e.insert(QStringLiteral("XDG_CONFIG_HOME"), datos);
+    QProcessEnvironment e = EntornoAislado(registro, datos);
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    if (registro.isEmpty())
-        e.remove(QStringLiteral("ESTABILIDAD_REGISTRO"));
-    else
-        e.insert(QStringLiteral("ESTABILIDAD_REGISTRO"), registro);
-    p.setProcessEnvironment(e);
-    p.start(Programa, argumentos);
-    p.write(entrada);
-    p.closeWriteChannel();
-    Resultado r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.estado = p.exitCode();
-    r.salida = p.readAllStandardOutput();
-    for (const QByteArray &l : p.readAllStandardError().split('\n'))
-        if (!l.isEmpty() && !l.startsWith("QStandardPaths:"))
-            r.errores += l + '\n';
-    return r;
-}
-
-QByteArray contenidoDe(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// The page of a PDF as pixels: a grey map (PGM), its header then a byte per pixel, row
-// by row; empty when pdftoppm is missing.
-struct Pagina {
-    int ancho = 0, alto = 0;
-    QByteArray pixeles;
-    bool isNull() const { return pixeles.isEmpty(); }
-    bool operator==(const Pagina &) const = default;
-    // The rows above fila.
-    QByteArray arriba(int fila) const { return pixeles.left(qsizetype(fila) * ancho); }
-};
-
-Pagina pagina(const QString &pdf)
-{
-    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-    if (pdftoppm.isEmpty() || QProcess::execute(pdftoppm, {"-r", "60", "-gray", "-singlefile", pdf, pdf}) != 0)
-        return {};
-    const QByteArray pgm = contenidoDe(pdf + QStringLiteral(".pgm"));
-    const QList<QByteArray> cabecera = pgm.left(64).split('\n');
-    if (cabecera.size() < 4 || cabecera[0] != "P5")
-        return {};
-    const QList<QByteArray> medidas = cabecera[1].split(' ');
-    Pagina p{medidas.value(0).toInt(), medidas.value(1).toInt(), {}};
-    p.pixeles = pgm.right(qsizetype(p.ancho) * p.alto);
-    return p;
+    return Ejecuta(Programa, argumentos, e, entrada, 120000);
 }
 } // namespace
 
@@ -217,7 +164,7 @@ private slots:
         QCOMPARE(bloque[1], MensajesFirmas::Titulo);
         QVERIFY(bloque[2].startsWith("Realizado por: Ana Pérez (ana), "));
         QVERIFY(bloque[3].startsWith("Revisado por: Eva Ruiz (eva), "));
-        QCOMPARE(bloque[4], MensajesFirmas::Codigo.arg(Sha256(contenidoDe(a_)).left(12)));
+        QCOMPARE(bloque[4], MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(a_)).left(12)));
 
         const Resultado json = con({"--json", a_});
         QCOMPARE(json.estado, 0);
@@ -226,14 +173,14 @@ private slots:
         QCOMPARE(firmas.size(), 2);
         QCOMPARE(firmas[1].toObject().value("usuario").toString(), QStringLiteral("eva"));
         QCOMPARE(firmas[1].toObject().value("significado").toString(), QStringLiteral("revisado"));
-        QCOMPARE(o.value("codigo_verificacion").toString(), Sha256(contenidoDe(a_)).left(12));
+        QCOMPARE(o.value("codigo_verificacion").toString(), Sha256(ContenidoDe(a_)).left(12));
     }
 
     // The same numbers in another file's bytes are not the signed state: no signature.
     void archivoCambiadoSinFirmas()
     {
         const QString c = dir_.filePath(QStringLiteral("c.w07"));
-        TEstudio e = LeeW07(contenidoDe(a_));
+        TEstudio e = LeeW07(ContenidoDe(a_));
         e.emetodo += QStringLiteral(" ");
         GuardaW07(e, c);
         const Resultado informe = con({"--informe", c});
@@ -269,10 +216,10 @@ private slots:
             const QString pdfSin = b + QStringLiteral(".sin%1.pdf").arg(QLatin1String(modo));
             QCOMPARE(con({modo, pdfCon, b}).estado, 0);
             QCOMPARE(ejecuta({modo, pdfSin, b}, {}, sinRegistro_).estado, 0);
-            const Pagina paginaCon = pagina(pdfCon);
+            const TPaginaGris paginaCon = PaginaEnGris(pdfCon, 60);
             if (paginaCon.isNull())
                 QSKIP("pdftoppm is not installed: the pages were not compared");
-            QVERIFY2(paginaCon == pagina(pdfSin), modo);
+            QVERIFY2(paginaCon == PaginaEnGris(pdfSin, 60), modo);
         }
     }
 
@@ -284,10 +231,10 @@ private slots:
         const QString sin = dir_.filePath(QStringLiteral("sin.pdf"));
         QCOMPARE(con({"--pdf-resultados", firmado, a_}).estado, 0);
         QCOMPARE(ejecuta({"--pdf-resultados", sin, a_}, {}, sinRegistro_).estado, 0);
-        const Pagina f = pagina(firmado);
+        const TPaginaGris f = PaginaEnGris(firmado, 60);
         if (f.isNull())
             QSKIP("pdftoppm is not installed: the pages were not compared");
-        const Pagina s = pagina(sin);
+        const TPaginaGris s = PaginaEnGris(sin, 60);
         QCOMPARE(f.ancho, s.ancho);
         QCOMPARE(f.alto, s.alto);
         QVERIFY(f.pixeles != s.pixeles);
@@ -313,15 +260,13 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         const QString info = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages: +([5-9]|\\d\\d)\n"))), qPrintable(info));
-        const QString codigo = Sha256(contenidoDe(a_)).left(12);
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author: +%1\n").arg(LeeW07(contenidoDe(a_)).eanalista))),
+        const QString codigo = Sha256(ContenidoDe(a_)).left(12);
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Author: +%1\n").arg(LeeW07(ContenidoDe(a_)).eanalista))),
                  qPrintable(info));
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Title: +\\S.*\\(%1\\)\n").arg(codigo))), qPrintable(info));
         // Every page's foot: the code and its number.
         const int paginas = QRegularExpression(QStringLiteral("Pages: +(\\d+)")).match(info).captured(1).toInt();
-        p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")), {"-layout", pdf, "-"});
-        QVERIFY(p.waitForFinished(60000));
-        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        const QString texto = TextoPdf(pdf);
         for (int n = 1; n <= paginas; ++n)
             QVERIFY2(texto.contains(QStringLiteral("Página %1 de %2").arg(n).arg(paginas)), qPrintable(texto));
         QVERIFY(texto.count(codigo) >= paginas);

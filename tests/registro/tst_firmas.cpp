@@ -91,19 +91,11 @@ class TstFirmas : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    ServidorPostgres pg_;
+    ServidorDeRegistros pg_{{QStringLiteral("ana")}};
     QString sinPg_;
     bool omitePg_ = false;
     int registros_ = 0;
-    bool concedido_ = false;
     std::optional<CostoMinimoDePrueba> costo_{std::in_place};
-
-    static void motores()
-    {
-        QTest::addColumn<QString>("motor");
-        QTest::newRow("sqlite") << QStringLiteral("sqlite");
-        QTest::newRow("postgresql") << QStringLiteral("postgresql");
-    }
 
     // The rows of a table, each on both engines: "engine: case".
     template <typename Caso, typename Fila>
@@ -127,29 +119,14 @@ class TstFirmas : public QObject {
         const QString nombre = QStringLiteral("firmas%1").arg(++registros_);
         if (motor != QLatin1String("postgresql"))
             return QStringLiteral("sqlite:") + dir_.filePath(nombre + QStringLiteral(".sqlite"));
-        const QString error = pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
-                                      {QStringLiteral("CREATE DATABASE %1 OWNER dueno").arg(nombre)});
-        if (!error.isEmpty())
-            qFatal("%s", qPrintable(error));
-        CreaAlmacen(LeeDireccionRegistro(pg_.direccion(QStringLiteral("dueno"), nombre)));
-        if (!concedido_) {
-            const QString concede =
-                pg_.sql(QStringLiteral("dueno"), nombre, {QStringLiteral("GRANT estabilidad_usuarios TO ana")});
-            if (!concede.isEmpty())
-                qFatal("%s", qPrintable(concede));
-            concedido_ = true;
-        }
-        return pg_.direccion(QStringLiteral("ana"), nombre);
+        return pg_.nuevoRegistro(nombre);
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        sinPg_ = pg_.arranca(omitePg_);
-        if (sinPg_.isEmpty())
-            sinPg_ = pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
-                             {QStringLiteral("CREATE ROLE dueno LOGIN CREATEROLE"), QStringLiteral("CREATE ROLE ana LOGIN")});
+        sinPg_ = pg_.prepara(omitePg_);
     }
 
     // Each rule of the accounts: the steps, then the one-line refusal of the last (none:
@@ -403,7 +380,7 @@ private slots:
     }
 
     // What cannot be signed: not recorded, an earlier state, a study that does not compute.
-    void noSeFirma_data() { motores(); }
+    void noSeFirma_data() { Motores(); }
     void noSeFirma()
     {
         QFETCH(QString, motor);
@@ -428,7 +405,7 @@ private slots:
 
     // A signed study changed: the save needs a reason and names what it annuls; the new
     // state carries none, the old one shows none any more, and the history keeps them.
-    void cambioDeUnEstudioFirmado_data() { motores(); }
+    void cambioDeUnEstudioFirmado_data() { Motores(); }
     void cambioDeUnEstudioFirmado()
     {
         QFETCH(QString, motor);
@@ -467,7 +444,7 @@ private slots:
 
     // Passwords are kept only as Argon2id hashes, which a check accepts at any cost; no
     // password is anywhere in the record in clear.
-    void sinContrasenasEnClaro_data() { motores(); }
+    void sinContrasenasEnClaro_data() { Motores(); }
     void sinContrasenasEnClaro()
     {
         QFETCH(QString, motor);

@@ -1,12 +1,12 @@
 // The record's command-line modes with the program run whole on an SQLite record:
 // what each writes and its exit status, the record chosen by option or environment,
 // and the modes that only read studies never touching any record.
+#include "Ejecucion.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/TextosRegistro.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -23,31 +23,10 @@ struct Resultado {
 
 Resultado ejecuta(const QStringList &argumentos, const QString &registro, const QString &datos)
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("XDG_DATA_HOME"), datos);
-    e.insert(QStringLiteral("XDG_CONFIG_HOME"), datos);
-    if (registro.isEmpty())
-        e.remove(QStringLiteral("ESTABILIDAD_REGISTRO"));
-    else
-        e.insert(QStringLiteral("ESTABILIDAD_REGISTRO"), registro);
-    p.setProcessEnvironment(e);
-    p.start(Programa, argumentos);
-    Resultado r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.estado = p.exitCode();
-    r.salida = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString &l : QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (!l.startsWith(QLatin1String("QStandardPaths:")))
-            r.errores << l;
-    return r;
-}
-
-QByteArray contenidoDe(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const TEjecucion e = Ejecuta(Programa, argumentos, EntornoAislado(registro, datos));
+    if (!e.terminado())
+        return {};
+    return {e.estado, e.lineas(), e.lineasDeError()};
 }
 } // namespace
 
@@ -186,7 +165,7 @@ private slots:
             f.write("no es un registro\n");
         }
         QCOMPARE(ejecuta(argumentos, QStringLiteral("sqlite:") + ajeno, dir_.path()).estado, 0);
-        QCOMPARE(contenidoDe(ajeno), QByteArray("no es un registro\n"));
+        QCOMPARE(ContenidoDe(ajeno), QByteArray("no es un registro\n"));
         QCOMPARE(ejecuta(argumentos << QStringLiteral("--registro") << QStringLiteral("postgresql://ana:s@x/y"), {},
                          dir_.path())
                      .estado,

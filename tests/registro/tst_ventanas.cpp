@@ -4,6 +4,8 @@
 // refusing the save with nothing lost, and signatures: the signing dialog, a signed
 // study shown and reported, a signed study changed with its required reason, and the
 // users dialog.
+#include "Ejecucion.h"
+#include "LecturaPdf.h"
 #include "PrincipalDePrueba.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
@@ -24,7 +26,6 @@
 #include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -35,29 +36,11 @@
 namespace {
 const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
 
-QByteArray contenidoDe(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // --historial on the record the window uses (ESTABILIDAD_REGISTRO, set by the harness).
 QStringList historial(const QString &ruta)
 {
-    QProcess p;
-    p.start(QStringLiteral(PROGRAMA), {QStringLiteral("--historial"), ruta});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-// The text of a PDF; pdftotext must be installed.
-QString textoPdf(const QString &ruta)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    const TEjecucion r = Ejecuta(QStringLiteral(PROGRAMA), {QStringLiteral("--historial"), ruta});
+    return r.estado == 0 ? r.lineas() : QStringList();
 }
 
 QString usuario()
@@ -67,11 +50,9 @@ QString usuario()
 }
 } // namespace
 
-class TstVentanas : public QObject {
+class TstVentanas : public PruebaConPrincipal {
     Q_OBJECT
 
-    Principal m;
-    DialogosGrabados *d = nullptr;
     QTemporaryDir dir;
     CostoMinimoDePrueba costo_; // the accounts' hashes made quickly
 
@@ -112,7 +93,7 @@ class TstVentanas : public QObject {
         e.emetodo = metodo;
         GuardaW07(e, ruta);
         const auto almacen = registro();
-        Registro(*almacen).incorpora(contenidoDe(ruta), ruta);
+        Registro(*almacen).incorpora(ContenidoDe(ruta), ruta);
         return ruta;
     }
 
@@ -120,7 +101,7 @@ class TstVentanas : public QObject {
     {
         const auto almacen = registro();
         Registro r(*almacen);
-        return FirmaEstudio(r, {contenidoDe(ruta), ruta, significado,
+        return FirmaEstudio(r, {ContenidoDe(ruta), ruta, significado,
                                 {QString::fromLatin1(usuario), QStringLiteral("clave-") + QLatin1String(usuario)}, {}});
     }
 
@@ -128,15 +109,7 @@ class TstVentanas : public QObject {
     void teclea(Estudio f, int columna, int fila, const QString &texto)
     {
         f.Thojas->setCurrentIndex(1);
-        f.stgdatos->setFocus();
-        f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(fila, columna));
-        auto *editor = f.stgdatos->editorAbierto();
-        QVERIFY(editor);
-        editor->selectAll();
-        if (texto.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Delete);
-        else
-            QTest::keyClicks(editor, texto);
+        TecleaCelda(f, columna, fila, texto);
         f.stgdatos->confirmaEdicion();
     }
 
@@ -149,18 +122,6 @@ class TstVentanas : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        VigilaAvisos();
-        m = CreaPrincipal(d);
-        QVERIFY(m);
-    }
-    void cleanup()
-    {
-        DestruyePrincipal(m);
-        m = nullptr;
-    }
-
     void guardaConMotivoYAbreLaVersionAnterior()
     {
         const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
@@ -229,14 +190,14 @@ private slots:
         d->impresiones.enqueue(pdf);
         h->imprimeClick();
         QCOMPARE(d->todo(), QStringList());
-        const QString impreso = textoPdf(pdf);
+        const QString impreso = TextoPdf(pdf);
         QVERIFY2(impreso.contains(QStringLiteral("Error de transcripción")), qPrintable(impreso));
         const QString csv = dir.filePath(QStringLiteral("historial.csv"));
         d->archivos.enqueue(csv);
         h->exportaClick();
         QCOMPARE(d->todo(), QStringList());
         QCOMPARE(d->propuestos.last(), dir.filePath(QStringLiteral("estudio-historial.csv")));
-        const QString exportado = QString::fromUtf8(contenidoDe(csv));
+        const QString exportado = QString::fromUtf8(ContenidoDe(csv));
         QVERIFY2(exportado.contains(QStringLiteral("Error de transcripción")) && exportado.contains(celdaNueva),
                  qPrintable(exportado));
 
@@ -383,7 +344,7 @@ private slots:
         QCOMPARE(lineas.mid(lineas.size() - 3, 2).front(), MensajesFirmas::Titulo);
         QVERIFY2(lineas.at(lineas.size() - 2).startsWith(MensajesFirmas::RealizadoPor + QStringLiteral(": Luis Gómez (luis), ")),
                  qPrintable(lineas.join(QLatin1Char('\n'))));
-        QCOMPARE(lineas.back(), MensajesFirmas::Codigo.arg(Sha256(contenidoDe(ruta)).left(12)));
+        QCOMPARE(lineas.back(), MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(ruta)).left(12)));
     }
 
     // A signed study changed: the warning first, then the reason it cannot go without;
@@ -507,8 +468,8 @@ private slots:
         QVERIFY2(mensajes.front().contains(texto), qPrintable(mensajes.front()));
         QCOMPARE(m->estado(), QStringLiteral("Modificado"));
         QCOMPARE(f.emetodo->text(), QStringLiteral("Otro método"));
-        QCOMPARE(contenidoDe(ruta), contenidoDe(Trabajado));
-        QCOMPARE(contenidoDe(texto), QByteArray("notas del laboratorio\n"));
+        QCOMPARE(ContenidoDe(ruta), ContenidoDe(Trabajado));
+        QCOMPARE(ContenidoDe(texto), QByteArray("notas del laboratorio\n"));
         QVERIFY(Hijo<QLabel>(m, "panelRegistro")->isVisibleTo(m));
 
         // The study still computes; a usable record brings the save back.

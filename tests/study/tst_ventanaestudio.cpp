@@ -39,38 +39,19 @@ void escribe(QWidget *w, const QString &texto)
 }
 } // namespace
 
-class TstVentanaEstudio : public QObject {
+class TstVentanaEstudio : public PruebaConPrincipal {
     Q_OBJECT
-
-    Principal m;
-    DialogosGrabados *d = nullptr;
 
     Estudio nuevo()
     {
         QTest::keyClick(m, Qt::Key_N, Qt::ControlModifier);
         return m->estudioActual();
     }
-    // Types a value into a data cell through the grid's editor.
-    void teclea(Estudio f, int columna, int fila, const QString &texto)
-    {
-        f.stgdatos->setFocus();
-        f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(fila, columna));
-        // A cell already current (or a name) opens as the analyst would open it: F2.
-        if (!f.stgdatos->editorAbierto())
-            QTest::keyClick(f.stgdatos, Qt::Key_F2);
-        QWidget *editor = f.stgdatos->editorAbierto();
-        QVERIFY(editor);
-        static_cast<QLineEdit *>(editor)->selectAll();
-        // Nothing typed over the selection clears the cell.
-        if (texto.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Delete);
-        QTest::keyClicks(editor, texto);
-    }
     void llenaRejilla(Estudio f, int n, int r)
     {
         for (int c = 1; c <= n + 1; ++c)
             for (int k = 1; k <= r; ++k)
-                teclea(f, c, k, QStringLiteral("100"));
+                TecleaCelda(f, c, k, QStringLiteral("100"));
     }
     void diseña(Estudio f, const QString &n, const QString &r, Qt::Key tecla = Qt::Key_Space)
     {
@@ -101,18 +82,6 @@ class TstVentanaEstudio : public QObject {
     }
 
 private slots:
-    void init()
-    {
-        VigilaAvisos();
-        m = CreaPrincipal(d);
-        QVERIFY(m);
-    }
-    void cleanup()
-    {
-        DestruyePrincipal(m);
-        m = nullptr;
-    }
-
     void alInicio()
     {
         QVERIFY(m.FileNewItem->isEnabled());
@@ -257,9 +226,7 @@ private slots:
         f.econdicion->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), f.econdicion);
         QWidget otra;
-        otra.show();
-        otra.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        QVERIFY(Activa(otra));
         QVERIFY(d->todo().isEmpty());
     }
 
@@ -300,8 +267,8 @@ private slots:
     {
         Estudio f = trabajado(2, 1);
         const QString propio = QStringLiteral("25 C 3 meses");
-        teclea(f, 2, 0, propio);
-        teclea(f, 0, 2, QStringLiteral("Lote B"));
+        TecleaCelda(f, 2, 0, propio);
+        TecleaCelda(f, 0, 2, QStringLiteral("Lote B"));
         f->estudio();
         const TEstudio antes = f->estudio();
         f.Thojas->setCurrentIndex(0);
@@ -326,8 +293,8 @@ private slots:
 
         // Shrunk over a typed value and name: No keeps the grid, Yes drops them; undo
         // brings them back.
-        teclea(f, 4, 1, QStringLiteral("95"));
-        teclea(f, 4, 0, QStringLiteral("Final"));
+        TecleaCelda(f, 4, 1, QStringLiteral("95"));
+        TecleaCelda(f, 4, 0, QStringLiteral("Final"));
         const TRejilla tecleada = f->estudio().stgdatos;
         f.Thojas->setCurrentIndex(0);
         d->respuestas.enqueue(Dialogos::Respuesta::No);
@@ -376,7 +343,7 @@ private slots:
         const TEstudio antes = f->estudio();
         QVERIFY(!(f.stgdatos->model()->flags(f.stgdatos->model()->index(0, 1)) & Qt::ItemIsEditable));
         QVERIFY(!(f.stgdatos->model()->flags(f.stgdatos->model()->index(0, 0)) & Qt::ItemIsEditable));
-        teclea(f, columna, fila, texto);
+        TecleaCelda(f, columna, fila, texto);
         f->estudio();
         if (!mensaje.isEmpty()) {
             QCOMPARE(d->todo(), QStringList{mensaje});
@@ -403,7 +370,7 @@ private slots:
     void nombreLargoDeTeclado()
     {
         Estudio f = trabajado(2, 1);
-        teclea(f, 2, 0, QString(70, QLatin1Char('a')));
+        TecleaCelda(f, 2, 0, QString(70, QLatin1Char('a')));
         f->estudio();
         QCOMPARE(f->estudio().stgdatos.celda(2, 0), QString(60, QLatin1Char('a')));
     }
@@ -428,8 +395,8 @@ private slots:
         Estudio f = nuevo();
         diseña(f, QStringLiteral("2"), QStringLiteral("3"));
         for (int k = 1; k <= 3; ++k)
-            teclea(f, 1, k, QStringLiteral("100"));
-        teclea(f, 0, 3, QStringLiteral("Lote C"));
+            TecleaCelda(f, 1, k, QStringLiteral("100"));
+        TecleaCelda(f, 0, 3, QStringLiteral("Lote C"));
         f->estudio();
         d->respuestas.enqueue(Dialogos::Respuesta::Si);
         d->archivos.enqueue(ruta);
@@ -524,7 +491,7 @@ private slots:
     {
         Estudio f = nuevo();
         diseña(f, QStringLiteral("3"), QStringLiteral("3"));
-        teclea(f, 2, 2, QStringLiteral("98"));
+        TecleaCelda(f, 2, 2, QStringLiteral("98"));
         // Empty cells never stop the analyst: the pages turn both ways.
         f.Thojas->setCurrentIndex(0);
         QVERIFY(d->todo().isEmpty());
@@ -534,14 +501,14 @@ private slots:
         QCOMPARE(f.Thojas->currentIndex(), 1);
 
         // A value that is not a number does: the cursor goes back to the grid at (1,1).
-        teclea(f, 3, 1, QStringLiteral("abc"));
+        TecleaCelda(f, 3, 1, QStringLiteral("abc"));
         f.ereplica->setFocus(Qt::MouseFocusReason);
         QCOMPARE(d->todo(), QStringList{QStringLiteral("Algun dato capturado no es un valor numérico.")});
         QCOMPARE(f.Thojas->currentIndex(), 1);
         QCOMPARE(f.stgdatos->currentIndex().row(), 1);
         QCOMPARE(f.stgdatos->currentIndex().column(), 1);
         QVERIFY(f.stgdatos->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == f.stgdatos);
-        teclea(f, 3, 1, QStringLiteral("99"));
+        TecleaCelda(f, 3, 1, QStringLiteral("99"));
         f.Thojas->setCurrentIndex(0);
         f.ereplica->setFocus(Qt::MouseFocusReason);
         QVERIFY(d->todo().isEmpty());
@@ -568,7 +535,7 @@ private slots:
         QFETCH(int, filaSiguiente);
         Estudio f = nuevo();
         diseña(f, QStringLiteral("2"), QStringLiteral("3"));
-        teclea(f, columna, fila, QStringLiteral("100.4"));
+        TecleaCelda(f, columna, fila, QStringLiteral("100.4"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
         f->estudio(); // writes the open editor's text
@@ -760,7 +727,7 @@ private slots:
     {
         Estudio f = trabajado(2, 1);
         QVERIFY(!Hijo<QAction>(m.ventana, "EditUndoItem")->isEnabled());
-        teclea(f, 2, 1, QStringLiteral("97"));
+        TecleaCelda(f, 2, 1, QStringLiteral("97"));
         f->estudio();
         QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\r\n3\t4"));
         f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(2, 2));
@@ -806,12 +773,12 @@ private slots:
     {
         QTemporaryDir dir;
         Estudio f = trabajado(2, 1);
-        teclea(f, 2, 1, QStringLiteral("97"));
+        TecleaCelda(f, 2, 1, QStringLiteral("97"));
         f->estudio();
         d->archivos.enqueue(dir.filePath(QStringLiteral("e.w07")));
         QVERIFY(m->FileSaveAs());
         QCOMPARE(m->estado(), QString());
-        teclea(f, 2, 2, QStringLiteral("96"));
+        TecleaCelda(f, 2, 2, QStringLiteral("96"));
         f->estudio();
         QCOMPARE(m->estado(), QStringLiteral("Modificado"));
         m->EditUndo();
@@ -825,10 +792,10 @@ private slots:
         Estudio f = nuevo();
         diseña(f, QStringLiteral("2"), QStringLiteral("3"));
         QVERIFY(!m.mnudunet->isEnabled());
-        teclea(f, 3, 1, QStringLiteral("9")); // last column, not last row
+        TecleaCelda(f, 3, 1, QStringLiteral("9")); // last column, not last row
         QVERIFY(f.stgdatos->conTab());
         QVERIFY(!m.PrintLasser->isEnabled());
-        teclea(f, 3, 3, QStringLiteral("9"));
+        TecleaCelda(f, 3, 3, QStringLiteral("9"));
         QVERIFY(!f.stgdatos->conTab());
         QVERIFY(m.PrintLasser->isEnabled() && m.spdprint->isEnabled());
         QVERIFY(m.mnudunet->isEnabled() && m.mnuinforme->isEnabled());
@@ -868,7 +835,7 @@ private slots:
         const QString ruta = dir.filePath(QStringLiteral("cierre.w07"));
         Estudio f = nuevo();
         diseña(f, QStringLiteral("2"), QStringLiteral("3"));
-        teclea(f, 1, 1, QStringLiteral("100"));
+        TecleaCelda(f, 1, 1, QStringLiteral("100"));
         f->estudio();
         d->respuestas.enqueue(Dialogos::Respuesta::Si);
         d->respuestas.enqueue(Dialogos::Respuesta::No);
