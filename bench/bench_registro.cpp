@@ -7,7 +7,7 @@
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,14 +3,13 @@
 #include "app/LineaRegistro.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
-#include "core/print/Expediente.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/DireccionRegistro.h"
+#include "core/registro/Expedientes.h"
 #include "core/registro/Firmas.h"
-#include "core/registro/LineasRegistro.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -125,38 +124,13 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
     if (!almacen)
         throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
     Registro registro(*almacen);
-    const QString aviso = EscribeExpediente(dibujo, pdf, ExpedienteDe(registro, bytes, archivo));
+    const QString aviso =
+        EscribeExpediente(ExpedienteDe(registro, bytes, archivo), std::bind_front(dibujo.documentoPdf, pdf));
     if (!aviso.isEmpty())
         errores << aviso << Qt::endl;
     return 0;
 }
 } // namespace
-
-TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QString &archivo)
-{
-    TEstudio estudio = LeeW07(bytes);
-    estudio.archivo = archivo;
-    TExpediente x;
-    x.calculado = CalculaEstudio(estudio);
-    x.huella = Sha256(bytes);
-    x.firmas.codigo = CodigoVerificacion(x.huella);
-    const TEstadoArchivo estado = registro.verificaArchivo(bytes);
-    if (estado.situacion == Situacion::NoRegistrado)
-        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
-    if (estado.situacion == Situacion::Registrado && !estado.alteracion)
-        x.firmas.firmas = estado.firmas;
-    x.verificacion = LineasVerificacion(archivo, estado);
-    x.historia = FilasHistorial(registro.linaje(x.huella));
-    return x;
-}
-
-QString EscribeExpediente(const TDibujo &dibujo, const QString &pdf, const TExpediente &x)
-{
-    return dibujo.documentoPdf(pdf, TituloExpediente(x), x.calculado.estudio.eanalista,
-                               [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
-                                   ImprimeExpediente(lienzo, x, nuevaPagina);
-                               });
-}
 
 void OpcionesFirmas::agrega(QCommandLineParser &lector) const
 {

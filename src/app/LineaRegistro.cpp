@@ -4,7 +4,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/validacion/TextosValidacion.h"
 #include "core/validacion/Validacion.h"

@@ -1,14 +1,14 @@
 #include "app/VentanaPrincipal.h"
 #include "app/DibujoQt.h"
-#include "app/LineaFirmas.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/Expedientes.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/files/RutasArchivo.h"
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
@@ -1429,7 +1429,7 @@ void VentanaPrincipal::mnuexpedienteClick()
     QString aviso;
     {
         CursorEspera espera;
-        aviso = EscribeExpediente(DibujoQt(), elegido->ruta, expediente);
+        aviso = EscribeExpediente(expediente, std::bind_front(DibujoQt().documentoPdf, elegido->ruta));
     }
     if (!aviso.isEmpty())
         dialogos_->mensaje(this, aviso);

@@ -10,7 +10,7 @@
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "core/registro/AlmacenRegistro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/rtl/Conversiones.h"
 #include "ui/calc/VentanaDetalle.h"
 #include "ui/calc/VentanaResultados.h"

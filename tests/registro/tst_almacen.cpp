@@ -14,7 +14,7 @@
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -6,7 +6,7 @@
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/Entrada.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QFile>
 #include <QJsonArray>

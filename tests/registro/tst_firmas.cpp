@@ -10,7 +10,7 @@
 #include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -3,7 +3,7 @@
 // and the modes that only read studies never touching any record.
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/LineasRegistro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/VerificaCadena.h"
 
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "core/registro/Contrasenas.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Firmas.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/registro/DialogoFirma.h"
 #include "ui/registro/DialogoUsuarios.h"

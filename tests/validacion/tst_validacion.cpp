@@ -6,7 +6,7 @@
 #include "Prueba.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/validacion/TextosValidacion.h"
 #include "core/validacion/Validacion.h"
 

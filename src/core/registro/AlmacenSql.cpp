@@ -1,7 +1,7 @@
 #include "core/registro/AlmacenSql.h"
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>

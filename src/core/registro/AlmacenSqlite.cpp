@@ -1,6 +1,6 @@
 #include "core/registro/AlmacenSqlite.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "core/registro/Cuentas.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/Contrasenas.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QDateTime>
 #include <QJsonArray>

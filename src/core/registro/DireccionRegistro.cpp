@@ -1,6 +1,6 @@
 #include "core/registro/DireccionRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QDir>
 #include <QFileInfo>

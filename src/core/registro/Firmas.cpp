@@ -1,15 +1,43 @@
 #include "core/registro/Firmas.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/Contrasenas.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 
+std::optional<TFirma> FirmaDeEntrada(const TEntrada &e)
+{
+    const QJsonObject d = QJsonDocument::fromJson(e.detalles.toUtf8()).object();
+    const std::optional<Significado> significado = LeeSignificado(d.value(QLatin1String("significado")).toString());
+    if (e.accion != Acciones::Firma || !significado)
+        return std::nullopt;
+    TFirma f;
+    f.entrada = e.secuencia;
+    f.significado = *significado;
+    f.usuario = d.value(QLatin1String("usuario")).toString();
+    f.nombre = d.value(QLatin1String("nombre")).toString();
+    f.instante = e.instante;
+    f.desplazamiento = e.desplazamiento;
+    return f;
+}
+
 namespace {
+// The role an account must hold to sign with that meaning.
+QString RolDeSignificado(Significado significado)
+{
+    switch (significado) {
+    case Significado::Realizado: return MensajesCuentas::RolAnalista;
+    case Significado::Revisado: return MensajesCuentas::RolRevisor;
+    case Significado::Aprobado: break;
+    }
+    return MensajesCuentas::RolAprobador;
+}
+
 // The situation of the content refused in the file's words.
 void compruebaVigente(const TEstadoArchivo &estado, const QString &archivo)
 {

@@ -1,5 +1,6 @@
 #include "core/registro/LineasRegistro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
+#include "core/registro/Firmas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -106,16 +107,6 @@ QStringList LineasHistorial(const QList<TFilaHistorial> &filas)
         lineas << campos.join(QLatin1Char('\t'));
     }
     return lineas;
-}
-
-QStringList ColumnasHistorial()
-{
-    return MensajesRegistro::CabeceraHistorial.split(QLatin1Char('\t'));
-}
-
-QStringList CamposHistorial(const TFilaHistorial &f)
-{
-    return {f.fechaHora, f.usuario, f.accion, f.lugar, f.anterior, f.nuevo, f.motivo};
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #include "core/registro/Registro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/ComparaEstudios.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/registro/Firmas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -11,9 +11,9 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
+#include "core/comun/Firma.h"
 #include "core/comun/Textos.h"
 #include "core/registro/AlmacenRegistro.h"
-#include "core/registro/Firma.h"
 #include "core/study/TEstudio.h"
 
 #include <optional>

@@ -1,5 +1,5 @@
 #include "core/registro/VerificaCadena.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

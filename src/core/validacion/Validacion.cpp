@@ -1,10 +1,10 @@
 #include "core/validacion/Validacion.h"
 
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/print/PaginaHistorial.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/registro/Entrada.h"
-#include "core/registro/TextosRegistro.h"
 #include "core/validacion/TextosValidacion.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 #include "core/comun/Textos.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/comun/Pistas.h"

@@ -1,7 +1,7 @@
 #include "ui/registro/DialogoFirma.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CursorEspera.h"
 #include "ui/comun/FuenteSistema.h"

@@ -1,7 +1,7 @@
 #include "ui/registro/DialogoUsuarios.h"
 #include "core/registro/Entrada.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CursorEspera.h"
 #include "ui/comun/Dialogos.h"

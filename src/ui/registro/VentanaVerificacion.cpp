@@ -3,7 +3,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CopiaTexto.h"
 #include "ui/comun/CursorEspera.h"

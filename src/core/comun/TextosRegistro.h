@@ -1,7 +1,9 @@
 // The laboratory record's texts: the actions an entry names, the places a change
-// names, and every message of the record, its store and its command-line modes.
-// Texts written into the record (actions, places) are part of entries that are
-// hashed: once released, one is never changed, only a new one added.
+// names, and every message of the record, its store, its command-line modes, its
+// accounts and signatures. Beside the program's other texts, so the views that show
+// signatures and histories read them without the record. Texts written into the
+// record (actions, places) are part of entries that are hashed: once released, one is
+// never changed, only a new one added.
 #pragma once
 
 #include <QString>

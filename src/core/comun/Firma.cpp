@@ -1,8 +1,5 @@
-#include "core/registro/Firma.h"
-#include "core/registro/TextosRegistro.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "core/comun/Firma.h"
+#include "core/comun/TextosRegistro.h"
 
 QString ClaveSignificado(Significado significado)
 {
@@ -32,16 +29,6 @@ QString EtiquetaSignificado(Significado significado)
     return MensajesFirmas::AprobadoPor;
 }
 
-QString RolDeSignificado(Significado significado)
-{
-    switch (significado) {
-    case Significado::Realizado: return MensajesCuentas::RolAnalista;
-    case Significado::Revisado: return MensajesCuentas::RolRevisor;
-    case Significado::Aprobado: break;
-    }
-    return MensajesCuentas::RolAprobador;
-}
-
 const TFirma *TFirmasEstudio::con(Significado significado) const
 {
     for (const TFirma &f : firmas)
@@ -55,20 +42,4 @@ QString CodigoVerificacion(const QString &huellaContenido) { return huellaConten
 QString TextoFirma(const TFirma &f)
 {
     return MensajesFirmas::Linea.arg(EtiquetaSignificado(f.significado), f.nombre, f.usuario, f.fechaHora());
-}
-
-std::optional<TFirma> FirmaDeEntrada(const TEntrada &e)
-{
-    const QJsonObject d = QJsonDocument::fromJson(e.detalles.toUtf8()).object();
-    const std::optional<Significado> significado = LeeSignificado(d.value(QLatin1String("significado")).toString());
-    if (e.accion != Acciones::Firma || !significado)
-        return std::nullopt;
-    TFirma f;
-    f.entrada = e.secuencia;
-    f.significado = *significado;
-    f.usuario = d.value(QLatin1String("usuario")).toString();
-    f.nombre = d.value(QLatin1String("nombre")).toString();
-    f.instante = e.instante;
-    f.desplazamiento = e.desplazamiento;
-    return f;
 }
