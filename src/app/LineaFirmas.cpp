@@ -7,7 +7,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/Cuentas.h"
-#include "core/registro/DireccionRegistro.h"
+#include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Expedientes.h"
 #include "core/registro/Firmas.h"
 
@@ -68,11 +68,6 @@ private:
     bool terminal_;
 };
 
-TDireccionRegistro direccionDe(const QString &direccion)
-{
-    return LeeDireccionRegistro(DireccionElegida(direccion));
-}
-
 int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usuario, Significado significado,
            QTextStream &salida, QTextStream &errores)
 {
@@ -93,14 +88,10 @@ int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usua
     return 0;
 }
 
-int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
+int usuarios(AlmacenRegistro &almacen, QTextStream &salida)
 {
-    QList<TCuenta> lista;
-    std::optional<Cuentas> cuentas;
-    if (almacen) {
-        cuentas.emplace(*almacen);
-        lista = cuentas->lista();
-    }
+    Cuentas cuentas(almacen);
+    const QList<TCuenta> lista = cuentas.lista();
     if (lista.isEmpty()) {
         salida << MensajesCuentas::SinUsuarios << Qt::endl;
         return 0;
@@ -108,7 +99,7 @@ int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
     const QString ahora = InstanteUtc(QDateTime::currentMSecsSinceEpoch());
     salida << MensajesCuentas::CabeceraUsuarios << '\n';
     for (const TCuenta &c : lista)
-        salida << QStringList{c.id, c.nombre, c.roles.join(QLatin1Char(',')), EstadoCuenta(*cuentas, c, ahora)}.join(
+        salida << QStringList{c.id, c.nombre, c.roles.join(QLatin1Char(',')), EstadoCuenta(cuentas, c, ahora)}.join(
                       QLatin1Char('\t'))
                << '\n';
     salida.flush();
@@ -120,9 +111,7 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
 {
     const QByteArray bytes = LeeBytes(archivo);
     LeeW07(bytes); // a file that is no study says so before the record is asked
-    const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacenExistente(direccionDe(direccion));
-    if (!almacen)
-        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
+    const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(direccion, Apertura::Existente);
     Registro registro(*almacen);
     const QString aviso =
         EscribeExpediente(ExpedienteDe(registro, bytes, archivo), std::bind_front(dibujo.documentoPdf, pdf));
@@ -194,9 +183,13 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
     return ConMensaje(errores, [&] {
         if (lector.isSet(expediente_))
             return expedienteEnPdf(*dibujo, lector.value(expediente_), archivos.front(), direccion, errores);
+        // Only the first administrator's account may start a record; everything else
+        // works on one that is there.
+        const bool primera = lector.isSet(alta_) && !lector.isSet(como_);
+        const std::unique_ptr<AlmacenRegistro> almacen =
+            AbreRegistroEnUso(direccion, primera ? Apertura::CreaSiFalta : Apertura::Existente);
         if (lector.isSet(usuarios_))
-            return usuarios(AbreAlmacenExistente(direccionDe(direccion)).get(), salida);
-        const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccionDe(direccion));
+            return usuarios(*almacen, salida);
         if (lector.isSet(firmar_))
             return firmar(*almacen, archivos.front(), lector.value(usuario_), *significado, salida, errores);
 
@@ -257,7 +250,7 @@ TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
     if (!abierto_) {
         abierto_ = true;
         try {
-            almacen_ = AbreAlmacenExistente(direccionDe(direccion_));
+            almacen_ = AbreRegistroEnUso(direccion_, Apertura::SiExiste);
         } catch (const ErrorAplicacion &e) {
             errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
         }

@@ -300,9 +300,10 @@ private slots:
     // button saves.
     void validacion()
     {
+        // Made first: the result joins a record that exists, and never makes one.
         const auto entradas = [] {
-            const auto almacen = AbreAlmacenExistente(LeeDireccionRegistro(DireccionElegida({})));
-            return almacen ? almacen->entradasDeAccion(Acciones::ValidacionInstalacion).size() : 0;
+            const auto almacen = AbreRegistroEnUso({}, Apertura::CreaSiFalta);
+            return almacen->entradasDeAccion(Acciones::ValidacionInstalacion).size();
         };
         const qsizetype antes = entradas();
         Hijo<QAction>(m.ventana, "HelpValidacionItem")->trigger();

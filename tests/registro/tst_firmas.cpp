@@ -49,7 +49,8 @@ struct Laboratorio {
     Cuentas cuentas;
 
     explicit Laboratorio(const QString &direccion, bool conFirmantes = true)
-        : almacen(AbreAlmacen(LeeDireccionRegistro(direccion))), registro(*almacen), cuentas(*almacen)
+        : almacen(AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta)), registro(*almacen),
+          cuentas(*almacen)
     {
         if (!conFirmantes)
             return;

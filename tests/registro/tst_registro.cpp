@@ -340,13 +340,13 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(datos.path()));
         qunsetenv("ESTABILIDAD_REGISTRO");
         QSettings().remove(ClaveDireccionRegistro);
-        QCOMPARE(DireccionElegida({}), QStringLiteral("sqlite:") + RutaRegistroPredeterminada());
+        QCOMPARE(EligeDireccion({}).texto, QStringLiteral("sqlite:") + RutaRegistroPredeterminada());
         QVERIFY(RutaRegistroPredeterminada().startsWith(datos.path()));
         QSettings().setValue(ClaveDireccionRegistro, QStringLiteral("sqlite:/ajustes.sqlite"));
-        QCOMPARE(DireccionElegida({}), QStringLiteral("sqlite:/ajustes.sqlite"));
+        QCOMPARE(EligeDireccion({}).texto, QStringLiteral("sqlite:/ajustes.sqlite"));
         qputenv("ESTABILIDAD_REGISTRO", "postgresql://ana@servidor/registro");
-        QCOMPARE(DireccionElegida({}), QStringLiteral("postgresql://ana@servidor/registro"));
-        QCOMPARE(DireccionElegida(QStringLiteral("sqlite:/linea.sqlite")), QStringLiteral("sqlite:/linea.sqlite"));
+        QCOMPARE(EligeDireccion({}).texto, QStringLiteral("postgresql://ana@servidor/registro"));
+        QCOMPARE(EligeDireccion(QStringLiteral("sqlite:/linea.sqlite")).texto, QStringLiteral("sqlite:/linea.sqlite"));
         qunsetenv("ESTABILIDAD_REGISTRO");
         QSettings().remove(ClaveDireccionRegistro);
     }

@@ -15,11 +15,13 @@
 #include "ui/print/DialogoImpresion.h"
 #include "ui/registro/DialogoFirma.h"
 #include "ui/registro/DialogoUsuarios.h"
+#include "ui/registro/VentanaConfiguracionRegistro.h"
 #include "ui/registro/VentanaHistorial.h"
 #include "ui/report/VentanaInforme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QMdiArea>
@@ -78,7 +80,7 @@ class TstVentanas : public QObject {
     // The record the window uses (ESTABILIDAD_REGISTRO), opened apart from it.
     static std::unique_ptr<AlmacenRegistro> registro()
     {
-        return AbreAlmacen(LeeDireccionRegistro(DireccionElegida(QString())));
+        return AbreRegistroEnUso(QString(), Apertura::CreaSiFalta);
     }
 
     // Once: an administrator; "ana" (analista) and "eva" (revisor) with passwords of their
@@ -481,6 +483,25 @@ private slots:
         QCOMPARE(otro->mensaje(), MensajeConPunto(MensajesCuentas::Incorrecta.arg(QStringLiteral("admin")).arg(2)));
         QVERIFY(!otro->dentro());
         QCOMPARE(Hijo<QLineEdit>(otro, "eadminclave")->text(), QString());
+    }
+
+    // An address where no record is (mistyped): the configuration window and its "Probar"
+    // say so in one line and make none; the history asks nothing of it either.
+    void configuracionSinRegistro()
+    {
+        const QString falta = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("falta/MISTYPED.sqlite"));
+        const QString mensaje = MensajesRegistro::NoExiste.arg(LeeDireccionRegistro(falta).mostrada());
+        m->fijaDireccionRegistro(falta);
+        Hijo<QAction>(m, "mnuconfregistro")->trigger();
+        auto *v = m->findChild<VentanaConfiguracionRegistro *>();
+        QVERIFY(v);
+        QCOMPARE(v->estado(), mensaje);
+        Hijo<QLineEdit>(v, "edireccion")->setText(falta);
+        Hijo<QPushButton>(v, "botonProbar")->click();
+        QCOMPARE(d->todo(), QStringList{falta + QStringLiteral(": ") + mensaje});
+        QVERIFY(!QDir(dir.filePath(QStringLiteral("falta"))).exists());
+        QVERIFY(!Hijo<QLabel>(m, "panelRegistro")->isVisibleTo(m));
+        m->fijaDireccionRegistro({});
     }
 
     void registroInservibleNoPierdeNada()

@@ -247,7 +247,9 @@ private slots:
     void registraValidacion()
     {
         QTemporaryDir carpeta;
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("r.sqlite"))));
+        const auto almacen = AbreAlmacen(
+            LeeDireccionRegistro(QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("r.sqlite"))),
+            Apertura::CreaSiFalta);
         Registro registro(*almacen);
         TInformeValidacion informe;
         informe.lineas = QStringList{QStringLiteral("x"), TextosValidacion::NoConforme};

@@ -66,6 +66,8 @@ inline const QString SinControlador = QStringLiteral(
     "No se puede usar el registro %1: falta el controlador de Qt para %2 (paquete %3).");
 inline const QString NoSeCreaCarpeta = QStringLiteral(
     "No se puede usar el registro %1: no se pudo crear su carpeta.");
+// What must be an existing record is not there (no file; a database without the schema).
+inline const QString NoExiste = QStringLiteral("No existe ningún registro en %1.");
 
 // Addresses.
 inline const QString ConContrasena = QStringLiteral(

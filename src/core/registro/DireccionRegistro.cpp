@@ -109,7 +109,7 @@ TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes)
     return {PrefijoSqlite + RutaRegistroPredeterminada(), OrigenDireccion::Predeterminada};
 }
 
-QString DireccionElegida(const QString &deLineaDeOrdenes)
+TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes)
 {
-    return EligeDireccion(deLineaDeOrdenes).texto;
+    return LeeDireccionRegistro(EligeDireccion(deLineaDeOrdenes).texto);
 }

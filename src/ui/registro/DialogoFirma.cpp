@@ -126,7 +126,7 @@ void DialogoFirma::firmaClick()
     TFirma firma;
     try {
         CursorEspera espera;
-        anfitrion_.conRegistro([&](Registro &registro) { firma = FirmaEstudio(registro, p); });
+        anfitrion_.conRegistro(Apertura::Existente, [&](Registro &registro) { firma = FirmaEstudio(registro, p); });
     } catch (const ContrasenaVencida &e) {
         // The password was right: kept in its box for the second try with the new one.
         enueva->clear();

@@ -68,7 +68,10 @@ DialogoUsuarios::DialogoUsuarios(AnfitrionRegistro &anfitrion, QWidget *parent)
 
     {
         CursorEspera espera;
-        anfitrion_.conRegistro([&](Registro &r) { vacio_ = Cuentas(r.almacen()).lista().isEmpty(); });
+        // No record yet: the door offers its first administrator, who creates it.
+        vacio_ = true;
+        anfitrion_.conRegistro(Apertura::SiExiste,
+                               [&](Registro &r) { vacio_ = Cuentas(r.almacen()).lista().isEmpty(); });
     }
 
     paginas = new QStackedWidget(this);
@@ -257,7 +260,7 @@ void DialogoUsuarios::entraClick()
             if (!clave)
                 return;
             credencial.contrasena = *clave;
-            anfitrion_.conRegistro([&](Registro &r) {
+            anfitrion_.conRegistro(Apertura::CreaSiFalta, [&](Registro &r) {
                 Cuentas(r.almacen())
                     .crea(TAltaCuenta{credencial.usuario, eadminnombre->text().trimmed(),
                                       {MensajesCuentas::RolAdministrador}, credencial.contrasena},
@@ -265,7 +268,8 @@ void DialogoUsuarios::entraClick()
             });
         } else {
             eadminclave->clear();
-            anfitrion_.conRegistro([&](Registro &r) { Cuentas(r.almacen()).entraAdministrador(credencial); });
+            anfitrion_.conRegistro(Apertura::Existente,
+                                   [&](Registro &r) { Cuentas(r.almacen()).entraAdministrador(credencial); });
         }
     } catch (const ErrorAplicacion &e) {
         eadminclave->clear();
@@ -292,7 +296,7 @@ void DialogoUsuarios::muestraCuentas()
     QList<TCuenta> lista;
     QStringList estados;
     int vigencia = 0;
-    anfitrion_.conRegistro([&](Registro &r) {
+    anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) {
         Cuentas cuentas(r.almacen());
         lista = cuentas.lista();
         vigencia = cuentas.vigencia();
@@ -353,7 +357,7 @@ void DialogoUsuarios::opera(const std::function<QString(Cuentas &, const TCreden
     QString respuesta;
     try {
         CursorEspera espera;
-        anfitrion_.conRegistro([&](Registro &r) {
+        anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) {
             Cuentas cuentas(r.almacen());
             respuesta = operacion(cuentas, *administrador_);
         });
