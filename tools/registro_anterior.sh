@@ -13,9 +13,11 @@
 # build's core library; everything else by the build's own command line.
 #
 # The record holds: a first administrator, an analyst and a reviewer; study A saved
-# new, then changed with a reason, printed and exported, signed "realizado" and, after a
-# wrong password, "revisado"; study B taken in as found, signed, then changed with a
-# reason (its signature annulled) and previewed as PDF.
+# new, then changed with a reason, printed, previewed and exported, signed "realizado"
+# and, after a wrong password, "revisado"; study B taken in as found, signed, then changed
+# with a reason (its signature annulled) and previewed as PDF; two more accounts through
+# every step an account takes (locked by wrong passwords, unlocked, reset, locked by
+# hand, given up) and the passwords' lifetime.
 set -euo pipefail
 
 raiz=$(cd "$(dirname "$0")/.." && pwd)
@@ -56,6 +58,8 @@ awk -v valor=$((n + r + 7)) 'NR == 2 { print "Analista de control\r"; next }
 guarda estudio-a.w07 "$cambiado" "Corrección de transcripción"
 emite estudio-a.w07 impresion "página de resultados" Lasser
 emite estudio-a.w07 exportacion "Resultados para hoja de cálculo" estudio-a.csv
+emite estudio-a.w07 impresion "página de información general" Lasser
+emite estudio-a.w07 vista-previa "página de la gráfica de intervalos" estudio-a.pdf
 
 # Study B: taken in as found.
 cp "$raiz/examples/tres-condiciones.w07" estudio-b.w07
@@ -71,6 +75,19 @@ orden 'ana-provisional\nana-clave-propia\n' --firmar estudio-a.w07 --usuario ana
 orden 'equivocada\n' --firmar estudio-a.w07 --usuario eva --significado revisado || true
 orden 'eva-provisional\neva-clave-propia\n' --firmar estudio-a.w07 --usuario eva --significado revisado
 orden 'ana-clave-propia\n' --firmar estudio-b.w07 --usuario ana --significado realizado
+
+# Every step of an account: three wrong passwords lock luis, the administrator unlocks him
+# and resets his password; jon is locked and then given up for good; the lifetime set.
+orden 'admin-clave-1\nluis-provisional\n' --usuario-alta luis --nombre "Luis Gómez" --rol analista --como admin
+orden 'admin-clave-1\njon-provisional\n' --usuario-alta jon --nombre "Jon Díaz" --rol aprobador --como admin
+for intento in 1 2 3; do
+    orden 'equivocada\nluis-nueva-1\n' --usuario-contrasena luis || true
+done
+orden 'admin-clave-1\n' --usuario-desbloquear luis --como admin
+orden 'admin-clave-1\nluis-restablecida\n' --usuario-contrasena luis --como admin
+orden 'admin-clave-1\n' --usuario-bloquear jon --como admin
+orden 'admin-clave-1\n' --usuario-baja jon --como admin
+orden 'admin-clave-1\n' --vigencia-contrasenas 0 --como admin
 
 # Study B changed once signed: the reason is required and the signature is annulled.
 cp estudio-b.w07 estudio-b-anterior.w07
@@ -102,4 +119,5 @@ test ! -e registro.sqlite-wal || { echo "el registro quedó con su registro de e
 mkdir -p "$salida"
 rm -f "$salida"/*
 cp registro.sqlite estudio-a.w07 estudio-b.w07 estudio-b-anterior.w07 ./*.txt "$salida/"
+chmod 644 "$salida"/*
 ls -l "$salida"
