@@ -126,10 +126,10 @@ int main(int argc, char *argv[])
                 n.contenido = Sha256(bytes);
                 n.bytes = bytes;
                 if (v == 0) {
-                    n.accion = Acciones::Incorporacion;
+                    n.accion = Accion::Incorporacion;
                     n.detalles = QStringLiteral(R"({"ruta":"/datos/e%1.w07"})").arg(s);
                 } else {
-                    n.accion = Acciones::Guardado;
+                    n.accion = Accion::Guardado;
                     n.contenidoAnterior = Sha256(previo);
                     n.cambios = ComparaEstudios(anterior, e);
                     n.detalles = QStringLiteral(R"({"motivo":"corrección","ruta":"/datos/e%1.w07"})").arg(s);

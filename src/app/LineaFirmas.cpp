@@ -99,7 +99,7 @@ int usuarios(AlmacenRegistro &almacen, QTextStream &salida)
     const QString ahora = InstanteUtc(QDateTime::currentMSecsSinceEpoch());
     salida << MensajesCuentas::CabeceraUsuarios << '\n';
     for (const TCuenta &c : lista)
-        salida << QStringList{c.id, c.nombre, c.roles.join(QLatin1Char(',')), EstadoCuenta(cuentas, c, ahora)}.join(
+        salida << QStringList{c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(",")), EstadoCuenta(cuentas, c, ahora)}.join(
                       QLatin1Char('\t'))
                << '\n';
     salida.flush();
@@ -167,7 +167,7 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
     if (lector.isSet(firmar_)) {
         if (falta({&usuario_, &significado_}))
             return 2;
-        significado = LeeSignificado(lector.value(significado_));
+        significado = SignificadoDePalabra(lector.value(significado_));
         if (!significado) {
             errores << MensajeConPunto(MensajesFirmas::SignificadoInvalido.arg(CitaEnMensaje(lector.value(significado_))))
                     << Qt::endl;
@@ -200,12 +200,12 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
         using namespace MensajesCuentas;
         if (lector.isSet(alta_)) {
             const QString id = lector.value(alta_);
-            const QStringList roles = LeeRoles(lector.value(rol_));
+            const QList<Rol> roles = LeeRoles(lector.value(rol_));
             std::optional<TCredencial> quien;
             if (lector.isSet(como_))
                 quien = administrador();
             const TCuenta c = cuentas.crea(TAltaCuenta{id, lector.value(nombre_), roles, contrasenas.leeNueva(id)}, quien);
-            salida << Creada.arg(c.id, c.nombre, c.roles.join(QStringLiteral(", "))) << Qt::endl;
+            salida << Creada.arg(c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(", "))) << Qt::endl;
         } else if (lector.isSet(bloquear_)) {
             cuentas.bloquea(lector.value(bloquear_), administrador());
             salida << HechoBloqueo.arg(lector.value(bloquear_)) << Qt::endl;

@@ -1189,8 +1189,8 @@ void VentanaPrincipal::mnuexportarClick()
     if (!aviso.isEmpty())
         dialogos_->mensaje(this, aviso);
     TEmision emision;
-    emision.accion = Acciones::Exportacion;
-    emision.emitido = formato->nombre;
+    emision.accion = Accion::Exportacion;
+    emision.emitido = ClaveExportacion(formato->opcion);
     emision.destino = elegido->ruta;
     emision.veredicto = VeredictoDe(*calculado);
     registraEmision(emision, estudio, MensajesRegistro::LaExportacion);
@@ -1200,7 +1200,7 @@ void VentanaPrincipal::paginaEmitida(const QString &pagina, const QString &desti
                                      const TEstudio &estudio, const QStringList &veredicto)
 {
     TEmision emision;
-    emision.accion = aArchivo ? Acciones::VistaPreviaPdf : Acciones::Impresion;
+    emision.accion = aArchivo ? Accion::VistaPreviaPdf : Accion::Impresion;
     emision.emitido = pagina;
     emision.destino = destino;
     emision.veredicto = veredicto;

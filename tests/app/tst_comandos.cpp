@@ -303,7 +303,7 @@ private slots:
         // Made first: the result joins a record that exists, and never makes one.
         const auto entradas = [] {
             const auto almacen = AbreRegistroEnUso({}, Apertura::CreaSiFalta);
-            return almacen->entradasDeAccion(Acciones::ValidacionInstalacion).size();
+            return almacen->entradasDeAccion(Accion::ValidacionInstalacion).size();
         };
         const qsizetype antes = entradas();
         Hijo<QAction>(m.ventana, "HelpValidacionItem")->trigger();

@@ -31,6 +31,13 @@
 #include <sys/socket.h>
 
 namespace {
+// The keys of a save's entries, as the record stores them.
+namespace Acciones {
+const QString Incorporacion = ClaveAccion(Accion::Incorporacion);
+const QString Guardado = ClaveAccion(Accion::Guardado);
+const QString ArchivoNoReemplazado = ClaveAccion(Accion::ArchivoNoReemplazado);
+} // namespace Acciones
+
 const QByteArray EstudioA = EscribeW07(EjemploResuelto());
 
 QByteArray estudioB()
@@ -122,7 +129,7 @@ int escritor(const QString &direccion, int n)
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         for (int i = 0; i < n; ++i) {
             TEntradaNueva e;
-            e.accion = Acciones::Impresion;
+            e.accion = Accion::Impresion;
             e.detalles = QStringLiteral(R"({"n":%1,"pid":%2})").arg(i).arg(QCoreApplication::applicationPid());
             almacen->anexa({e});
         }
@@ -232,7 +239,7 @@ class TstAlmacen : public QObject {
         registro.guarda(TGuardado{EstudioA, QStringLiteral("/datos/a.w07"), estudioB(), QStringLiteral("/datos/a.w07"),
                                   QStringLiteral("columna cambiada")},
                         paso);
-        registro.registraEmision(TEmision{Acciones::Impresion, estudioB(), QStringLiteral("/datos/a.w07"),
+        registro.registraEmision(TEmision{Accion::Impresion, estudioB(), QStringLiteral("/datos/a.w07"),
                                           QStringLiteral("página de resultados"), QStringLiteral("Lasser"),
                                           {QStringLiteral("CondTiemp1: LA MUESTRA ES ESTABLE")}});
         return direccion;
@@ -275,8 +282,8 @@ private slots:
         QVERIFY(!CreaAlmacen(delDueno));
 
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
-        TEntradaNueva a{Acciones::Incorporacion, {}, Sha256(EstudioA), EstudioA, QStringLiteral("{}"), {}, true};
-        TEntradaNueva b{Acciones::Guardado, Sha256(EstudioA), Sha256(estudioB()), estudioB(), QStringLiteral("{}"),
+        TEntradaNueva a{Accion::Incorporacion, {}, Sha256(EstudioA), EstudioA, QStringLiteral("{}"), {}, true};
+        TEntradaNueva b{Accion::Guardado, Sha256(EstudioA), Sha256(estudioB()), estudioB(), QStringLiteral("{}"),
                         ComparaEstudios(LeeW07(EstudioA), LeeW07(estudioB())), false};
         const QList<TEntrada> anexadas = almacen->anexa({a, b});
         QCOMPARE(anexadas.size(), 2);
@@ -285,7 +292,7 @@ private slots:
         QCOMPARE(almacen->cuentaEntradas(), qint64(3));
 
         const TEntrada creacion = *almacen->entrada(1);
-        QCOMPARE(creacion.accion, Acciones::CreacionRegistro);
+        QCOMPARE(creacion.accion, ClaveAccion(Accion::CreacionRegistro));
         QCOMPARE(creacion.huellaAnterior, HuellaInicial());
         QCOMPARE(anexadas[0].secuencia, qint64(2));
         QCOMPARE(anexadas[0].huellaAnterior, creacion.huella);
@@ -384,7 +391,7 @@ private slots:
         if (error.isEmpty())
             QCOMPARE(anexadas, todas);
         for (const TEntrada &e : todas) {
-            if (e.accion != Acciones::Guardado)
+            if (!EsAccion(e, Accion::Guardado))
                 continue;
             QCOMPARE(e.contenido, Sha256(estudioB()));
             QCOMPARE(e.contenidoAnterior, nuevo ? QString() : Sha256(EstudioA));

@@ -256,7 +256,7 @@ private slots:
         informe.archivos = 3;
         informe.archivosMal = 1;
         const TEntrada e = RegistraValidacion(registro, informe);
-        QCOMPARE(e.accion, Acciones::ValidacionInstalacion);
+        QCOMPARE(e.accion, ClaveAccion(Accion::ValidacionInstalacion));
         const QJsonObject d = QJsonDocument::fromJson(e.detalles.toUtf8()).object();
         QCOMPARE(d[QLatin1String("resultado")].toString(), QStringLiteral("NO CONFORME"));
         QCOMPARE(d[QLatin1String("archivos_con_diferencias")].toInt(), 1);

@@ -1,20 +1,20 @@
 #include "core/comun/Firma.h"
 #include "core/comun/TextosRegistro.h"
 
-QString ClaveSignificado(Significado significado)
+QString PalabraSignificado(Significado significado)
 {
     switch (significado) {
-    case Significado::Realizado: return QStringLiteral("realizado");
-    case Significado::Revisado: return QStringLiteral("revisado");
+    case Significado::Realizado: return PalabrasRegistro::Realizado;
+    case Significado::Revisado: return PalabrasRegistro::Revisado;
     case Significado::Aprobado: break;
     }
-    return QStringLiteral("aprobado");
+    return PalabrasRegistro::Aprobado;
 }
 
-std::optional<Significado> LeeSignificado(const QString &clave)
+std::optional<Significado> SignificadoDePalabra(const QString &palabra)
 {
     for (Significado s : {Significado::Realizado, Significado::Revisado, Significado::Aprobado})
-        if (clave == ClaveSignificado(s))
+        if (palabra == PalabraSignificado(s))
             return s;
     return std::nullopt;
 }

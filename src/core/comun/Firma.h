@@ -14,9 +14,10 @@
 // What a signature means, in the order a study is signed.
 enum class Significado { Realizado, Revisado, Aprobado };
 
-// "realizado", "revisado", "aprobado": as the command line takes it and the JSON gives it.
-QString ClaveSignificado(Significado significado);
-std::optional<Significado> LeeSignificado(const QString &clave);
+// "realizado", "revisado", "aprobado": as the command line takes it and the JSON gives it
+// (the record stores a key of its own, ClaveSignificado).
+QString PalabraSignificado(Significado significado);
+std::optional<Significado> SignificadoDePalabra(const QString &palabra);
 // "Realizado por", "Revisado por", "Aprobado por".
 QString EtiquetaSignificado(Significado significado);
 

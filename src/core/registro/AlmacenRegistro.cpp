@@ -10,12 +10,12 @@ QList<TEntrada> AlmacenRegistro::anexaSegun(const Decision &decide)
     return anexa(decide(InstanteUtc(QDateTime::currentMSecsSinceEpoch())));
 }
 
-QList<TEntrada> AlmacenRegistro::entradasDeAccion(const QString &accion)
+QList<TEntrada> AlmacenRegistro::entradasDeAccion(Accion accion)
 {
     QList<TEntrada> entradas;
     const qint64 n = cuentaEntradas();
     for (qint64 s = 1; s <= n; ++s)
-        if (const std::optional<TEntrada> e = entrada(s); e && e->accion == accion)
+        if (const std::optional<TEntrada> e = entrada(s); e && EsAccion(*e, accion))
             entradas.append(*e);
     return entradas;
 }

@@ -5,6 +5,7 @@
 // record and the cause.
 #pragma once
 
+#include "core/registro/ClavesRegistro.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Entrada.h"
 #include "core/registro/ErrorRegistro.h"
@@ -20,7 +21,7 @@
 // An entry to append: what the caller decides. The store fills in the sequence
 // number, the time, the user, the workstation and the hashes.
 struct TEntradaNueva {
-    QString accion;
+    Accion accion = Accion::Guardado;
     QString contenidoAnterior; // SHA-256 (hex), or empty
     QString contenido;         // SHA-256 (hex), or empty
     QByteArray bytes;          // the content's bytes, kept once if the record lacks them
@@ -54,7 +55,7 @@ public:
     virtual QList<TEntrada> entradasDeContenido(const QString &huella) = 0;
     // The entries of an action, ascending. This default reads every entry; the engines
     // override it with a query.
-    virtual QList<TEntrada> entradasDeAccion(const QString &accion);
+    virtual QList<TEntrada> entradasDeAccion(Accion accion);
     virtual std::optional<QByteArray> contenido(const QString &huella) = 0;
     // The same, many at once (a file's check reads a whole lineage): the entries with
     // these numbers, ascending; the entries whose content or previous content is one of
@@ -93,5 +94,5 @@ std::unique_ptr<AlmacenRegistro> AbreRegistroEnUso(const QString &deLineaDeOrden
 // the database's owner). False when it was already created; nothing is changed then.
 bool CreaAlmacen(const TDireccionRegistro &direccion);
 
-// Whether an action records a state of a study (an incorporation or a save).
-bool EsAccionDeEstado(const QString &accion);
+// Whether an entry records a state of a study (an incorporation or a save).
+bool EsAccionDeEstado(const TEntrada &entrada);

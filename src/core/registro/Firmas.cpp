@@ -13,8 +13,8 @@
 std::optional<TFirma> FirmaDeEntrada(const TEntrada &e)
 {
     const QJsonObject d = QJsonDocument::fromJson(e.detalles.toUtf8()).object();
-    const std::optional<Significado> significado = LeeSignificado(d.value(QLatin1String("significado")).toString());
-    if (e.accion != Acciones::Firma || !significado)
+    const std::optional<Significado> significado = SignificadoDeClave(d.value(QLatin1String("significado")).toString());
+    if (!EsAccion(e, Accion::Firma) || !significado)
         return std::nullopt;
     TFirma f;
     f.entrada = e.secuencia;
@@ -28,14 +28,14 @@ std::optional<TFirma> FirmaDeEntrada(const TEntrada &e)
 
 namespace {
 // The role an account must hold to sign with that meaning.
-QString RolDeSignificado(Significado significado)
+Rol RolDeSignificado(Significado significado)
 {
     switch (significado) {
-    case Significado::Realizado: return MensajesCuentas::RolAnalista;
-    case Significado::Revisado: return MensajesCuentas::RolRevisor;
+    case Significado::Realizado: return Rol::Analista;
+    case Significado::Revisado: return Rol::Revisor;
     case Significado::Aprobado: break;
     }
-    return MensajesCuentas::RolAprobador;
+    return Rol::Aprobador;
 }
 
 // The situation of the content refused in the file's words.
@@ -52,7 +52,7 @@ void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Signifi
     using namespace MensajesFirmas;
     const QString etiqueta = EtiquetaSignificado(significado);
     if (!cuenta.tieneRol(RolDeSignificado(significado)))
-        throw ErrorAplicacion(SinRol.arg(CitaEnMensaje(cuenta.id), RolDeSignificado(significado), etiqueta));
+        throw ErrorAplicacion(SinRol.arg(CitaEnMensaje(cuenta.id), PalabraRol(RolDeSignificado(significado)), etiqueta));
     const auto tiene = [&](Significado s) {
         return std::any_of(firmas.cbegin(), firmas.cend(), [&](const TFirma &f) { return f.significado == s; });
     };
@@ -108,7 +108,7 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
                 nuevas << Cuentas::cambio(cuenta, hashNuevo);
             }
             TEntradaNueva n;
-            n.accion = Acciones::Firma;
+            n.accion = Accion::Firma;
             n.contenido = h;
             n.bytes = p.contenido;
             n.detalles = DetallesJson({{QStringLiteral("usuario"), cuenta.id},

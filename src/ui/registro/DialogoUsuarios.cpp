@@ -263,7 +263,7 @@ void DialogoUsuarios::entraClick()
             anfitrion_.conRegistro(Apertura::CreaSiFalta, [&](Registro &r) {
                 Cuentas(r.almacen())
                     .crea(TAltaCuenta{credencial.usuario, eadminnombre->text().trimmed(),
-                                      {MensajesCuentas::RolAdministrador}, credencial.contrasena},
+                                      {Rol::Administrador}, credencial.contrasena},
                           std::nullopt);
             });
         } else {
@@ -310,7 +310,7 @@ void DialogoUsuarios::muestraCuentas()
     stgusuarios->setRowCount(int(lista.size()));
     for (int f = 0; f < lista.size(); ++f) {
         const TCuenta &c = lista[f];
-        const QString textos[] = {c.id, c.nombre, c.roles.join(QStringLiteral(", ")), estados.value(f)};
+        const QString textos[] = {c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(", ")), estados.value(f)};
         for (int k = 0; k < 4; ++k)
             stgusuarios->setItem(f, k, new QTableWidgetItem(textos[k]));
     }
@@ -386,7 +386,7 @@ void DialogoUsuarios::creaClick()
         enombre->clear();
         for (QCheckBox *x : {xanalista, xrevisor, xaprobador, xadministrador})
             x->setChecked(false);
-        return MensajesCuentas::Creada.arg(c.id, c.nombre, c.roles.join(QStringLiteral(", ")));
+        return MensajesCuentas::Creada.arg(c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(", ")));
     });
 }
 
