@@ -7,7 +7,7 @@
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
     // Saves: the same studies, with and without the record, alternated.
     const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
     const QString direccion = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("guardados.sqlite"));
-    const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+    const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
     Registro registro(*almacen);
     QList<double> sin, con;
     QByteArray abierto = EscribeW07(estudio(0, 0));
@@ -113,7 +113,7 @@ int main(int argc, char *argv[])
     // saved 99 times.
     const QString grande = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("grande.sqlite"));
     {
-        const auto a = AbreAlmacen(LeeDireccionRegistro(grande));
+        const auto a = AbreAlmacen(LeeDireccionRegistro(grande), Apertura::CreaSiFalta);
         constexpr int Estudios = 1000, Versiones = 100;
         QList<TEntradaNueva> lote;
         for (int s = 0; s < Estudios; ++s) {
@@ -126,10 +126,10 @@ int main(int argc, char *argv[])
                 n.contenido = Sha256(bytes);
                 n.bytes = bytes;
                 if (v == 0) {
-                    n.accion = Acciones::Incorporacion;
+                    n.accion = Accion::Incorporacion;
                     n.detalles = QStringLiteral(R"({"ruta":"/datos/e%1.w07"})").arg(s);
                 } else {
-                    n.accion = Acciones::Guardado;
+                    n.accion = Accion::Guardado;
                     n.contenidoAnterior = Sha256(previo);
                     n.cambios = ComparaEstudios(anterior, e);
                     n.detalles = QStringLiteral(R"({"motivo":"corrección","ruta":"/datos/e%1.w07"})").arg(s);

@@ -3,14 +3,13 @@
 #include "app/LineaRegistro.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
-#include "core/print/Expediente.h"
 #include "core/registro/Cuentas.h"
-#include "core/registro/DireccionRegistro.h"
+#include "core/registro/AlmacenRegistro.h"
+#include "core/registro/Expedientes.h"
 #include "core/registro/Firmas.h"
-#include "core/registro/LineasRegistro.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -69,11 +68,6 @@ private:
     bool terminal_;
 };
 
-TDireccionRegistro direccionDe(const QString &direccion)
-{
-    return LeeDireccionRegistro(DireccionElegida(direccion));
-}
-
 int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usuario, Significado significado,
            QTextStream &salida, QTextStream &errores)
 {
@@ -94,14 +88,10 @@ int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usua
     return 0;
 }
 
-int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
+int usuarios(AlmacenRegistro &almacen, QTextStream &salida)
 {
-    QList<TCuenta> lista;
-    std::optional<Cuentas> cuentas;
-    if (almacen) {
-        cuentas.emplace(*almacen);
-        lista = cuentas->lista();
-    }
+    Cuentas cuentas(almacen);
+    const QList<TCuenta> lista = cuentas.lista();
     if (lista.isEmpty()) {
         salida << MensajesCuentas::SinUsuarios << Qt::endl;
         return 0;
@@ -109,7 +99,7 @@ int usuarios(AlmacenRegistro *almacen, QTextStream &salida)
     const QString ahora = InstanteUtc(QDateTime::currentMSecsSinceEpoch());
     salida << MensajesCuentas::CabeceraUsuarios << '\n';
     for (const TCuenta &c : lista)
-        salida << QStringList{c.id, c.nombre, c.roles.join(QLatin1Char(',')), EstadoCuenta(*cuentas, c, ahora)}.join(
+        salida << QStringList{c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(",")), EstadoCuenta(cuentas, c, ahora)}.join(
                       QLatin1Char('\t'))
                << '\n';
     salida.flush();
@@ -121,42 +111,15 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
 {
     const QByteArray bytes = LeeBytes(archivo);
     LeeW07(bytes); // a file that is no study says so before the record is asked
-    const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacenExistente(direccionDe(direccion));
-    if (!almacen)
-        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
+    const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(direccion, Apertura::Existente);
     Registro registro(*almacen);
-    const QString aviso = EscribeExpediente(dibujo, pdf, ExpedienteDe(registro, bytes, archivo));
+    const QString aviso =
+        EscribeExpediente(ExpedienteDe(registro, bytes, archivo), std::bind_front(dibujo.documentoPdf, pdf));
     if (!aviso.isEmpty())
         errores << aviso << Qt::endl;
     return 0;
 }
 } // namespace
-
-TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QString &archivo)
-{
-    TEstudio estudio = LeeW07(bytes);
-    estudio.archivo = archivo;
-    TExpediente x;
-    x.calculado = CalculaEstudio(estudio);
-    x.huella = Sha256(bytes);
-    x.firmas.codigo = CodigoVerificacion(x.huella);
-    const TEstadoArchivo estado = registro.verificaArchivo(bytes);
-    if (estado.situacion == Situacion::NoRegistrado)
-        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
-    if (estado.situacion == Situacion::Registrado && !estado.alteracion)
-        x.firmas.firmas = estado.firmas;
-    x.verificacion = LineasVerificacion(archivo, estado);
-    x.historia = FilasHistorial(registro.linaje(x.huella));
-    return x;
-}
-
-QString EscribeExpediente(const TDibujo &dibujo, const QString &pdf, const TExpediente &x)
-{
-    return dibujo.documentoPdf(pdf, TituloExpediente(x), x.calculado.estudio.eanalista,
-                               [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
-                                   ImprimeExpediente(lienzo, x, nuevaPagina);
-                               });
-}
 
 void OpcionesFirmas::agrega(QCommandLineParser &lector) const
 {
@@ -204,7 +167,7 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
     if (lector.isSet(firmar_)) {
         if (falta({&usuario_, &significado_}))
             return 2;
-        significado = LeeSignificado(lector.value(significado_));
+        significado = SignificadoDePalabra(lector.value(significado_));
         if (!significado) {
             errores << MensajeConPunto(MensajesFirmas::SignificadoInvalido.arg(CitaEnMensaje(lector.value(significado_))))
                     << Qt::endl;
@@ -220,9 +183,13 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
     return ConMensaje(errores, [&] {
         if (lector.isSet(expediente_))
             return expedienteEnPdf(*dibujo, lector.value(expediente_), archivos.front(), direccion, errores);
+        // Only the first administrator's account may start a record; everything else
+        // works on one that is there.
+        const bool primera = lector.isSet(alta_) && !lector.isSet(como_);
+        const std::unique_ptr<AlmacenRegistro> almacen =
+            AbreRegistroEnUso(direccion, primera ? Apertura::CreaSiFalta : Apertura::Existente);
         if (lector.isSet(usuarios_))
-            return usuarios(AbreAlmacenExistente(direccionDe(direccion)).get(), salida);
-        const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccionDe(direccion));
+            return usuarios(*almacen, salida);
         if (lector.isSet(firmar_))
             return firmar(*almacen, archivos.front(), lector.value(usuario_), *significado, salida, errores);
 
@@ -233,12 +200,12 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
         using namespace MensajesCuentas;
         if (lector.isSet(alta_)) {
             const QString id = lector.value(alta_);
-            const QStringList roles = LeeRoles(lector.value(rol_));
+            const QList<Rol> roles = LeeRoles(lector.value(rol_));
             std::optional<TCredencial> quien;
             if (lector.isSet(como_))
                 quien = administrador();
             const TCuenta c = cuentas.crea(TAltaCuenta{id, lector.value(nombre_), roles, contrasenas.leeNueva(id)}, quien);
-            salida << Creada.arg(c.id, c.nombre, c.roles.join(QStringLiteral(", "))) << Qt::endl;
+            salida << Creada.arg(c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(", "))) << Qt::endl;
         } else if (lector.isSet(bloquear_)) {
             cuentas.bloquea(lector.value(bloquear_), administrador());
             salida << HechoBloqueo.arg(lector.value(bloquear_)) << Qt::endl;
@@ -283,7 +250,7 @@ TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
     if (!abierto_) {
         abierto_ = true;
         try {
-            almacen_ = AbreAlmacenExistente(direccionDe(direccion_));
+            almacen_ = AbreRegistroEnUso(direccion_, Apertura::SiExiste);
         } catch (const ErrorAplicacion &e) {
             errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
         }

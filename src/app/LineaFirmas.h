@@ -6,8 +6,7 @@
 // environment. Also the signatures the modes that only read studies show.
 #pragma once
 
-#include "core/print/Expediente.h"
-#include "core/registro/Firma.h"
+#include "core/comun/Firma.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -15,7 +14,6 @@
 #include <memory>
 
 class AlmacenRegistro;
-class Registro;
 struct TDibujo;
 
 class OpcionesFirmas {
@@ -81,12 +79,6 @@ private:
                                                   " gráfica, detalle, firmas e historial."),
                                    QStringLiteral("PDF")};
 };
-
-// A recorded study's dossier from its bytes, as --expediente and "&Expediente..." make
-// it; ErrorAplicacion (HistorialVacio) when the record does not hold the content.
-TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QString &archivo);
-// The dossier to the PDF through the checked save; the save's warning, if any.
-QString EscribeExpediente(const TDibujo &dibujo, const QString &pdf, const TExpediente &expediente);
 
 // The signatures the modes that only read studies show (report, results page, JSON):
 // the record in force is opened at the first study and only if it exists (these modes

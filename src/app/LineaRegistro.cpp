@@ -4,7 +4,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <algorithm>
@@ -142,10 +142,11 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         return 2;
     }
     return ConMensaje(errores, [&] {
-        const TDireccionRegistro d = LeeDireccionRegistro(DireccionElegida(direccion(lector)));
         if (lector.isSet(crear_))
-            return registroCrear(d, salida);
-        const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(d);
+            return registroCrear(DireccionEnUso(direccion(lector)), salida);
+        // Only --registrar records; the others look at a record that must be there.
+        const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(
+            direccion(lector), lector.isSet(registrar_) ? Apertura::CreaSiFalta : Apertura::Existente);
         Registro registro(*almacen);
         if (lector.isSet(verificar_))
             return verificar(registro, archivos, salida);

@@ -2,9 +2,8 @@
 
 #include "app/LineaRegistro.h"
 #include "core/registro/AlmacenRegistro.h"
-#include "core/registro/DireccionRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/validacion/TextosValidacion.h"
 #include "core/validacion/Validacion.h"
@@ -64,7 +63,7 @@ int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextS
     // The record in use, only when it exists: a validation never creates one.
     estado = std::max(estado, ConMensaje(errores, [&] {
                           const std::unique_ptr<AlmacenRegistro> almacen =
-                              AbreAlmacenExistente(LeeDireccionRegistro(DireccionElegida(opciones.registro)));
+                              AbreRegistroEnUso(opciones.registro, Apertura::SiExiste);
                           if (almacen) {
                               Registro registro(*almacen);
                               const TEntrada e = RegistraValidacion(registro, informe);

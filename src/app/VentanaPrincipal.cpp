@@ -1,14 +1,14 @@
 #include "app/VentanaPrincipal.h"
 #include "app/DibujoQt.h"
-#include "app/LineaFirmas.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/Expedientes.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/files/RutasArchivo.h"
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
@@ -979,7 +979,7 @@ bool VentanaPrincipal::escribe(const QString &ruta)
     g.ruta = ruta;
     bool cancelado = false;
     try {
-        conRegistro([&](Registro &registro) {
+        conRegistro(Apertura::CreaSiFalta, [&](Registro &registro) {
             // A change to a recorded state (or to a file as it was opened) asks its reason.
             const TPlanGuardado plan = registro.planea(g);
             // A signed state loses its signatures: said first, then the reason it needs.
@@ -1189,8 +1189,8 @@ void VentanaPrincipal::mnuexportarClick()
     if (!aviso.isEmpty())
         dialogos_->mensaje(this, aviso);
     TEmision emision;
-    emision.accion = Acciones::Exportacion;
-    emision.emitido = formato->nombre;
+    emision.accion = Accion::Exportacion;
+    emision.emitido = ClaveExportacion(formato->opcion);
     emision.destino = elegido->ruta;
     emision.veredicto = VeredictoDe(*calculado);
     registraEmision(emision, estudio, MensajesRegistro::LaExportacion);
@@ -1200,7 +1200,7 @@ void VentanaPrincipal::paginaEmitida(const QString &pagina, const QString &desti
                                      const TEstudio &estudio, const QStringList &veredicto)
 {
     TEmision emision;
-    emision.accion = aArchivo ? Acciones::VistaPreviaPdf : Acciones::Impresion;
+    emision.accion = aArchivo ? Accion::VistaPreviaPdf : Accion::Impresion;
     emision.emitido = pagina;
     emision.destino = destino;
     emision.veredicto = veredicto;
@@ -1217,19 +1217,21 @@ void VentanaPrincipal::registraEmision(TEmision emision, const TEstudio &estudio
         // the issue is recorded without its content.
     }
     try {
-        conRegistro([&](Registro &registro) { registro.registraEmision(emision); });
+        conRegistro(Apertura::CreaSiFalta, [&](Registro &registro) { registro.registraEmision(emision); });
     } catch (const ErrorRegistro &e) {
         dialogos_->mensaje(this, MensajesRegistro::EmisionSinRegistro.arg(que, MensajeConPunto(e.mensaje())));
     }
 }
 
-void VentanaPrincipal::conRegistro(const std::function<void(Registro &)> &trabajo)
+void VentanaPrincipal::conRegistro(Apertura apertura, const std::function<void(Registro &)> &trabajo)
 {
     try {
         if (!almacen_)
-            almacen_ = AbreAlmacen(LeeDireccionRegistro(DireccionElegida(direccionRegistro_)));
-        Registro registro(*almacen_);
-        trabajo(registro);
+            almacen_ = AbreRegistroEnUso(direccionRegistro_, apertura);
+        if (almacen_) {
+            Registro registro(*almacen_);
+            trabajo(registro);
+        }
     } catch (const ErrorRegistro &e) {
         almacen_.reset(); // opened anew at the next use
         muestraRegistro(e.mensaje());
@@ -1289,7 +1291,7 @@ void VentanaPrincipal::mnuhistorialClick()
     QList<TEntrada> linaje;
     if (contenidoBase_) {
         CursorEspera espera;
-        conRegistro([&](Registro &registro) { linaje = registro.linaje(Sha256(*contenidoBase_)); });
+        conRegistro(Apertura::SiExiste, [&](Registro &registro) { linaje = registro.linaje(Sha256(*contenidoBase_)); });
     }
     if (linaje.isEmpty()) {
         dialogos_->mensaje(this, MensajesRegistro::HistorialVacio.arg(titulo));
@@ -1324,7 +1326,7 @@ void VentanaPrincipal::buscaFirmas()
         try {
             // The record is only read here: one that does not exist yet is not created.
             if (!almacen_)
-                almacen_ = AbreAlmacenExistente(LeeDireccionRegistro(DireccionElegida(direccionRegistro_)));
+                almacen_ = AbreRegistroEnUso(direccionRegistro_, Apertura::SiExiste);
             if (almacen_) {
                 Registro registro(*almacen_);
                 firmas_ = FirmasDe(registro, *contenidoBase_);
@@ -1415,7 +1417,8 @@ void VentanaPrincipal::mnuexpedienteClick()
     TExpediente expediente;
     {
         CursorEspera espera;
-        conRegistro([&](Registro &registro) { expediente = ExpedienteDe(registro, *contenidoBase_, titulo); });
+        conRegistro(Apertura::Existente,
+                    [&](Registro &registro) { expediente = ExpedienteDe(registro, *contenidoBase_, titulo); });
     }
     const QFileInfo archivo(titulo);
     const QString propuesto = (estudio.archivo ? archivo.path() + QLatin1Char('/') + archivo.completeBaseName()
@@ -1429,7 +1432,7 @@ void VentanaPrincipal::mnuexpedienteClick()
     QString aviso;
     {
         CursorEspera espera;
-        aviso = EscribeExpediente(DibujoQt(), elegido->ruta, expediente);
+        aviso = EscribeExpediente(expediente, std::bind_front(DibujoQt().documentoPdf, elegido->ruta));
     }
     if (!aviso.isEmpty())
         dialogos_->mensaje(this, aviso);
@@ -1452,7 +1455,7 @@ void VentanaPrincipal::HelpValidacion()
     agregaHija(ventana);
     // The result joins the record in use; a record that fails is told after the report.
     try {
-        conRegistro([&](Registro &registro) { RegistraValidacion(registro, *informe); });
+        conRegistro(Apertura::SiExiste, [&](Registro &registro) { RegistraValidacion(registro, *informe); });
     } catch (const ErrorAplicacion &e) {
         dialogos_->error(this, MensajeConPunto(e.mensaje()));
     }

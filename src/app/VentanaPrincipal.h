@@ -141,7 +141,7 @@ private:
     void paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo, const TEstudio &estudio,
                        const QStringList &veredicto) override;
     // AnfitrionRegistro
-    void conRegistro(const std::function<void(Registro &)> &trabajo) override;
+    void conRegistro(Apertura apertura, const std::function<void(Registro &)> &trabajo) override;
     TDireccionElegida direccionRegistro() const override;
     void registroCambiado() override;
     void abreVersion(const QByteArray &contenido) override;

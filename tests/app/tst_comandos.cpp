@@ -11,7 +11,7 @@
 #include "core/report/Exportacion.h"
 #include "core/report/LineasInforme.h"
 #include "core/registro/AlmacenRegistro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/rtl/Conversiones.h"
 #include "ui/calc/VentanaDetalle.h"
 #include "ui/calc/VentanaResultados.h"
@@ -271,9 +271,10 @@ private slots:
     // button saves.
     void validacion()
     {
+        // Made first: the result joins a record that exists, and never makes one.
         const auto entradas = [] {
-            const auto almacen = AbreAlmacenExistente(LeeDireccionRegistro(DireccionElegida({})));
-            return almacen ? almacen->entradasDeAccion(Acciones::ValidacionInstalacion).size() : 0;
+            const auto almacen = AbreRegistroEnUso({}, Apertura::CreaSiFalta);
+            return almacen->entradasDeAccion(Accion::ValidacionInstalacion).size();
         };
         const qsizetype antes = entradas();
         Hijo<QAction>(m.ventana, "HelpValidacionItem")->trigger();

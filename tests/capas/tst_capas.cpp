@@ -1,8 +1,9 @@
 // The layers hold: the core includes no window, printing or other non-core Qt header in
-// any spelling, a window folder reaches only the core, the shared window helpers and
-// itself, nothing outside the app folder includes it, and the folders depend on each
-// other without a loop; and no file outside the calculation decides a verdict. The checkers
-// are tested on planted lines too, so they keep their teeth.
+// any spelling, the views (the report and the printed pages) take the record's values
+// from the shared folder and never the record itself, a window folder reaches only the
+// core, the shared window helpers and itself, nothing outside the app folder includes it,
+// and the folders depend on each other without a loop; and no file outside the calculation
+// decides a verdict. The checkers are tested on planted lines too, so they keep their teeth.
 #include "Prueba.h"
 
 #include <QDirIterator>
@@ -94,6 +95,10 @@ QStringList Violaciones(const QString &ruta, const QString &contenido)
                 falla(QStringLiteral("a core file includes a non-core Qt header"));
             if (destino.startsWith(QLatin1String("ui")))
                 falla(QStringLiteral("the core includes no window"));
+            const QString carpeta = ruta.section(QLatin1Char('/'), 0, 1);
+            if ((carpeta == QLatin1String("core/report") || carpeta == QLatin1String("core/print"))
+                && incluida.section(QLatin1Char('/'), 0, 1).compare(QLatin1String("core/registro"), Qt::CaseInsensitive) == 0)
+                falla(QStringLiteral("the views never include the record"));
         }
         if (capa.startsWith(QLatin1String("ui/")) && destino.startsWith(QLatin1String("ui/")) && destino != capa
             && destino != QLatin1String("ui/comun"))
@@ -178,6 +183,11 @@ private slots:
         QTest::newRow("core: QString") << nucleo << "#include <QString>" << false;
         QTest::newRow("core: QtCore/QHash") << nucleo << "#include <QtCore/QHash>" << false;
         QTest::newRow("core: core") << nucleo << "#include \"core/rtl/Conversiones.h\"" << false;
+        QTest::newRow("report: record") << "core/report/LineasInforme.h" << "#include \"core/registro/Firmas.h\"" << true;
+        QTest::newRow("print: record") << "core/print/Expediente.cpp" << "#include \"core/registro/Registro.h\"" << true;
+        QTest::newRow("print: Record") << "core/print/PaginaHistorial.h" << "# include <core/Registro/Entrada.h>" << true;
+        QTest::newRow("report: shared values") << "core/report/Exportacion.h" << "#include \"core/comun/Firma.h\"" << false;
+        QTest::newRow("record: print") << "core/registro/Expedientes.h" << "#include \"core/print/Expediente.h\"" << false;
         QTest::newRow("print: VentanaPrincipal.h") << "ui/print/DialogoImpresion.cpp" << "#include \"app/VentanaPrincipal.h\"" << true;
         QTest::newRow("print: ventanaprincipal.h") << "ui/print/DialogoImpresion.cpp" << "#include \"ventanaprincipal.h\"" << true;
         QTest::newRow("print: study window") << "ui/print/DialogoImpresion.cpp" << "#include \"ui/study/VentanaEstudio.h\"" << true;

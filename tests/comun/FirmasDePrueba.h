@@ -1,7 +1,7 @@
 // Signatures as the record would give them, for the outputs that show them.
 #pragma once
 
-#include "core/registro/Firma.h"
+#include "core/comun/Firma.h"
 
 // The first n of three signatures, in their order, as the record would give them for a
 // content whose verification code is "c22138682a85": Ana Pérez, Eva Ruiz and Jon Díaz

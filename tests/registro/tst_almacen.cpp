@@ -15,12 +15,13 @@
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,6 +32,13 @@
 #include <sys/socket.h>
 
 namespace {
+// The keys of a save's entries, as the record stores them.
+namespace Acciones {
+const QString Incorporacion = ClaveAccion(Accion::Incorporacion);
+const QString Guardado = ClaveAccion(Accion::Guardado);
+const QString ArchivoNoReemplazado = ClaveAccion(Accion::ArchivoNoReemplazado);
+} // namespace Acciones
+
 const QByteArray EstudioA = EscribeW07(EjemploResuelto());
 
 QByteArray estudioB()
@@ -113,10 +121,10 @@ QStringList acciones(const QList<TEntrada> &entradas)
 int escritor(const QString &direccion, int n)
 {
     try {
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         for (int i = 0; i < n; ++i) {
             TEntradaNueva e;
-            e.accion = Acciones::Impresion;
+            e.accion = Accion::Impresion;
             e.detalles = QStringLiteral(R"({"n":%1,"pid":%2})").arg(i).arg(QCoreApplication::applicationPid());
             almacen->anexa({e});
         }
@@ -196,14 +204,14 @@ class TstAlmacen : public QObject {
     QString registroConHistoria(const QString &motor, QString *base = nullptr)
     {
         const QString direccion = nuevoRegistro(motor, base);
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         Registro registro(*almacen);
         registro.incorpora(EstudioA, QStringLiteral("/datos/a.w07"));
         PasoDePrueba paso(*almacen, {});
         registro.guarda(TGuardado{EstudioA, QStringLiteral("/datos/a.w07"), estudioB(), QStringLiteral("/datos/a.w07"),
                                   QStringLiteral("columna cambiada")},
                         paso);
-        registro.registraEmision(TEmision{Acciones::Impresion, estudioB(), QStringLiteral("/datos/a.w07"),
+        registro.registraEmision(TEmision{Accion::Impresion, estudioB(), QStringLiteral("/datos/a.w07"),
                                           QStringLiteral("página de resultados"), QStringLiteral("Lasser"),
                                           {QStringLiteral("CondTiemp1: LA MUESTRA ES ESTABLE")}});
         return direccion;
@@ -238,9 +246,9 @@ private slots:
         QCOMPARE(CreaAlmacen(delDueno), !esPg(motor));
         QVERIFY(!CreaAlmacen(delDueno));
 
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
-        TEntradaNueva a{Acciones::Incorporacion, {}, Sha256(EstudioA), EstudioA, QStringLiteral("{}"), {}, true};
-        TEntradaNueva b{Acciones::Guardado, Sha256(EstudioA), Sha256(estudioB()), estudioB(), QStringLiteral("{}"),
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
+        TEntradaNueva a{Accion::Incorporacion, {}, Sha256(EstudioA), EstudioA, QStringLiteral("{}"), {}, true};
+        TEntradaNueva b{Accion::Guardado, Sha256(EstudioA), Sha256(estudioB()), estudioB(), QStringLiteral("{}"),
                         ComparaEstudios(LeeW07(EstudioA), LeeW07(estudioB())), false};
         const QList<TEntrada> anexadas = almacen->anexa({a, b});
         QCOMPARE(anexadas.size(), 2);
@@ -249,7 +257,7 @@ private slots:
         QCOMPARE(almacen->cuentaEntradas(), qint64(3));
 
         const TEntrada creacion = *almacen->entrada(1);
-        QCOMPARE(creacion.accion, Acciones::CreacionRegistro);
+        QCOMPARE(creacion.accion, ClaveAccion(Accion::CreacionRegistro));
         QCOMPARE(creacion.huellaAnterior, HuellaInicial());
         QCOMPARE(anexadas[0].secuencia, qint64(2));
         QCOMPARE(anexadas[0].huellaAnterior, creacion.huella);
@@ -321,7 +329,7 @@ private slots:
         QFETCH(QStringList, acciones);
         QFETCH(QString, error);
         saltaSinPg(motor);
-        const auto real = AbreAlmacen(LeeDireccionRegistro(nuevoRegistro(motor)));
+        const auto real = AbreAlmacen(LeeDireccionRegistro(nuevoRegistro(motor)), Apertura::CreaSiFalta);
         AlmacenQueFalla queFalla(*real);
         AlmacenRegistro &almacen = fallaEn == QLatin1String("registro") ? queFalla : *real;
         if (registrado)
@@ -348,7 +356,7 @@ private slots:
         if (error.isEmpty())
             QCOMPARE(anexadas, todas);
         for (const TEntrada &e : todas) {
-            if (e.accion != Acciones::Guardado)
+            if (!EsAccion(e, Accion::Guardado))
                 continue;
             QCOMPARE(e.contenido, Sha256(estudioB()));
             QCOMPARE(e.contenidoAnterior, nuevo ? QString() : Sha256(EstudioA));
@@ -389,7 +397,8 @@ private slots:
         QFETCH(QStringList, acciones);
         QFETCH(bool, reemplazado);
         QFETCH(QString, error);
-        const auto real = AbreAlmacen(LeeDireccionRegistro(nuevoRegistro(QStringLiteral("sqlite"))));
+        const auto real =
+            AbreAlmacen(LeeDireccionRegistro(nuevoRegistro(QStringLiteral("sqlite"))), Apertura::CreaSiFalta);
         AlmacenQueFalla queFalla(*real);
         QTemporaryDir carpeta;
         const QString ruta = carpeta.filePath(QStringLiteral("a.w07"));
@@ -423,7 +432,7 @@ private slots:
     {
         QFETCH(QString, motor);
         saltaSinPg(motor);
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(registroConHistoria(motor)));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(registroConHistoria(motor)), Apertura::CreaSiFalta);
         Registro registro(*almacen);
         // The situation and the entry it names; an altered history would name it instead.
         const auto situacion = [&](const QByteArray &bytes) {
@@ -504,7 +513,7 @@ private slots:
         QString base;
         const QString direccion = registroConHistoria(motor, &base);
         QCOMPARE(altera(motor, direccion, base, sentencias), QString());
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         qint64 n = 0;
         const std::optional<TAlteracion> a = Registro(*almacen).verificaRegistro(n);
         QVERIFY(a);
@@ -521,7 +530,7 @@ private slots:
         const QString direccion = registroConHistoria(motor, &base);
         QCOMPARE(altera(motor, direccion, base, {QStringLiteral("UPDATE {e}cambios SET nuevo = '97' WHERE entrada = 3 AND orden = 2")}),
                  QString());
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         const TEstadoArchivo e = Registro(*almacen).verificaArchivo(estudioB());
         QCOMPARE(e.situacion, Situacion::Registrado);
         QVERIFY(e.alteracion);
@@ -560,7 +569,7 @@ private slots:
         const QString obtenido = esPg(motor) ? pg_.sql(QStringLiteral("ana"), base, {sentencia})
                                              : sqlite(LeeDireccionRegistro(direccion).ruta, {sentencia});
         QVERIFY2(obtenido.contains(error), qPrintable(obtenido));
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         QCOMPARE(almacen->cuentaEntradas(), qint64(4));
     }
 
@@ -595,7 +604,9 @@ private slots:
         saltaSinPg(QStringLiteral("postgresql"));
         QString base;
         const QString direccion = registroConHistoria(QStringLiteral("postgresql"), &base);
-        const QString previa = enlazada ? AbreAlmacen(LeeDireccionRegistro(direccion))->entrada(4)->huella : HuellaInicial();
+        const QString previa = enlazada
+            ? AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta)->entrada(4)->huella
+            : HuellaInicial();
         const QString obtenido = pg_.sql(
             QStringLiteral("ana"), base,
             {QStringLiteral("INSERT INTO estabilidad.entradas VALUES (%1, %2, 0, '%3', 'x', 'impresión', '', '', '{}', "
@@ -631,7 +642,7 @@ private slots:
             QCOMPARE(p->exitCode(), 0);
             delete p;
         }
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         qint64 n = 0;
         const std::optional<TAlteracion> a = Registro(*almacen).verificaRegistro(n);
         QVERIFY2(!a, qPrintable(a ? a->mensaje() : QString()));
@@ -678,7 +689,9 @@ private slots:
         QString esperado = mensaje.arg(d.mostrada());
         if (cual == QLatin1String("nuevo"))
             esperado = mensaje.arg(d.mostrada()).arg(2).arg(AlmacenRegistro::VersionEsquema);
-        QCOMPARE(MensajeDeError([&] { AbreAlmacen(d); }), esperado);
+        // Refused alike whatever the opening: something stands there.
+        for (Apertura apertura : {Apertura::CreaSiFalta, Apertura::Existente, Apertura::SiExiste})
+            QCOMPARE(MensajeDeError([&] { AbreAlmacen(d, apertura); }), esperado);
         QCOMPARE(MensajeDeError([&] { CreaAlmacen(d); }), esperado);
         if (info.isFile()) {
             QFile f(ruta);
@@ -709,7 +722,7 @@ private slots:
         const QString mostrada = LeeDireccionRegistro(direccion).mostrada();
         QCOMPARE(crea(), std::pair(0, MensajesRegistro::Creado.arg(mostrada).arg(AlmacenRegistro::VersionEsquema)));
         QCOMPARE(crea(), std::pair(0, MensajesRegistro::YaCreado.arg(mostrada).arg(AlmacenRegistro::VersionEsquema)));
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         QCOMPARE(almacen->cuentaEntradas(), qint64(1));
         QCOMPARE(almacen->entrada(1)->usuario, QStringLiteral("dueno"));
     }
@@ -722,14 +735,80 @@ private slots:
                          {QStringLiteral("CREATE DATABASE vacia OWNER dueno")}),
                  QString());
         const TDireccionRegistro vacia = LeeDireccionRegistro(pg_.direccion(QStringLiteral("ana"), QStringLiteral("vacia")));
-        QCOMPARE(MensajeDeError([&] { AbreAlmacen(vacia); }), MensajesRegistro::NoCreado.arg(vacia.mostrada()));
+        QCOMPARE(MensajeDeError([&] { AbreAlmacen(vacia, Apertura::CreaSiFalta); }),
+                 MensajesRegistro::NoCreado.arg(vacia.mostrada()));
 
         QString base;
         const TDireccionRegistro d = LeeDireccionRegistro(nuevoRegistro(QStringLiteral("postgresql"), &base));
         QCOMPARE(pg_.sql(QStringLiteral("dueno"), base, {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (2, 1)")}),
                  QString());
-        QCOMPARE(MensajeDeError([&] { AbreAlmacen(d); }),
+        QCOMPARE(MensajeDeError([&] { AbreAlmacen(d, Apertura::CreaSiFalta); }),
                  MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(2).arg(AlmacenRegistro::VersionEsquema));
+    }
+
+    // Where no record exists (no SQLite file, in a folder that is not there either; a
+    // database without the record's schema) the modes that look at one or work on one say
+    // so in one line, with status 1, and make none; the core's openings alike.
+    void sinRegistro_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("argumentos");
+        const std::pair<const char *, QStringList> modos[] = {
+            {"verificar el registro", {"--verificar-registro"}},
+            {"verificar", {"--verificar", "a"}},
+            {"historial", {"--historial", "a"}},
+            {"usuarios", {"--usuarios"}},
+            {"firmar", {"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}},
+        };
+        for (const char *motor : {"sqlite", "postgresql"})
+            for (const auto &[nombre, argumentos] : modos)
+                QTest::addRow("%s, %s", motor, nombre) << QString::fromLatin1(motor) << argumentos;
+    }
+    void sinRegistro()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QStringList, argumentos);
+        saltaSinPg(motor);
+        const QString base = QStringLiteral("vacia%1").arg(++registros_);
+        QString direccion = QStringLiteral("sqlite:") + dir_.filePath(base + QStringLiteral("/registro.sqlite"));
+        if (esPg(motor)) {
+            QCOMPARE(pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
+                             {QStringLiteral("CREATE DATABASE %1 OWNER dueno").arg(base)}),
+                     QString());
+            direccion = pg_.direccion(QStringLiteral("ana"), base);
+        }
+        const auto ningunRegistro = [&] {
+            if (esPg(motor))
+                return pg_.sql(QStringLiteral("dueno"), base,
+                               {QStringLiteral("DO $$ BEGIN IF to_regnamespace('estabilidad') IS NOT NULL THEN"
+                                               " RAISE EXCEPTION 'esquema creado'; END IF; END $$")})
+                    .isEmpty();
+            return !QFileInfo::exists(dir_.filePath(base));
+        };
+        const QString estudio = dir_.filePath(QStringLiteral("sin-registro.w07"));
+        if (!QFileInfo::exists(estudio))
+            GuardaBytes(EstudioA, estudio, ObjetoGuardado::Estudio);
+        argumentos.replaceInStrings(QRegularExpression(QStringLiteral("^a$")), estudio);
+
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("XDG_DATA_HOME"), dir_.path());
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.path());
+        e.remove(QStringLiteral("ESTABILIDAD_REGISTRO"));
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(PROGRAMA), QStringList{QStringLiteral("--registro"), direccion} + argumentos);
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        const TDireccionRegistro d = LeeDireccionRegistro(direccion);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), MensajesRegistro::NoExiste.arg(d.mostrada()) + u'\n');
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(ningunRegistro());
+
+        QCOMPARE(MensajeDeError([&] { AbreAlmacen(d, Apertura::Existente); }),
+                 MensajesRegistro::NoExiste.arg(d.mostrada()));
+        QVERIFY(!AbreAlmacen(d, Apertura::SiExiste));
+        QVERIFY(ningunRegistro());
     }
 
     // A server that never answers is given up after the connection timeout; one that is
@@ -747,13 +826,13 @@ private slots:
         QCOMPARE(::getsockname(escucha, reinterpret_cast<sockaddr *>(&a), &largo), 0);
         const TDireccionRegistro mudo = LeeDireccionRegistro(
             QStringLiteral("postgresql://ana@127.0.0.1:%1/registro?connect_timeout=2").arg(ntohs(a.sin_port)));
-        const QString mensaje = MensajeDeError([&] { AbreAlmacen(mudo); });
+        const QString mensaje = MensajeDeError([&] { AbreAlmacen(mudo, Apertura::CreaSiFalta); });
         ::close(escucha);
         QVERIFY2(mensaje.startsWith(MensajesRegistro::NoConecta.arg(mudo.mostrada(), QString())), qPrintable(mensaje));
 
         const TDireccionRegistro ausente =
             LeeDireccionRegistro(QStringLiteral("postgresql://ana@/registro?host=%1&port=9").arg(dir_.path()));
-        QVERIFY(MensajeDeError([&] { AbreAlmacen(ausente); })
+        QVERIFY(MensajeDeError([&] { AbreAlmacen(ausente, Apertura::CreaSiFalta); })
                     .startsWith(MensajesRegistro::NoConecta.arg(ausente.mostrada(), QString())));
     }
 };

@@ -8,7 +8,7 @@
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/Entrada.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -69,8 +69,8 @@ private slots:
         QTest::addColumn<int>("estado");
         QTest::addColumn<QStringList>("salida");
         QTest::addColumn<QString>("error");
-        QTest::newRow("sin usuarios") << QStringList{"--usuarios"} << QByteArray() << 0
-                                      << QStringList{MensajesCuentas::SinUsuarios} << "";
+        QTest::newRow("sin registro") << QStringList{"--usuarios"} << QByteArray() << 1 << QStringList{}
+                                      << MensajesRegistro::NoExiste.arg("«{r}»");
         QTest::newRow("primera cuenta, no de administrador")
             << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista"}
             << QByteArray("Inicial-ana-1\n") << 1 << QStringList{} << MensajesCuentas::PrimeraAdministrador;
@@ -146,7 +146,8 @@ private slots:
         for (int i = 0; i < salida.size(); ++i)
             QVERIFY2(lineas[i].startsWith(QString(salida[i]).replace(QLatin1String("a:"), a_ + QLatin1Char(':'))),
                      qPrintable(lineas[i]));
-        QCOMPARE(errores.trimmed(), QString(error).replace(QLatin1String("{a}"), a_));
+        QCOMPARE(errores.trimmed(),
+                 QString(error).replace(QLatin1String("{a}"), a_).replace(QLatin1String("{r}"), registro_));
         for (const QString &c : Contrasenas)
             QVERIFY(!r.salida.contains(c.toUtf8()) && !r.errores.contains(c.toUtf8()));
     }

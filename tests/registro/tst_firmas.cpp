@@ -10,7 +10,7 @@
 #include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -19,6 +19,18 @@
 #include <QTemporaryDir>
 
 namespace {
+// The keys the accounts' entries carry, as the record stores them.
+namespace Acciones {
+const QString AltaUsuario = ClaveAccion(Accion::AltaUsuario);
+const QString CambioContrasena = ClaveAccion(Accion::CambioContrasena);
+const QString ContrasenaRestablecida = ClaveAccion(Accion::ContrasenaRestablecida);
+const QString ContrasenaIncorrecta = ClaveAccion(Accion::ContrasenaIncorrecta);
+const QString ContrasenaCorrecta = ClaveAccion(Accion::ContrasenaCorrecta);
+const QString BloqueoUsuario = ClaveAccion(Accion::BloqueoUsuario);
+const QString DesbloqueoUsuario = ClaveAccion(Accion::DesbloqueoUsuario);
+const QString BajaUsuario = ClaveAccion(Accion::BajaUsuario);
+} // namespace Acciones
+
 const QByteArray EstudioA = EscribeW07(EjemploResuelto());
 const QString RutaA = QStringLiteral("/datos/a.w07");
 
@@ -49,11 +61,12 @@ struct Laboratorio {
     Cuentas cuentas;
 
     explicit Laboratorio(const QString &direccion, bool conFirmantes = true)
-        : almacen(AbreAlmacen(LeeDireccionRegistro(direccion))), registro(*almacen), cuentas(*almacen)
+        : almacen(AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta)), registro(*almacen),
+          cuentas(*almacen)
     {
         if (!conFirmantes)
             return;
-        cuentas.crea({QStringLiteral("admin"), QStringLiteral("Administración"), {QStringLiteral("administrador")}, ClaveAdmin},
+        cuentas.crea({QStringLiteral("admin"), QStringLiteral("Administración"), {Rol::Administrador}, ClaveAdmin},
                      std::nullopt);
         const QList<std::pair<QString, QString>> firmantes{{"ana", "analista"},
                                                            {"eva", "revisor,aprobador"},
@@ -353,7 +366,7 @@ private slots:
         l.registro.incorpora(EstudioA, RutaA);
         const auto firmaDe = [&](const QString &texto) {
             const QStringList p = texto.split(QLatin1Char(':'));
-            return l.firma(EstudioA, *LeeSignificado(p[0]), p[1], p.value(2));
+            return l.firma(EstudioA, *SignificadoDeClave(p[0]), p[1], p.value(2));
         };
         QList<TFirma> hechas;
         for (const QString &a : antes)
@@ -400,7 +413,7 @@ private slots:
         l.registro.incorpora(bytes, RutaA);
         QVERIFY(MensajeDeError([&] { l.firma(bytes, Significado::Realizado, "ana"); })
                     .startsWith(MensajesFirmas::Incompleto.arg(QString())));
-        QCOMPARE(l.almacen->entradasDeAccion(Acciones::Firma).size(), 0);
+        QCOMPARE(l.almacen->entradasDeAccion(Accion::Firma).size(), 0);
     }
 
     // A signed study changed: the save needs a reason and names what it annuls; the new

@@ -4,9 +4,12 @@
 #include "Ejecucion.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 
+#include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -174,6 +177,50 @@ private slots:
         QTemporaryDir datos;
         QCOMPARE(ejecuta(argumentos.mid(0, argumentos.size() - 2), {}, datos.path()).estado, 0);
         QCOMPARE(QDir(datos.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    }
+
+    // A record the program wrote before its stored keys and shown words parted reads as
+    // it did then: each mode's output byte for byte and its status (tools/registro_anterior.sh).
+    void registroAnterior_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::newRow("verificar el registro") << "verificar-registro" << QStringList{"--verificar-registro"};
+        QTest::newRow("verificar") << "verificar"
+                                   << QStringList{"--verificar", "estudio-a.w07", "estudio-b.w07", "estudio-b-anterior.w07"};
+        QTest::newRow("historial firmado") << "historial-a" << QStringList{"--historial", "estudio-a.w07"};
+        QTest::newRow("historial con firma anulada") << "historial-b" << QStringList{"--historial", "estudio-b.w07"};
+        QTest::newRow("usuarios") << "usuarios" << QStringList{"--usuarios"};
+        QTest::newRow("informe firmado") << "informe-a" << QStringList{"--informe", "estudio-a.w07"};
+        QTest::newRow("json firmado") << "json-a" << QStringList{"--json", "estudio-a.w07"};
+    }
+    void registroAnterior()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QStringList, argumentos);
+        const QDir fijo(QStringLiteral(FIXTURES_DIR "/registro-anterior"));
+        QTemporaryDir copia;
+        for (const QString &f : fijo.entryList(QDir::Files))
+            QVERIFY(QFile::copy(fijo.filePath(f), copia.filePath(f)));
+        QMap<QString, int> estados;
+        for (const QString &l : QString::fromUtf8(ContenidoDe(fijo.filePath(QStringLiteral("estados.txt")))).split(
+                 QLatin1Char('\n'), Qt::SkipEmptyParts))
+            estados.insert(l.section(QLatin1Char(' '), 0, 0), l.section(QLatin1Char(' '), 1).toInt());
+        QVERIFY(estados.contains(nombre));
+
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("XDG_DATA_HOME"), copia.path());
+        e.insert(QStringLiteral("XDG_CONFIG_HOME"), copia.path());
+        e.insert(QStringLiteral("ESTABILIDAD_REGISTRO"), QStringLiteral("sqlite:registro.sqlite"));
+        p.setProcessEnvironment(e);
+        p.setWorkingDirectory(copia.path());
+        p.start(Programa, argumentos);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
+                 QString::fromUtf8(ContenidoDe(fijo.filePath(nombre + QStringLiteral(".txt")))));
+        QCOMPARE(p.exitCode(), estados.value(nombre));
     }
 
     // Without any setting the default record is made on first use in the user's data folder.

@@ -6,10 +6,11 @@
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/LineasRegistro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/VerificaCadena.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -22,12 +23,12 @@ TEntrada entradaDePrueba()
     e.desplazamiento = -6 * 3600;
     e.usuario = QStringLiteral("ana");
     e.estacion = QStringLiteral("lab-01");
-    e.accion = Acciones::Guardado;
+    e.accion = ClaveAccion(Accion::Guardado);
     e.contenidoAnterior = Sha256("antes");
     e.contenido = Sha256("después");
     e.detalles = QStringLiteral(R"({"motivo":"error de captura","ruta":"/datos/e.w07","version":"3.1"})");
-    e.cambios = {TCambio{1, LugaresCambio::Metodo, QStringLiteral("HPLC"), QStringLiteral("HPLC-2")},
-                 TCambio{2, LugaresCambio::Celda.arg(2).arg(3), QStringLiteral("98.5"), QStringLiteral("99.5")}};
+    e.cambios = {TCambio{1, ClaveLugar(Lugar::Metodo), QStringLiteral("HPLC"), QStringLiteral("HPLC-2")},
+                 TCambio{2, ClaveCelda(2, 3), QStringLiteral("98.5"), QStringLiteral("99.5")}};
     e.huellaAnterior = Sha256("previa");
     e.huella = HuellaDe(e);
     return e;
@@ -63,13 +64,13 @@ struct Filas {
                 }))
                 contenidos.append({e.contenido, e.secuencia, despues});
         };
-        agrega(Acciones::CreacionRegistro, {}, {}, {}, QStringLiteral(R"({"esquema":1})"));
-        agrega(Acciones::Incorporacion, {}, "estudio A", {}, QStringLiteral("{}"));
-        agrega(Acciones::Guardado, "estudio A", "estudio B",
+        agrega(ClaveAccion(Accion::CreacionRegistro), {}, {}, {}, QStringLiteral(R"({"esquema":1})"));
+        agrega(ClaveAccion(Accion::Incorporacion), {}, "estudio A", {}, QStringLiteral("{}"));
+        agrega(ClaveAccion(Accion::Guardado), "estudio A", "estudio B",
                {TCambio{1, QStringLiteral("Fecha"), QStringLiteral("1"), QStringLiteral("2")},
                 TCambio{2, QStringLiteral("Celda columna 1, fila 1"), QStringLiteral("99"), QStringLiteral("98")}},
                QStringLiteral("{}"));
-        agrega(Acciones::Impresion, {}, "estudio B", {}, QStringLiteral("{}"));
+        agrega(ClaveAccion(Accion::Impresion), {}, "estudio B", {}, QStringLiteral("{}"));
     }
 
     std::optional<TAlteracion> verifica() const
@@ -110,12 +111,12 @@ private slots:
         QTest::newRow("desplazamiento") << F([](TEntrada &e) { e.desplazamiento = -5 * 3600; });
         QTest::newRow("usuario") << F([](TEntrada &e) { e.usuario = QStringLiteral("Ana"); });
         QTest::newRow("estación") << F([](TEntrada &e) { e.estacion = QStringLiteral("lab-02"); });
-        QTest::newRow("acción") << F([](TEntrada &e) { e.accion = Acciones::Incorporacion; });
+        QTest::newRow("acción") << F([](TEntrada &e) { e.accion = ClaveAccion(Accion::Incorporacion); });
         QTest::newRow("contenido anterior") << F([](TEntrada &e) { e.contenidoAnterior.clear(); });
         QTest::newRow("contenido") << F([](TEntrada &e) { e.contenido = Sha256("otro"); });
         QTest::newRow("detalles") << F([](TEntrada &e) { e.detalles.replace(QLatin1String("captura"), QLatin1String("cálculo")); });
         QTest::newRow("huella anterior") << F([](TEntrada &e) { e.huellaAnterior = HuellaInicial(); });
-        QTest::newRow("lugar de un cambio") << F([](TEntrada &e) { e.cambios[1].lugar = LugaresCambio::Celda.arg(3).arg(2); });
+        QTest::newRow("lugar de un cambio") << F([](TEntrada &e) { e.cambios[1].lugar = ClaveCelda(3, 2); });
         QTest::newRow("valor anterior") << F([](TEntrada &e) { e.cambios[1].anterior = QStringLiteral("98.6"); });
         QTest::newRow("valor nuevo") << F([](TEntrada &e) { e.cambios[0].nuevo = QStringLiteral("HPLC-3"); });
         QTest::newRow("orden de un cambio") << F([](TEntrada &e) { e.cambios[1].orden = 3; });
@@ -340,13 +341,13 @@ private slots:
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(datos.path()));
         qunsetenv("ESTABILIDAD_REGISTRO");
         QSettings().remove(ClaveDireccionRegistro);
-        QCOMPARE(DireccionElegida({}), QStringLiteral("sqlite:") + RutaRegistroPredeterminada());
+        QCOMPARE(EligeDireccion({}).texto, QStringLiteral("sqlite:") + RutaRegistroPredeterminada());
         QVERIFY(RutaRegistroPredeterminada().startsWith(datos.path()));
         QSettings().setValue(ClaveDireccionRegistro, QStringLiteral("sqlite:/ajustes.sqlite"));
-        QCOMPARE(DireccionElegida({}), QStringLiteral("sqlite:/ajustes.sqlite"));
+        QCOMPARE(EligeDireccion({}).texto, QStringLiteral("sqlite:/ajustes.sqlite"));
         qputenv("ESTABILIDAD_REGISTRO", "postgresql://ana@servidor/registro");
-        QCOMPARE(DireccionElegida({}), QStringLiteral("postgresql://ana@servidor/registro"));
-        QCOMPARE(DireccionElegida(QStringLiteral("sqlite:/linea.sqlite")), QStringLiteral("sqlite:/linea.sqlite"));
+        QCOMPARE(EligeDireccion({}).texto, QStringLiteral("postgresql://ana@servidor/registro"));
+        QCOMPARE(EligeDireccion(QStringLiteral("sqlite:/linea.sqlite")).texto, QStringLiteral("sqlite:/linea.sqlite"));
         qunsetenv("ESTABILIDAD_REGISTRO");
         QSettings().remove(ClaveDireccionRegistro);
     }
@@ -378,7 +379,7 @@ private slots:
         impresion.secuencia = 8;
         impresion.instante = guardado.instante;
         impresion.usuario = QStringLiteral("eva");
-        impresion.accion = Acciones::Impresion;
+        impresion.accion = ClaveAccion(Accion::Impresion);
         impresion.detalles =
             QStringLiteral(R"({"emitido":"página de resultados","veredicto":["CondTiemp1: LA MUESTRA ES ESTABLE","CondTiemp2: LA MUESTRA ES INESTABLE"]})");
         COMPARA_LISTAS(LineasHistorial(FilasHistorial({impresion, guardado})),
@@ -389,6 +390,32 @@ private slots:
                                     "error de captura",
                                     "2026-12-15 10:31:02 -06:00\tana\tguardado\tCelda columna 2, fila 3\t98.5\t99\\t5\t"
                                     "error de captura"}));
+    }
+
+    // The history shows the words of the keys it knows and any other key as it is stored
+    // (a later program's action or place); no two values share a key.
+    void palabrasDeLasClaves()
+    {
+        TEntrada conocida = entradaDePrueba();
+        TEntrada futura = entradaDePrueba();
+        futura.accion = QStringLiteral("revisión por pares");
+        futura.cambios = {TCambio{1, QStringLiteral("Lote"), QStringLiteral("A"), QStringLiteral("B")}};
+        const QList<TFilaHistorial> filas = FilasHistorial({conocida, futura});
+        QCOMPARE(filas.size(), 3);
+        QCOMPARE((QStringList{filas[0].accion, filas[0].lugar, filas[1].lugar}),
+                 (QStringList{PalabrasRegistro::Guardado, PalabrasRegistro::Metodo, PalabrasRegistro::Celda.arg(2).arg(3)}));
+        QCOMPARE((QStringList{filas[2].accion, filas[2].lugar}), (QStringList{futura.accion, QStringLiteral("Lote")}));
+
+        QSet<QString> claves;
+        for (int a = int(Accion::CreacionRegistro); a <= int(Accion::ValidacionInstalacion); ++a) {
+            QCOMPARE(AccionDeClave(ClaveAccion(Accion(a))), std::optional<Accion>(Accion(a)));
+            claves.insert(ClaveAccion(Accion(a)));
+        }
+        QCOMPARE(claves.size(), int(Accion::ValidacionInstalacion) + 1);
+        for (Rol r : {Rol::Analista, Rol::Revisor, Rol::Aprobador, Rol::Administrador})
+            QCOMPARE(RolDeClave(ClaveRol(r)), std::optional<Rol>(r));
+        for (Significado s : {Significado::Realizado, Significado::Revisado, Significado::Aprobado})
+            QCOMPARE(SignificadoDeClave(ClaveSignificado(s)), std::optional<Significado>(s));
     }
 
     void veredicto()
@@ -403,7 +430,7 @@ private slots:
         COMPARA_LISTAS(LineasVerificacion("e.w07", estado), (QStringList{"e.w07: no registrado", "e.w07: sin firmas"}));
         estado.situacion = Situacion::Registrado;
         estado.entrada = entradaDePrueba();
-        estado.entrada->accion = Acciones::Incorporacion;
+        estado.entrada->accion = ClaveAccion(Accion::Incorporacion);
         const QString registrado = "e.w07: registrado (incorporado por ana en lab-01, 2026-12-15 10:31:02 -06:00)";
         COMPARA_LISTAS(LineasVerificacion("e.w07", estado), (QStringList{registrado, "e.w07: sin firmas"}));
         estado.firmas = FirmasDePrueba(2).firmas;

@@ -13,15 +13,17 @@
 #include "core/registro/Contrasenas.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Firmas.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/registro/DialogoFirma.h"
 #include "ui/registro/DialogoUsuarios.h"
+#include "ui/registro/VentanaConfiguracionRegistro.h"
 #include "ui/registro/VentanaHistorial.h"
 #include "ui/report/VentanaInforme.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QMdiArea>
@@ -59,7 +61,7 @@ class TstVentanas : public PruebaConPrincipal {
     // The record the window uses (ESTABILIDAD_REGISTRO), opened apart from it.
     static std::unique_ptr<AlmacenRegistro> registro()
     {
-        return AbreAlmacen(LeeDireccionRegistro(DireccionElegida(QString())));
+        return AbreRegistroEnUso(QString(), Apertura::CreaSiFalta);
     }
 
     // Once: an administrator; "ana" (analista) and "eva" (revisor) with passwords of their
@@ -71,15 +73,15 @@ class TstVentanas : public PruebaConPrincipal {
         if (cuentas.cuenta(QStringLiteral("admin")))
             return;
         const TCredencial admin{QStringLiteral("admin"), QStringLiteral("clave-admin")};
-        cuentas.crea({admin.usuario, QStringLiteral("Administración"), {MensajesCuentas::RolAdministrador},
+        cuentas.crea({admin.usuario, QStringLiteral("Administración"), {Rol::Administrador},
                       admin.contrasena},
                      std::nullopt);
-        const auto alta = [&](const char *id, const char *nombre, const QString &rol) {
+        const auto alta = [&](const char *id, const char *nombre, Rol rol) {
             cuentas.crea({QString::fromLatin1(id), QString::fromUtf8(nombre), {rol}, QStringLiteral("provisional-1")}, admin);
         };
-        alta("ana", "Ana Pérez", MensajesCuentas::RolAnalista);
-        alta("eva", "Eva Ruiz", MensajesCuentas::RolRevisor);
-        alta("luis", "Luis Gómez", MensajesCuentas::RolAnalista);
+        alta("ana", "Ana Pérez", Rol::Analista);
+        alta("eva", "Eva Ruiz", Rol::Revisor);
+        alta("luis", "Luis Gómez", Rol::Analista);
         for (const char *id : {"ana", "eva"})
             cuentas.cambiaContrasena({QString::fromLatin1(id), QStringLiteral("provisional-1")},
                                      QStringLiteral("clave-") + QLatin1String(id));
@@ -147,10 +149,10 @@ private slots:
         QStringList mostrados;
         for (const TCambio &c : d->cambiosMostrados.front())
             mostrados << c.lugar + QLatin1Char('|') + c.anterior + QLatin1Char('|') + c.nuevo;
-        QVERIFY2(mostrados.contains(LugaresCambio::Metodo + QLatin1Char('|') + antes.emetodo
+        QVERIFY2(mostrados.contains(ClaveLugar(Lugar::Metodo) + QLatin1Char('|') + antes.emetodo
                                     + QStringLiteral("|Valoración por HPLC, corregido")),
                  qPrintable(mostrados.join(QLatin1Char('\n'))));
-        QVERIFY2(mostrados.contains(LugaresCambio::Celda.arg(2).arg(1) + QLatin1Char('|') + celdaAntes
+        QVERIFY2(mostrados.contains(ClaveCelda(2, 1) + QLatin1Char('|') + celdaAntes
                                     + QLatin1Char('|') + celdaNueva),
                  qPrintable(mostrados.join(QLatin1Char('\n'))));
         QCOMPARE(AbreW07(ruta).stgdatos.celda(2, 1), celdaNueva);
@@ -164,14 +166,14 @@ private slots:
                     return l.split(QLatin1Char('\t'));
             return QStringList();
         };
-        const QStringList metodo = linea(LugaresCambio::Metodo);
-        const QStringList celda = linea(LugaresCambio::Celda.arg(2).arg(1));
-        QCOMPARE(metodo.mid(1), (QStringList{usuario(), Acciones::Guardado, LugaresCambio::Metodo, antes.emetodo,
+        const QStringList metodo = linea(PalabrasRegistro::Metodo);
+        const QStringList celda = linea(PalabrasRegistro::Celda.arg(2).arg(1));
+        QCOMPARE(metodo.mid(1), (QStringList{usuario(), PalabrasRegistro::Guardado, PalabrasRegistro::Metodo, antes.emetodo,
                                              QStringLiteral("Valoración por HPLC, corregido"),
                                              QStringLiteral("Error de transcripción")}));
-        QCOMPARE(celda.mid(1), (QStringList{usuario(), Acciones::Guardado, LugaresCambio::Celda.arg(2).arg(1),
+        QCOMPARE(celda.mid(1), (QStringList{usuario(), PalabrasRegistro::Guardado, PalabrasRegistro::Celda.arg(2).arg(1),
                                             celdaAntes, celdaNueva, QStringLiteral("Error de transcripción")}));
-        QVERIFY(lineas.last().contains(Acciones::Incorporacion));
+        QVERIFY(lineas.last().contains(PalabrasRegistro::Incorporacion));
 
         // The history's window: newest first; its oldest row is the file as first opened.
         Hijo<QAction>(m, "mnuhistorial")->trigger();
@@ -183,8 +185,8 @@ private slots:
         QVERIFY(h);
         const QList<QStringList> filas = h->filasVisibles();
         QCOMPARE(filas.size(), lineas.size() - 1); // --historial's first line is the header
-        QCOMPARE(filas.front().at(2), Acciones::Guardado);
-        QCOMPARE(filas.back().at(2), Acciones::Incorporacion);
+        QCOMPARE(filas.front().at(2), PalabrasRegistro::Guardado);
+        QCOMPARE(filas.back().at(2), PalabrasRegistro::Incorporacion);
         // It prints and exports as shown.
         const QString pdf = dir.filePath(QStringLiteral("historial.pdf"));
         d->impresiones.enqueue(pdf);
@@ -242,12 +244,12 @@ private slots:
         QCOMPARE(lineas.size(), 4); // the header, the two issues, the incorporation
         const QStringList pdfLinea = lineas[1].split(QLatin1Char('\t'));
         const QStringList csvLinea = lineas[2].split(QLatin1Char('\t'));
-        QCOMPARE(pdfLinea.at(2), Acciones::VistaPreviaPdf);
-        QCOMPARE(pdfLinea.at(3), Emitidos::PaginaResultados);
+        QCOMPARE(pdfLinea.at(2), PalabrasRegistro::VistaPreviaPdf);
+        QCOMPARE(pdfLinea.at(3), PalabrasRegistro::PaginaResultados);
         QVERIFY2(pdfLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[1]));
-        QCOMPARE(csvLinea.at(2), Acciones::Exportacion);
+        QCOMPARE(csvLinea.at(2), PalabrasRegistro::Exportacion);
         QVERIFY2(csvLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[2]));
-        QCOMPARE(lineas[3].split(QLatin1Char('\t')).at(2), Acciones::Incorporacion);
+        QCOMPARE(lineas[3].split(QLatin1Char('\t')).at(2), PalabrasRegistro::Incorporacion);
     }
 
     // A draft's save is a recorded state like any other: the cell it leaves empty, and its
@@ -274,15 +276,15 @@ private slots:
         QCOMPARE(d->todo(), QStringList());
         QCOMPARE(d->cambiosMostrados.size(), 2);
 
-        const QString lugar = LugaresCambio::Celda.arg(2).arg(1);
+        const QString lugar = PalabrasRegistro::Celda.arg(2).arg(1);
         QStringList celda;
         for (const QString &l : historial(ruta)) {
             const QStringList c = l.split(QLatin1Char('\t'));
             if (c.value(3) == lugar)
                 celda << c.mid(2, 4).join(QLatin1Char('|'));
         }
-        QCOMPARE(celda, (QStringList{Acciones::Guardado + QStringLiteral("|%1||%2").arg(lugar, valor),
-                                     Acciones::Guardado + QStringLiteral("|%1|%2|").arg(lugar, valor)}));
+        QCOMPARE(celda, (QStringList{PalabrasRegistro::Guardado + QStringLiteral("|%1||%2").arg(lugar, valor),
+                                     PalabrasRegistro::Guardado + QStringLiteral("|%1|%2|").arg(lugar, valor)}));
     }
 
     // The dialog signs the study as saved: a refusal in its line, a password the
@@ -442,6 +444,25 @@ private slots:
         QCOMPARE(otro->mensaje(), MensajeConPunto(MensajesCuentas::Incorrecta.arg(QStringLiteral("admin")).arg(2)));
         QVERIFY(!otro->dentro());
         QCOMPARE(Hijo<QLineEdit>(otro, "eadminclave")->text(), QString());
+    }
+
+    // An address where no record is (mistyped): the configuration window and its "Probar"
+    // say so in one line and make none; the history asks nothing of it either.
+    void configuracionSinRegistro()
+    {
+        const QString falta = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("falta/MISTYPED.sqlite"));
+        const QString mensaje = MensajesRegistro::NoExiste.arg(LeeDireccionRegistro(falta).mostrada());
+        m->fijaDireccionRegistro(falta);
+        Hijo<QAction>(m, "mnuconfregistro")->trigger();
+        auto *v = m->findChild<VentanaConfiguracionRegistro *>();
+        QVERIFY(v);
+        QCOMPARE(v->estado(), mensaje);
+        Hijo<QLineEdit>(v, "edireccion")->setText(falta);
+        Hijo<QPushButton>(v, "botonProbar")->click();
+        QCOMPARE(d->todo(), QStringList{falta + QStringLiteral(": ") + mensaje});
+        QVERIFY(!QDir(dir.filePath(QStringLiteral("falta"))).exists());
+        QVERIFY(!Hijo<QLabel>(m, "panelRegistro")->isVisibleTo(m));
+        m->fijaDireccionRegistro({});
     }
 
     void registroInservibleNoPierdeNada()

@@ -6,7 +6,7 @@
 #include "Prueba.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/validacion/TextosValidacion.h"
 #include "core/validacion/Validacion.h"
 
@@ -247,14 +247,16 @@ private slots:
     void registraValidacion()
     {
         QTemporaryDir carpeta;
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("r.sqlite"))));
+        const auto almacen = AbreAlmacen(
+            LeeDireccionRegistro(QStringLiteral("sqlite:") + carpeta.filePath(QStringLiteral("r.sqlite"))),
+            Apertura::CreaSiFalta);
         Registro registro(*almacen);
         TInformeValidacion informe;
         informe.lineas = QStringList{QStringLiteral("x"), TextosValidacion::NoConforme};
         informe.archivos = 3;
         informe.archivosMal = 1;
         const TEntrada e = RegistraValidacion(registro, informe);
-        QCOMPARE(e.accion, Acciones::ValidacionInstalacion);
+        QCOMPARE(e.accion, ClaveAccion(Accion::ValidacionInstalacion));
         const QJsonObject d = QJsonDocument::fromJson(e.detalles.toUtf8()).object();
         QCOMPARE(d[QLatin1String("resultado")].toString(), QStringLiteral("NO CONFORME"));
         QCOMPARE(d[QLatin1String("archivos_con_diferencias")].toInt(), 1);

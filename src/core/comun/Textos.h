@@ -87,6 +87,9 @@ inline const QString FiltroW07 = QStringLiteral("Korven v.w. 3.0 (*.w07)");
 inline const QString TituloGuardarComo = QStringLiteral("Guardar como");
 // The export's save dialog; its filters come from the export table (Exportacion.h).
 inline const QString TituloExportar = QStringLiteral("Exportar resultados");
+// The kinds of file of the export table (its dialog's filters, the history's issues).
+inline const QString FormatoJson = QStringLiteral("Resultados para el sistema del laboratorio");
+inline const QString FormatoCsv = QStringLiteral("Resultados para hoja de cálculo");
 } // namespace Textos
 
 // Hints ("short|long") of the editing commands, shared by the menu "&Edición" and the

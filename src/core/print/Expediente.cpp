@@ -1,8 +1,8 @@
 #include "core/print/Expediente.h"
 
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/print/PaginasImpresas.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -251,4 +251,12 @@ QString TituloExpediente(const TExpediente &expediente)
 {
     return QStringLiteral("Expediente del estudio «%1» (%2)")
         .arg(expediente.calculado.estudio.emetodo, expediente.firmas.codigo);
+}
+
+QString EscribeExpediente(const TExpediente &expediente, const EscritorDocumento &escritor)
+{
+    return escritor(TituloExpediente(expediente), expediente.calculado.estudio.eanalista,
+                    [&](Lienzo &lienzo, const std::function<void()> &nuevaPagina) {
+                        ImprimeExpediente(lienzo, expediente, nuevaPagina);
+                    });
 }

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
+#include "core/comun/FilaHistorial.h"
+#include "core/comun/Firma.h"
 #include "core/print/Lienzo.h"
-#include "core/registro/Firma.h"
-#include "core/registro/LineasRegistro.h"
 
 #include <functional>
 
@@ -28,3 +28,14 @@ void ImprimeExpediente(Lienzo &lienzo, const TExpediente &expediente, const std:
 
 // The dossier's title, as the PDF carries it.
 QString TituloExpediente(const TExpediente &expediente);
+
+// A writer of documents of several pages into one file (the drawing part's
+// ImprimeDocumentoPdf, its file already given): the file's title and author, and the
+// pages, the function they are given starting each page after the first. Returns its
+// warning, if any.
+using EscritorDocumento = std::function<QString(
+    const QString &titulo, const QString &autor,
+    const std::function<void(Lienzo &, const std::function<void()> &nuevaPagina)> &paginas)>;
+
+// The dossier through the writer, with its title and the study's analyst as author.
+QString EscribeExpediente(const TExpediente &expediente, const EscritorDocumento &escritor);

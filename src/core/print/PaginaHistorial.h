@@ -4,8 +4,8 @@
 // numbered "Página n de m". One job; the same routine prints, previews and writes PDF.
 #pragma once
 
+#include "core/comun/FilaHistorial.h"
 #include "core/print/Lienzo.h"
-#include "core/registro/LineasRegistro.h"
 
 // estudio: the study as its window names it (its file, or "Nuevo").
 void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaHistorial> &filas);

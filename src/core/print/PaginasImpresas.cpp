@@ -1,9 +1,9 @@
 #include "core/print/PaginasImpresas.h"
 
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/print/Grafica.h"
 #include "core/print/TextoAjustado.h"
-#include "core/registro/TextosRegistro.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/rtl/FormatoGeneral.h"

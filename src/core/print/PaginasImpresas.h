@@ -8,8 +8,8 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
+#include "core/comun/Firma.h"
 #include "core/print/Lienzo.h"
-#include "core/registro/Firma.h"
 #include "core/study/TEstudio.h"
 
 // Layout values measured once at the header size and used for the whole page:

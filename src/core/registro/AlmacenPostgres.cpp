@@ -1,6 +1,6 @@
 #include "core/registro/AlmacenPostgres.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QSqlError>
 
@@ -121,12 +121,15 @@ bool AlmacenPostgres::creado()
     return q.next() && q.value(0).toBool();
 }
 
-std::unique_ptr<AlmacenPostgres> AlmacenPostgres::abre(const TDireccionRegistro &direccion)
+std::unique_ptr<AlmacenPostgres> AlmacenPostgres::abre(const TDireccionRegistro &direccion, bool creaSiFalta)
 {
     std::unique_ptr<AlmacenPostgres> almacen(new AlmacenPostgres(direccion));
     almacen->conecta();
-    if (!almacen->creado())
+    if (!almacen->creado()) {
+        if (!creaSiFalta)
+            return nullptr;
         throw ErrorRegistro(MensajesRegistro::NoCreado.arg(almacen->direccion()));
+    }
     almacen->compruebaVersion();
     return almacen;
 }

@@ -23,7 +23,9 @@ public:
     static constexpr int EsperaConexion = 10;
     static constexpr int EsperaBloqueo = 15;
 
-    static std::unique_ptr<AlmacenPostgres> abre(const TDireccionRegistro &direccion);
+    // A database without the record's schema: NoCreado when creaSiFalta (only its owner
+    // creates it), none otherwise.
+    static std::unique_ptr<AlmacenPostgres> abre(const TDireccionRegistro &direccion, bool creaSiFalta);
     static bool crea(const TDireccionRegistro &direccion);
 private:
     explicit AlmacenPostgres(const TDireccionRegistro &direccion);

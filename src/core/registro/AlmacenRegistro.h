@@ -5,6 +5,7 @@
 // record and the cause.
 #pragma once
 
+#include "core/registro/ClavesRegistro.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Entrada.h"
 #include "core/registro/ErrorRegistro.h"
@@ -20,7 +21,7 @@
 // An entry to append: what the caller decides. The store fills in the sequence
 // number, the time, the user, the workstation and the hashes.
 struct TEntradaNueva {
-    QString accion;
+    Accion accion = Accion::Guardado;
     QString contenidoAnterior; // SHA-256 (hex), or empty
     QString contenido;         // SHA-256 (hex), or empty
     QByteArray bytes;          // the content's bytes, kept once if the record lacks them
@@ -54,7 +55,7 @@ public:
     virtual QList<TEntrada> entradasDeContenido(const QString &huella) = 0;
     // The entries of an action, ascending. This default reads every entry; the engines
     // override it with a query.
-    virtual QList<TEntrada> entradasDeAccion(const QString &accion);
+    virtual QList<TEntrada> entradasDeAccion(Accion accion);
     virtual std::optional<QByteArray> contenido(const QString &huella) = 0;
     // The same, many at once (a file's check reads a whole lineage): the entries with
     // these numbers, ascending; the entries whose content or previous content is one of
@@ -69,16 +70,29 @@ public:
     virtual void recorre(VerificaCadena &verificador) = 0;
 };
 
-// Opens the record at the address: an SQLite file is created on first use (a file
-// there that is not a record is refused and left as it was); a PostgreSQL record must
-// have been created by its owner.
-std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion);
-// The same, but an SQLite record that does not exist yet is not created: none then.
-std::unique_ptr<AlmacenRegistro> AbreAlmacenExistente(const TDireccionRegistro &direccion);
+// How a record is opened when there is none at its address (no SQLite file there; a
+// PostgreSQL database without the record's schema). Whatever stands there that is not a
+// record, or a newer one, is refused and left as it was in every mode.
+enum class Apertura {
+    // What records on purpose (a save, an issue, --registrar, the first administrator):
+    // an SQLite record is created; a PostgreSQL one must have been created by its owner.
+    CreaSiFalta,
+    // What looks at or works on a record that must be there (verification, history,
+    // signing, the accounts, the dossier): ErrorAplicacion NoExiste, nothing created.
+    Existente,
+    // What shows only what a record may hold (the signatures of the modes that read
+    // studies, the validation's entry): no store, nothing said, nothing created.
+    SiExiste,
+};
+
+// Opens the record at the address in that mode; none only with SiExiste.
+std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion, Apertura apertura);
+// The same for the record in use, the address chosen by EligeDireccion.
+std::unique_ptr<AlmacenRegistro> AbreRegistroEnUso(const QString &deLineaDeOrdenes, Apertura apertura);
 
 // Creates the record (PostgreSQL: the schema and the role estabilidad_usuarios, run by
 // the database's owner). False when it was already created; nothing is changed then.
 bool CreaAlmacen(const TDireccionRegistro &direccion);
 
-// Whether an action records a state of a study (an incorporation or a save).
-bool EsAccionDeEstado(const QString &accion);
+// Whether an entry records a state of a study (an incorporation or a save).
+bool EsAccionDeEstado(const TEntrada &entrada);

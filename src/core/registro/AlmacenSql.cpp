@@ -1,7 +1,7 @@
 #include "core/registro/AlmacenSql.h"
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>
@@ -62,9 +62,9 @@ QString ConPrefijo(const QString &sql, const QString &prefijo)
     return s.replace(QLatin1String("{e}"), prefijo);
 }
 
-bool EsAccionDeEstado(const QString &accion)
+bool EsAccionDeEstado(const TEntrada &entrada)
 {
-    return accion == Acciones::Incorporacion || accion == Acciones::Guardado;
+    return EsAccion(entrada, Accion::Incorporacion) || EsAccion(entrada, Accion::Guardado);
 }
 
 QList<TEntrada> AlmacenRegistro::entradas(const QList<qint64> &secuencias)
@@ -171,7 +171,7 @@ int AlmacenSql::compruebaVersion()
 void AlmacenSql::anexaCreacion()
 {
     TEntradaNueva creacion;
-    creacion.accion = Acciones::CreacionRegistro;
+    creacion.accion = Accion::CreacionRegistro;
     creacion.detalles = QString::fromUtf8(
         QJsonDocument(QJsonObject{{QStringLiteral("esquema"), VersionEsquema}, {QStringLiteral("version"), Textos::Version}})
             .toJson(QJsonDocument::Compact));
@@ -183,7 +183,7 @@ void AlmacenSql::anexaCreacion()
     e.desplazamiento = desplazamientoLocal(s.instante);
     e.usuario = s.usuario;
     e.estacion = QSysInfo::machineHostName();
-    e.accion = creacion.accion;
+    e.accion = ClaveAccion(creacion.accion);
     e.detalles = creacion.detalles;
     e.huellaAnterior = HuellaInicial();
     e.huella = HuellaDe(e);
@@ -262,7 +262,7 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
 
         for (const TEntradaNueva &n : nuevas) {
             if (n.soloSiEstadoNuevo && !n.contenido.isEmpty()) {
-                corre(esEstado, {n.contenido, Acciones::Incorporacion, Acciones::Guardado});
+                corre(esEstado, {n.contenido, ClaveAccion(Accion::Incorporacion), ClaveAccion(Accion::Guardado)});
                 const bool ya = esEstado.next();
                 esEstado.finish();
                 if (ya)
@@ -274,7 +274,7 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
             e.desplazamiento = desplazamiento;
             e.usuario = s.usuario;
             e.estacion = estacion;
-            e.accion = n.accion;
+            e.accion = ClaveAccion(n.accion);
             e.contenidoAnterior = n.contenidoAnterior;
             e.contenido = n.contenido;
             e.detalles = n.detalles;
@@ -428,9 +428,9 @@ QStringList AlmacenSql::contenidosAnteriores(const QString &huella)
     return lista;
 }
 
-QList<TEntrada> AlmacenSql::entradasDeAccion(const QString &accion)
+QList<TEntrada> AlmacenSql::entradasDeAccion(Accion accion)
 {
-    return lee(QStringLiteral("accion = ?"), {accion});
+    return lee(QStringLiteral("accion = ?"), {ClaveAccion(accion)});
 }
 
 std::optional<QByteArray> AlmacenSql::contenido(const QString &huella)

@@ -31,7 +31,7 @@ public:
     qint64 cuentaEntradas() override;
     std::optional<TEntrada> entrada(qint64 secuencia) override;
     QList<TEntrada> entradasDeContenido(const QString &huella) override;
-    QList<TEntrada> entradasDeAccion(const QString &accion) override;
+    QList<TEntrada> entradasDeAccion(Accion accion) override;
     std::optional<QByteArray> contenido(const QString &huella) override;
     QList<TEntrada> entradas(const QList<qint64> &secuencias) override;
     QList<TEntrada> entradasDeContenidos(const QStringList &huellas) override;

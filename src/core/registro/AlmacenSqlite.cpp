@@ -1,6 +1,6 @@
 #include "core/registro/AlmacenSqlite.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -95,8 +95,11 @@ void AlmacenSqlite::creaEsquema()
         falla(bd().lastError());
 }
 
-std::unique_ptr<AlmacenSqlite> AlmacenSqlite::abre(const TDireccionRegistro &direccion)
+std::unique_ptr<AlmacenSqlite> AlmacenSqlite::abre(const TDireccionRegistro &direccion, bool creaSiFalta)
 {
+    const QFileInfo info(direccion.ruta);
+    if (!creaSiFalta && !info.exists() && !info.isSymLink())
+        return nullptr;
     crea(direccion);
     std::unique_ptr<AlmacenSqlite> almacen(new AlmacenSqlite(direccion));
     almacen->conecta(direccion.ruta);

@@ -16,7 +16,8 @@ public:
     // How long a writer waits for another to finish, in milliseconds.
     static constexpr int EsperaBloqueo = 15000;
 
-    static std::unique_ptr<AlmacenSqlite> abre(const TDireccionRegistro &direccion);
+    // None when no file is at the path and creaSiFalta is false.
+    static std::unique_ptr<AlmacenSqlite> abre(const TDireccionRegistro &direccion, bool creaSiFalta);
     // True when the file was created now, false when it was already a record.
     static bool crea(const TDireccionRegistro &direccion);
 

@@ -1,5 +1,5 @@
 #include "core/registro/ComparaEstudios.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/registro/ClavesRegistro.h"
 
 #include <algorithm>
 
@@ -10,11 +10,11 @@ QList<TCambio> ComparaEstudios(const TEstudio &antes, const TEstudio &despues)
         if (a != d)
             cambios.append(TCambio{int(cambios.size()) + 1, lugar, a, d});
     };
-    compara(LugaresCambio::Metodo, antes.emetodo, despues.emetodo);
-    compara(LugaresCambio::Analista, antes.eanalista, despues.eanalista);
-    compara(LugaresCambio::Fecha, antes.efecha, despues.efecha);
-    compara(LugaresCambio::Condiciones, antes.econdicion, despues.econdicion);
-    compara(LugaresCambio::Replicaciones, antes.ereplica, despues.ereplica);
+    compara(ClaveLugar(Lugar::Metodo), antes.emetodo, despues.emetodo);
+    compara(ClaveLugar(Lugar::Analista), antes.eanalista, despues.eanalista);
+    compara(ClaveLugar(Lugar::Fecha), antes.efecha, despues.efecha);
+    compara(ClaveLugar(Lugar::Condiciones), antes.econdicion, despues.econdicion);
+    compara(ClaveLugar(Lugar::Replicaciones), antes.ereplica, despues.ereplica);
 
     const TRejilla &a = antes.stgdatos;
     const TRejilla &d = despues.stgdatos;
@@ -25,7 +25,7 @@ QList<TCambio> ComparaEstudios(const TEstudio &antes, const TEstudio &despues)
     const int columnas = std::max(a.columnas(), d.columnas());
     const int filas = std::max(a.filas(), d.filas());
     const auto comparaCelda = [&](int columna, int fila) {
-        compara(LugaresCambio::Celda.arg(columna).arg(fila), celda(a, columna, fila), celda(d, columna, fila));
+        compara(ClaveCelda(columna, fila), celda(a, columna, fila), celda(d, columna, fila));
     };
     for (int c = 1; c < columnas; ++c)
         comparaCelda(c, TRejilla::FilaEncabezados);

@@ -1,5 +1,5 @@
 #include "core/registro/Contrasenas.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <QByteArray>

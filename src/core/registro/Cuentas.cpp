@@ -1,6 +1,6 @@
 #include "core/registro/Cuentas.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/Contrasenas.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -23,7 +23,7 @@ QJsonObject detallesDe(const TEntrada &e) { return QJsonDocument::fromJson(e.det
 QString cita(const QString &id) { return CitaEnMensaje(id); }
 
 // An entry of the account: its content, and the account's ID first among its details.
-TEntradaNueva entradaDe(const QString &accion, const QString &id, QJsonObject detalles = {})
+TEntradaNueva entradaDe(Accion accion, const QString &id, QJsonObject detalles = {})
 {
     detalles.insert(Usuario, id);
     TEntradaNueva n;
@@ -51,23 +51,19 @@ void compruebaNombre(const QString &nombre)
         throw ErrorAplicacion(MensajesCuentas::NombreInvalido);
 }
 
-void compruebaRoles(const QStringList &roles)
+void compruebaRoles(const QList<Rol> &roles)
 {
-    using namespace MensajesCuentas;
     if (roles.isEmpty())
-        throw ErrorAplicacion(SinRoles);
-    for (const QString &r : roles)
-        if (r != RolAnalista && r != RolRevisor && r != RolAprobador && r != RolAdministrador)
-            throw ErrorAplicacion(RolInvalido.arg(cita(r)));
-    if (roles.contains(RolAdministrador) && roles.size() > 1)
-        throw ErrorAplicacion(AdministradorNoFirma);
+        throw ErrorAplicacion(MensajesCuentas::SinRoles);
+    if (roles.contains(Rol::Administrador) && roles.size() > 1)
+        throw ErrorAplicacion(MensajesCuentas::AdministradorNoFirma);
 }
 
 bool mismaCuenta(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 void compruebaAdministrador(const TCuenta &quien)
 {
-    if (!quien.tieneRol(MensajesCuentas::RolAdministrador))
+    if (!quien.tieneRol(Rol::Administrador))
         throw ErrorAplicacion(MensajesCuentas::NoAdministrador.arg(cita(quien.id)));
 }
 
@@ -96,17 +92,24 @@ QString EstadoCuenta(Cuentas &cuentas, const TCuenta &c, const QString &instante
     QStringList estado{!c.activa ? MensajesCuentas::EstadoDeBaja
                        : c.bloqueada ? MensajesCuentas::EstadoBloqueada
                                      : MensajesCuentas::Activa};
-    if (c.activa && !c.tieneRol(MensajesCuentas::RolAdministrador) && cuentas.vencida(c, instante))
+    if (c.activa && !c.tieneRol(Rol::Administrador) && cuentas.vencida(c, instante))
         estado << MensajesCuentas::EstadoVencida;
     return estado.join(QStringLiteral(", "));
 }
 
-QStringList LeeRoles(const QString &texto)
+QList<Rol> LeeRoles(const QString &texto)
 {
-    QStringList roles;
-    for (const QString &r : texto.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        if (const QString t = r.trimmed(); !t.isEmpty() && !roles.contains(t))
-            roles << t;
+    QList<Rol> roles;
+    for (const QString &r : texto.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString t = r.trimmed();
+        if (t.isEmpty())
+            continue;
+        const std::optional<Rol> rol = RolDePalabra(t);
+        if (!rol)
+            throw ErrorAplicacion(MensajesCuentas::RolInvalido.arg(cita(t)));
+        if (!roles.contains(*rol))
+            roles << *rol;
+    }
     compruebaRoles(roles);
     return roles;
 }
@@ -119,15 +122,16 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
         if (e.contenido != clave)
             continue;
         const QJsonObject d = detallesDe(e);
-        const QString &a = e.accion;
-        if (a == Acciones::AltaUsuario) {
+        const std::optional<Accion> a = AccionDeClave(e.accion);
+        if (a == Accion::AltaUsuario) {
             if (c)
                 continue; // an ID is created once; the chain check shows any other
             c = TCuenta{};
             c->id = d.value(Usuario).toString();
             c->nombre = d.value(QLatin1String("nombre")).toString();
             for (const QJsonValue &r : d.value(QLatin1String("roles")).toArray())
-                c->roles << r.toString();
+                if (const std::optional<Rol> rol = RolDeClave(r.toString()))
+                    c->roles << *rol;
             c->hash = d.value(Contrasena).toString();
             c->instanteContrasena = e.instante;
             c->provisional = !d.value(Por).toString().isEmpty();
@@ -136,21 +140,21 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
         }
         if (!c)
             continue;
-        if (a == Acciones::ContrasenaRestablecida || a == Acciones::CambioContrasena) {
+        if (a == Accion::ContrasenaRestablecida || a == Accion::CambioContrasena) {
             c->hash = d.value(Contrasena).toString();
             c->instanteContrasena = e.instante;
-            c->provisional = a == Acciones::ContrasenaRestablecida;
+            c->provisional = a == Accion::ContrasenaRestablecida;
             c->fallos = 0;
-        } else if (a == Acciones::ContrasenaIncorrecta) {
+        } else if (a == Accion::ContrasenaIncorrecta) {
             ++c->fallos;
-        } else if (a == Acciones::ContrasenaCorrecta) {
+        } else if (a == Accion::ContrasenaCorrecta) {
             c->fallos = 0;
-        } else if (a == Acciones::BloqueoUsuario) {
+        } else if (a == Accion::BloqueoUsuario) {
             c->bloqueada = true;
-        } else if (a == Acciones::DesbloqueoUsuario) {
+        } else if (a == Accion::DesbloqueoUsuario) {
             c->bloqueada = false;
             c->fallos = 0;
-        } else if (a == Acciones::BajaUsuario) {
+        } else if (a == Accion::BajaUsuario) {
             c->activa = false;
         }
     }
@@ -162,7 +166,7 @@ std::optional<TCuenta> Cuentas::cuenta(const QString &id) { return leeCuenta(id)
 QList<TCuenta> Cuentas::lista()
 {
     QList<TCuenta> cuentas;
-    for (const TEntrada &e : almacen_.entradasDeAccion(Acciones::AltaUsuario))
+    for (const TEntrada &e : almacen_.entradasDeAccion(Accion::AltaUsuario))
         if (const std::optional<TCuenta> c = leeCuenta(detallesDe(e).value(Usuario).toString()); c && c->alta == e.secuencia)
             cuentas << *c;
     return cuentas;
@@ -172,7 +176,7 @@ int Cuentas::vigencia()
 {
     int dias = 0;
     for (const TEntrada &e : almacen_.entradasDeContenido(VigenciaClave()))
-        if (e.accion == Acciones::VigenciaContrasenas && e.contenido == VigenciaClave())
+        if (EsAccion(e, Accion::VigenciaContrasenas) && e.contenido == VigenciaClave())
             dias = detallesDe(e).value(QLatin1String("dias")).toInt();
     return dias;
 }
@@ -191,7 +195,7 @@ bool Cuentas::vencida(const TCuenta &cuenta, const QString &instante)
 
 TEntradaNueva Cuentas::cambio(const TCuenta &cuenta, const QString &hash)
 {
-    return entradaDe(Acciones::CambioContrasena, cuenta.id, {{Contrasena, hash}});
+    return entradaDe(Accion::CambioContrasena, cuenta.id, {{Contrasena, hash}});
 }
 
 QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Operacion &operacion)
@@ -217,14 +221,14 @@ QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Oper
             correcta = ContrasenaCoincide(c->hash, credencial.contrasena);
         if (!correcta) {
             fallos = c->fallos + 1;
-            QList<TEntradaNueva> nuevas{entradaDe(Acciones::ContrasenaIncorrecta, c->id, {{QStringLiteral("intentos"), fallos}})};
+            QList<TEntradaNueva> nuevas{entradaDe(Accion::ContrasenaIncorrecta, c->id, {{QStringLiteral("intentos"), fallos}})};
             if (fallos >= MaxFallos)
-                nuevas << entradaDe(Acciones::BloqueoUsuario, c->id, {{QStringLiteral("causa"), CausaBloqueo}});
+                nuevas << entradaDe(Accion::BloqueoUsuario, c->id, {{QStringLiteral("causa"), ClaveCausaBloqueo()}});
             return nuevas;
         }
         QList<TEntradaNueva> nuevas;
         if (c->fallos > 0)
-            nuevas << entradaDe(Acciones::ContrasenaCorrecta, c->id);
+            nuevas << entradaDe(Accion::ContrasenaCorrecta, c->id);
         return nuevas + operacion(*c, instante);
     });
     if (fallos >= MaxFallos)
@@ -257,21 +261,24 @@ TCuenta Cuentas::crea(const TAltaCuenta &alta, const std::optional<TCredencial> 
     compruebaRoles(alta.roles);
     CompruebaContrasenaNueva(alta.contrasena, alta.id);
     const auto nueva = [&](const QString &por, const QString &hash) {
+        QStringList roles;
+        for (Rol r : alta.roles)
+            roles << ClaveRol(r);
         QJsonObject d{{QStringLiteral("nombre"), alta.nombre.trimmed()},
-                      {QStringLiteral("roles"), QJsonArray::fromStringList(alta.roles)},
+                      {QStringLiteral("roles"), QJsonArray::fromStringList(roles)},
                       {Contrasena, hash},
                       {Por, por}};
-        return entradaDe(Acciones::AltaUsuario, alta.id, d);
+        return entradaDe(Accion::AltaUsuario, alta.id, d);
     };
     const auto sinUsar = [&] {
         if (almacen_.contenido(CuentaClave(alta.id)))
             throw ErrorAplicacion(IdUsado.arg(cita(alta.id)));
     };
-    const auto hayCuentas = [&] { return !almacen_.entradasDeAccion(Acciones::AltaUsuario).isEmpty(); };
+    const auto hayCuentas = [&] { return !almacen_.entradasDeAccion(Accion::AltaUsuario).isEmpty(); };
     const auto primera = [&] {
         if (hayCuentas())
             throw ErrorAplicacion(FaltaAdministrador);
-        if (!alta.roles.contains(RolAdministrador))
+        if (!alta.roles.contains(Rol::Administrador))
             throw ErrorAplicacion(PrimeraAdministrador);
     };
     if (!administrador) {
@@ -302,7 +309,7 @@ void Cuentas::bloquea(const QString &id, const TCredencial &administrador)
         compruebaActiva(c);
         if (c.bloqueada)
             throw ErrorAplicacion(MensajesCuentas::YaBloqueada.arg(cita(c.id)));
-        return QList<TEntradaNueva>{entradaDe(Acciones::BloqueoUsuario, c.id, {{Por, quien.id}})};
+        return QList<TEntradaNueva>{entradaDe(Accion::BloqueoUsuario, c.id, {{Por, quien.id}})};
     });
 }
 
@@ -312,7 +319,7 @@ void Cuentas::desbloquea(const QString &id, const TCredencial &administrador)
         compruebaActiva(c);
         if (!c.bloqueada)
             throw ErrorAplicacion(MensajesCuentas::NoBloqueada.arg(cita(c.id)));
-        return QList<TEntradaNueva>{entradaDe(Acciones::DesbloqueoUsuario, c.id, {{Por, quien.id}})};
+        return QList<TEntradaNueva>{entradaDe(Accion::DesbloqueoUsuario, c.id, {{Por, quien.id}})};
     });
 }
 
@@ -322,7 +329,7 @@ void Cuentas::restablece(const QString &id, const QString &nueva, const TCredenc
     const QString hash = HashContrasena(nueva);
     administra(administrador, id, [&](const TCuenta &quien, const TCuenta &c) {
         compruebaActiva(c);
-        return QList<TEntradaNueva>{entradaDe(Acciones::ContrasenaRestablecida, c.id, {{Contrasena, hash}, {Por, quien.id}})};
+        return QList<TEntradaNueva>{entradaDe(Accion::ContrasenaRestablecida, c.id, {{Contrasena, hash}, {Por, quien.id}})};
     });
 }
 
@@ -332,7 +339,7 @@ void Cuentas::daDeBaja(const QString &id, const TCredencial &administrador)
         if (mismaCuenta(quien.id, c.id))
             throw ErrorAplicacion(MensajesCuentas::ASiMismo);
         compruebaActiva(c);
-        return QList<TEntradaNueva>{entradaDe(Acciones::BajaUsuario, c.id, {{Por, quien.id}})};
+        return QList<TEntradaNueva>{entradaDe(Accion::BajaUsuario, c.id, {{Por, quien.id}})};
     });
 }
 
@@ -343,7 +350,7 @@ void Cuentas::fijaVigencia(int dias, const TCredencial &administrador)
     conContrasena(administrador, [&](const TCuenta &quien, const QString &) {
         compruebaAdministrador(quien);
         TEntradaNueva n;
-        n.accion = Acciones::VigenciaContrasenas;
+        n.accion = Accion::VigenciaContrasenas;
         n.contenido = VigenciaClave();
         n.bytes = VigenciaContenido;
         n.detalles = DetallesJson({{QStringLiteral("dias"), dias}, {Por, quien.id}});

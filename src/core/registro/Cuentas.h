@@ -36,14 +36,14 @@ struct TCredencial {
 struct TAltaCuenta {
     QString id;
     QString nombre;     // the printed name signatures carry
-    QStringList roles;  // MensajesCuentas::Rol...
+    QList<Rol> roles;
     QString contrasena;
 };
 
 struct TCuenta {
     QString id;     // as created
     QString nombre;
-    QStringList roles;
+    QList<Rol> roles;            // those this program knows, in the order created
     QString hash;                // the current password's Argon2id hash
     QString instanteContrasena;  // when it was set (UTC, as entries hold it)
     bool provisional = false;    // set by an administrator: the account replaces it before it signs
@@ -52,7 +52,7 @@ struct TCuenta {
     int fallos = 0;              // wrong passwords in a row
     qint64 alta = 0;             // the entry that created it
 
-    bool tieneRol(const QString &rol) const { return roles.contains(rol); }
+    bool tieneRol(Rol rol) const { return roles.contains(rol); }
 };
 
 // A refusal that asks for a new password first (expired or set by an administrator):
@@ -67,9 +67,9 @@ QByteArray CuentaContenido(const QString &id);
 QString CuentaClave(const QString &id);
 QString VigenciaClave();
 
-// The roles as given ("analista,revisor"): checked (known, at least one, an
-// administrator's alone); ErrorAplicacion otherwise.
-QStringList LeeRoles(const QString &texto);
+// The roles as given, by their words ("analista,revisor"): checked (known, at least one,
+// an administrator's alone); ErrorAplicacion otherwise.
+QList<Rol> LeeRoles(const QString &texto);
 
 class Cuentas;
 

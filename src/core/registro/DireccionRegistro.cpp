@@ -1,6 +1,6 @@
 #include "core/registro/DireccionRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -109,7 +109,7 @@ TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes)
     return {PrefijoSqlite + RutaRegistroPredeterminada(), OrigenDireccion::Predeterminada};
 }
 
-QString DireccionElegida(const QString &deLineaDeOrdenes)
+TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes)
 {
-    return EligeDireccion(deLineaDeOrdenes).texto;
+    return LeeDireccionRegistro(EligeDireccion(deLineaDeOrdenes).texto);
 }

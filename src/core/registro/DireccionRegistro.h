@@ -27,18 +27,18 @@ struct TDireccionRegistro {
 // password (whose message never repeats the password).
 TDireccionRegistro LeeDireccionRegistro(const QString &texto);
 
-// The address in force: the command line's, else ESTABILIDAD_REGISTRO, else the
-// settings' key Registro/direccion (the user's, then the system-wide), else the
-// default file registro.sqlite in the user's data folder.
-QString DireccionElegida(const QString &deLineaDeOrdenes);
-
-// The same with where it came from, for the configuration window.
+// The address in force and where it came from: the command line's, else
+// ESTABILIDAD_REGISTRO, else the settings' key Registro/direccion (the user's, then the
+// system-wide), else the default file registro.sqlite in the user's data folder.
 enum class OrigenDireccion { LineaDeOrdenes, Entorno, Configuracion, Predeterminada };
 struct TDireccionElegida {
     QString texto;
     OrigenDireccion origen = OrigenDireccion::Predeterminada;
 };
 TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes);
+// That address read (LeeDireccionRegistro). The record in use is opened by
+// AbreRegistroEnUso (AlmacenRegistro.h).
+TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes);
 
 // The settings key that names the record.
 inline const QString ClaveDireccionRegistro = QStringLiteral("Registro/direccion");

@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringEncoder>
-#include <cstdlib>
 
 namespace {
 // Appends "name length:value\n".
@@ -89,15 +88,4 @@ QString HuellaInicial() { return QString(64, QLatin1Char('0')); }
 QString InstanteUtc(qint64 msDesdeEpoca)
 {
     return QDateTime::fromMSecsSinceEpoch(msDesdeEpoca, Qt::UTC).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
-}
-
-QString FechaHoraLocal(const QString &instante, int desplazamiento)
-{
-    QDateTime utc = QDateTime::fromString(instante, Qt::ISODateWithMs);
-    if (!utc.isValid())
-        return instante;
-    const QDateTime local = utc.toOffsetFromUtc(desplazamiento);
-    const int minutos = std::abs(desplazamiento) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + (desplazamiento < 0 ? u'-' : u'+')
-        + QStringLiteral("%1:%2").arg(minutos / 60, 2, 10, QLatin1Char('0')).arg(minutos % 60, 2, 10, QLatin1Char('0'));
 }

@@ -5,6 +5,8 @@
 // previous entry's hash, so changing, removing or reordering any of them shows.
 #pragma once
 
+#include "core/comun/FechaHora.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -52,7 +54,5 @@ QString Sha256(const QByteArray &bytes);
 // An entry's details as they are stored and hashed: compact JSON, keys in order.
 QString DetallesJson(const QJsonObject &detalles);
 
-// An instant as entries hold it, and its reading as a local date and time with the
-// offset: "2026-12-15 10:31:02 -06:00".
+// An instant as entries hold it (read with FechaHoraLocal).
 QString InstanteUtc(qint64 msDesdeEpoca);
-QString FechaHoraLocal(const QString &instante, int desplazamiento);

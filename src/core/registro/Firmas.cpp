@@ -1,15 +1,43 @@
 #include "core/registro/Firmas.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/Contrasenas.h"
-#include "core/registro/TextosRegistro.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 
+std::optional<TFirma> FirmaDeEntrada(const TEntrada &e)
+{
+    const QJsonObject d = QJsonDocument::fromJson(e.detalles.toUtf8()).object();
+    const std::optional<Significado> significado = SignificadoDeClave(d.value(QLatin1String("significado")).toString());
+    if (!EsAccion(e, Accion::Firma) || !significado)
+        return std::nullopt;
+    TFirma f;
+    f.entrada = e.secuencia;
+    f.significado = *significado;
+    f.usuario = d.value(QLatin1String("usuario")).toString();
+    f.nombre = d.value(QLatin1String("nombre")).toString();
+    f.instante = e.instante;
+    f.desplazamiento = e.desplazamiento;
+    return f;
+}
+
 namespace {
+// The role an account must hold to sign with that meaning.
+Rol RolDeSignificado(Significado significado)
+{
+    switch (significado) {
+    case Significado::Realizado: return Rol::Analista;
+    case Significado::Revisado: return Rol::Revisor;
+    case Significado::Aprobado: break;
+    }
+    return Rol::Aprobador;
+}
+
 // The situation of the content refused in the file's words.
 void compruebaVigente(const TEstadoArchivo &estado, const QString &archivo)
 {
@@ -24,7 +52,7 @@ void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Signifi
     using namespace MensajesFirmas;
     const QString etiqueta = EtiquetaSignificado(significado);
     if (!cuenta.tieneRol(RolDeSignificado(significado)))
-        throw ErrorAplicacion(SinRol.arg(CitaEnMensaje(cuenta.id), RolDeSignificado(significado), etiqueta));
+        throw ErrorAplicacion(SinRol.arg(CitaEnMensaje(cuenta.id), PalabraRol(RolDeSignificado(significado)), etiqueta));
     const auto tiene = [&](Significado s) {
         return std::any_of(firmas.cbegin(), firmas.cend(), [&](const TFirma &f) { return f.significado == s; });
     };
@@ -80,7 +108,7 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
                 nuevas << Cuentas::cambio(cuenta, hashNuevo);
             }
             TEntradaNueva n;
-            n.accion = Acciones::Firma;
+            n.accion = Accion::Firma;
             n.contenido = h;
             n.bytes = p.contenido;
             n.detalles = DetallesJson({{QStringLiteral("usuario"), cuenta.id},

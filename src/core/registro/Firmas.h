@@ -11,9 +11,12 @@
 // account holding its role (analista, revisor, aprobador), each by a different person.
 #pragma once
 
+#include "core/comun/Firma.h"
 #include "core/registro/Cuentas.h"
-#include "core/registro/Firma.h"
 #include "core/registro/Registro.h"
+
+// The signature an entry of action "firma" records; none when its details do not read as one.
+std::optional<TFirma> FirmaDeEntrada(const TEntrada &entrada);
 
 struct TPeticionFirma {
     QByteArray contenido; // the study file's bytes, as read once

@@ -1,5 +1,6 @@
 #include "core/registro/LineasRegistro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
+#include "core/registro/Firmas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,11 +25,11 @@ QString escapa(const QString &valor)
 }
 
 // The past participle an entry's action takes in "... por USER".
-QString hecho(const QString &accion)
+QString hecho(const TEntrada &e)
 {
-    if (accion == Acciones::Incorporacion)
-        return QStringLiteral("incorporado");
-    return accion;
+    if (EsAccion(e, Accion::Incorporacion))
+        return PalabrasRegistro::Incorporado;
+    return PalabraAccion(e.accion);
 }
 
 // Whether a save among the entries replaced the signed state after the signature (and
@@ -39,10 +40,10 @@ bool anulada(const TEntrada &firma, const QList<TEntrada> &entradas)
         return a.contenidoAnterior == b.contenidoAnterior && a.contenido == b.contenido;
     };
     for (const TEntrada &g : entradas) {
-        if (g.accion != Acciones::Guardado || g.contenidoAnterior != firma.contenido || g.secuencia < firma.secuencia)
+        if (!EsAccion(g, Accion::Guardado) || g.contenidoAnterior != firma.contenido || g.secuencia < firma.secuencia)
             continue;
         const bool sinReemplazo = std::any_of(entradas.cbegin(), entradas.cend(), [&](const TEntrada &e) {
-            return e.accion == Acciones::ArchivoNoReemplazado && e.secuencia > g.secuencia && mismoPaso(e, g);
+            return EsAccion(e, Accion::ArchivoNoReemplazado) && e.secuencia > g.secuencia && mismoPaso(e, g);
         });
         if (!sinReemplazo)
             return true;
@@ -61,7 +62,7 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
         f.fechaHora = FechaHoraLocal(e.instante, e.desplazamiento);
         f.usuario = e.usuario;
         f.estacion = e.estacion;
-        f.accion = e.accion;
+        f.accion = PalabraAccion(e.accion);
         f.motivo = d.value(QLatin1String("motivo")).toString();
         f.contenido = e.contenido;
         if (const std::optional<TFirma> firma = FirmaDeEntrada(e)) {
@@ -74,7 +75,7 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
         }
         if (e.cambios.isEmpty()) {
             if (d.contains(QLatin1String("emitido"))) {
-                f.lugar = d.value(QLatin1String("emitido")).toString();
+                f.lugar = PalabraEmitido(d.value(QLatin1String("emitido")).toString());
                 QStringList veredicto;
                 for (const QJsonValue &v : d.value(QLatin1String("veredicto")).toArray())
                     veredicto << v.toString();
@@ -87,7 +88,7 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
         }
         for (const TCambio &c : e.cambios) {
             TFilaHistorial g = f;
-            g.lugar = c.lugar;
+            g.lugar = PalabraLugar(c.lugar);
             g.anterior = c.anterior;
             g.nuevo = c.nuevo;
             filas.append(g);
@@ -106,16 +107,6 @@ QStringList LineasHistorial(const QList<TFilaHistorial> &filas)
         lineas << campos.join(QLatin1Char('\t'));
     }
     return lineas;
-}
-
-QStringList ColumnasHistorial()
-{
-    return MensajesRegistro::CabeceraHistorial.split(QLatin1Char('\t'));
-}
-
-QStringList CamposHistorial(const TFilaHistorial &f)
-{
-    return {f.fechaHora, f.usuario, f.accion, f.lugar, f.anterior, f.nuevo, f.motivo};
 }
 
 namespace {
@@ -146,7 +137,7 @@ QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &est
     }
     const TEntrada &e = *estado.entrada;
     const QString accion =
-        estado.situacion == Situacion::VersionAnterior ? MensajesRegistro::ReemplazadaPor : hecho(e.accion);
+        estado.situacion == Situacion::VersionAnterior ? MensajesRegistro::ReemplazadaPor : hecho(e);
     linea += MensajesRegistro::QuienCuando.arg(accion, e.usuario, e.estacion, FechaHoraLocal(e.instante, e.desplazamiento));
     QStringList lineas{linea};
     if (estado.alteracion)

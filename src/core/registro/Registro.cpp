@@ -1,8 +1,9 @@
 #include "core/registro/Registro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/ComparaEstudios.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/registro/Firmas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,7 +20,7 @@ QString json(const QJsonObject &objeto)
 TEntradaNueva incorporacion(const QByteArray &bytes, const QString &ruta, const QString &version)
 {
     TEntradaNueva n;
-    n.accion = Acciones::Incorporacion;
+    n.accion = Accion::Incorporacion;
     n.contenido = Sha256(bytes);
     n.bytes = bytes;
     n.detalles = json({{QStringLiteral("ruta"), ruta}, {QStringLiteral("version"), version}});
@@ -55,7 +56,7 @@ bool Registro::esEstado(const QString &huella)
 {
     const QList<TEntrada> entradas = almacen_.entradasDeContenido(huella);
     return std::any_of(entradas.cbegin(), entradas.cend(),
-                       [&](const TEntrada &e) { return e.contenido == huella && EsAccionDeEstado(e.accion); });
+                       [&](const TEntrada &e) { return e.contenido == huella && EsAccionDeEstado(e); });
 }
 
 TPlanGuardado Registro::planea(const TGuardado &g)
@@ -87,7 +88,7 @@ QList<TEntradaNueva> Registro::entradasDe(const TGuardado &g, const TPlanGuardad
                                {QStringLiteral("version"), g.version}};
     if (p.cambia) {
         TEntradaNueva n;
-        n.accion = Acciones::Guardado;
+        n.accion = Accion::Guardado;
         n.contenidoAnterior = p.huellaAntes;
         n.contenido = p.huellaDespues;
         n.bytes = g.nuevo;
@@ -106,7 +107,7 @@ void Registro::anexaNoReemplazado(const TGuardado &g, const TPlanGuardado &p, co
     const ErrorAplicacion *propio = dynamic_cast<const ErrorAplicacion *>(&error);
     const QString mensaje = propio ? propio->mensaje() : QString::fromLocal8Bit(error.what());
     TEntradaNueva n;
-    n.accion = Acciones::ArchivoNoReemplazado;
+    n.accion = Accion::ArchivoNoReemplazado;
     n.contenidoAnterior = p.huellaAntes;
     n.contenido = p.huellaDespues;
     n.bytes = g.nuevo;
@@ -248,20 +249,20 @@ QList<TEntrada> Registro::linajeDe(const QString &huella)
         const QList<TEntrada> entradas = deContenido(x);
         const TEntrada *estado = nullptr;
         for (const TEntrada &e : entradas)
-            if (e.contenido == x && EsAccionDeEstado(e.accion) && e.secuencia <= limite)
+            if (e.contenido == x && EsAccionDeEstado(e) && e.secuencia <= limite)
                 estado = &e;
         if (!estado)
             break;
         contenidos.insert(x);
         linaje.append(*estado);
-        if (estado->accion == Acciones::Incorporacion)
+        if (EsAccion(*estado, Accion::Incorporacion))
             break;
         x = estado->contenidoAnterior;
         limite = estado->secuencia - 1;
     }
     for (const QString &c : std::as_const(contenidos))
         for (const TEntrada &e : deContenido(c))
-            if (e.contenido == c && !EsAccionDeEstado(e.accion))
+            if (e.contenido == c && !EsAccionDeEstado(e))
                 linaje.append(e);
     std::sort(linaje.begin(), linaje.end(), [](const TEntrada &a, const TEntrada &b) { return a.secuencia > b.secuencia; });
     linaje.erase(std::unique(linaje.begin(), linaje.end(),
@@ -326,7 +327,7 @@ TEstadoArchivo Registro::estadoDe(const QString &h)
     const QList<TEntrada> entradas = almacen_.entradasDeContenido(h);
     const TEntrada *ultimo = nullptr;
     for (const TEntrada &e : entradas)
-        if (e.contenido == h && EsAccionDeEstado(e.accion))
+        if (e.contenido == h && EsAccionDeEstado(e))
             ultimo = &e;
     if (!ultimo)
         return estado;
@@ -335,12 +336,12 @@ TEstadoArchivo Registro::estadoDe(const QString &h)
     // A save replaced it unless its file was then not replaced (recorded right after).
     const auto sinReemplazo = [&](const TEntrada &guardado) {
         return std::any_of(entradas.cbegin(), entradas.cend(), [&](const TEntrada &e) {
-            return e.accion == Acciones::ArchivoNoReemplazado && e.secuencia > guardado.secuencia
+            return EsAccion(e, Accion::ArchivoNoReemplazado) && e.secuencia > guardado.secuencia
                 && e.contenidoAnterior == guardado.contenidoAnterior && e.contenido == guardado.contenido;
         });
     };
     for (const TEntrada &e : entradas)
-        if (e.contenidoAnterior == h && e.accion == Acciones::Guardado && e.secuencia > ultimo->secuencia
+        if (e.contenidoAnterior == h && EsAccion(e, Accion::Guardado) && e.secuencia > ultimo->secuencia
             && !sinReemplazo(e)) {
             estado.situacion = Situacion::VersionAnterior;
             estado.entrada = e;

@@ -11,9 +11,9 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
+#include "core/comun/Firma.h"
 #include "core/comun/Textos.h"
 #include "core/registro/AlmacenRegistro.h"
-#include "core/registro/Firma.h"
 #include "core/study/TEstudio.h"
 
 #include <optional>
@@ -56,11 +56,11 @@ public:
 
 // Something issued from a study: a printed page, a PDF preview, an export.
 struct TEmision {
-    QString accion;        // Acciones::Impresion, VistaPreviaPdf or Exportacion
+    Accion accion = Accion::Impresion; // Impresion, VistaPreviaPdf or Exportacion
     QByteArray contenido;  // the study as issued (its .w07 bytes), kept in the record; empty
                            // when the study cannot be written as a file (a page printed unchecked)
     QString ruta;          // the study's file; empty for a study never saved
-    QString emitido;       // what: "página de resultados", "informe", "resultados en CSV"...
+    QString emitido;       // what, as a key: ClaveEmitido, ClaveExportacion
     QString destino;       // where: the printer's name, the PDF or CSV file
     QStringList veredicto; // VeredictoDe: one line per condition
     QString version = Textos::Version;

@@ -1,5 +1,6 @@
 #include "core/registro/VerificaCadena.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
+#include "core/registro/ClavesRegistro.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -8,7 +9,7 @@ QString TAlteracion::mensaje() const { return MensajesRegistro::Alterado.arg(ent
 
 int VersionEsquemaDe(const TEntrada &entrada)
 {
-    if (entrada.accion != Acciones::CreacionRegistro)
+    if (!EsAccion(entrada, Accion::CreacionRegistro))
         return 0;
     return QJsonDocument::fromJson(entrada.detalles.toUtf8()).object().value(QLatin1String("esquema")).toInt();
 }

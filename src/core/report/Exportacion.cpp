@@ -1,4 +1,5 @@
 #include "core/report/Exportacion.h"
+#include "core/comun/Textos.h"
 #include "core/rtl/Conversiones.h"
 
 #include <QDateTime>
@@ -83,7 +84,7 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
         QJsonArray lista;
         for (const TFirma &f : firmas.firmas)
             lista.append(QJsonObject{
-                {QStringLiteral("significado"), ClaveSignificado(f.significado)},
+                {QStringLiteral("significado"), PalabraSignificado(f.significado)},
                 {QStringLiteral("nombre"), f.nombre},
                 {QStringLiteral("usuario"), f.usuario},
                 {QStringLiteral("fecha_hora"), QDateTime::fromString(f.instante, Qt::ISODateWithMs)
@@ -213,13 +214,13 @@ const QList<TFormatoExportacion> &FormatosExportacion()
                         " los totales. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
                         " y el mensaje de error, y los demás siguen. El estado de salida es 0 si todos salieron bien"
                         " y 1 si no. Todos los archivos se procesan en un solo arranque del programa."),
-         QStringLiteral("Resultados para el sistema del laboratorio"), QStringLiteral("json"), false, true, EscribeJson, &PartesJson,
+         Textos::FormatoJson, QStringLiteral("json"), false, true, EscribeJson, &PartesJson,
          true},
         {QStringLiteral("csv"),
          QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV para hoja de"
                         " cálculo, con el separador decimal del usuario."),
          QStringLiteral("escribe la misma tabla en la salida estándar."),
-         QStringLiteral("Resultados para hoja de cálculo"), QStringLiteral("csv"), true, false, EscribeCsv, nullptr, false},
+         Textos::FormatoCsv, QStringLiteral("csv"), true, false, EscribeCsv, nullptr, false},
     };
     return formatos;
 }

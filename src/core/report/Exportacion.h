@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
-#include "core/registro/Firma.h"
+#include "core/comun/Firma.h"
 
 #include <QByteArray>
 #include <QChar>

@@ -1,5 +1,5 @@
 #include "core/report/HistorialCsv.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/report/Exportacion.h"
 
 QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal)

@@ -2,7 +2,7 @@
 // exports so the record's code does not lean on them.
 #pragma once
 
-#include "core/registro/LineasRegistro.h"
+#include "core/comun/FilaHistorial.h"
 
 #include <QByteArray>
 

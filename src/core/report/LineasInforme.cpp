@@ -1,6 +1,6 @@
 #include "core/report/LineasInforme.h"
 
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/rtl/FormatoGeneral.h"
 
 namespace {

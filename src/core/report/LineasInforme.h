@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
-#include "core/registro/Firma.h"
+#include "core/comun/Firma.h"
 
 #include <QString>
 #include <QStringList>

@@ -215,7 +215,7 @@ TCasoOQ CompruebaRegistro(const QString &estudio)
         const QByteArray bytes = LeeBytes(estudio);
         qint64 entradas = 0;
         {
-            const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion);
+            const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion, Apertura::CreaSiFalta);
             Registro registro(*almacen);
             if (!registro.incorpora(bytes, estudio))
                 d << QStringLiteral("escritura: el estudio no se incorporó");
@@ -238,7 +238,7 @@ TCasoOQ CompruebaRegistro(const QString &estudio)
                 d << QStringLiteral("no se pudo alterar la fila de prueba");
         }
         QSqlDatabase::removeDatabase(conexion);
-        const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion);
+        const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion, Apertura::Existente);
         Registro registro(*almacen);
         const auto a = registro.verificaRegistro(entradas);
         if (!a)

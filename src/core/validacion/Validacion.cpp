@@ -1,10 +1,10 @@
 #include "core/validacion/Validacion.h"
 
 #include "core/comun/Textos.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/print/PaginaHistorial.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/registro/Entrada.h"
-#include "core/registro/TextosRegistro.h"
 #include "core/validacion/TextosValidacion.h"
 
 #include <QDateTime>
@@ -232,9 +232,9 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
 TEntrada RegistraValidacion(Registro &registro, const TInformeValidacion &informe)
 {
     TEntradaNueva e;
-    e.accion = Acciones::ValidacionInstalacion;
+    e.accion = Accion::ValidacionInstalacion;
     const QJsonObject detalles{
-        {QStringLiteral("resultado"), informe.conforme ? QStringLiteral("CONFORME") : QStringLiteral("NO CONFORME")},
+        {QStringLiteral("resultado"), ClaveResultadoValidacion(informe.conforme)},
         {QStringLiteral("version"), Textos::Version},
         {QStringLiteral("archivos"), informe.archivos},
         {QStringLiteral("archivos_con_diferencias"), informe.archivosMal},

@@ -1,4 +1,5 @@
 #include "ui/comun/Dialogos.h"
+#include "core/registro/ClavesRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 
 #include <QDialogButtonBox>
@@ -109,7 +110,7 @@ std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &
     tabla->verticalHeader()->hide();
     for (int f = 0; f < cambios.size(); ++f) {
         const TCambio &c = cambios[f];
-        const QString textos[] = {c.lugar, c.anterior, c.nuevo};
+        const QString textos[] = {PalabraLugar(c.lugar), c.anterior, c.nuevo};
         for (int k = 0; k < 3; ++k)
             tabla->setItem(f, k, new QTableWidgetItem(textos[k]));
     }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
-#include "core/registro/Firma.h"
+#include "core/comun/Firma.h"
 #include "core/study/TEstudio.h"
 
 #include <QStringList>
@@ -29,7 +29,8 @@ public:
     // record holds none for it.
     virtual TFirmasEstudio firmasDelEstudio() = 0;
     // A page has left the program, to a printer or (aArchivo) a PDF file: the record
-    // keeps what (pagina), where, the study as printed and a computed page's verdict.
+    // keeps what (pagina, its key: ClaveEmitido), where, the study as printed and a computed
+    // page's verdict.
     virtual void paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo, const TEstudio &estudio,
                                const QStringList &veredicto) = 0;
 };

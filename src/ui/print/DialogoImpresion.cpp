@@ -1,8 +1,8 @@
 #include "ui/print/DialogoImpresion.h"
 #include "core/comun/Textos.h"
 #include "core/print/PaginasImpresas.h"
+#include "core/registro/ClavesRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/comun/Pistas.h"
@@ -152,10 +152,10 @@ void DialogoImpresion::BitBtn1Click()
 
 void DialogoImpresion::emitida(const QPrinter &impresora)
 {
-    const QString &pagina = opcion() == 3   ? Emitidos::PaginasTodas
-                            : opcion() == 2 ? Emitidos::PaginaGrafica
-                            : opcion() == 1 ? Emitidos::PaginaResultados
-                                            : Emitidos::PaginaInfoGeneral;
+    const QString pagina = ClaveEmitido(opcion() == 3   ? Emitido::PaginasTodas
+                                        : opcion() == 2 ? Emitido::PaginaGrafica
+                                        : opcion() == 1 ? Emitido::PaginaResultados
+                                                        : Emitido::PaginaInfoGeneral);
     const bool aArchivo = !impresora.outputFileName().isEmpty();
     anfitrion_.paginaEmitida(pagina, aArchivo ? impresora.outputFileName() : impresora.printerName(), aArchivo,
                              impreso_, veredicto_);

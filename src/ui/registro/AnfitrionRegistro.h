@@ -4,6 +4,7 @@
 // says in its status line when the record cannot be used.
 #pragma once
 
+#include "core/registro/AlmacenRegistro.h"
 #include "core/registro/DireccionRegistro.h"
 
 #include <QByteArray>
@@ -19,9 +20,10 @@ public:
     virtual Dialogos &dialogos() = 0;
     // Runs an action inside the application's error box.
     virtual void ejecuta(const std::function<void()> &accion) = 0;
-    // Runs the work on the record in use, opened on first use. The record's own failure
-    // (ErrorRegistro) is thrown on, and the status line says the record is unavailable.
-    virtual void conRegistro(const std::function<void(Registro &)> &trabajo) = 0;
+    // Runs the work on the record in use, opened on first use in that mode (with SiExiste
+    // and no record there the work does not run). The record's own failure (ErrorRegistro)
+    // is thrown on, and the status line says the record is unavailable.
+    virtual void conRegistro(Apertura apertura, const std::function<void(Registro &)> &trabajo) = 0;
     // The address in force and where it comes from.
     virtual TDireccionElegida direccionRegistro() const = 0;
     // The address in the settings changed: the next use opens the record anew.

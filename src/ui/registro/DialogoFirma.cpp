@@ -1,7 +1,7 @@
 #include "ui/registro/DialogoFirma.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CursorEspera.h"
 #include "ui/comun/FuenteSistema.h"
@@ -126,7 +126,7 @@ void DialogoFirma::firmaClick()
     TFirma firma;
     try {
         CursorEspera espera;
-        anfitrion_.conRegistro([&](Registro &registro) { firma = FirmaEstudio(registro, p); });
+        anfitrion_.conRegistro(Apertura::Existente, [&](Registro &registro) { firma = FirmaEstudio(registro, p); });
     } catch (const ContrasenaVencida &e) {
         // The password was right: kept in its box for the second try with the new one.
         enueva->clear();

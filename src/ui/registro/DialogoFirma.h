@@ -9,7 +9,7 @@
 // it opens (the bytes it was given), whatever the study window does meanwhile.
 #pragma once
 
-#include "core/registro/Firma.h"
+#include "core/comun/Firma.h"
 
 #include <QByteArray>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "ui/registro/DialogoUsuarios.h"
 #include "core/registro/Entrada.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CursorEspera.h"
 #include "ui/comun/Dialogos.h"
@@ -68,7 +68,10 @@ DialogoUsuarios::DialogoUsuarios(AnfitrionRegistro &anfitrion, QWidget *parent)
 
     {
         CursorEspera espera;
-        anfitrion_.conRegistro([&](Registro &r) { vacio_ = Cuentas(r.almacen()).lista().isEmpty(); });
+        // No record yet: the door offers its first administrator, who creates it.
+        vacio_ = true;
+        anfitrion_.conRegistro(Apertura::SiExiste,
+                               [&](Registro &r) { vacio_ = Cuentas(r.almacen()).lista().isEmpty(); });
     }
 
     paginas = new QStackedWidget(this);
@@ -257,15 +260,16 @@ void DialogoUsuarios::entraClick()
             if (!clave)
                 return;
             credencial.contrasena = *clave;
-            anfitrion_.conRegistro([&](Registro &r) {
+            anfitrion_.conRegistro(Apertura::CreaSiFalta, [&](Registro &r) {
                 Cuentas(r.almacen())
                     .crea(TAltaCuenta{credencial.usuario, eadminnombre->text().trimmed(),
-                                      {MensajesCuentas::RolAdministrador}, credencial.contrasena},
+                                      {Rol::Administrador}, credencial.contrasena},
                           std::nullopt);
             });
         } else {
             eadminclave->clear();
-            anfitrion_.conRegistro([&](Registro &r) { Cuentas(r.almacen()).entraAdministrador(credencial); });
+            anfitrion_.conRegistro(Apertura::Existente,
+                                   [&](Registro &r) { Cuentas(r.almacen()).entraAdministrador(credencial); });
         }
     } catch (const ErrorAplicacion &e) {
         eadminclave->clear();
@@ -292,7 +296,7 @@ void DialogoUsuarios::muestraCuentas()
     QList<TCuenta> lista;
     QStringList estados;
     int vigencia = 0;
-    anfitrion_.conRegistro([&](Registro &r) {
+    anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) {
         Cuentas cuentas(r.almacen());
         lista = cuentas.lista();
         vigencia = cuentas.vigencia();
@@ -306,7 +310,7 @@ void DialogoUsuarios::muestraCuentas()
     stgusuarios->setRowCount(int(lista.size()));
     for (int f = 0; f < lista.size(); ++f) {
         const TCuenta &c = lista[f];
-        const QString textos[] = {c.id, c.nombre, c.roles.join(QStringLiteral(", ")), estados.value(f)};
+        const QString textos[] = {c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(", ")), estados.value(f)};
         for (int k = 0; k < 4; ++k)
             stgusuarios->setItem(f, k, new QTableWidgetItem(textos[k]));
     }
@@ -353,7 +357,7 @@ void DialogoUsuarios::opera(const std::function<QString(Cuentas &, const TCreden
     QString respuesta;
     try {
         CursorEspera espera;
-        anfitrion_.conRegistro([&](Registro &r) {
+        anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) {
             Cuentas cuentas(r.almacen());
             respuesta = operacion(cuentas, *administrador_);
         });
@@ -382,7 +386,7 @@ void DialogoUsuarios::creaClick()
         enombre->clear();
         for (QCheckBox *x : {xanalista, xrevisor, xaprobador, xadministrador})
             x->setChecked(false);
-        return MensajesCuentas::Creada.arg(c.id, c.nombre, c.roles.join(QStringLiteral(", ")));
+        return MensajesCuentas::Creada.arg(c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(", ")));
     });
 }
 

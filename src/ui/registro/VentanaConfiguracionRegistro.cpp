@@ -111,7 +111,7 @@ bool VentanaConfiguracionRegistro::prueba(const QString &direccion, QString &lin
 {
     CursorEspera espera;
     try {
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente);
         linea = disponible(almacen->cuentaEntradas());
         return true;
     } catch (const ErrorAplicacion &e) {
@@ -129,7 +129,8 @@ void VentanaConfiguracionRegistro::muestraEnUso()
     Lorigen->setText(origenDe(d.origen) + (manda ? QStringLiteral(", que manda sobre la configuración") : QString()));
     QString linea;
     try {
-        anfitrion_.conRegistro([&](Registro &r) { linea = disponible(r.almacen().cuentaEntradas()); });
+        anfitrion_.conRegistro(Apertura::Existente,
+                               [&](Registro &r) { linea = disponible(r.almacen().cuentaEntradas()); });
     } catch (const ErrorAplicacion &e) {
         linea = MensajeConPunto(e.mensaje());
     }

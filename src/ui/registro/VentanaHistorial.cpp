@@ -193,7 +193,7 @@ void VentanaHistorial::abreVersionClick()
         return;
     std::optional<QByteArray> contenido;
     const QString huella = f->contenido;
-    anfitrion_.conRegistro([&](Registro &r) { contenido = r.contenido(huella); });
+    anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) { contenido = r.contenido(huella); });
     if (contenido)
         anfitrion_.abreVersion(*contenido);
 }

@@ -3,7 +3,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
-#include "core/registro/TextosRegistro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CopiaTexto.h"
 #include "ui/comun/CursorEspera.h"
@@ -78,7 +78,8 @@ void VentanaVerificacion::verificaArchivo(const QString &ruta)
     }
     CursorEspera espera;
     try {
-        anfitrion_.conRegistro([&](Registro &r) { anota(LineasVerificacion(ruta, r.verificaArchivo(bytes))); });
+        anfitrion_.conRegistro(Apertura::Existente,
+                               [&](Registro &r) { anota(LineasVerificacion(ruta, r.verificaArchivo(bytes))); });
     } catch (const ErrorAplicacion &e) {
         // The record's failure stays in the window's text as well as in the status line.
         anota({MensajeConPunto(e.mensaje())});
@@ -96,7 +97,7 @@ void VentanaVerificacion::registroClick()
 {
     CursorEspera espera;
     try {
-        anfitrion_.conRegistro([&](Registro &r) {
+        anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) {
             qint64 entradas = 0;
             const std::optional<TAlteracion> alteracion = r.verificaRegistro(entradas);
             anota({alteracion ? alteracion->mensaje() : MensajesRegistro::Integro.arg(entradas)});

@@ -1,27 +1,25 @@
 // A signature of a study's content as every view shows it, and what a content carries:
 // its signatures in the order they were made and its verification code. These are plain
-// values: the record finds them (Firmas.h), the report, the printed results page and the
-// JSON take them as an optional input, and an empty TFirmasEstudio leaves every output
-// exactly as without a record.
+// values: the record finds them (core/registro/Firmas.h), the report, the printed results
+// page and the JSON take them as an optional input, and an empty TFirmasEstudio leaves
+// every output exactly as without a record.
 #pragma once
 
-#include "core/registro/Entrada.h"
+#include "core/comun/FechaHora.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <optional>
 
 // What a signature means, in the order a study is signed.
 enum class Significado { Realizado, Revisado, Aprobado };
 
-// "realizado", "revisado", "aprobado": as the record and the command line write it.
-QString ClaveSignificado(Significado significado);
-std::optional<Significado> LeeSignificado(const QString &clave);
+// "realizado", "revisado", "aprobado": as the command line takes it and the JSON gives it
+// (the record stores a key of its own, ClaveSignificado).
+QString PalabraSignificado(Significado significado);
+std::optional<Significado> SignificadoDePalabra(const QString &palabra);
 // "Realizado por", "Revisado por", "Aprobado por".
 QString EtiquetaSignificado(Significado significado);
-// The role an account must hold to sign with that meaning.
-QString RolDeSignificado(Significado significado);
 
 struct TFirma {
     qint64 entrada = 0; // the entry that records it
@@ -50,6 +48,3 @@ QString CodigoVerificacion(const QString &huellaContenido);
 
 // "Realizado por: Ana Pérez (ana), 2026-12-15 10:31:02 -06:00".
 QString TextoFirma(const TFirma &firma);
-
-// The signature an entry of action "firma" records; none when its details do not read as one.
-std::optional<TFirma> FirmaDeEntrada(const TEntrada &entrada);

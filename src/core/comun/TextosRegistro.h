@@ -1,12 +1,17 @@
-// The laboratory record's texts: the actions an entry names, the places a change
-// names, and every message of the record, its store and its command-line modes.
-// Texts written into the record (actions, places) are part of entries that are
-// hashed: once released, one is never changed, only a new one added.
+// The laboratory record's texts: the words its stored keys are shown by, and every
+// message of the record, its store, its command-line modes, its accounts and signatures.
+// Beside the program's other texts, so the views that show signatures and histories read
+// them without the record. What the record stores are keys of its own
+// (core/registro/ClavesRegistro.h), never these words: a word may be said otherwise
+// without changing any entry.
 #pragma once
 
 #include <QString>
 
-namespace Acciones {
+// The words of the record's stored keys, in the history (--historial, its window, pages,
+// CSV, the dossier), in --verificar and in the reasons dialog.
+namespace PalabrasRegistro {
+// What an entry records.
 inline const QString CreacionRegistro = QStringLiteral("creación del registro");
 inline const QString Incorporacion = QStringLiteral("incorporación");
 inline const QString Guardado = QStringLiteral("guardado");
@@ -15,26 +20,21 @@ inline const QString ArchivoNoReemplazado = QStringLiteral("archivo no reemplaza
 inline const QString Impresion = QStringLiteral("impresión");
 inline const QString VistaPreviaPdf = QStringLiteral("vista previa en PDF");
 inline const QString Exportacion = QStringLiteral("exportación");
-// Accounts: each names the account in its details ("usuario") and is an entry of the
-// account's own content (see Cuentas.h).
 inline const QString AltaUsuario = QStringLiteral("alta de usuario");
 inline const QString ContrasenaRestablecida = QStringLiteral("contraseña restablecida");
 inline const QString CambioContrasena = QStringLiteral("cambio de contraseña");
 inline const QString ContrasenaIncorrecta = QStringLiteral("contraseña incorrecta");
-// A right password after wrong ones: the count of wrong ones in a row starts again.
 inline const QString ContrasenaCorrecta = QStringLiteral("contraseña correcta");
 inline const QString BloqueoUsuario = QStringLiteral("bloqueo de usuario");
 inline const QString DesbloqueoUsuario = QStringLiteral("desbloqueo de usuario");
 inline const QString BajaUsuario = QStringLiteral("baja de usuario");
 inline const QString VigenciaContrasenas = QStringLiteral("vigencia de contraseñas");
-// A signature of a study's content (the entry's contenido).
 inline const QString Firma = QStringLiteral("firma");
-// The installation's validation (--validar): its result and counts in the details.
 inline const QString ValidacionInstalacion = QStringLiteral("validación de la instalación");
-} // namespace Acciones
+// An incorporation in "FILE: registrado (incorporado por USER ...)".
+inline const QString Incorporado = QStringLiteral("incorporado");
 
 // The place a change names: a general-information field or a grid cell.
-namespace LugaresCambio {
 inline const QString Metodo = QStringLiteral("Nombre del método");
 inline const QString Analista = QStringLiteral("Nombre del analista");
 inline const QString Fecha = QStringLiteral("Fecha");
@@ -42,7 +42,19 @@ inline const QString Condiciones = QStringLiteral("Número de condiciones");
 inline const QString Replicaciones = QStringLiteral("Número de replicaciones");
 // %1 column, %2 row of the grid (row 0: headings, column 0: labels).
 inline const QString Celda = QStringLiteral("Celda columna %1, fila %2");
-} // namespace LugaresCambio
+
+// What an issue names: the printed pages (by the print choice); an export is named by its
+// kind of file (Textos::FormatoJson, FormatoCsv).
+inline const QString PaginaInfoGeneral = QStringLiteral("página de información general");
+inline const QString PaginaResultados = QStringLiteral("página de resultados");
+inline const QString PaginaGrafica = QStringLiteral("página de la gráfica de intervalos");
+inline const QString PaginasTodas = QStringLiteral("páginas de información general, resultados y gráfica");
+
+// A signature's meaning as the command line takes it (--significado) and the JSON gives it.
+inline const QString Realizado = QStringLiteral("realizado");
+inline const QString Revisado = QStringLiteral("revisado");
+inline const QString Aprobado = QStringLiteral("aprobado");
+} // namespace PalabrasRegistro
 
 namespace MensajesRegistro {
 // %1: the record's address as shown (never with a password).
@@ -64,6 +76,8 @@ inline const QString SinControlador = QStringLiteral(
     "No se puede usar el registro %1: falta el controlador de Qt para %2 (paquete %3).");
 inline const QString NoSeCreaCarpeta = QStringLiteral(
     "No se puede usar el registro %1: no se pudo crear su carpeta.");
+// What must be an existing record is not there (no file; a database without the schema).
+inline const QString NoExiste = QStringLiteral("No existe ningún registro en %1.");
 
 // Addresses.
 inline const QString ConContrasena = QStringLiteral(
@@ -135,14 +149,6 @@ inline const QString LaExportacion = QStringLiteral("La exportación");
 inline const QString NoDisponible = QStringLiteral("Registro no disponible");
 } // namespace MensajesRegistro
 
-// What an issue names: the printed pages (by the print choice) and the history.
-namespace Emitidos {
-inline const QString PaginaInfoGeneral = QStringLiteral("página de información general");
-inline const QString PaginaResultados = QStringLiteral("página de resultados");
-inline const QString PaginaGrafica = QStringLiteral("página de la gráfica de intervalos");
-inline const QString PaginasTodas = QStringLiteral("páginas de información general, resultados y gráfica");
-} // namespace Emitidos
-
 // Accounts. %1: the account's ID.
 namespace MensajesCuentas {
 inline const QString SinSodium = QStringLiteral("No se pudo iniciar la biblioteca de contraseñas (libsodium).");
@@ -185,10 +191,7 @@ inline const QString VigenciaInvalida = QStringLiteral(
 inline const QString Vencida = QStringLiteral("La contraseña de «%1» venció: escriba una contraseña nueva.");
 inline const QString Provisional = QStringLiteral(
     "La contraseña de «%1» la puso un administrador: escriba una contraseña nueva.");
-// Written into the record (an automatic lock's cause).
-inline const QString CausaBloqueo = QStringLiteral("tres contraseñas incorrectas seguidas");
-
-// The roles an account holds, as the record and the command line write them.
+// The roles an account holds, as the command line takes them (--rol) and the lists show them.
 inline const QString RolAnalista = QStringLiteral("analista");
 inline const QString RolRevisor = QStringLiteral("revisor");
 inline const QString RolAprobador = QStringLiteral("aprobador");

@@ -1,0 +1,26 @@
+// One row of a study's history as every view shows it (--historial, the history window,
+// its printed pages, its CSV, the dossier): plain texts the record gives.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// An entry with one of its changes, or the entry alone.
+struct TFilaHistorial {
+    qint64 entrada = 0;
+    QString fechaHora; // local date and time with the workstation's offset
+    QString usuario;
+    QString estacion;
+    QString accion;
+    QString lugar;     // the field or cell; for an issue, what was issued
+    QString anterior;
+    QString nuevo;     // for an issue, the verdict; for a failed replacement, its error
+    QString motivo;
+    QString contenido; // SHA-256 of the state the entry names
+};
+
+// The history's columns, as --historial's header, the history window and its printed
+// page name them, and a row's texts in that order.
+QStringList ColumnasHistorial();
+QStringList CamposHistorial(const TFilaHistorial &fila);

@@ -1,0 +1,23 @@
+#include "core/registro/Expedientes.h"
+#include "core/comun/TextosRegistro.h"
+#include "core/files/ArchivoW07.h"
+#include "core/registro/LineasRegistro.h"
+#include "core/registro/Registro.h"
+
+TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QString &archivo)
+{
+    TEstudio estudio = LeeW07(bytes);
+    estudio.archivo = archivo;
+    TExpediente x;
+    x.calculado = CalculaEstudio(estudio);
+    x.huella = Sha256(bytes);
+    x.firmas.codigo = CodigoVerificacion(x.huella);
+    const TEstadoArchivo estado = registro.verificaArchivo(bytes);
+    if (estado.situacion == Situacion::NoRegistrado)
+        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
+    if (estado.situacion == Situacion::Registrado && !estado.alteracion)
+        x.firmas.firmas = estado.firmas;
+    x.verificacion = LineasVerificacion(archivo, estado);
+    x.historia = FilasHistorial(registro.linaje(x.huella));
+    return x;
+}
