@@ -1,0 +1,37 @@
+// The current study checked and computed for the frame's commands: the completeness
+// check before a save (with the draft question), the one road (CompruebaEstudio,
+// CalculaEstudio) with the check's fault shown as the check shows it, and the computing
+// commands of "&Cálculos" that open a results, report, plot or detail window. The
+// check's outcome is the frame's ErrorCaptura.
+#pragma once
+
+#include "core/calc/EstudioCalculado.h"
+
+#include <optional>
+
+class VentanaPrincipal;
+struct FalloCaptura;
+
+class CalculosEstudio {
+public:
+    explicit CalculosEstudio(VentanaPrincipal &marco);
+
+    // The completeness check before a save: true when it passed, or when it failed only
+    // for empty data cells and the analyst chose to save a draft.
+    bool ValidaCaptura();
+    // The current study on the one road; none when the check failed (its message shown,
+    // the cursor on the field). The calculation's error is thrown.
+    std::optional<TEstudioComprobado> compruebaEstudioActual();
+    std::optional<TEstudioCalculado> calculaEstudioActual();
+
+    void mnudunetClick();
+    void mnuinformeClick();
+    void mnugraficaClick();
+    void mnudetalleClick();
+
+private:
+    // A fault of the completeness check: its message, its page and field, ErrorCaptura 1.
+    void muestraFalloCaptura(const FalloCaptura &fallo);
+
+    VentanaPrincipal &marco_;
+};
