@@ -1,0 +1,52 @@
+// The texts of the equivalence verdict, the dependent-samples model and "estable hasta":
+// verdicts, units of time and the messages of their checks. One source for each, like
+// core/comun/Textos.h for the system's own texts.
+#pragma once
+
+#include <QString>
+
+namespace TextosEquivalencia {
+// %1: the margin in FormatoGeneral.
+inline const QString DemostradaBilateral = QStringLiteral("EQUIVALENCIA DEMOSTRADA (±%1 %)");
+inline const QString DemostradaPerdida = QStringLiteral("EQUIVALENCIA DEMOSTRADA (-%1 %)");
+inline const QString NoDemostrada = QStringLiteral("EQUIVALENCIA NO DEMOSTRADA");
+// %1: the time in FormatoGeneral, %2 its unit, %3 the margin.
+inline const QString EstableHastaBilateral = QStringLiteral("ESTABLE HASTA %1 %2 (±%3 %)");
+inline const QString EstableHastaPerdida = QStringLiteral("ESTABLE HASTA %1 %2 (-%3 %)");
+
+// Units of time, singular (exactly 1) and plural.
+inline const QString Hora = QStringLiteral("hora");
+inline const QString Horas = QStringLiteral("horas");
+inline const QString Dia = QStringLiteral("día");
+inline const QString Dias = QStringLiteral("días");
+inline const QString Semana = QStringLiteral("semana");
+inline const QString Semanas = QStringLiteral("semanas");
+inline const QString Mes = QStringLiteral("mes");
+inline const QString Meses = QStringLiteral("meses");
+inline const QString Anio = QStringLiteral("año");
+inline const QString Anios = QStringLiteral("años");
+} // namespace TextosEquivalencia
+
+namespace MensajesEquivalencia {
+// A criterion that cannot be used.
+inline const QString MargenFueraDeRango =
+    QStringLiteral("El margen de equivalencia debe ser mayor que 0 % y menor que 100 % del valor inicial.");
+inline const QString ConfianzaFueraDeRango =
+    QStringLiteral("La confianza debe estar entre el 50 % y el 100 %, sin incluirlos.");
+inline const QString ReglaDesconocida = QStringLiteral("La regla de equivalencia no es simultánea ni por condición.");
+inline const QString LadosDesconocidos = QStringLiteral("El criterio de equivalencia no es bilateral ni solo de pérdida.");
+inline const QString ModeloDesconocido =
+    QStringLiteral("El modelo no es el de muestras dependientes ni el del método original.");
+
+// %1: the value as typed. The error names its cell.
+inline const QString ValorNoPositivo =
+    QStringLiteral("El modelo de muestras dependientes usa logaritmos: el valor '%1' no es mayor que 0.");
+
+// Why "estable hasta" was not computed. %1, %2: condition names as typed.
+inline const QString SinTiempo = QStringLiteral("El nombre de la condición '%1' no indica un tiempo de almacenamiento.");
+inline const QString TiempoCero = QStringLiteral("El tiempo de la condición '%1' es 0.");
+inline const QString TiempoRepetido = QStringLiteral("Las condiciones '%1' y '%2' indican el mismo tiempo.");
+inline const QString UnidadesMezcladas =
+    QStringLiteral("Los tiempos mezclan horas, días o semanas con meses o años, que no se convierten exactamente.");
+inline const QString SinLogaritmos = QStringLiteral("Hay valores que no son mayores que 0: no tienen logaritmo.");
+} // namespace MensajesEquivalencia
