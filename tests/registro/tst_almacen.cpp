@@ -247,9 +247,9 @@ private slots:
         QVERIFY(!CreaAlmacen(delDueno));
 
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
-        TEntradaNueva a{Accion::Incorporacion, {}, Sha256(EstudioA), EstudioA, QStringLiteral("{}"), {}, true};
+        TEntradaNueva a{Accion::Incorporacion, {}, Sha256(EstudioA), EstudioA, QStringLiteral("{}"), {}, true, {}};
         TEntradaNueva b{Accion::Guardado, Sha256(EstudioA), Sha256(estudioB()), estudioB(), QStringLiteral("{}"),
-                        ComparaEstudios(LeeW07(EstudioA), LeeW07(estudioB())), false};
+                        ComparaEstudios(LeeW07(EstudioA), LeeW07(estudioB())), false, {}};
         const QList<TEntrada> anexadas = almacen->anexa({a, b});
         QCOMPARE(anexadas.size(), 2);
         // Incorporated already: left out inside the transaction.
