@@ -112,7 +112,8 @@ inline const QString SinArchivos = QStringLiteral("Esta orden no lleva archivos 
 // --registro-crear.
 inline const QString Creado = QStringLiteral("Registro creado: %1 (esquema %2).");
 inline const QString CreadoRol = QStringLiteral(
-    "Los analistas necesitan el rol estabilidad_usuarios: GRANT estabilidad_usuarios TO <usuario>;");
+    "Cada cuenta del registro es un usuario del servidor con el rol estabilidad_usuarios, que recibe al crearse; "
+    "un usuario que solo guarda estudios lo necesita también: GRANT estabilidad_usuarios TO <usuario>;");
 inline const QString YaCreado = QStringLiteral("El registro %1 ya estaba creado (esquema %2); no se cambió nada.");
 // A PostgreSQL record brought from schema %2 to %3 by its owner.
 inline const QString Actualizado = QStringLiteral("Registro actualizado: %1 (del esquema %2 al %3).");
@@ -274,6 +275,8 @@ inline const QString PideNueva = QStringLiteral("Contraseña nueva de «%1»: ")
 inline const QString PideRepeticion = QStringLiteral("Repita la contraseña nueva: ");
 inline const QString NoCoinciden = QStringLiteral("Las dos contraseñas nuevas no coinciden.");
 inline const QString FaltaOpcion = QStringLiteral("Falta la opción --%1.");
+// The first administrator's printed name when --registro-crear --administrador gives no --nombre.
+inline const QString NombreAdministrador = QStringLiteral("Administración del registro");
 // PostgreSQL: the first administrator is named by the record's owner.
 inline const QString PrimeraEnServidor = QStringLiteral(
     "El registro no tiene administrador: lo nombra su dueño con --registro-crear --administrador USUARIO.");

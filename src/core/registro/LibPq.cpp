@@ -97,10 +97,12 @@ QString Verificador(const QSqlDatabase &conexion, const QString &login, const QS
 {
     const TFunciones &f = funciones();
     const QVariant asa = conexion.driver() ? conexion.driver()->handle() : QVariant();
-    void *pg = asa.isValid() && qstrcmp(asa.typeName(), "PGconn*") == 0 ? *static_cast<void *const *>(asa.data())
-                                                                          : nullptr;
+    // The driver's PGconn*, whose type Qt names by the struct (pg_conn*) or by the typedef.
+    const bool conexionPg = asa.isValid()
+        && (qstrcmp(asa.typeName(), "PGconn*") == 0 || qstrcmp(asa.typeName(), "pg_conn*") == 0);
+    void *pg = conexionPg ? *static_cast<void *const *>(asa.data()) : nullptr;
     if (!pg)
-        throw ErrorAplicacion(MensajesCuentas::SinVerificador.arg(QStringLiteral("sin conexión")));
+        throw ErrorAplicacion(MensajesCuentas::SinVerificador.arg(QString::fromLatin1(asa.typeName())));
     const Clara clara(contrasena);
     char *hecho = f.cifra(pg, clara.datos(), login.toUtf8().constData(), "scram-sha-256");
     if (!hecho)
