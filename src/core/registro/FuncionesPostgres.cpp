@@ -191,6 +191,14 @@ BEGIN
     PERFORM estabilidad.rechaza({POR_CAMBIAR}, c.id);
   END IF;
   IF p_d->>'nombre' IS DISTINCT FROM c.nombre THEN PERFORM estabilidad.rechaza({NOMBRE_AJENO}, c.id); END IF;
+  IF c.restablecida_en IS NOT NULL AND NOT EXISTS (
+       SELECT FROM estabilidad.entradas x WHERE x.secuencia > c.restablecida_en AND x.accion = {FIRMA}
+          AND x.detalles::jsonb->>'usuario' = c.id) THEN
+    v_esperado := c.restablecida_por;
+  END IF;
+  IF p_d->>'restablecida_por' IS DISTINCT FROM v_esperado THEN
+    PERFORM estabilidad.rechaza({RESTABLECIMIENTO_OMITIDO}, c.id);
+  END IF;
   v_rol := CASE v_sig WHEN {SIG_REALIZADO} THEN {ROL_ANALISTA} WHEN {SIG_REVISADO} THEN {ROL_REVISOR}
                       WHEN {SIG_APROBADO} THEN {ROL_APROBADOR} END;
   v_previo := CASE v_sig WHEN {SIG_REVISADO} THEN {SIG_REALIZADO} WHEN {SIG_APROBADO} THEN {SIG_REVISADO} END;
@@ -219,14 +227,6 @@ BEGIN
        SELECT FROM estabilidad.entradas x WHERE x.contenido = p_contenido AND x.accion = {FIRMA}
           AND x.secuencia > v_ultimo AND x.detalles::jsonb->>'significado' = v_previo) THEN
     PERFORM estabilidad.rechaza({FUERA_DE_ORDEN}, v_sig);
-  END IF;
-  IF c.restablecida_en IS NOT NULL AND NOT EXISTS (
-       SELECT FROM estabilidad.entradas x WHERE x.secuencia > c.restablecida_en AND x.accion = {FIRMA}
-          AND x.detalles::jsonb->>'usuario' = c.id) THEN
-    v_esperado := c.restablecida_por;
-  END IF;
-  IF p_d->>'restablecida_por' IS DISTINCT FROM v_esperado THEN
-    PERFORM estabilidad.rechaza({RESTABLECIMIENTO_OMITIDO}, c.id);
   END IF;
 END $$)";
 
