@@ -532,7 +532,9 @@ private slots:
         // Not written before the upgrade.
         const QString a = dir_.filePath(QStringLiteral("anterior-a.w07"));
         QFile::copy(fijo + QStringLiteral("/estudio-a.w07"), a);
-        TEjecucion r = ejecuta(direccion, {"--registrar", dir_.filePath("reset-sqlite.w07")});
+        const QString b = dir_.filePath(QStringLiteral("anterior-b.w07"));
+        GuardaBytes(Estudio, b, ObjetoGuardado::Estudio);
+        TEjecucion r = ejecuta(direccion, {"--registrar", b});
         QCOMPARE(r.estado, 1);
         QVERIFY2(r.lineasDeError().value(0).contains(QLatin1String("esquema 1")), r.errores.constData());
 
@@ -559,8 +561,6 @@ private slots:
 
         // The administrator gives ana a login; she sets her own password and signs.
         QCOMPARE(ejecuta(direccion, {"--usuario-contrasena", "ana", "--como", "admin"}, {ClaveAdmin, ClaveProvisional}).estado, 0);
-        const QString b = dir_.filePath(QStringLiteral("anterior-b.w07"));
-        GuardaBytes(Estudio, b, ObjetoGuardado::Estudio);
         QCOMPARE(ejecuta(direccion, {"--registrar", b}).estado, 0);
         r = ejecuta(direccion, {"--firmar", b, "--usuario", "ana", "--significado", "realizado"}, {ClaveProvisional, clave("ana")});
         QVERIFY2(r.estado == 0, r.errores.constData());

@@ -162,6 +162,8 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
     if (!b.transaction())
         almacen.falla(b.lastError());
     try {
+        // A login already in the roles it is granted is said by a notice, not an error.
+        almacen.ejecutaDirecto(QStringLiteral("SET LOCAL client_min_messages = warning"));
         if (nuevo) {
             for (const QString &d : definiciones())
                 almacen.ejecutaDirecto(d);

@@ -157,7 +157,7 @@ END $$)";
 // The account's login with this password (a SCRAM verifier): made, or a plain one adopted.
 const char *const PreparaLogin = R"(
 CREATE FUNCTION estabilidad.prepara_login(p_login text, p_verificador text) RETURNS void
-LANGUAGE plpgsql %FIJO% AS $$
+LANGUAGE plpgsql %FIJO% SET client_min_messages = warning AS $$
 BEGIN
   IF p_verificador IS NULL
      OR p_verificador !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
