@@ -1,7 +1,9 @@
 // The record's cost, as ratios in one run: a save through the SQLite record against the
 // same save without it (goal at most 3), then, over a record of 100 000 entries, the
 // whole chain check (--verificar-registro, goal at most 2 s) and the check of one file
-// (--verificar, goal at most 50 ms), each the program run whole.
+// (--verificar, goal at most 50 ms), each the program run whole. With
+// ESTABILIDAD_BENCH_POSTGRES=URL (a PostgreSQL record its owner created, reached as a login
+// of the users' role), the same saves through it too, as a ratio to the save without it.
 //   build/bench/bench_registro [saves]
 #include "core/files/ArchivoW07.h"
 #include "core/registro/AlmacenRegistro.h"
@@ -10,6 +12,7 @@
 #include "core/comun/TextosRegistro.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -84,30 +87,41 @@ int main(int argc, char *argv[])
 
     // Saves: the same studies, with and without the record, alternated.
     const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));
-    const QString direccion = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("guardados.sqlite"));
-    const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
-    Registro registro(*almacen);
-    QList<double> sin, con;
-    QByteArray abierto = EscribeW07(estudio(0, 0));
-    GuardaW07(estudio(0, 0), ruta);
-    for (int i = 1; i <= guardados; ++i) {
-        const TEstudio e = estudio(0, i);
-        QElapsedTimer reloj;
-        reloj.start();
-        GuardaW07(e, ruta);
-        sin << reloj.nsecsElapsed() / 1e6;
-        reloj.restart();
-        // The window's save: the entries committed from the checked save's hook.
-        const QByteArray nuevo = BytesAGuardar(e);
-        registro.guardaArchivo(TGuardado{abierto, ruta, nuevo, ruta, QStringLiteral("prueba")});
-        con << reloj.nsecsElapsed() / 1e6;
-        abierto = nuevo;
-    }
+    const auto guarda = [&](const QString &direccion, int numero) {
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
+        Registro registro(*almacen);
+        QList<double> sin, con;
+        QByteArray abierto = EscribeW07(estudio(numero, 0));
+        GuardaW07(estudio(numero, 0), ruta);
+        for (int i = 1; i <= guardados; ++i) {
+            const TEstudio e = estudio(numero, i);
+            QElapsedTimer reloj;
+            reloj.start();
+            GuardaW07(e, ruta);
+            sin << reloj.nsecsElapsed() / 1e6;
+            reloj.restart();
+            // The window's save: the entries committed from the checked save's hook.
+            const QByteArray nuevo = BytesAGuardar(e);
+            registro.guardaArchivo(TGuardado{abierto, ruta, nuevo, ruta, QStringLiteral("prueba")});
+            con << reloj.nsecsElapsed() / 1e6;
+            abierto = nuevo;
+        }
+        return std::pair(mediana(sin), mediana(con));
+    };
+    const auto [sin, con] = guarda(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("guardados.sqlite")), 0);
     out << QStringLiteral("guardado sin registro: %1 ms; con el registro SQLite: %2 ms; razón %3 (meta <= 3)")
-               .arg(mediana(sin), 0, 'f', 2)
-               .arg(mediana(con), 0, 'f', 2)
-               .arg(mediana(con) / mediana(sin), 0, 'f', 2)
+               .arg(sin, 0, 'f', 2)
+               .arg(con, 0, 'f', 2)
+               .arg(con / sin, 0, 'f', 2)
            << Qt::endl;
+    if (const QString pg = qEnvironmentVariable("ESTABILIDAD_BENCH_POSTGRES"); !pg.isEmpty()) {
+        const auto [sinPg, conPg] = guarda(pg, int(QDateTime::currentMSecsSinceEpoch() % 100000));
+        out << QStringLiteral("guardado sin registro: %1 ms; con el registro PostgreSQL: %2 ms; razón %3")
+                   .arg(sinPg, 0, 'f', 2)
+                   .arg(conPg, 0, 'f', 2)
+                   .arg(conPg / sinPg, 0, 'f', 2)
+            << Qt::endl;
+    }
 
     // A record of 100 001 entries: its creation, then 1000 studies, each incorporated and
     // saved 99 times.

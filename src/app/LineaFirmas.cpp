@@ -1,4 +1,5 @@
 #include "app/LineaFirmas.h"
+#include "app/LectorContrasenas.h"
 #include "app/LineaComandos.h"
 #include "app/LineaRegistro.h"
 #include "core/calc/EstudioCalculado.h"
@@ -14,59 +15,8 @@
 #include <QDateTime>
 #include <algorithm>
 #include <functional>
-#include <iostream>
-#include <string>
-#include <termios.h>
-#include <unistd.h>
 
 namespace {
-
-// Passwords from standard input, one a line. On a terminal each is asked for on the error
-// stream and typed without echo, and a new one is typed twice.
-class LectorContrasenas {
-public:
-    explicit LectorContrasenas(QTextStream &errores) : errores_(errores), terminal_(::isatty(STDIN_FILENO) == 1) {}
-
-    QString lee(const QString &pregunta)
-    {
-        termios antes{};
-        if (terminal_) {
-            errores_ << pregunta;
-            errores_.flush();
-            ::tcgetattr(STDIN_FILENO, &antes);
-            termios sinEco = antes;
-            sinEco.c_lflag &= ~tcflag_t(ECHO);
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &sinEco);
-        }
-        std::string linea;
-        const bool leida = bool(std::getline(std::cin, linea));
-        if (terminal_) {
-            ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
-            errores_ << Qt::endl;
-        }
-        if (!linea.empty() && linea.back() == '\r')
-            linea.pop_back();
-        const QString contrasena = QString::fromUtf8(linea.data(), qsizetype(linea.size()));
-        std::fill(linea.begin(), linea.end(), '\0');
-        if (!leida)
-            throw ErrorAplicacion(MensajesCuentas::FaltaContrasena);
-        return contrasena;
-    }
-
-    QString leeNueva(const QString &id)
-    {
-        const QString nueva = lee(MensajesCuentas::PideNueva.arg(id));
-        if (terminal_ && lee(MensajesCuentas::PideRepeticion) != nueva)
-            throw ErrorAplicacion(MensajesCuentas::NoCoinciden);
-        return nueva;
-    }
-
-    TCredencial credencial(const QString &id) { return TCredencial{id, lee(MensajesCuentas::PideContrasena.arg(id))}; }
-
-private:
-    QTextStream &errores_;
-    bool terminal_;
-};
 
 int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usuario, Significado significado,
            QTextStream &salida, QTextStream &errores)

@@ -1,9 +1,11 @@
 #include "app/LineaRegistro.h"
+#include "app/LectorContrasenas.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
+#include "core/registro/AlmacenRegistro.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/rtl/ErrorAplicacion.h"
 
@@ -44,16 +46,30 @@ QString mensajeDe(const std::function<void()> &trabajo)
     return {};
 }
 
-int registroCrear(const TDireccionRegistro &direccion, QTextStream &salida)
+int registroCrear(const TDireccionRegistro &direccion, const std::optional<TAdministradorInicial> &administrador,
+                  QTextStream &salida)
 {
-    const QString version = QString::number(AlmacenRegistro::VersionEsquema);
-    if (!CreaAlmacen(direccion)) {
-        salida << MensajesRegistro::YaCreado.arg(direccion.mostrada(), version) << Qt::endl;
-        return 0;
+    const TCreacion c = CreaRegistro(direccion, administrador);
+    const QString version = QString::number(c.version);
+    switch (c.como) {
+    case TCreacion::Como::YaCreado:
+        if (!c.administrador)
+            salida << MensajesRegistro::YaCreado.arg(direccion.mostrada(), version) << Qt::endl;
+        break;
+    case TCreacion::Como::Creado:
+        salida << MensajesRegistro::Creado.arg(direccion.mostrada(), version) << Qt::endl;
+        if (direccion.motor == TDireccionRegistro::Motor::Postgres)
+            salida << MensajesRegistro::CreadoRol << Qt::endl;
+        break;
+    case TCreacion::Como::Actualizado:
+        salida << MensajesRegistro::Actualizado.arg(direccion.mostrada()).arg(c.versionAnterior).arg(c.version)
+               << Qt::endl;
+        break;
     }
-    salida << MensajesRegistro::Creado.arg(direccion.mostrada(), version) << Qt::endl;
-    if (direccion.motor == TDireccionRegistro::Motor::Postgres)
-        salida << MensajesRegistro::CreadoRol << Qt::endl;
+    if (c.administrador)
+        salida << MensajesRegistro::AdministradorNombrado.arg(administrador->login) << Qt::endl;
+    if (!c.sinLogin.isEmpty())
+        salida << MensajesRegistro::SinLogin.arg(c.sinLogin.join(QStringLiteral(", "))) << Qt::endl;
     return 0;
 }
 
@@ -112,12 +128,12 @@ int historial(Registro &registro, const QString &archivo, QTextStream &salida, Q
 
 void OpcionesRegistro::agrega(QCommandLineParser &lector) const
 {
-    lector.addOptions({registro_, crear_, verificar_, verificarRegistro_, registrar_, historial_});
+    lector.addOptions({registro_, crear_, administrador_, verificar_, verificarRegistro_, registrar_, historial_});
 }
 
 bool OpcionesRegistro::pedido(const QCommandLineParser &lector) const
 {
-    return lector.isSet(crear_) || lector.isSet(verificar_) || lector.isSet(verificarRegistro_)
+    return lector.isSet(crear_) || lector.isSet(administrador_) || lector.isSet(verificar_) || lector.isSet(verificarRegistro_)
         || lector.isSet(registrar_) || lector.isSet(historial_);
 }
 
@@ -134,6 +150,10 @@ QString OpcionesRegistro::direccion(const QCommandLineParser &lector) const { re
 int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &salida, QTextStream &errores) const
 {
     const QStringList archivos = lector.positionalArguments();
+    if (lector.isSet(administrador_) && !lector.isSet(crear_)) {
+        errores << MensajesCuentas::FaltaOpcion.arg(crear_.names().front()) << Qt::endl;
+        return 2;
+    }
     const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_);
     if (sinArchivos ? !archivos.isEmpty()
                     : archivos.isEmpty() || (lector.isSet(historial_) && archivos.size() != 1)) {
@@ -142,8 +162,19 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         return 2;
     }
     return ConMensaje(errores, [&] {
-        if (lector.isSet(crear_))
-            return registroCrear(DireccionEnUso(direccion(lector)), salida);
+        if (lector.isSet(crear_)) {
+            std::optional<TAdministradorInicial> administrador;
+            LectorContrasenas contrasenas(errores);
+            if (lector.isSet(administrador_)) {
+                const QString login = lector.value(administrador_);
+                const QString nombre = lector.isSet(QStringLiteral("nombre")) ? lector.value(QStringLiteral("nombre"))
+                                                                             : MensajesCuentas::NombreAdministrador;
+                administrador = TAdministradorInicial{login, nombre, [&contrasenas, login] {
+                                                          return contrasenas.leeNueva(login);
+                                                      }};
+            }
+            return registroCrear(DireccionEnUso(direccion(lector)), administrador, salida);
+        }
         // Only --registrar records; the others look at a record that must be there.
         const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(
             direccion(lector), lector.isSet(registrar_) ? Apertura::CreaSiFalta : Apertura::Existente);

@@ -36,7 +36,15 @@ private:
                                  QStringLiteral("URL")};
     QCommandLineOption crear_{QStringLiteral("registro-crear"),
                               QStringLiteral("Crea el registro (con PostgreSQL, lo ejecuta el dueño de la base de datos:"
-                                             " esquema y rol estabilidad_usuarios); si ya existe no cambia nada.")};
+                                             " esquema, funciones y roles estabilidad_usuarios y estabilidad_cuentas;"
+                                             " un registro de una versión anterior se actualiza); si ya existe no"
+                                             " cambia nada.")};
+    QCommandLineOption administrador_{QStringLiteral("administrador"),
+                                      QStringLiteral("Con --registro-crear en PostgreSQL: el usuario del servidor que"
+                                                     " será el primer administrador del registro (se crea si no"
+                                                     " existe; su contraseña, en la entrada estándar; --nombre da su"
+                                                     " nombre impreso)."),
+                                      QStringLiteral("USUARIO")};
     QCommandLineOption verificar_{QStringLiteral("verificar"),
                                   QStringLiteral("Dice de cada estudio si es un estado registrado, una versión anterior"
                                                  " o no registrado; el estado es 0 sólo si todos están registrados"

@@ -10,11 +10,11 @@ inline TFirmasEstudio FirmasDePrueba(int n)
 {
     const TFirma todas[] = {
         {8, Significado::Realizado, QStringLiteral("ana"), QStringLiteral("Ana Pérez"),
-         QStringLiteral("2026-12-15T16:31:02.000Z"), -21600},
+         QStringLiteral("2026-12-15T16:31:02.000Z"), -21600, {}},
         {12, Significado::Revisado, QStringLiteral("eva"), QStringLiteral("Eva Ruiz"),
-         QStringLiteral("2026-12-15T17:05:40.000Z"), -21600},
+         QStringLiteral("2026-12-15T17:05:40.000Z"), -21600, {}},
         {14, Significado::Aprobado, QStringLiteral("jon"), QStringLiteral("Jon Díaz"),
-         QStringLiteral("2026-12-15T18:40:09.000Z"), -21600},
+         QStringLiteral("2026-12-15T18:40:09.000Z"), -21600, {}},
     };
     TFirmasEstudio firmas;
     firmas.codigo = QStringLiteral("c22138682a85");

@@ -38,16 +38,39 @@ QString ServidorPostgres::arranca(bool &sinProgramas)
                                    "-N"},
                &salida))
         return QStringLiteral("initdb falló: ") + salida;
-    const QString opciones = QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off "
-                                            "-c max_connections=60 -c full_page_writes=off")
-                                 .arg(carpeta_.path())
-                                 .arg(Puerto);
+    // As a laboratory's server: the accounts' logins give their password (the server checks
+    // it when they sign); the superuser, the owner and the workstations' logins get in.
+    {
+        QFile hba(datos() + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("no se pudo escribir pg_hba.conf");
+        hba.write("local all administrador,dueno trust\n"
+                  "local all +estabilidad_cuentas scram-sha-256\n"
+                  "local all all trust\n");
+    }
+    if (geteuid() == 0) {
+        const passwd *p = getpwnam("nobody");
+        if (!p || ::chown(QFile::encodeName(datos() + QStringLiteral("/pg_hba.conf")).constData(), p->pw_uid, p->pw_gid) != 0)
+            return QStringLiteral("no se pudo ceder pg_hba.conf a nobody");
+    }
+    QString opciones = QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off "
+                                      "-c max_connections=60 -c full_page_writes=off")
+                           .arg(carpeta_.path())
+                           .arg(Puerto);
+    for (const QString &a : ajustes_)
+        opciones += QStringLiteral(" -c ") + a;
     if (!corre(binario("pg_ctl"),
                {"-D", datos(), "-l", carpeta_.filePath("servidor.log"), "-w", "-t", "60", "-o", opciones, "start"},
                &salida))
         return QStringLiteral("pg_ctl falló: ") + salida;
     arrancado_ = true;
     return {};
+}
+
+QByteArray ServidorPostgres::bitacora() const
+{
+    QFile f(carpeta_.filePath(QStringLiteral("servidor.log")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString ServidorPostgres::direccion(const QString &usuario, const QString &base) const

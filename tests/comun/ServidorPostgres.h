@@ -1,8 +1,9 @@
 // A PostgreSQL server of the test's own: initdb and pg_ctl in a temporary folder,
-// listening only on a Unix socket in that folder, with trust authentication, run as an
-// unprivileged account (nobody when the test runs as root, as CI does). It is stopped
-// when the object goes. Roles: "administrador" (the superuser), and whatever the test
-// creates through it.
+// listening only on a Unix socket in that folder, run as an unprivileged account (nobody
+// when the test runs as root, as CI does). It is stopped when the object goes. Roles:
+// "administrador" (the superuser), and whatever the test creates through it. Every login
+// gets in without a password except the record's accounts (members of
+// estabilidad_cuentas), whose password the server checks (SCRAM), as a laboratory's would.
 #pragma once
 
 #include <QDir>
@@ -28,6 +29,10 @@ public:
     QString arranca(bool &sinProgramas);
 
     static constexpr int Puerto = 54329;
+    // Server settings ("log_statement=all") for the next start.
+    void ajusta(const QStringList &ajustes) { ajustes_ = ajustes; }
+    // The server's log so far.
+    QByteArray bitacora() const;
     QString socket() const { return carpeta_.path(); }
 
     // The libpq URI of a database for a role, on the private socket.
@@ -44,6 +49,7 @@ private:
     QTemporaryDir carpeta_{QDir::tempPath() + QStringLiteral("/estabilidad-pg-XXXXXX")};
     QString bin_;
     QStringList comoUsuario_;
+    QStringList ajustes_;
     bool arrancado_ = false;
 };
 

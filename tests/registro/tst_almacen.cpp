@@ -247,9 +247,9 @@ private slots:
         QVERIFY(!CreaAlmacen(delDueno));
 
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
-        TEntradaNueva a{Accion::Incorporacion, {}, Sha256(EstudioA), EstudioA, QStringLiteral("{}"), {}, true};
+        TEntradaNueva a{Accion::Incorporacion, {}, Sha256(EstudioA), EstudioA, QStringLiteral("{}"), {}, true, {}};
         TEntradaNueva b{Accion::Guardado, Sha256(EstudioA), Sha256(estudioB()), estudioB(), QStringLiteral("{}"),
-                        ComparaEstudios(LeeW07(EstudioA), LeeW07(estudioB())), false};
+                        ComparaEstudios(LeeW07(EstudioA), LeeW07(estudioB())), false, {}};
         const QList<TEntrada> anexadas = almacen->anexa({a, b});
         QCOMPARE(anexadas.size(), 2);
         // Incorporated already: left out inside the transaction.
@@ -538,7 +538,7 @@ private slots:
     }
 
     // Nobody changes or removes a row through the program's own roads: SQLite's triggers
-    // refuse it; with PostgreSQL the users' role has no right to it.
+    // refuse it; with PostgreSQL the users' role has no right to write any table at all.
     void cambiosRechazados_data()
     {
         QTest::addColumn<QString>("motor");
@@ -552,7 +552,8 @@ private slots:
                 << MensajesRegistro::SinCambiosNiBorrados;
             QTest::addRow("sqlite: DELETE %s", t) << "sqlite" << QStringLiteral("DELETE FROM %1").arg(tabla)
                                                   << MensajesRegistro::SinCambiosNiBorrados;
-            for (const QString &o : {QStringLiteral("UPDATE estabilidad.%1 SET %2 = 9").arg(tabla, columna),
+            for (const QString &o : {QStringLiteral("INSERT INTO estabilidad.%1 SELECT * FROM estabilidad.%1 LIMIT 1").arg(tabla),
+                                     QStringLiteral("UPDATE estabilidad.%1 SET %2 = 9").arg(tabla, columna),
                                      QStringLiteral("DELETE FROM estabilidad.%1").arg(tabla),
                                      QStringLiteral("TRUNCATE estabilidad.%1").arg(tabla)})
                 QTest::addRow("postgresql: %s", qPrintable(o)) << "postgresql" << o << QStringLiteral("permission denied");
@@ -573,7 +574,8 @@ private slots:
         QCOMPARE(almacen->cuentaEntradas(), qint64(4));
     }
 
-    // The server's trigger refuses an entry that a user forges by hand.
+    // The server's trigger refuses an entry forged by hand even by the owner, who alone
+    // may insert rows (a member may not: cambiosRechazados).
     void entradaFalsificadaRechazada_data()
     {
         QTest::addColumn<QString>("usuario");
@@ -584,15 +586,15 @@ private slots:
         const QString ahora = QStringLiteral("to_char(date_trunc('milliseconds', clock_timestamp()) AT TIME ZONE 'UTC', "
                                              "'YYYY-MM-DD\"T\"HH24:MI:SS.MS\"Z\"')");
         QTest::newRow("otro usuario") << "eva" << ahora << 5 << true << "el usuario de la entrada no es el de la sesión";
-        QTest::newRow("hora pasada") << "ana" << "'2020-01-01T00:00:00.000Z'" << 5 << true
+        QTest::newRow("hora pasada") << "dueno" << "'2020-01-01T00:00:00.000Z'" << 5 << true
                                      << "la hora de la entrada no es la del servidor";
-        QTest::newRow("hora futura") << "ana" << "'2999-01-01T00:00:00.000Z'" << 5 << true
+        QTest::newRow("hora futura") << "dueno" << "'2999-01-01T00:00:00.000Z'" << 5 << true
                                      << "la hora de la entrada no es la del servidor";
-        QTest::newRow("otra forma de hora") << "ana" << "'2026-01-01 00:00:00'" << 5 << true
+        QTest::newRow("otra forma de hora") << "dueno" << "'2026-01-01 00:00:00'" << 5 << true
                                             << "la hora de la entrada no es la del servidor";
-        QTest::newRow("número saltado") << "ana" << ahora << 6 << true << "no sigue a la última del registro";
-        QTest::newRow("sin enlace") << "ana" << ahora << 5 << false << "no sigue a la última del registro";
-        QTest::newRow("bien formada") << "ana" << ahora << 5 << true << "";
+        QTest::newRow("número saltado") << "dueno" << ahora << 6 << true << "no sigue a la última del registro";
+        QTest::newRow("sin enlace") << "dueno" << ahora << 5 << false << "no sigue a la última del registro";
+        QTest::newRow("bien formada") << "dueno" << ahora << 5 << true << "";
     }
     void entradaFalsificadaRechazada()
     {
@@ -608,7 +610,7 @@ private slots:
             ? AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta)->entrada(4)->huella
             : HuellaInicial();
         const QString obtenido = pg_.sql(
-            QStringLiteral("ana"), base,
+            QStringLiteral("dueno"), base,
             {QStringLiteral("INSERT INTO estabilidad.entradas VALUES (%1, %2, 0, '%3', 'x', 'impresión', '', '', '{}', "
                             "'%4', 'x')")
                  .arg(secuencia)
@@ -720,8 +722,8 @@ private slots:
             return std::pair(r.estado, r.lineas(Qt::KeepEmptyParts).value(0));
         };
         const QString mostrada = LeeDireccionRegistro(direccion).mostrada();
-        QCOMPARE(crea(), std::pair(0, MensajesRegistro::Creado.arg(mostrada).arg(AlmacenRegistro::VersionEsquema)));
-        QCOMPARE(crea(), std::pair(0, MensajesRegistro::YaCreado.arg(mostrada).arg(AlmacenRegistro::VersionEsquema)));
+        QCOMPARE(crea(), std::pair(0, MensajesRegistro::Creado.arg(mostrada).arg(AlmacenPostgres::VersionEsquema)));
+        QCOMPARE(crea(), std::pair(0, MensajesRegistro::YaCreado.arg(mostrada).arg(AlmacenPostgres::VersionEsquema)));
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         QCOMPARE(almacen->cuentaEntradas(), qint64(1));
         QCOMPARE(almacen->entrada(1)->usuario, QStringLiteral("dueno"));
@@ -740,10 +742,10 @@ private slots:
 
         QString base;
         const TDireccionRegistro d = LeeDireccionRegistro(nuevoRegistro(QStringLiteral("postgresql"), &base));
-        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base, {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (2, 1)")}),
+        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base, {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (3, 1)")}),
                  QString());
         QCOMPARE(MensajeDeError([&] { AbreAlmacen(d, Apertura::CreaSiFalta); }),
-                 MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(2).arg(AlmacenRegistro::VersionEsquema));
+                 MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(3).arg(AlmacenPostgres::VersionEsquema));
     }
 
     // Where no record exists (no SQLite file, in a folder that is not there either; a

@@ -1,6 +1,6 @@
 // Accounts and signatures, the same cases against SQLite and against a real PostgreSQL
 // server the test starts itself: the account rules, the signing rules, a signed study
-// changed, and the passwords kept only as Argon2id hashes. New hashes take the smallest
+// changed, and the passwords kept only as Argon2id hashes (SQLite) or by the server. New hashes take the smallest
 // cost (CostoMinimoDePrueba) so the cases stay quick; checking them is the program's.
 #include "Prueba.h"
 #include "ServidorPostgres.h"
@@ -14,6 +14,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -60,14 +61,20 @@ struct Laboratorio {
     Registro registro;
     Cuentas cuentas;
 
-    explicit Laboratorio(const QString &direccion, bool conFirmantes = true)
+    // delDueno: a PostgreSQL record's address for its owner, who names the first administrator.
+    explicit Laboratorio(const QString &direccion, bool conFirmantes = true, const QString &delDueno = {})
         : almacen(AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta)), registro(*almacen),
           cuentas(*almacen)
     {
         if (!conFirmantes)
             return;
-        cuentas.crea({QStringLiteral("admin"), QStringLiteral("Administración"), {Rol::Administrador}, ClaveAdmin},
-                     std::nullopt);
+        if (!delDueno.isEmpty())
+            CreaRegistro(LeeDireccionRegistro(delDueno),
+                         TAdministradorInicial{QStringLiteral("admin"), QStringLiteral("Administración"),
+                                               [] { return ClaveAdmin; }});
+        else
+            cuentas.crea({QStringLiteral("admin"), QStringLiteral("Administración"), {Rol::Administrador}, ClaveAdmin},
+                         std::nullopt);
         const QList<std::pair<QString, QString>> firmantes{{"ana", "analista"},
                                                            {"eva", "revisor,aprobador"},
                                                            {"jon", "aprobador"},
@@ -104,7 +111,9 @@ class TstFirmas : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    ServidorDeRegistros pg_{{QStringLiteral("ana")}};
+    // The workstation's login: not an account, so it gets in without a password.
+    ServidorDeRegistros pg_{{QStringLiteral("puesto")}};
+    QHash<QString, QString> duenos_; // a PostgreSQL record's address -> its owner's
     QString sinPg_;
     bool omitePg_ = false;
     int registros_ = 0;
@@ -116,7 +125,8 @@ class TstFirmas : public QObject {
     {
         for (const char *motor : {"sqlite", "postgresql"})
             for (const auto &[nombre, caso] : casos)
-                fila(QTest::addRow("%s: %s", motor, nombre) << QString::fromLatin1(motor), caso);
+                fila(QTest::addRow("%s: %s", motor, nombre) << QString::fromLatin1(motor), caso,
+                     qstrcmp(motor, "postgresql") == 0);
     }
 
     // A new, empty record for the engine, reached as an analyst would.
@@ -132,7 +142,15 @@ class TstFirmas : public QObject {
         const QString nombre = QStringLiteral("firmas%1").arg(++registros_);
         if (motor != QLatin1String("postgresql"))
             return QStringLiteral("sqlite:") + dir_.filePath(nombre + QStringLiteral(".sqlite"));
-        return pg_.nuevoRegistro(nombre);
+        const QString direccion = pg_.nuevoRegistro(nombre);
+        duenos_.insert(direccion, pg_.direccion(QStringLiteral("dueno"), nombre));
+        return direccion;
+    }
+
+    // The record's laboratory: on PostgreSQL its owner names the first administrator.
+    std::unique_ptr<Laboratorio> laboratorio(const QString &direccion, bool conFirmantes = true)
+    {
+        return std::make_unique<Laboratorio>(direccion, conFirmantes, duenos_.value(direccion));
     }
 
 private slots:
@@ -159,6 +177,8 @@ private slots:
             Pasos pasos;
             QString error, cuenta;
             QStringList entradas;
+            // On PostgreSQL the record's owner names the first administrator: no login does.
+            bool primeraEnServidor = false;
         };
         const auto alta = [](const QString &id, const QString &roles, const QString &contrasena = ClaveInicial) {
             return TAltaCuenta{id, QStringLiteral("Nombre de ") + id, LeeRoles(roles), contrasena};
@@ -166,10 +186,10 @@ private slots:
         const QList<std::pair<const char *, Caso>> casos{
             {"la primera cuenta, de administrador, sin otra",
              {false, [=](Laboratorio &l) { l.cuentas.crea(alta("admin", "administrador", ClaveAdmin), std::nullopt); }, {},
-              "admin", {AltaUsuario}}},
+              "admin", {AltaUsuario}, true}},
             {"la primera cuenta no es de administrador",
              {false, [=](Laboratorio &l) { l.cuentas.crea(alta("ana", "analista"), std::nullopt); }, PrimeraAdministrador,
-              "ana", {}}},
+              "ana", {}, true}},
             {"una cuenta más sin administrador",
              {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "administrador"), std::nullopt); },
               FaltaAdministrador, "sol", {}}},
@@ -261,8 +281,10 @@ private slots:
              {true, [=](Laboratorio &l) { l.cuentas.fijaVigencia(30, TCredencial{"luz", clave("luz")}); },
               NoAdministrador.arg("luz"), "luz", {AltaUsuario, CambioContrasena}}},
         };
-        enCadaMotor(casos, [](QTestData &fila, const Caso &c) {
-            fila << c.conFirmantes << c.pasos << c.error << c.cuenta << c.entradas;
+        enCadaMotor(casos, [](QTestData &fila, const Caso &c, bool pg) {
+            const bool enServidor = pg && c.primeraEnServidor;
+            fila << c.conFirmantes << c.pasos << (enServidor ? PrimeraEnServidor : c.error) << c.cuenta
+                 << (enServidor ? QStringList() : c.entradas);
         });
     }
     void cuentas()
@@ -276,9 +298,9 @@ private slots:
         const QString direccion = nuevoRegistro(motor);
         if (direccion.isEmpty())
             return;
-        Laboratorio l(direccion, conFirmantes);
-        QCOMPARE(MensajeDeError([&] { pasos(l); }), error.isEmpty() ? QString() : error);
-        COMPARA_LISTAS(l.acciones(cuenta), entradas);
+        const auto l = laboratorio(direccion, conFirmantes);
+        QCOMPARE(MensajeDeError([&] { pasos(*l); }), error.isEmpty() ? QString() : error);
+        COMPARA_LISTAS(l->acciones(cuenta), entradas);
     }
 
     // A password older than the lifetime, or one an administrator set, is replaced
@@ -351,7 +373,7 @@ private slots:
             {"contraseña incorrecta", {{}, "realizado:ana:otra-clave", MensajesCuentas::Incorrecta.arg("ana").arg(2)}},
             {"usuario que no existe", {{}, "realizado:sol", MensajesCuentas::NoExiste.arg("sol")}},
         };
-        enCadaMotor(casos, [](QTestData &fila, const Caso &c) { fila << c.antes << c.firma << c.error; });
+        enCadaMotor(casos, [](QTestData &fila, const Caso &c, bool) { fila << c.antes << c.firma << c.error; });
     }
     void firmas()
     {
@@ -362,7 +384,8 @@ private slots:
         const QString direccion = nuevoRegistro(motor);
         if (direccion.isEmpty())
             return;
-        Laboratorio l(direccion);
+        const auto lab = laboratorio(direccion);
+        Laboratorio &l = *lab;
         l.registro.incorpora(EstudioA, RutaA);
         const auto firmaDe = [&](const QString &texto) {
             const QStringList p = texto.split(QLatin1Char(':'));
@@ -400,7 +423,8 @@ private slots:
         const QString direccion = nuevoRegistro(motor);
         if (direccion.isEmpty())
             return;
-        Laboratorio l(direccion);
+        const auto lab = laboratorio(direccion);
+        Laboratorio &l = *lab;
         QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
                  MensajesFirmas::NoRegistrado.arg(RutaA));
         l.registro.incorpora(EstudioA, RutaA);
@@ -425,7 +449,8 @@ private slots:
         const QString direccion = nuevoRegistro(motor);
         if (direccion.isEmpty())
             return;
-        Laboratorio l(direccion);
+        const auto lab = laboratorio(direccion);
+        Laboratorio &l = *lab;
         l.registro.incorpora(EstudioA, RutaA);
         const TFirma realizada = l.firma(EstudioA, Significado::Realizado, "ana");
         const TFirma revisada = l.firma(EstudioA, Significado::Revisado, "eva");
@@ -466,7 +491,8 @@ private slots:
             return;
         QStringList claves{ClaveAdmin, ClaveInicial, QStringLiteral("otra-clave"), QStringLiteral("Restablecida-1")};
         {
-            Laboratorio l(direccion);
+            const auto lab = laboratorio(direccion);
+            Laboratorio &l = *lab;
             for (const char *id : {"ana", "eva", "jon", "luz"})
                 claves << clave(id);
             l.registro.incorpora(EstudioA, RutaA);
@@ -487,7 +513,9 @@ private slots:
                 ++hashes;
                 QVERIFY2(hash.startsWith(QLatin1String("$argon2id$v=19$")), qPrintable(hash));
             }
-            QCOMPARE(hashes, 1 + 4 * 2 + 1); // each account created, each signer's own, one reset
+            // SQLite: each account created, each signer's own, one reset. PostgreSQL: none,
+            // the server keeps the logins' passwords.
+            QCOMPARE(hashes, motor == QLatin1String("sqlite") ? 1 + 4 * 2 + 1 : 0);
             for (const QString &c : claves)
                 QVERIFY2(!todo.contains(c), qPrintable(c));
         }

@@ -41,5 +41,8 @@ QString CodigoVerificacion(const QString &huellaContenido) { return huellaConten
 
 QString TextoFirma(const TFirma &f)
 {
-    return MensajesFirmas::Linea.arg(EtiquetaSignificado(f.significado), f.nombre, f.usuario, f.fechaHora());
+    QString linea = MensajesFirmas::Linea.arg(EtiquetaSignificado(f.significado), f.nombre, f.usuario, f.fechaHora());
+    if (!f.restablecidaPor.isEmpty())
+        linea += MensajesFirmas::TrasRestablecer.arg(f.restablecidaPor);
+    return linea;
 }

@@ -28,6 +28,8 @@ struct TFirma {
     QString nombre;     // its printed name
     QString instante;   // UTC, as the entry holds it
     int desplazamiento = 0;
+    // The administrator who reset the account's password, on its first signature after it.
+    QString restablecidaPor;
     bool operator==(const TFirma &) const = default;
 
     // Local date and time with the offset ("2026-12-15 10:31:02 -06:00"), and the date.

@@ -31,6 +31,7 @@ inline const QString BajaUsuario = QStringLiteral("baja de usuario");
 inline const QString VigenciaContrasenas = QStringLiteral("vigencia de contraseñas");
 inline const QString Firma = QStringLiteral("firma");
 inline const QString ValidacionInstalacion = QStringLiteral("validación de la instalación");
+inline const QString ActualizacionRegistro = QStringLiteral("actualización del registro");
 // An incorporation in "FILE: registrado (incorporado por USER ...)".
 inline const QString Incorporado = QStringLiteral("incorporado");
 
@@ -111,8 +112,60 @@ inline const QString SinArchivos = QStringLiteral("Esta orden no lleva archivos 
 // --registro-crear.
 inline const QString Creado = QStringLiteral("Registro creado: %1 (esquema %2).");
 inline const QString CreadoRol = QStringLiteral(
-    "Los analistas necesitan el rol estabilidad_usuarios: GRANT estabilidad_usuarios TO <usuario>;");
+    "Cada cuenta del registro es un usuario del servidor con el rol estabilidad_usuarios, que recibe al crearse; "
+    "un usuario que solo guarda estudios lo necesita también: GRANT estabilidad_usuarios TO <usuario>;");
 inline const QString YaCreado = QStringLiteral("El registro %1 ya estaba creado (esquema %2); no se cambió nada.");
+// A PostgreSQL record brought from schema %2 to %3 by its owner.
+inline const QString Actualizado = QStringLiteral("Registro actualizado: %1 (del esquema %2 al %3).");
+// Accounts of an upgraded record whose login the server lacks: %1 the IDs.
+inline const QString SinLogin = QStringLiteral(
+    "Cuentas sin usuario en el servidor (un administrador les pone contraseña con --usuario-contrasena ID --como "
+    "ADMINISTRADOR): %1");
+// %1 the login named by --administrador.
+inline const QString AdministradorNombrado = QStringLiteral("Primer administrador del registro: %1.");
+inline const QString YaHayAdministrador = QStringLiteral(
+    "El registro ya tiene administrador: las demás cuentas las crea un administrador con --usuario-alta ... --como.");
+inline const QString AdministradorSoloPostgres = QStringLiteral(
+    "--administrador es para un registro PostgreSQL; en un registro SQLite el primer administrador se crea con "
+    "--usuario-alta ID --rol administrador.");
+// A PostgreSQL record of schema 1 is read, not written, until its owner upgrades it.
+inline const QString PorActualizar = QStringLiteral(
+    "El registro %1 tiene el esquema %2: su dueño debe actualizarlo con --registro-crear antes de anotar en él.");
+// The server refused an entry: %1 the record, %2 the server's reason.
+inline const QString Rechazada = QStringLiteral("El registro %1 rechazó la entrada: %2.");
+// The server's answer did not match the entry the program sent.
+inline const QString RespuestaAjena = QStringLiteral(
+    "El registro %1 devolvió una entrada que no coincide con la enviada.");
+// What the server's functions refuse (the text after Rechazada).
+namespace Servidor {
+inline const QString AccionDesconocida = QStringLiteral("la acción «%s» no existe en este registro");
+inline const QString SoloPropia = QStringLiteral("«%s» solo la anota el propio usuario «%s»");
+inline const QString SoloAdministrador = QStringLiteral(
+    "«%s» solo la anota un administrador activo del registro desde su propio usuario");
+inline const QString SoloDueno = QStringLiteral("«%s» solo la anota el dueño del registro");
+inline const QString CuentaNoExiste = QStringLiteral("la cuenta «%s» no existe en el registro");
+inline const QString CuentaInactiva = QStringLiteral("la cuenta «%s» está dada de baja");
+inline const QString CuentaBloqueada = QStringLiteral("la cuenta «%s» está bloqueada");
+inline const QString PorCambiar = QStringLiteral("la contraseña de «%s» debe cambiarse antes de firmar");
+inline const QString SinRol = QStringLiteral("la cuenta «%s» no tiene el rol de la firma «%s»");
+inline const QString FirmaRepetida = QStringLiteral("el estudio ya tiene la firma «%s»");
+inline const QString FirmaFueraDeOrden = QStringLiteral("la firma «%s» no sigue el orden de las firmas");
+inline const QString MismaPersona = QStringLiteral("«%s» ya firmó este estudio");
+inline const QString NoVigente = QStringLiteral("el contenido firmado no es un estado vigente del registro");
+inline const QString NombreAjeno = QStringLiteral("la firma no lleva el nombre impreso de la cuenta «%s»");
+inline const QString RestablecimientoOmitido = QStringLiteral(
+    "la firma de «%s» no nombra a quien restableció su contraseña");
+inline const QString DatosInvalidos = QStringLiteral("la entrada «%s» no está bien formada");
+inline const QString IdUsado = QStringLiteral("el identificador «%s» ya se usó en el registro");
+inline const QString ContenidoAjeno = QStringLiteral("el contenido no coincide con su huella SHA-256");
+inline const QString ContenidoFalta = QStringLiteral("falta el contenido que cita la entrada");
+inline const QString ContenidoDeCuenta = QStringLiteral("el contenido es el de una cuenta del registro");
+inline const QString SinBloqueo = QStringLiteral("la cuenta «%s» no tiene tres contraseñas incorrectas seguidas");
+inline const QString NoAdoptable = QStringLiteral(
+    "el usuario «%s» del servidor tiene privilegios o pertenece a otros roles: no puede ser una cuenta del registro");
+inline const QString SinVerificador = QStringLiteral(
+    "la contraseña debe llegar como verificador SCRAM-SHA-256, nunca en claro");
+} // namespace Servidor
 
 // --verificar. %1: the file as given.
 inline const QString ArchivoRegistrado = QStringLiteral("%1: registrado");
@@ -222,6 +275,17 @@ inline const QString PideNueva = QStringLiteral("Contraseña nueva de «%1»: ")
 inline const QString PideRepeticion = QStringLiteral("Repita la contraseña nueva: ");
 inline const QString NoCoinciden = QStringLiteral("Las dos contraseñas nuevas no coinciden.");
 inline const QString FaltaOpcion = QStringLiteral("Falta la opción --%1.");
+// The first administrator's printed name when --registro-crear --administrador gives no --nombre.
+inline const QString NombreAdministrador = QStringLiteral("Administración del registro");
+// PostgreSQL: the first administrator is named by the record's owner.
+inline const QString PrimeraEnServidor = QStringLiteral(
+    "El registro no tiene administrador: lo nombra su dueño con --registro-crear --administrador USUARIO.");
+// PostgreSQL: the server would take any password for that login, so it cannot check one.
+inline const QString SinControlDeContrasena = QStringLiteral(
+    "El servidor del registro no pide contraseña al usuario «%1»: la firma necesita que la compruebe "
+    "(pg_hba.conf, método scram-sha-256).");
+inline const QString SinLibpq = QStringLiteral("No se pudo cargar libpq, la biblioteca cliente de PostgreSQL.");
+inline const QString SinVerificador = QStringLiteral("No se pudo preparar la contraseña para el servidor: %1");
 } // namespace MensajesCuentas
 
 // Signatures. %1 of the refusals of a file: the file as given.
@@ -269,6 +333,9 @@ inline const QString RealizadoPor = QStringLiteral("Realizado por");
 inline const QString RevisadoPor = QStringLiteral("Revisado por");
 inline const QString AprobadoPor = QStringLiteral("Aprobado por");
 inline const QString Linea = QStringLiteral("%1: %2 (%3), %4");
+// After Linea, for the first signature after an administrator reset the account's password:
+// %1 the administrator's ID.
+inline const QString TrasRestablecer = QStringLiteral(", primera firma después de que «%1» restableciera su contraseña");
 inline const QString Titulo = QStringLiteral("Firmas");
 inline const QString Codigo = QStringLiteral("Código de verificación: %1");
 

@@ -1,8 +1,18 @@
 #include "core/registro/AlmacenPostgres.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/registro/Contrasenas.h"
+#include "core/registro/Cuentas.h"
 #include "core/registro/ErrorRegistro.h"
+#include "core/registro/FuncionesPostgres.h"
+#include "core/registro/LibPq.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSysInfo>
+#include <sodium.h>
 
 namespace {
 const QString Prefijo = QStringLiteral("estabilidad.");
@@ -88,7 +98,7 @@ AlmacenPostgres::AlmacenPostgres(const TDireccionRegistro &direccion)
 {
 }
 
-void AlmacenPostgres::conecta()
+void AlmacenPostgres::conecta(const QString &contrasena)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw ErrorRegistro(MensajesRegistro::SinControlador.arg(direccion(), QStringLiteral("PostgreSQL"),
@@ -110,7 +120,10 @@ void AlmacenPostgres::conecta()
         opciones << QStringLiteral("connect_timeout=%1").arg(EsperaConexion);
     opciones << QStringLiteral("application_name='estabilidad'");
     b.setConnectOptions(opciones.join(QLatin1Char(';')));
-    if (!b.open())
+    b.setPassword(contrasena);
+    const bool abierta = b.open();
+    b.setPassword(QString());
+    if (!abierta)
         throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), b.lastError().databaseText().trimmed()));
     ejecutaDirecto(QStringLiteral("SET lock_timeout = '%1s'").arg(EsperaBloqueo));
 }
@@ -130,32 +143,247 @@ std::unique_ptr<AlmacenPostgres> AlmacenPostgres::abre(const TDireccionRegistro 
             return nullptr;
         throw ErrorRegistro(MensajesRegistro::NoCreado.arg(almacen->direccion()));
     }
-    almacen->compruebaVersion();
+    almacen->version_ = almacen->compruebaVersion(VersionEsquema);
     return almacen;
 }
 
-bool AlmacenPostgres::crea(const TDireccionRegistro &direccion)
+TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
+                                const std::optional<TAdministradorInicial> &administrador)
 {
     AlmacenPostgres almacen(direccion);
     almacen.conecta();
-    if (almacen.creado()) {
-        almacen.compruebaVersion();
-        return false;
-    }
+    TCreacion creacion;
+    creacion.version = VersionEsquema;
     QSqlDatabase b = almacen.bd();
+    const bool nuevo = !almacen.creado();
+    const int antes = nuevo ? 0 : almacen.compruebaVersion(VersionEsquema);
+    if (!nuevo && antes >= VersionEsquema && !administrador)
+        return creacion;
     if (!b.transaction())
         almacen.falla(b.lastError());
     try {
-        for (const QString &d : definiciones())
-            almacen.ejecutaDirecto(d);
-        almacen.anexaCreacion();
-        if (!b.commit())
+        // A login already in the roles it is granted is said by a notice, not an error.
+        almacen.ejecutaDirecto(QStringLiteral("SET LOCAL client_min_messages = warning"));
+        if (nuevo) {
+            for (const QString &d : definiciones())
+                almacen.ejecutaDirecto(d);
+        } else {
+            // No writer appends while the record changes schema.
+            almacen.ejecutaDirecto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(CerrojoAnexo));
+        }
+        if (antes < VersionEsquema) {
+            for (const QString &d : DefinicionesFunciones(CerrojoAnexo, RolUsuarios))
+                almacen.ejecutaDirecto(d);
+            almacen.anexaCreacion(VersionEsquema, nuevo ? Accion::CreacionRegistro : Accion::ActualizacionRegistro);
+            creacion.como = nuevo ? TCreacion::Como::Creado : TCreacion::Como::Actualizado;
+            creacion.versionAnterior = antes;
+            if (!nuevo)
+                creacion.sinLogin = almacen.adoptaLogins();
+        }
+        almacen.version_ = VersionEsquema;
+        if (administrador)
+            almacen.nombraAdministrador(*administrador, creacion);
+        if (creacion.como == TCreacion::Como::YaCreado && !creacion.administrador)
+            b.rollback();
+        else if (!b.commit())
             almacen.falla(b.lastError());
     } catch (...) {
         b.rollback();
         throw;
     }
-    return true;
+    return creacion;
+}
+
+bool AlmacenPostgres::existeLogin(const QString &login)
+{
+    QSqlQuery &q = ejecuta(QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = ?"), {login});
+    const bool hay = q.next();
+    q.finish();
+    return hay;
+}
+
+void AlmacenPostgres::nombraAdministrador(const TAdministradorInicial &administrador, TCreacion &creacion)
+{
+    const QString &login = administrador.login;
+    CompruebaIdCuenta(login);
+    Cuentas cuentas(*this);
+    const std::optional<TCuenta> propia = cuentas.cuenta(login);
+    if (propia && (!propia->activa || !propia->tieneRol(Rol::Administrador) || propia->id != login))
+        throw ErrorAplicacion(MensajesCuentas::IdUsado.arg(CitaEnMensaje(login)));
+    // A record with an administrator who can log in has its first one already.
+    for (const TCuenta &c : cuentas.lista())
+        if (c.activa && c.tieneRol(Rol::Administrador) && c.id != login && existeLogin(c.id))
+            throw ErrorAplicacion(MensajesRegistro::YaHayAdministrador);
+    const bool hayLogin = existeLogin(login);
+    if (propia && hayLogin)
+        return;
+    if (hayLogin) {
+        QSqlQuery &q = ejecuta(QStringLiteral("SELECT estabilidad.adoptable(?)"), {login});
+        const bool adoptable = q.next() && q.value(0).toBool();
+        q.finish();
+        if (!adoptable)
+            throw ErrorAplicacion(MensajesRegistro::Rechazada.arg(
+                direccion(), QString(MensajesRegistro::Servidor::NoAdoptable).replace(QLatin1String("%s"), login)));
+        ejecutaDirecto(QStringLiteral("GRANT %1, %2 TO \"%3\"").arg(RolUsuarios, RolCuentas, login));
+    } else {
+        const QString contrasena = administrador.contrasena ? administrador.contrasena() : QString();
+        CompruebaContrasenaNueva(contrasena, login);
+        ejecuta(QStringLiteral("SELECT estabilidad.prepara_login(?, ?)"), {login, verificador(login, contrasena)})
+            .finish();
+    }
+    if (!propia) {
+        TAltaCuenta alta{login, administrador.nombre, {Rol::Administrador}, {}};
+        const TSello ahora = sello();
+        AlmacenSql::escribe({Cuentas::entradaAlta(alta, ahora.usuario, {})}, ahora);
+    }
+    creacion.administrador = true;
+}
+
+QStringList AlmacenPostgres::adoptaLogins()
+{
+    QStringList sin;
+    for (const TCuenta &c : Cuentas(*this).lista()) {
+        if (!c.activa)
+            continue;
+        bool adoptable = false;
+        if (existeLogin(c.id)) {
+            QSqlQuery &q = ejecuta(QStringLiteral("SELECT estabilidad.adoptable(?)"), {c.id});
+            adoptable = q.next() && q.value(0).toBool();
+            q.finish();
+        }
+        if (adoptable)
+            ejecutaDirecto(QStringLiteral("GRANT %1, %2 TO \"%3\"").arg(RolUsuarios, RolCuentas, c.id));
+        else
+            sin << c.id;
+    }
+    return sin;
+}
+
+std::unique_ptr<AlmacenRegistro> AlmacenPostgres::comoCuenta(const QString &login, const QString &contrasena)
+{
+    TDireccionRegistro d = direccion_;
+    d.usuario = login;
+    QList<QPair<QByteArray, QByteArray>> parametros;
+    if (!d.anfitrion.isEmpty())
+        parametros.append({"host", d.anfitrion.toUtf8()});
+    if (d.puerto > 0)
+        parametros.append({"port", QByteArray::number(d.puerto)});
+    parametros.append({"dbname", d.baseDatos.toUtf8()});
+    parametros.append({"user", login.toUtf8()});
+    bool conEspera = false;
+    for (const auto &[clave, valor] : d.opciones) {
+        parametros.append({clave.toUtf8(), valor.toUtf8()});
+        conEspera = conEspera || clave == QLatin1String("connect_timeout");
+    }
+    if (!conEspera)
+        parametros.append({"connect_timeout", QByteArray::number(EsperaConexion)});
+    parametros.append({"password", contrasena.toUtf8()});
+    const LibPq::TAcceso acceso = LibPq::PruebaAcceso(parametros);
+    sodium_memzero(parametros.back().second.data(), size_t(parametros.back().second.size()));
+    switch (acceso.acceso) {
+    case LibPq::Acceso::Aceptado: break;
+    case LibPq::Acceso::ContrasenaRechazada: throw ContrasenaRechazada(login);
+    case LibPq::Acceso::SinContrasena:
+        throw ErrorAplicacion(MensajesCuentas::SinControlDeContrasena.arg(login));
+    case LibPq::Acceso::Fallo: throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), acceso.mensaje));
+    }
+    std::unique_ptr<AlmacenPostgres> propio(new AlmacenPostgres(d));
+    propio->conecta(contrasena);
+    if (!propio->creado())
+        throw ErrorRegistro(MensajesRegistro::NoCreado.arg(propio->direccion()));
+    propio->version_ = propio->compruebaVersion(VersionEsquema);
+    return propio;
+}
+
+QString AlmacenPostgres::verificador(const QString &login, const QString &contrasena)
+{
+    return LibPq::Verificador(bd(), login, contrasena);
+}
+
+void AlmacenPostgres::rechaza(const QSqlError &error) const
+{
+    if (!error.nativeErrorCode().startsWith(ClaseRechazo))
+        falla(error);
+    // "ERROR:  the reason" and then the context lines: the reason alone.
+    QString causa = error.databaseText().section(QLatin1Char('\n'), 0, 0);
+    if (const qsizetype dos = causa.indexOf(QLatin1Char(':')); dos >= 0)
+        causa = causa.mid(dos + 1);
+    throw ErrorAplicacion(MensajesRegistro::Rechazada.arg(direccion(), causa.trimmed()));
+}
+
+QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, const TSello &s)
+{
+    if (version_ < VersionEsquema)
+        throw ErrorRegistro(MensajesRegistro::PorActualizar.arg(direccion()).arg(version_));
+    const int desplazamiento = DesplazamientoLocal(s.instante);
+    const QString estacion = QSysInfo::machineHostName();
+    QJsonArray lista;
+    for (const TEntradaNueva &n : nuevas) {
+        QJsonArray cambios;
+        for (const TCambio &c : n.cambios)
+            cambios.append(QJsonObject{{QStringLiteral("orden"), c.orden},
+                                       {QStringLiteral("lugar"), c.lugar},
+                                       {QStringLiteral("anterior"), c.anterior},
+                                       {QStringLiteral("nuevo"), c.nuevo}});
+        QJsonObject e{{QStringLiteral("accion"), ClaveAccion(n.accion)},
+                      {QStringLiteral("contenido_anterior"), n.contenidoAnterior},
+                      {QStringLiteral("contenido"), n.contenido},
+                      {QStringLiteral("detalles"), n.detalles},
+                      {QStringLiteral("cambios"), cambios},
+                      {QStringLiteral("estacion"), estacion},
+                      {QStringLiteral("desplazamiento"), desplazamiento},
+                      {QStringLiteral("solo_si_nuevo"), n.soloSiEstadoNuevo}};
+        if (!n.bytes.isEmpty())
+            e.insert(QStringLiteral("bytes"), QString::fromLatin1(n.bytes.toBase64()));
+        if (!n.verificador.isEmpty()) {
+            if (!LibPq::EsVerificador(n.verificador))
+                throw ErrorAplicacion(MensajesCuentas::SinVerificador.arg(MensajesRegistro::Servidor::SinVerificador));
+            // One's own password is set by the login itself, in this transaction.
+            if (n.accion == Accion::CambioContrasena)
+                ejecutaDirecto(QStringLiteral("ALTER ROLE CURRENT_USER PASSWORD '%1'").arg(n.verificador));
+            else
+                e.insert(QStringLiteral("verificador"), n.verificador);
+        }
+        lista.append(e);
+    }
+    QSqlQuery q(bd());
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT estabilidad.anexa(CAST(? AS jsonb))")))
+        falla(q.lastError());
+    q.bindValue(0, QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact)));
+    if (!q.exec())
+        rechaza(q.lastError());
+    if (!q.next())
+        falla(q.lastError());
+    const QJsonArray respuesta = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array();
+    // Trusted only once each entry hashes, as the program computes it, to what the server stored.
+    QList<TEntrada> anexadas;
+    for (const QJsonValue &v : respuesta) {
+        const QJsonObject r = v.toObject();
+        const qsizetype i = qsizetype(r.value(QLatin1String("indice")).toInteger()) - 1;
+        if (i < 0 || i >= nuevas.size())
+            throw ErrorRegistro(MensajesRegistro::RespuestaAjena.arg(direccion()));
+        const TEntradaNueva &n = nuevas[i];
+        TEntrada e;
+        e.secuencia = r.value(QLatin1String("secuencia")).toInteger();
+        e.instante = r.value(QLatin1String("instante")).toString();
+        e.desplazamiento = desplazamiento;
+        e.usuario = r.value(QLatin1String("usuario")).toString();
+        e.estacion = estacion;
+        e.accion = ClaveAccion(n.accion);
+        e.contenidoAnterior = n.contenidoAnterior;
+        e.contenido = n.contenido;
+        e.detalles = n.detalles;
+        e.cambios = n.cambios;
+        e.huellaAnterior = r.value(QLatin1String("huella_anterior")).toString();
+        e.huella = r.value(QLatin1String("huella")).toString();
+        const bool enlazada = anexadas.isEmpty() ? true : e.huellaAnterior == anexadas.back().huella
+                                                              && e.secuencia == anexadas.back().secuencia + 1;
+        if (!enlazada || e.usuario != s.usuario || HuellaDe(e) != e.huella)
+            throw ErrorRegistro(MensajesRegistro::RespuestaAjena.arg(direccion()));
+        anexadas.append(e);
+    }
+    return anexadas;
 }
 
 void AlmacenPostgres::empiezaAnexo()

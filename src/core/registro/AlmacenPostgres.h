@@ -1,19 +1,20 @@
 // The record on a PostgreSQL server, shared by a laboratory's workstations. The
-// database's owner creates it (CreaAlmacen): the schema "estabilidad" with the record's
-// tables, and the role estabilidad_usuarios, which may only read and add rows; the
-// laboratory grants that role to each analyst's login. Entry times are the server's and
-// the user is the server's authenticated login: the client reads both inside the
-// appending transaction, and an insert trigger owned by the owner refuses an entry whose
-// time is not within that transaction on the server's clock, whose user is not the
-// session's, or that does not follow the chain's last entry. The hash stays the
-// client's, so the one canonical form lives in one place; a forged hash is caught by the
-// chain check. Writers serialise on one advisory lock, taken by the client and again by
-// the trigger.
+// database's owner creates it (CreaRegistro): the schema "estabilidad" with the record's
+// tables, the roles estabilidad_usuarios (the analysts' logins: read, and write only through
+// the record's functions) and estabilidad_cuentas (every account's login), and the
+// functions (FuncionesPostgres.h) through which every entry goes in: the server takes the
+// user and the time, chains and hashes the entry, and refuses what the login may not
+// write. The client checks each entry the server returns with HuellaDe before trusting it.
+// An account is a login of the server, which checks its password: signing and the
+// administrators' work open a connection of their own as that login (comoCuenta). An
+// insert trigger owned by the owner still checks the link, the user and the time of every
+// row, the owner's own (the creation and upgrade entries) included. Writers serialise on
+// one advisory lock, taken by the client, by the function and by the trigger.
 #pragma once
 
 #include "core/registro/AlmacenSql.h"
 
-class AlmacenPostgres final : public AlmacenSql {
+class AlmacenPostgres final : public AlmacenSql, public ServidorDeCuentas {
 public:
     // The role the analysts' logins are granted.
     static inline const QString RolUsuarios = QStringLiteral("estabilidad_usuarios");
@@ -22,17 +23,33 @@ public:
     // Seconds: connecting (unless the address says otherwise), and waiting for the lock.
     static constexpr int EsperaConexion = 10;
     static constexpr int EsperaBloqueo = 15;
+    // The schema this program writes on PostgreSQL: 2 puts every write behind the functions.
+    static constexpr int VersionEsquema = 2;
 
     // A database without the record's schema: NoCreado when creaSiFalta (only its owner
     // creates it), none otherwise.
     static std::unique_ptr<AlmacenPostgres> abre(const TDireccionRegistro &direccion, bool creaSiFalta);
-    static bool crea(const TDireccionRegistro &direccion);
+    static TCreacion crea(const TDireccionRegistro &direccion, const std::optional<TAdministradorInicial> &administrador);
+
+    ServidorDeCuentas *cuentasEnServidor() override { return this; }
+    std::unique_ptr<AlmacenRegistro> comoCuenta(const QString &login, const QString &contrasena) override;
+    QString verificador(const QString &login, const QString &contrasena) override;
+
 private:
     explicit AlmacenPostgres(const TDireccionRegistro &direccion);
-    void conecta();
+    void conecta(const QString &contrasena = {});
     bool creado();
+    bool existeLogin(const QString &login);
+    // The owner's part of crea: the first administrator's login and account.
+    void nombraAdministrador(const TAdministradorInicial &administrador, TCreacion &creacion);
+    // An upgrade: the accounts' existing plain logins made accounts' logins; the IDs of those without one.
+    QStringList adoptaLogins();
+    [[noreturn]] void rechaza(const QSqlError &error) const;
 
     void empiezaAnexo() override;
     TSello sello() override;
     bool esBloqueo(const QSqlError &error) const override;
+    QList<TEntrada> escribe(const QList<TEntradaNueva> &nuevas, const TSello &sello) override;
+
+    int version_ = 0;
 };

@@ -40,7 +40,17 @@ std::unique_ptr<AlmacenRegistro> AbreRegistroEnUso(const QString &deLineaDeOrden
 
 bool CreaAlmacen(const TDireccionRegistro &direccion)
 {
+    return CreaRegistro(direccion, std::nullopt).como != TCreacion::Como::YaCreado;
+}
+
+TCreacion CreaRegistro(const TDireccionRegistro &direccion, const std::optional<TAdministradorInicial> &administrador)
+{
     if (direccion.motor == TDireccionRegistro::Motor::Postgres)
-        return AlmacenPostgres::crea(direccion);
-    return AlmacenSqlite::crea(direccion);
+        return AlmacenPostgres::crea(direccion, administrador);
+    if (administrador)
+        throw ErrorAplicacion(MensajesRegistro::AdministradorSoloPostgres);
+    TCreacion c;
+    c.como = AlmacenSqlite::crea(direccion) ? TCreacion::Como::Creado : TCreacion::Como::YaCreado;
+    c.version = AlmacenRegistro::VersionEsquema;
+    return c;
 }

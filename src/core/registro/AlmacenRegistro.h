@@ -10,6 +10,7 @@
 #include "core/registro/Entrada.h"
 #include "core/registro/ErrorRegistro.h"
 #include "core/registro/VerificaCadena.h"
+#include "core/rtl/ErrorAplicacion.h"
 
 #include <QByteArray>
 #include <functional>
@@ -30,6 +31,30 @@ struct TEntradaNueva {
     // Left out, inside the same transaction, when contenido is already a recorded
     // state (an incorporation or a save), so two writers never incorporate it twice.
     bool soloSiEstadoNuevo = false;
+    // Where the server keeps the passwords (PostgreSQL): the account's new password as a
+    // SCRAM verifier, for the login it creates or sets. Never part of the entry.
+    QString verificador;
+};
+
+class AlmacenRegistro;
+
+// The server refused the password of a login (ServidorDeCuentas::comoCuenta).
+class ContrasenaRechazada : public ErrorAplicacion {
+public:
+    using ErrorAplicacion::ErrorAplicacion;
+};
+
+// A record whose accounts are the server's logins, which checks their passwords itself
+// (PostgreSQL). Where the record checks them (SQLite) there is none.
+class ServidorDeCuentas {
+public:
+    virtual ~ServidorDeCuentas() = default;
+    // The record reached through a connection of its own as that login with that
+    // password, which the server checked: ContrasenaRechazada when it refused it,
+    // ErrorAplicacion when it would take any.
+    virtual std::unique_ptr<AlmacenRegistro> comoCuenta(const QString &login, const QString &contrasena) = 0;
+    // The password as the server keeps it (a SCRAM-SHA-256 verifier), made here.
+    virtual QString verificador(const QString &login, const QString &contrasena) = 0;
 };
 
 class AlmacenRegistro {
@@ -68,6 +93,8 @@ public:
     virtual QStringList contenidosAnteriores(const QString &huella);
     // Feeds every row of every table to the check.
     virtual void recorre(VerificaCadena &verificador) = 0;
+    // The server that checks the accounts' passwords; none where the record does.
+    virtual ServidorDeCuentas *cuentasEnServidor() { return nullptr; }
 };
 
 // How a record is opened when there is none at its address (no SQLite file there; a
@@ -93,6 +120,27 @@ std::unique_ptr<AlmacenRegistro> AbreRegistroEnUso(const QString &deLineaDeOrden
 // Creates the record (PostgreSQL: the schema and the role estabilidad_usuarios, run by
 // the database's owner). False when it was already created; nothing is changed then.
 bool CreaAlmacen(const TDireccionRegistro &direccion);
+
+// The first administrator a PostgreSQL record's owner names when creating or upgrading it.
+struct TAdministradorInicial {
+    QString login;
+    QString nombre; // the account's printed name
+    // Asked only when the login must be made: its first password.
+    std::function<QString()> contrasena;
+};
+
+struct TCreacion {
+    enum class Como { Creado, Actualizado, YaCreado };
+    Como como = Como::YaCreado;
+    int version = 0;          // the schema the record has now
+    int versionAnterior = 0;  // Actualizado: the schema it had
+    bool administrador = false; // the first administrator's account was made
+    QStringList sinLogin;     // accounts whose login the server lacks (an upgrade)
+};
+
+// CreaAlmacen with the outcome told, and (PostgreSQL only) the first administrator; a PostgreSQL
+// record of an earlier schema is upgraded, its entries untouched.
+TCreacion CreaRegistro(const TDireccionRegistro &direccion, const std::optional<TAdministradorInicial> &administrador);
 
 // Whether an entry records a state of a study (an incorporation or a save).
 bool EsAccionDeEstado(const TEntrada &entrada);

@@ -48,13 +48,13 @@ TCambio leeCambio(const QSqlQuery &q, int primera)
                    q.value(primera + 3).toString()};
 }
 
-// The workstation's offset from UTC at that instant, in seconds.
-int desplazamientoLocal(const QString &instante)
+} // namespace
+
+int DesplazamientoLocal(const QString &instante)
 {
     const QDateTime utc = QDateTime::fromString(instante, Qt::ISODateWithMs);
     return utc.isValid() ? utc.toLocalTime().offsetFromUtc() : 0;
 }
-} // namespace
 
 QString ConPrefijo(const QString &sql, const QString &prefijo)
 {
@@ -158,40 +158,26 @@ QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
     return q;
 }
 
-int AlmacenSql::compruebaVersion()
+int AlmacenSql::compruebaVersion(int maxima)
 {
     QSqlQuery &q = ejecuta(QStringLiteral("SELECT max(version) FROM {e}esquema"));
     const int version = q.next() ? q.value(0).toInt() : 0;
     q.finish();
-    if (version > VersionEsquema)
-        throw ErrorRegistro(MensajesRegistro::EsquemaMasNuevo.arg(direccion()).arg(version).arg(VersionEsquema));
+    if (version > maxima)
+        throw ErrorRegistro(MensajesRegistro::EsquemaMasNuevo.arg(direccion()).arg(version).arg(maxima));
     return version;
 }
 
-void AlmacenSql::anexaCreacion()
+void AlmacenSql::anexaCreacion(int version, Accion accion)
 {
     TEntradaNueva creacion;
-    creacion.accion = Accion::CreacionRegistro;
+    creacion.accion = accion;
     creacion.detalles = QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("esquema"), VersionEsquema}, {QStringLiteral("version"), Textos::Version}})
+        QJsonDocument(QJsonObject{{QStringLiteral("esquema"), version}, {QStringLiteral("version"), Textos::Version}})
             .toJson(QJsonDocument::Compact));
     // Inside the caller's transaction: the entry and its schema row go in together.
-    const TSello s = sello();
-    TEntrada e;
-    e.secuencia = 1;
-    e.instante = s.instante;
-    e.desplazamiento = desplazamientoLocal(s.instante);
-    e.usuario = s.usuario;
-    e.estacion = QSysInfo::machineHostName();
-    e.accion = ClaveAccion(creacion.accion);
-    e.detalles = creacion.detalles;
-    e.huellaAnterior = HuellaInicial();
-    e.huella = HuellaDe(e);
-    ejecuta(QStringLiteral("INSERT INTO {e}entradas (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(QLatin1String(ColumnasEntrada)),
-            {e.secuencia, e.instante, e.desplazamiento, texto(e.usuario), texto(e.estacion), e.accion, texto({}),
-             texto({}), e.detalles, e.huellaAnterior, e.huella});
-    ejecuta(QStringLiteral("INSERT INTO {e}esquema (version, entrada) VALUES (?, ?)"), {VersionEsquema, e.secuencia});
+    const TEntrada e = AlmacenSql::escribe({creacion}, sello()).front();
+    ejecuta(QStringLiteral("INSERT INTO {e}esquema (version, entrada) VALUES (?, ?)"), {version, e.secuencia});
 }
 
 QSqlQuery AlmacenSql::ejecutaDirecto(const QString &sql)
@@ -221,91 +207,99 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
             b.rollback();
             return {};
         }
-        qint64 secuencia = 0;
-        QString previa = HuellaInicial();
-        {
-            QSqlQuery &ultima =
-                ejecuta(QStringLiteral("SELECT secuencia, huella FROM {e}entradas ORDER BY secuencia DESC LIMIT 1"));
-            if (ultima.next()) {
-                secuencia = ultima.value(0).toLongLong();
-                previa = ultima.value(1).toString();
-            }
-            ultima.finish();
-        }
-        const int desplazamiento = desplazamientoLocal(s.instante);
-        const QString estacion = QSysInfo::machineHostName();
-
-        // Prepared once for the whole batch.
-        const auto prepara = [&](const QString &sql) {
-            QSqlQuery q(b);
-            q.setForwardOnly(true);
-            if (!q.prepare(ConPrefijo(sql, prefijo_)))
-                falla(q.lastError());
-            return q;
-        };
-        const auto corre = [&](QSqlQuery &q, const QVariantList &valores) {
-            for (int i = 0; i < valores.size(); ++i)
-                q.bindValue(i, valores[i]);
-            if (!q.exec())
-                falla(q.lastError());
-        };
-        QSqlQuery esEstado = prepara(QStringLiteral(
-            "SELECT 1 FROM {e}entradas WHERE contenido = ? AND (accion = ? OR accion = ?) LIMIT 1"));
-        QSqlQuery hayContenido = prepara(QStringLiteral("SELECT 1 FROM {e}contenidos WHERE huella = ?"));
-        QSqlQuery insertaContenido =
-            prepara(QStringLiteral("INSERT INTO {e}contenidos (huella, entrada, bytes) VALUES (?, ?, ?)"));
-        QSqlQuery insertaEntrada = prepara(
-            QStringLiteral("INSERT INTO {e}entradas (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .arg(QLatin1String(ColumnasEntrada)));
-        QSqlQuery insertaCambio =
-            prepara(QStringLiteral("INSERT INTO {e}cambios (entrada, orden, lugar, anterior, nuevo) VALUES (?, ?, ?, ?, ?)"));
-
-        for (const TEntradaNueva &n : nuevas) {
-            if (n.soloSiEstadoNuevo && !n.contenido.isEmpty()) {
-                corre(esEstado, {n.contenido, ClaveAccion(Accion::Incorporacion), ClaveAccion(Accion::Guardado)});
-                const bool ya = esEstado.next();
-                esEstado.finish();
-                if (ya)
-                    continue;
-            }
-            TEntrada e;
-            e.secuencia = ++secuencia;
-            e.instante = s.instante;
-            e.desplazamiento = desplazamiento;
-            e.usuario = s.usuario;
-            e.estacion = estacion;
-            e.accion = ClaveAccion(n.accion);
-            e.contenidoAnterior = n.contenidoAnterior;
-            e.contenido = n.contenido;
-            e.detalles = n.detalles;
-            e.cambios = n.cambios;
-            e.huellaAnterior = previa;
-            e.huella = HuellaDe(e);
-            previa = e.huella;
-            corre(insertaEntrada, {e.secuencia, e.instante, e.desplazamiento, texto(e.usuario), texto(e.estacion),
-                                   texto(e.accion), texto(e.contenidoAnterior), texto(e.contenido), texto(e.detalles),
-                                   e.huellaAnterior, e.huella});
-            for (const TCambio &c : e.cambios)
-                corre(insertaCambio, {e.secuencia, c.orden, texto(c.lugar), texto(c.anterior), texto(c.nuevo)});
-            if (!n.contenido.isEmpty()) {
-                corre(hayContenido, {n.contenido});
-                const bool ya = hayContenido.next();
-                hayContenido.finish();
-                if (!ya) {
-                    // An entry never names a content the record does not keep.
-                    if (n.bytes.isEmpty())
-                        throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(
-                            direccion(), MensajesRegistro::CausaContenidoFalta));
-                    corre(insertaContenido, {n.contenido, e.secuencia, n.bytes});
-                }
-            }
-            anexadas.append(e);
-        }
+        anexadas = escribe(nuevas, s);
         if (!b.commit())
             falla(b.lastError());
     } catch (...) {
         b.rollback();
         throw;
+    }
+    return anexadas;
+}
+
+QList<TEntrada> AlmacenSql::escribe(const QList<TEntradaNueva> &nuevas, const TSello &s)
+{
+    QSqlDatabase b = bd();
+    QList<TEntrada> anexadas;
+    qint64 secuencia = 0;
+    QString previa = HuellaInicial();
+    {
+        QSqlQuery &ultima =
+            ejecuta(QStringLiteral("SELECT secuencia, huella FROM {e}entradas ORDER BY secuencia DESC LIMIT 1"));
+        if (ultima.next()) {
+            secuencia = ultima.value(0).toLongLong();
+            previa = ultima.value(1).toString();
+        }
+        ultima.finish();
+    }
+    const int desplazamiento = DesplazamientoLocal(s.instante);
+    const QString estacion = QSysInfo::machineHostName();
+
+    // Prepared once for the whole batch.
+    const auto prepara = [&](const QString &sql) {
+        QSqlQuery q(b);
+        q.setForwardOnly(true);
+        if (!q.prepare(ConPrefijo(sql, prefijo_)))
+            falla(q.lastError());
+        return q;
+    };
+    const auto corre = [&](QSqlQuery &q, const QVariantList &valores) {
+        for (int i = 0; i < valores.size(); ++i)
+            q.bindValue(i, valores[i]);
+        if (!q.exec())
+            falla(q.lastError());
+    };
+    QSqlQuery esEstado = prepara(QStringLiteral(
+        "SELECT 1 FROM {e}entradas WHERE contenido = ? AND (accion = ? OR accion = ?) LIMIT 1"));
+    QSqlQuery hayContenido = prepara(QStringLiteral("SELECT 1 FROM {e}contenidos WHERE huella = ?"));
+    QSqlQuery insertaContenido =
+        prepara(QStringLiteral("INSERT INTO {e}contenidos (huella, entrada, bytes) VALUES (?, ?, ?)"));
+    QSqlQuery insertaEntrada = prepara(
+        QStringLiteral("INSERT INTO {e}entradas (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(QLatin1String(ColumnasEntrada)));
+    QSqlQuery insertaCambio =
+        prepara(QStringLiteral("INSERT INTO {e}cambios (entrada, orden, lugar, anterior, nuevo) VALUES (?, ?, ?, ?, ?)"));
+
+    for (const TEntradaNueva &n : nuevas) {
+        if (n.soloSiEstadoNuevo && !n.contenido.isEmpty()) {
+            corre(esEstado, {n.contenido, ClaveAccion(Accion::Incorporacion), ClaveAccion(Accion::Guardado)});
+            const bool ya = esEstado.next();
+            esEstado.finish();
+            if (ya)
+                continue;
+        }
+        TEntrada e;
+        e.secuencia = ++secuencia;
+        e.instante = s.instante;
+        e.desplazamiento = desplazamiento;
+        e.usuario = s.usuario;
+        e.estacion = estacion;
+        e.accion = ClaveAccion(n.accion);
+        e.contenidoAnterior = n.contenidoAnterior;
+        e.contenido = n.contenido;
+        e.detalles = n.detalles;
+        e.cambios = n.cambios;
+        e.huellaAnterior = previa;
+        e.huella = HuellaDe(e);
+        previa = e.huella;
+        corre(insertaEntrada, {e.secuencia, e.instante, e.desplazamiento, texto(e.usuario), texto(e.estacion),
+                               texto(e.accion), texto(e.contenidoAnterior), texto(e.contenido), texto(e.detalles),
+                               e.huellaAnterior, e.huella});
+        for (const TCambio &c : e.cambios)
+            corre(insertaCambio, {e.secuencia, c.orden, texto(c.lugar), texto(c.anterior), texto(c.nuevo)});
+        if (!n.contenido.isEmpty()) {
+            corre(hayContenido, {n.contenido});
+            const bool ya = hayContenido.next();
+            hayContenido.finish();
+            if (!ya) {
+                // An entry never names a content the record does not keep.
+                if (n.bytes.isEmpty())
+                    throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(
+                        direccion(), MensajesRegistro::CausaContenidoFalta));
+                corre(insertaContenido, {n.contenido, e.secuencia, n.bytes});
+            }
+        }
+        anexadas.append(e);
     }
     return anexadas;
 }

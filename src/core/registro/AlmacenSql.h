@@ -53,6 +53,10 @@ protected:
     virtual TSello sello() = 0;
     // Whether an error means the record is held by another writer.
     virtual bool esBloqueo(const QSqlError &error) const = 0;
+    // Writes the entries decided, in the open transaction under the lock, and returns them
+    // as stored. This default numbers, stamps and hashes them here and inserts the rows; an
+    // engine whose server does that itself overrides it.
+    virtual QList<TEntrada> escribe(const QList<TEntradaNueva> &nuevas, const TSello &sello);
 
     QSqlDatabase bd() const { return QSqlDatabase::database(conexion_, false); }
     QString tabla(const char *nombre) const { return prefijo_ + QLatin1String(nombre); }
@@ -62,10 +66,11 @@ protected:
     // The same without preparing it: session settings, transactions, definitions.
     QSqlQuery ejecutaDirecto(const QString &sql);
     [[noreturn]] void falla(const QSqlError &error) const;
-    // Refuses a record whose schema is newer than this program's; returns its version.
-    int compruebaVersion();
-    // The first entry of a new record and its schema row, in the open transaction.
-    void anexaCreacion();
+    // Refuses a record whose schema is newer than the engine's (maxima); returns its version.
+    int compruebaVersion(int maxima = VersionEsquema);
+    // The entry that brings the record to that schema version (its creation, or an
+    // upgrade: accion) and its schema row, in the open transaction.
+    void anexaCreacion(int version = VersionEsquema, Accion accion = Accion::CreacionRegistro);
 
     TDireccionRegistro direccion_;
 
@@ -77,6 +82,9 @@ private:
     QString prefijo_;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparadas_;
 };
+
+// The workstation's offset from UTC at an entry's instant, in seconds.
+int DesplazamientoLocal(const QString &instante);
 
 // SQL text that leaves "{e}" for the tables' prefix.
 QString ConPrefijo(const QString &sql, const QString &prefijo);

@@ -38,6 +38,8 @@ enum class Accion {
     Firma,
     // The installation's validation (--validar): its result and counts in the details.
     ValidacionInstalacion,
+    // A record brought to a later schema by its owner (the new version in the details).
+    ActualizacionRegistro,
 };
 // The key an entry holds ("guardado"), and the action of a key.
 const QString &ClaveAccion(Accion accion);

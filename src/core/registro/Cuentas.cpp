@@ -34,13 +34,6 @@ TEntradaNueva entradaDe(Accion accion, const QString &id, QJsonObject detalles =
     return n;
 }
 
-void compruebaId(const QString &id)
-{
-    static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,31}$"));
-    if (!valido.match(id).hasMatch())
-        throw ErrorAplicacion(MensajesCuentas::IdInvalido.arg(cita(id)));
-}
-
 void compruebaNombre(const QString &nombre)
 {
     const QString n = nombre.trimmed();
@@ -73,6 +66,13 @@ void compruebaActiva(const TCuenta &c)
         throw ErrorAplicacion(MensajesCuentas::DeBaja.arg(cita(c.id)));
 }
 } // namespace
+
+void CompruebaIdCuenta(const QString &id)
+{
+    static const QRegularExpression valido(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,31}$"));
+    if (!valido.match(id).hasMatch())
+        throw ErrorAplicacion(MensajesCuentas::IdInvalido.arg(cita(id)));
+}
 
 QByteArray CuentaContenido(const QString &id)
 {
@@ -145,6 +145,10 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
             c->instanteContrasena = e.instante;
             c->provisional = a == Accion::ContrasenaRestablecida;
             c->fallos = 0;
+            if (a == Accion::ContrasenaRestablecida) {
+                c->restablecidaPor = d.value(Por).toString();
+                c->restablecidaEn = e.secuencia;
+            }
         } else if (a == Accion::ContrasenaIncorrecta) {
             ++c->fallos;
         } else if (a == Accion::ContrasenaCorrecta) {
@@ -193,21 +197,116 @@ bool Cuentas::vencida(const TCuenta &cuenta, const QString &instante)
     return puesta.isValid() && ahora.isValid() && puesta.addDays(dias) <= ahora;
 }
 
-TEntradaNueva Cuentas::cambio(const TCuenta &cuenta, const QString &hash)
+namespace {
+// The password's own key in an entry's details, where the record keeps its hash.
+QJsonObject conHash(const TContrasenaNueva &nueva, QJsonObject detalles = {})
 {
-    return entradaDe(Accion::CambioContrasena, cuenta.id, {{Contrasena, hash}});
+    if (!nueva.hash.isEmpty())
+        detalles.insert(Contrasena, nueva.hash);
+    return detalles;
+}
+
+// An account that can be used at all: it exists, is active and unlocked.
+void compruebaUtilizable(const std::optional<TCuenta> &c, const QString &id)
+{
+    if (!c)
+        throw ErrorAplicacion(MensajesCuentas::NoExiste.arg(cita(id)));
+    compruebaActiva(*c);
+    if (c->bloqueada)
+        throw ErrorAplicacion(MensajesCuentas::Bloqueada.arg(cita(c->id)));
+}
+} // namespace
+
+TEntradaNueva Cuentas::cambio(const TCuenta &cuenta, const TContrasenaNueva &nueva)
+{
+    TEntradaNueva n = entradaDe(Accion::CambioContrasena, cuenta.id, conHash(nueva));
+    n.verificador = nueva.verificador;
+    return n;
+}
+
+TEntradaNueva Cuentas::entradaAlta(const TAltaCuenta &alta, const QString &por, const TContrasenaNueva &nueva)
+{
+    QStringList roles;
+    for (Rol r : alta.roles)
+        roles << ClaveRol(r);
+    TEntradaNueva n = entradaDe(Accion::AltaUsuario, alta.id,
+                                conHash(nueva, {{QStringLiteral("nombre"), alta.nombre.trimmed()},
+                                                {QStringLiteral("roles"), QJsonArray::fromStringList(roles)},
+                                                {Por, por}}));
+    n.verificador = nueva.verificador;
+    return n;
+}
+
+TContrasenaNueva Cuentas::preparaContrasena(const QString &id, const QString &contrasena)
+{
+    if (ServidorDeCuentas *servidor = almacen_.cuentasEnServidor())
+        return {QString(), servidor->verificador(id, contrasena)};
+    return {HashContrasena(contrasena), QString()};
+}
+
+QString Cuentas::restablecimientoPendiente(const TCuenta &cuenta)
+{
+    if (cuenta.restablecidaEn <= 0)
+        return {};
+    for (const TEntrada &e : almacen_.entradasDeAccion(Accion::Firma))
+        if (e.secuencia > cuenta.restablecidaEn
+            && detallesDe(e).value(Usuario).toString().compare(cuenta.id, Qt::CaseInsensitive) == 0)
+            return {};
+    return cuenta.restablecidaPor;
+}
+
+void Cuentas::fallaContrasena(AlmacenRegistro &almacen, const QString &id)
+{
+    using namespace MensajesCuentas;
+    int fallos = 0;
+    QString cual = id;
+    almacen.anexaSegun([&](const QString &) {
+        const std::optional<TCuenta> c = Cuentas(almacen).leeCuenta(id);
+        compruebaUtilizable(c, id);
+        cual = c->id;
+        fallos = c->fallos + 1;
+        QList<TEntradaNueva> nuevas{entradaDe(Accion::ContrasenaIncorrecta, c->id, {{QStringLiteral("intentos"), fallos}})};
+        if (fallos >= MaxFallos)
+            nuevas << entradaDe(Accion::BloqueoUsuario, c->id, {{QStringLiteral("causa"), ClaveCausaBloqueo()}});
+        return nuevas;
+    });
+    if (fallos >= MaxFallos)
+        throw ErrorAplicacion(IncorrectaBloquea.arg(cita(cual)));
+    if (fallos == MaxFallos - 1)
+        throw ErrorAplicacion(IncorrectaUltimo.arg(cita(cual)));
+    throw ErrorAplicacion(Incorrecta.arg(cita(cual)).arg(MaxFallos - fallos));
+}
+
+QList<TEntrada> Cuentas::conContrasenaEnServidor(ServidorDeCuentas &servidor, const TCredencial &credencial,
+                                                 const Operacion &operacion)
+{
+    const std::optional<TCuenta> antes = leeCuenta(credencial.usuario);
+    compruebaUtilizable(antes, credencial.usuario);
+    std::unique_ptr<AlmacenRegistro> propio;
+    try {
+        propio = servidor.comoCuenta(antes->id, credencial.contrasena);
+    } catch (const ContrasenaRechazada &) {
+        // Recorded through the operator's own connection: the login could not open one.
+        fallaContrasena(almacen_, antes->id);
+    }
+    // Everything the operation writes goes through the account's own login.
+    Cuentas suyas(*propio);
+    return propio->anexaSegun([&](const QString &instante) {
+        const std::optional<TCuenta> c = suyas.leeCuenta(credencial.usuario);
+        compruebaUtilizable(c, credencial.usuario);
+        QList<TEntradaNueva> nuevas;
+        if (c->fallos > 0)
+            nuevas << entradaDe(Accion::ContrasenaCorrecta, c->id);
+        return nuevas + operacion(*c, instante);
+    });
 }
 
 QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Operacion &operacion)
 {
     using namespace MensajesCuentas;
-    const auto utilizable = [&](const std::optional<TCuenta> &c) {
-        if (!c)
-            throw ErrorAplicacion(NoExiste.arg(cita(credencial.usuario)));
-        compruebaActiva(*c);
-        if (c->bloqueada)
-            throw ErrorAplicacion(Bloqueada.arg(cita(c->id)));
-    };
+    if (ServidorDeCuentas *servidor = almacen_.cuentasEnServidor())
+        return conContrasenaEnServidor(*servidor, credencial, operacion);
+    const auto utilizable = [&](const std::optional<TCuenta> &c) { compruebaUtilizable(c, credencial.usuario); };
     const std::optional<TCuenta> antes = leeCuenta(credencial.usuario);
     utilizable(antes);
     // The slow part, outside the lock; done again inside only if the password changed.
@@ -256,20 +355,10 @@ QList<TEntrada> Cuentas::administra(
 TCuenta Cuentas::crea(const TAltaCuenta &alta, const std::optional<TCredencial> &administrador)
 {
     using namespace MensajesCuentas;
-    compruebaId(alta.id);
+    CompruebaIdCuenta(alta.id);
     compruebaNombre(alta.nombre);
     compruebaRoles(alta.roles);
     CompruebaContrasenaNueva(alta.contrasena, alta.id);
-    const auto nueva = [&](const QString &por, const QString &hash) {
-        QStringList roles;
-        for (Rol r : alta.roles)
-            roles << ClaveRol(r);
-        QJsonObject d{{QStringLiteral("nombre"), alta.nombre.trimmed()},
-                      {QStringLiteral("roles"), QJsonArray::fromStringList(roles)},
-                      {Contrasena, hash},
-                      {Por, por}};
-        return entradaDe(Accion::AltaUsuario, alta.id, d);
-    };
     const auto sinUsar = [&] {
         if (almacen_.contenido(CuentaClave(alta.id)))
             throw ErrorAplicacion(IdUsado.arg(cita(alta.id)));
@@ -278,24 +367,27 @@ TCuenta Cuentas::crea(const TAltaCuenta &alta, const std::optional<TCredencial> 
     const auto primera = [&] {
         if (hayCuentas())
             throw ErrorAplicacion(FaltaAdministrador);
+        // The owner names a PostgreSQL record's first administrator; no login names itself.
+        if (almacen_.cuentasEnServidor())
+            throw ErrorAplicacion(PrimeraEnServidor);
         if (!alta.roles.contains(Rol::Administrador))
             throw ErrorAplicacion(PrimeraAdministrador);
     };
     if (!administrador) {
         primera();
-        const QString hash = HashContrasena(alta.contrasena);
+        const TContrasenaNueva nueva = preparaContrasena(alta.id, alta.contrasena);
         almacen_.anexaSegun([&](const QString &) {
             primera();
             sinUsar();
-            return QList<TEntradaNueva>{nueva(QString(), hash)};
+            return QList<TEntradaNueva>{entradaAlta(alta, QString(), nueva)};
         });
     } else {
         sinUsar();
-        const QString hash = HashContrasena(alta.contrasena);
+        const TContrasenaNueva nueva = preparaContrasena(alta.id, alta.contrasena);
         conContrasena(*administrador, [&](const TCuenta &quien, const QString &) {
             compruebaAdministrador(quien);
             sinUsar();
-            return QList<TEntradaNueva>{nueva(quien.id, hash)};
+            return QList<TEntradaNueva>{entradaAlta(alta, quien.id, nueva)};
         });
     }
     return *leeCuenta(alta.id);
@@ -326,10 +418,13 @@ void Cuentas::desbloquea(const QString &id, const TCredencial &administrador)
 void Cuentas::restablece(const QString &id, const QString &nueva, const TCredencial &administrador)
 {
     CompruebaContrasenaNueva(nueva, id);
-    const QString hash = HashContrasena(nueva);
+    const std::optional<TCuenta> cual = leeCuenta(id);
+    const TContrasenaNueva preparada = preparaContrasena(cual ? cual->id : id, nueva);
     administra(administrador, id, [&](const TCuenta &quien, const TCuenta &c) {
         compruebaActiva(c);
-        return QList<TEntradaNueva>{entradaDe(Accion::ContrasenaRestablecida, c.id, {{Contrasena, hash}, {Por, quien.id}})};
+        TEntradaNueva n = entradaDe(Accion::ContrasenaRestablecida, c.id, conHash(preparada, {{Por, quien.id}}));
+        n.verificador = preparada.verificador;
+        return QList<TEntradaNueva>{n};
     });
 }
 
@@ -363,8 +458,9 @@ void Cuentas::cambiaContrasena(const TCredencial &propia, const QString &nueva)
     CompruebaContrasenaNueva(nueva, propia.usuario);
     if (nueva == propia.contrasena)
         throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
-    const QString hash = HashContrasena(nueva);
-    conContrasena(propia, [&](const TCuenta &c, const QString &) { return QList<TEntradaNueva>{cambio(c, hash)}; });
+    const std::optional<TCuenta> cual = leeCuenta(propia.usuario);
+    const TContrasenaNueva preparada = preparaContrasena(cual ? cual->id : propia.usuario, nueva);
+    conContrasena(propia, [&](const TCuenta &c, const QString &) { return QList<TEntradaNueva>{cambio(c, preparada)}; });
 }
 
 TCuenta Cuentas::entraAdministrador(const TCredencial &administrador)

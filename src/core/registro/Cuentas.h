@@ -12,7 +12,10 @@
 // holds no other role); a password of at least 8 characters that is not the ID, kept
 // only as its Argon2id hash. Three wrong passwords in a row lock the account until an
 // administrator unlocks it. The first account of an empty record is an administrator's
-// and needs no other; every later change is made by an administrator with the password.
+// and needs no other (on PostgreSQL the record's owner names it, CreaRegistro); every later
+// change is made by an administrator with the password. On PostgreSQL an account is a
+// login of the server, which keeps and checks its password: no hash is in the record, and
+// every operation that needs a password runs through a connection of its own as the login.
 // A password an administrator set (a new account's, a reset) and one older than the
 // lifetime must be replaced before the account signs.
 //
@@ -44,13 +47,15 @@ struct TCuenta {
     QString id;     // as created
     QString nombre;
     QList<Rol> roles;            // those this program knows, in the order created
-    QString hash;                // the current password's Argon2id hash
+    QString hash;                // the current password's Argon2id hash (none where the server keeps it)
     QString instanteContrasena;  // when it was set (UTC, as entries hold it)
     bool provisional = false;    // set by an administrator: the account replaces it before it signs
     bool bloqueada = false;
     bool activa = true;          // false once given up ("baja"): for good
     int fallos = 0;              // wrong passwords in a row
     qint64 alta = 0;             // the entry that created it
+    QString restablecidaPor;     // the administrator of the last reset of its password
+    qint64 restablecidaEn = 0;   // that reset's entry
 
     bool tieneRol(Rol rol) const { return roles.contains(rol); }
 };
@@ -61,6 +66,16 @@ class ContrasenaVencida : public ErrorAplicacion {
 public:
     using ErrorAplicacion::ErrorAplicacion;
 };
+
+// A new password as the record's engine keeps it: its Argon2id hash in the record
+// (SQLite), or the SCRAM verifier the server keeps for the login (PostgreSQL).
+struct TContrasenaNueva {
+    QString hash;
+    QString verificador;
+};
+
+// The rules of an account's ID; ErrorAplicacion otherwise.
+void CompruebaIdCuenta(const QString &id);
 
 // The content an account's entries name, and the lifetime's.
 QByteArray CuentaContenido(const QString &id);
@@ -112,11 +127,24 @@ public:
     using Operacion = std::function<QList<TEntradaNueva>(const TCuenta &cuenta, const QString &instante)>;
     QList<TEntrada> conContrasena(const TCredencial &credencial, const Operacion &operacion);
 
-    // The entry of an account's own new password (its hash already made).
-    static TEntradaNueva cambio(const TCuenta &cuenta, const QString &hash);
+    // A new password made ready for this record's engine (the slow part, outside the lock).
+    TContrasenaNueva preparaContrasena(const QString &id, const QString &contrasena);
+    // The entry of an account's own new password.
+    static TEntradaNueva cambio(const TCuenta &cuenta, const TContrasenaNueva &nueva);
+    // The entry that creates an account, set up by por (an administrator, or a PostgreSQL
+    // record's owner naming the first one).
+    static TEntradaNueva entradaAlta(const TAltaCuenta &alta, const QString &por, const TContrasenaNueva &nueva);
+    // The administrator who reset the account's password when the account has not signed
+    // since: its next signature names them. Empty otherwise.
+    QString restablecimientoPendiente(const TCuenta &cuenta);
 
 private:
     std::optional<TCuenta> leeCuenta(const QString &id);
+    // conContrasena where the server checks the password: through a connection as the login.
+    QList<TEntrada> conContrasenaEnServidor(ServidorDeCuentas &servidor, const TCredencial &credencial,
+                                            const Operacion &operacion);
+    // A wrong password recorded (the third in a row also locks the account), then refused.
+    [[noreturn]] void fallaContrasena(AlmacenRegistro &almacen, const QString &id);
     // The account's entries run by an administrator's password on another account.
     QList<TEntrada> administra(const TCredencial &administrador, const QString &id,
                                const std::function<QList<TEntradaNueva>(const TCuenta &administrador,

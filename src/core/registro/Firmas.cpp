@@ -23,6 +23,7 @@ std::optional<TFirma> FirmaDeEntrada(const TEntrada &e)
     f.nombre = d.value(QLatin1String("nombre")).toString();
     f.instante = e.instante;
     f.desplazamiento = e.desplazamiento;
+    f.restablecidaPor = d.value(QLatin1String("restablecida_por")).toString();
     return f;
 }
 
@@ -85,15 +86,16 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
     } catch (const ErrorAplicacion &e) {
         throw ErrorAplicacion(MensajesFirmas::Incompleto.arg(MensajeConPunto(e.mensaje())));
     }
-    QString hashNuevo;
+    Cuentas cuentas(registro.almacen());
+    std::optional<TContrasenaNueva> nueva;
     if (!p.contrasenaNueva.isEmpty()) {
         CompruebaContrasenaNueva(p.contrasenaNueva, p.credencial.usuario);
         if (p.contrasenaNueva == p.credencial.contrasena)
             throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
-        hashNuevo = HashContrasena(p.contrasenaNueva);
+        const std::optional<TCuenta> cual = cuentas.cuenta(p.credencial.usuario);
+        nueva = cuentas.preparaContrasena(cual ? cual->id : p.credencial.usuario, p.contrasenaNueva);
     }
 
-    Cuentas cuentas(registro.almacen());
     const QList<TEntrada> anexadas =
         cuentas.conContrasena(p.credencial, [&](const TCuenta &cuenta, const QString &instante) {
             // Under the lock: the state as it is now, not as it was read before.
@@ -102,23 +104,26 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
             compruebaReglas(cuenta, ahora.firmas, p.significado);
             QList<TEntradaNueva> nuevas;
             if (cuentas.vencida(cuenta, instante)) {
-                if (hashNuevo.isEmpty())
+                if (!nueva)
                     throw ContrasenaVencida((cuenta.provisional ? MensajesCuentas::Provisional : MensajesCuentas::Vencida)
                                                 .arg(CitaEnMensaje(cuenta.id)));
-                nuevas << Cuentas::cambio(cuenta, hashNuevo);
+                nuevas << Cuentas::cambio(cuenta, *nueva);
             }
+            QJsonObject detalles{{QStringLiteral("usuario"), cuenta.id},
+                                 {QStringLiteral("nombre"), cuenta.nombre},
+                                 {QStringLiteral("significado"), ClaveSignificado(p.significado)},
+                                 {QStringLiteral("veredicto"), QJsonArray::fromStringList(veredicto)},
+                                 {QStringLiteral("huella_veredicto"), Sha256(veredicto.join(QLatin1Char('\n')).toUtf8())},
+                                 {QStringLiteral("ruta"), p.archivo},
+                                 {QStringLiteral("version"), Textos::Version}};
+            // The first signature after an administrator set the password says who did.
+            if (const QString por = cuentas.restablecimientoPendiente(cuenta); !por.isEmpty())
+                detalles.insert(QStringLiteral("restablecida_por"), por);
             TEntradaNueva n;
             n.accion = Accion::Firma;
             n.contenido = h;
             n.bytes = p.contenido;
-            n.detalles = DetallesJson({{QStringLiteral("usuario"), cuenta.id},
-                                       {QStringLiteral("nombre"), cuenta.nombre},
-                                       {QStringLiteral("significado"), ClaveSignificado(p.significado)},
-                                       {QStringLiteral("veredicto"), QJsonArray::fromStringList(veredicto)},
-                                       {QStringLiteral("huella_veredicto"),
-                                        Sha256(veredicto.join(QLatin1Char('\n')).toUtf8())},
-                                       {QStringLiteral("ruta"), p.archivo},
-                                       {QStringLiteral("version"), Textos::Version}});
+            n.detalles = DetallesJson(detalles);
             return nuevas << n;
         });
     return *FirmaDeEntrada(anexadas.back());

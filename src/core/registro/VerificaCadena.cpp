@@ -9,7 +9,7 @@ QString TAlteracion::mensaje() const { return MensajesRegistro::Alterado.arg(ent
 
 int VersionEsquemaDe(const TEntrada &entrada)
 {
-    if (!EsAccion(entrada, Accion::CreacionRegistro))
+    if (!EsAccion(entrada, Accion::CreacionRegistro) && !EsAccion(entrada, Accion::ActualizacionRegistro))
         return 0;
     return QJsonDocument::fromJson(entrada.detalles.toUtf8()).object().value(QLatin1String("esquema")).toInt();
 }

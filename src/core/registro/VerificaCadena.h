@@ -79,5 +79,5 @@ private:
     std::optional<TAlteracion> primera_;
 };
 
-// The schema version an entry's details give (the creation of the record), or 0.
+// The schema version an entry's details give (the record's creation or an upgrade), or 0.
 int VersionEsquemaDe(const TEntrada &entrada);

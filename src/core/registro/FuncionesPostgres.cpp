@@ -1,0 +1,470 @@
+#include "core/registro/FuncionesPostgres.h"
+#include "core/comun/TextosRegistro.h"
+#include "core/registro/ClavesRegistro.h"
+#include "core/registro/Cuentas.h"
+
+#include <QHash>
+
+namespace {
+// A text as an SQL literal.
+QString literal(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+// The SQL with every {NAME} replaced by its literal.
+QString llena(QString sql, const QHash<QString, QString> &valores)
+{
+    for (auto v = valores.cbegin(); v != valores.cend(); ++v)
+        sql.replace(QLatin1Char('{') + v.key() + QLatin1Char('}'), v.value());
+    return sql;
+}
+
+const char *const Fijo = " SET search_path = pg_catalog, pg_temp ";
+
+// "name length:value\n" in UTF-8, as Entrada.cpp writes a field.
+const char *const Campo = R"(
+CREATE FUNCTION estabilidad.campo(p_nombre text, p_valor text) RETURNS bytea
+LANGUAGE sql IMMUTABLE %FIJO% AS $$
+  SELECT pg_catalog.convert_to(p_nombre || ' '
+      || pg_catalog.octet_length(pg_catalog.convert_to(coalesce(p_valor, ''), 'UTF8'))::text || ':'
+      || coalesce(p_valor, '') || pg_catalog.chr(10), 'UTF8')
+$$)";
+
+const char *const Forma = R"(
+CREATE FUNCTION estabilidad.forma_canonica(p_secuencia bigint, p_instante text, p_desplazamiento integer,
+    p_usuario text, p_estacion text, p_accion text, p_contenido_anterior text, p_contenido text, p_detalles text,
+    p_cambios jsonb, p_huella_anterior text) RETURNS bytea
+LANGUAGE plpgsql IMMUTABLE %FIJO% AS $$
+DECLARE f bytea; c jsonb;
+BEGIN
+  f := pg_catalog.convert_to('estabilidad-registro 1' || pg_catalog.chr(10), 'UTF8')
+    || estabilidad.campo('secuencia', p_secuencia::text)
+    || estabilidad.campo('instante', p_instante)
+    || estabilidad.campo('desplazamiento', p_desplazamiento::text)
+    || estabilidad.campo('usuario', p_usuario)
+    || estabilidad.campo('estacion', p_estacion)
+    || estabilidad.campo('accion', p_accion)
+    || estabilidad.campo('contenido_anterior', p_contenido_anterior)
+    || estabilidad.campo('contenido', p_contenido)
+    || estabilidad.campo('detalles', p_detalles)
+    || estabilidad.campo('cambios', pg_catalog.jsonb_array_length(p_cambios)::text);
+  FOR c IN SELECT t.x FROM pg_catalog.jsonb_array_elements(p_cambios) WITH ORDINALITY AS t(x, i) ORDER BY t.i LOOP
+    f := f || estabilidad.campo('orden', c->>'orden') || estabilidad.campo('lugar', c->>'lugar')
+           || estabilidad.campo('anterior', c->>'anterior') || estabilidad.campo('nuevo', c->>'nuevo');
+  END LOOP;
+  RETURN f || estabilidad.campo('huella_anterior', p_huella_anterior);
+END $$)";
+
+const char *const Huella = R"(
+CREATE FUNCTION estabilidad.huella(p_secuencia bigint, p_instante text, p_desplazamiento integer,
+    p_usuario text, p_estacion text, p_accion text, p_contenido_anterior text, p_contenido text, p_detalles text,
+    p_cambios jsonb, p_huella_anterior text) RETURNS text
+LANGUAGE sql IMMUTABLE %FIJO% AS $$
+  SELECT pg_catalog.encode(pg_catalog.sha256(estabilidad.forma_canonica(p_secuencia, p_instante, p_desplazamiento,
+      p_usuario, p_estacion, p_accion, p_contenido_anterior, p_contenido, p_detalles, p_cambios, p_huella_anterior)),
+      'hex')
+$$)";
+
+const char *const Rechaza = R"(
+CREATE FUNCTION estabilidad.rechaza(p_texto text, VARIADIC p_valores text[] DEFAULT '{}') RETURNS void
+LANGUAGE plpgsql %FIJO% AS $$
+BEGIN
+  RAISE EXCEPTION USING MESSAGE = pg_catalog.format(p_texto, VARIADIC p_valores), ERRCODE = 'EA001';
+END $$)";
+
+// The content an account's entries name (CuentaClave).
+const char *const ClaveCuenta = R"(
+CREATE FUNCTION estabilidad.clave_cuenta(p_id text) RETURNS text
+LANGUAGE sql IMMUTABLE %FIJO% AS $$
+  SELECT pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to('estabilidad-cuenta 1' || pg_catalog.chr(10)
+      || pg_catalog.lower(p_id) || pg_catalog.chr(10), 'UTF8')), 'hex')
+$$)";
+
+// An account as its entries leave it (Cuentas::leeCuenta), and whom its last reset names.
+const char *const Cuenta = R"(
+CREATE FUNCTION estabilidad.cuenta(p_id text, OUT existe boolean, OUT id text, OUT nombre text, OUT roles jsonb,
+    OUT activa boolean, OUT bloqueada boolean, OUT fallos integer, OUT provisional boolean,
+    OUT instante_contrasena text, OUT restablecida_por text, OUT restablecida_en bigint)
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE e record; d jsonb;
+BEGIN
+  existe := false; activa := true; bloqueada := false; fallos := 0; provisional := false; roles := '[]';
+  FOR e IN SELECT x.secuencia, x.accion, x.detalles, x.instante FROM estabilidad.entradas x
+           WHERE x.contenido = estabilidad.clave_cuenta(p_id) ORDER BY x.secuencia LOOP
+    d := e.detalles::jsonb;
+    IF e.accion = {ALTA} THEN
+      IF existe THEN CONTINUE; END IF;
+      existe := true; id := d->>'usuario'; nombre := d->>'nombre'; roles := coalesce(d->'roles', '[]');
+      instante_contrasena := e.instante; provisional := coalesce(d->>'por', '') <> '';
+    ELSIF NOT existe THEN
+      CONTINUE;
+    ELSIF e.accion = {RESTABLECIDA} THEN
+      instante_contrasena := e.instante; provisional := true; fallos := 0;
+      restablecida_por := d->>'por'; restablecida_en := e.secuencia;
+    ELSIF e.accion = {CAMBIO} THEN
+      instante_contrasena := e.instante; provisional := false; fallos := 0;
+    ELSIF e.accion = {INCORRECTA} THEN fallos := fallos + 1;
+    ELSIF e.accion = {CORRECTA} THEN fallos := 0;
+    ELSIF e.accion = {BLOQUEO} THEN bloqueada := true;
+    ELSIF e.accion = {DESBLOQUEO} THEN bloqueada := false; fallos := 0;
+    ELSIF e.accion = {BAJA} THEN activa := false;
+    END IF;
+  END LOOP;
+END $$)";
+
+const char *const Vencida = R"(
+CREATE FUNCTION estabilidad.vencida(p_puesta text, p_ahora text) RETURNS boolean
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE dias integer;
+BEGIN
+  SELECT (x.detalles::jsonb->>'dias')::integer INTO dias FROM estabilidad.entradas x
+   WHERE x.contenido = {VIGENCIA_CLAVE} AND x.accion = {VIGENCIA} ORDER BY x.secuencia DESC LIMIT 1;
+  RETURN coalesce(dias, 0) > 0 AND p_puesta::timestamptz + dias * interval '24 hours' <= p_ahora::timestamptz;
+END $$)";
+
+const char *const EsAdministrador = R"(
+CREATE FUNCTION estabilidad.es_administrador(p_login text) RETURNS boolean
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE c record;
+BEGIN
+  SELECT * INTO c FROM estabilidad.cuenta(p_login);
+  RETURN c.existe AND c.id = p_login AND c.activa AND NOT c.bloqueada AND c.fallos < 3
+     AND c.roles @> pg_catalog.jsonb_build_array({ROL_ADMINISTRADOR}::text);
+END $$)";
+
+// A login may become an account only when it is a plain login: no privilege of its own,
+// a member of no role but the record's, with no members, owning neither the record nor a
+// database.
+const char *const Adoptable = R"(
+CREATE FUNCTION estabilidad.adoptable(p_login text) RETURNS boolean
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+BEGIN
+  RETURN NOT (EXISTS (SELECT FROM pg_catalog.pg_roles r WHERE r.rolname = p_login
+               AND (r.rolsuper OR r.rolcreaterole OR r.rolcreatedb OR r.rolreplication OR r.rolbypassrls))
+     OR EXISTS (SELECT FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+                  JOIN pg_catalog.pg_roles u ON u.oid = m.member
+                 WHERE u.rolname = p_login AND g.rolname NOT IN ({ROL_USUARIOS}, {ROL_CUENTAS}))
+     OR EXISTS (SELECT FROM pg_catalog.pg_auth_members m JOIN pg_catalog.pg_roles g ON g.oid = m.roleid
+                 WHERE g.rolname = p_login)
+     OR EXISTS (SELECT FROM pg_catalog.pg_namespace n WHERE n.nspname = 'estabilidad'
+                   AND pg_catalog.pg_get_userbyid(n.nspowner) = p_login)
+     OR EXISTS (SELECT FROM pg_catalog.pg_database b WHERE pg_catalog.pg_get_userbyid(b.datdba) = p_login));
+END $$)";
+
+// The account's login with this password (a SCRAM verifier): made, or a plain one adopted.
+const char *const PreparaLogin = R"(
+CREATE FUNCTION estabilidad.prepara_login(p_login text, p_verificador text) RETURNS void
+LANGUAGE plpgsql %FIJO% SET client_min_messages = warning AS $$
+BEGIN
+  IF p_verificador IS NULL
+     OR p_verificador !~ '^SCRAM-SHA-256\$[0-9]+:[A-Za-z0-9+/=]+\$[A-Za-z0-9+/=]+:[A-Za-z0-9+/=]+$' THEN
+    PERFORM estabilidad.rechaza({SIN_VERIFICADOR});
+  END IF;
+  IF EXISTS (SELECT FROM pg_catalog.pg_roles r WHERE r.rolname = p_login) THEN
+    IF NOT estabilidad.adoptable(p_login) THEN PERFORM estabilidad.rechaza({NO_ADOPTABLE}, p_login); END IF;
+    EXECUTE pg_catalog.format('ALTER ROLE %I LOGIN PASSWORD %L', p_login, p_verificador);
+  ELSE
+    EXECUTE pg_catalog.format('CREATE ROLE %I LOGIN PASSWORD %L', p_login, p_verificador);
+  END IF;
+  EXECUTE pg_catalog.format('GRANT %I, %I TO %I', {ROL_USUARIOS}, {ROL_CUENTAS}, p_login);
+END $$)";
+
+// A signature: from the account's own login, the account able to sign with that meaning,
+// the content a state no change started from, the signing rules, and the reset named.
+const char *const AutorizaFirma = R"(
+CREATE FUNCTION estabilidad.autoriza_firma(p_quien text, p_contenido text, p_d jsonb, p_ahora text) RETURNS void
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE c record; v_sig text := p_d->>'significado'; v_rol text; v_previo text; v_ultimo bigint; v_f jsonb;
+        v_esperado text;
+BEGIN
+  SELECT * INTO c FROM estabilidad.cuenta(coalesce(p_d->>'usuario', ''));
+  IF NOT c.existe THEN PERFORM estabilidad.rechaza({CUENTA_NO_EXISTE}, coalesce(p_d->>'usuario', '')); END IF;
+  IF c.id IS DISTINCT FROM p_quien OR p_d->>'usuario' IS DISTINCT FROM c.id THEN
+    PERFORM estabilidad.rechaza({SOLO_PROPIA}, {FIRMA}, c.id);
+  END IF;
+  IF NOT c.activa THEN PERFORM estabilidad.rechaza({INACTIVA}, c.id); END IF;
+  IF c.bloqueada OR c.fallos >= 3 THEN PERFORM estabilidad.rechaza({BLOQUEADA}, c.id); END IF;
+  IF c.provisional OR estabilidad.vencida(c.instante_contrasena, p_ahora) THEN
+    PERFORM estabilidad.rechaza({POR_CAMBIAR}, c.id);
+  END IF;
+  IF p_d->>'nombre' IS DISTINCT FROM c.nombre THEN PERFORM estabilidad.rechaza({NOMBRE_AJENO}, c.id); END IF;
+  IF c.restablecida_en IS NOT NULL AND NOT EXISTS (
+       SELECT FROM estabilidad.entradas x WHERE x.secuencia > c.restablecida_en AND x.accion = {FIRMA}
+          AND x.detalles::jsonb->>'usuario' = c.id) THEN
+    v_esperado := c.restablecida_por;
+  END IF;
+  IF p_d->>'restablecida_por' IS DISTINCT FROM v_esperado THEN
+    PERFORM estabilidad.rechaza({RESTABLECIMIENTO_OMITIDO}, c.id);
+  END IF;
+  v_rol := CASE v_sig WHEN {SIG_REALIZADO} THEN {ROL_ANALISTA} WHEN {SIG_REVISADO} THEN {ROL_REVISOR}
+                      WHEN {SIG_APROBADO} THEN {ROL_APROBADOR} END;
+  v_previo := CASE v_sig WHEN {SIG_REVISADO} THEN {SIG_REALIZADO} WHEN {SIG_APROBADO} THEN {SIG_REVISADO} END;
+  IF v_rol IS NULL THEN PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, {FIRMA}); END IF;
+  IF NOT c.roles @> pg_catalog.jsonb_build_array(v_rol) THEN
+    PERFORM estabilidad.rechaza({SIN_ROL}, c.id, v_sig);
+  END IF;
+  SELECT max(x.secuencia) INTO v_ultimo FROM estabilidad.entradas x
+   WHERE x.contenido = p_contenido AND x.accion IN ({INCORPORACION}, {GUARDADO});
+  IF v_ultimo IS NULL OR EXISTS (
+       SELECT FROM estabilidad.entradas g
+        WHERE g.contenido_anterior = p_contenido AND g.accion = {GUARDADO} AND g.secuencia > v_ultimo
+          AND NOT EXISTS (SELECT FROM estabilidad.entradas a
+                           WHERE a.accion = {NO_REEMPLAZADO} AND a.secuencia > g.secuencia
+                             AND a.contenido_anterior = g.contenido_anterior AND a.contenido = g.contenido)) THEN
+    PERFORM estabilidad.rechaza({NO_VIGENTE});
+  END IF;
+  FOR v_f IN SELECT x.detalles::jsonb FROM estabilidad.entradas x
+              WHERE x.contenido = p_contenido AND x.accion = {FIRMA} AND x.secuencia > v_ultimo LOOP
+    IF v_f->>'significado' = v_sig THEN PERFORM estabilidad.rechaza({REPETIDA}, v_sig); END IF;
+    IF pg_catalog.lower(v_f->>'usuario') = pg_catalog.lower(c.id) THEN
+      PERFORM estabilidad.rechaza({MISMA_PERSONA}, c.id);
+    END IF;
+  END LOOP;
+  IF v_previo IS NOT NULL AND NOT EXISTS (
+       SELECT FROM estabilidad.entradas x WHERE x.contenido = p_contenido AND x.accion = {FIRMA}
+          AND x.secuencia > v_ultimo AND x.detalles::jsonb->>'significado' = v_previo) THEN
+    PERFORM estabilidad.rechaza({FUERA_DE_ORDEN}, v_sig);
+  END IF;
+END $$)";
+
+// Whether the calling login may append this entry; a refusal otherwise.
+const char *const Autoriza = R"(
+CREATE FUNCTION estabilidad.autoriza(p_quien text, p_accion text, p_contenido text, p_d jsonb, p_bytes bytea,
+    p_verificador text, p_ahora text) RETURNS void
+LANGUAGE plpgsql %FIJO% AS $$
+DECLARE c record; v_id text := p_d->>'usuario'; v_roles jsonb;
+BEGIN
+  IF p_accion IN ({INCORPORACION}, {GUARDADO}, {NO_REEMPLAZADO}, {IMPRESION}, {VISTA_PREVIA}, {EXPORTACION},
+                  {VALIDACION}) THEN
+    -- never an account's content under another action
+    IF p_bytes IS NOT NULL AND (pg_catalog.position(p_bytes, {PREFIJO_CUENTA}::bytea) = 1
+                                OR pg_catalog.position(p_bytes, {PREFIJO_VIGENCIA}::bytea) = 1) THEN
+      PERFORM estabilidad.rechaza({CONTENIDO_DE_CUENTA});
+    END IF;
+    RETURN;
+  END IF;
+  IF p_accion IN ({CREACION}, {ACTUALIZACION}) THEN PERFORM estabilidad.rechaza({SOLO_DUENO}, p_accion); END IF;
+  IF p_accion = {VIGENCIA} THEN
+    IF NOT estabilidad.es_administrador(p_quien) OR p_d->>'por' IS DISTINCT FROM p_quien THEN
+      PERFORM estabilidad.rechaza({SOLO_ADMINISTRADOR}, p_accion);
+    END IF;
+    IF p_contenido <> {VIGENCIA_CLAVE} OR coalesce(p_d->>'dias', '') !~ '^[0-9]{1,4}$'
+       OR (p_d->>'dias')::integer > 3650 THEN
+      PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, p_accion);
+    END IF;
+    RETURN;
+  END IF;
+  IF p_accion NOT IN ({ALTA}, {RESTABLECIDA}, {CAMBIO}, {INCORRECTA}, {CORRECTA}, {BLOQUEO}, {DESBLOQUEO}, {BAJA},
+                      {FIRMA}) THEN
+    PERFORM estabilidad.rechaza({DESCONOCIDA}, p_accion);
+  END IF;
+  IF v_id IS NULL THEN PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, p_accion); END IF;
+  IF p_accion = {FIRMA} THEN
+    PERFORM estabilidad.autoriza_firma(p_quien, p_contenido, p_d, p_ahora);
+    RETURN;
+  END IF;
+  IF p_contenido IS DISTINCT FROM estabilidad.clave_cuenta(v_id) OR (p_d->'contrasena') IS NOT NULL THEN
+    PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, p_accion);
+  END IF;
+  SELECT * INTO c FROM estabilidad.cuenta(v_id);
+  IF p_accion IN ({ALTA}, {RESTABLECIDA}, {DESBLOQUEO}, {BAJA})
+     OR (p_accion = {BLOQUEO} AND (p_d->'causa') IS NULL) THEN
+    IF NOT estabilidad.es_administrador(p_quien) OR p_d->>'por' IS DISTINCT FROM p_quien THEN
+      PERFORM estabilidad.rechaza({SOLO_ADMINISTRADOR}, p_accion);
+    END IF;
+  END IF;
+  IF p_accion = {ALTA} THEN
+    v_roles := p_d->'roles';
+    IF c.existe OR EXISTS (SELECT FROM estabilidad.contenidos x WHERE x.huella = p_contenido) THEN
+      PERFORM estabilidad.rechaza({ID_USADO}, v_id);
+    END IF;
+    IF v_id !~ '^[A-Za-z0-9][A-Za-z0-9._-]{0,31}$' OR coalesce(pg_catalog.btrim(p_d->>'nombre'), '') = ''
+       OR pg_catalog.jsonb_typeof(v_roles) IS DISTINCT FROM 'array' OR pg_catalog.jsonb_array_length(v_roles) = 0
+       OR EXISTS (SELECT FROM pg_catalog.jsonb_array_elements_text(v_roles) r(x)
+                   WHERE r.x NOT IN ({ROL_ANALISTA}, {ROL_REVISOR}, {ROL_APROBADOR}, {ROL_ADMINISTRADOR}))
+       OR (v_roles @> pg_catalog.jsonb_build_array({ROL_ADMINISTRADOR}::text)
+           AND pg_catalog.jsonb_array_length(v_roles) > 1) THEN
+      PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, p_accion);
+    END IF;
+    PERFORM estabilidad.prepara_login(v_id, p_verificador);
+    RETURN;
+  END IF;
+  IF NOT c.existe THEN PERFORM estabilidad.rechaza({CUENTA_NO_EXISTE}, v_id); END IF;
+  IF p_accion IN ({CAMBIO}, {CORRECTA}) AND c.id IS DISTINCT FROM p_quien THEN
+    PERFORM estabilidad.rechaza({SOLO_PROPIA}, p_accion, c.id);
+  END IF;
+  IF p_accion = {CAMBIO} THEN
+    IF NOT c.activa THEN PERFORM estabilidad.rechaza({INACTIVA}, c.id); END IF;
+    IF c.bloqueada OR c.fallos >= 3 THEN PERFORM estabilidad.rechaza({BLOQUEADA}, c.id); END IF;
+  ELSIF p_accion = {BLOQUEO} AND (p_d->'causa') IS NOT NULL THEN
+    IF c.fallos < 3 THEN PERFORM estabilidad.rechaza({SIN_BLOQUEO}, c.id); END IF;
+  ELSIF p_accion = {RESTABLECIDA} THEN
+    IF NOT c.activa THEN PERFORM estabilidad.rechaza({INACTIVA}, c.id); END IF;
+    PERFORM estabilidad.prepara_login(c.id, p_verificador);
+  END IF;
+END $$)";
+
+// The one way in: the entries, numbered, stamped and chained here; what was appended.
+const char *const Anexa = R"(
+CREATE FUNCTION estabilidad.anexa(p_entradas jsonb) RETURNS jsonb
+LANGUAGE plpgsql SECURITY DEFINER %FIJO% AS $$
+DECLARE
+  v_quien text := session_user::text; v_ahora text; v_ultima bigint; v_previa text; v_anterior text;
+  v_n jsonb; v_i bigint; v_accion text; v_ant text; v_cont text; v_det text; v_d jsonb; v_cambios jsonb;
+  v_bytes bytea; v_guardado bytea; v_huella text; v_resultado jsonb := '[]';
+BEGIN
+  PERFORM pg_catalog.pg_advisory_xact_lock({CERROJO});
+  SELECT x.secuencia, x.huella INTO v_ultima, v_previa FROM estabilidad.entradas x ORDER BY x.secuencia DESC LIMIT 1;
+  v_ultima := coalesce(v_ultima, 0);
+  v_previa := coalesce(v_previa, pg_catalog.repeat('0', 64));
+  v_ahora := pg_catalog.to_char(pg_catalog.date_trunc('milliseconds', pg_catalog.clock_timestamp()) AT TIME ZONE 'UTC',
+                                'YYYY-MM-DD"T"HH24:MI:SS.MS"Z"');
+  IF pg_catalog.jsonb_typeof(p_entradas) IS DISTINCT FROM 'array' THEN
+    PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, '');
+  END IF;
+  FOR v_n, v_i IN SELECT t.x, t.i FROM pg_catalog.jsonb_array_elements(p_entradas) WITH ORDINALITY AS t(x, i)
+                  ORDER BY t.i LOOP
+    v_accion := coalesce(v_n->>'accion', '');
+    v_ant := coalesce(v_n->>'contenido_anterior', '');
+    v_cont := coalesce(v_n->>'contenido', '');
+    v_det := coalesce(v_n->>'detalles', '');
+    v_cambios := coalesce(v_n->'cambios', '[]');
+    BEGIN
+      v_d := v_det::jsonb;
+      v_bytes := pg_catalog.decode(v_n->>'bytes', 'base64');
+    EXCEPTION WHEN others THEN
+      PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, v_accion);
+    END;
+    IF pg_catalog.jsonb_typeof(v_d) IS DISTINCT FROM 'object' OR pg_catalog.jsonb_typeof(v_cambios) <> 'array'
+       OR (v_cont <> '' AND v_cont !~ '^[0-9a-f]{64}$') OR (v_ant <> '' AND v_ant !~ '^[0-9a-f]{64}$') THEN
+      PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, v_accion);
+    END IF;
+    IF coalesce(v_n->>'solo_si_nuevo', 'false') = 'true' AND v_cont <> '' AND EXISTS (
+         SELECT FROM estabilidad.entradas x WHERE x.contenido = v_cont AND x.accion IN ({INCORPORACION}, {GUARDADO})) THEN
+      CONTINUE;
+    END IF;
+    v_guardado := NULL;
+    IF v_cont <> '' THEN
+      SELECT x.bytes INTO v_guardado FROM estabilidad.contenidos x WHERE x.huella = v_cont;
+      IF FOUND THEN
+        v_bytes := NULL;
+      ELSIF v_bytes IS NULL OR pg_catalog.length(v_bytes) = 0 THEN
+        PERFORM estabilidad.rechaza({CONTENIDO_FALTA});
+      ELSIF pg_catalog.encode(pg_catalog.sha256(v_bytes), 'hex') <> v_cont THEN
+        PERFORM estabilidad.rechaza({CONTENIDO_AJENO});
+      ELSE
+        v_guardado := v_bytes;
+      END IF;
+    ELSE
+      v_bytes := NULL;
+    END IF;
+    PERFORM estabilidad.autoriza(v_quien, v_accion, v_cont, v_d, v_guardado, v_n->>'verificador', v_ahora);
+    v_ultima := v_ultima + 1;
+    v_anterior := v_previa;
+    v_huella := estabilidad.huella(v_ultima, v_ahora, coalesce((v_n->>'desplazamiento')::integer, 0), v_quien,
+                                   coalesce(v_n->>'estacion', ''), v_accion, v_ant, v_cont, v_det, v_cambios, v_previa);
+    INSERT INTO estabilidad.entradas (secuencia, instante, desplazamiento, usuario, estacion, accion,
+                                      contenido_anterior, contenido, detalles, huella_anterior, huella)
+    VALUES (v_ultima, v_ahora, coalesce((v_n->>'desplazamiento')::integer, 0), v_quien, coalesce(v_n->>'estacion', ''),
+            v_accion, v_ant, v_cont, v_det, v_previa, v_huella);
+    INSERT INTO estabilidad.cambios (entrada, orden, lugar, anterior, nuevo)
+    SELECT v_ultima, (c.x->>'orden')::integer, coalesce(c.x->>'lugar', ''), coalesce(c.x->>'anterior', ''),
+           coalesce(c.x->>'nuevo', '')
+      FROM pg_catalog.jsonb_array_elements(v_cambios) AS c(x);
+    IF v_bytes IS NOT NULL THEN
+      INSERT INTO estabilidad.contenidos (huella, entrada, bytes) VALUES (v_cont, v_ultima, v_bytes);
+    END IF;
+    v_previa := v_huella;
+    v_resultado := v_resultado || pg_catalog.jsonb_build_array(pg_catalog.jsonb_build_object(
+        'indice', v_i, 'secuencia', v_ultima, 'instante', v_ahora, 'usuario', v_quien,
+        'huella_anterior', v_anterior, 'huella', v_huella));
+  END LOOP;
+  RETURN v_resultado;
+END $$)";
+
+QString texto(const char *sql) { return QString::fromUtf8(sql).replace(QLatin1String("%FIJO%"), QLatin1String(Fijo)); }
+} // namespace
+
+QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
+{
+    namespace S = MensajesRegistro::Servidor;
+    const auto clave = [](Accion a) { return literal(ClaveAccion(a)); };
+    const QHash<QString, QString> v{
+        {QStringLiteral("CERROJO"), QString::number(cerrojo)},
+        {QStringLiteral("ALTA"), clave(Accion::AltaUsuario)},
+        {QStringLiteral("RESTABLECIDA"), clave(Accion::ContrasenaRestablecida)},
+        {QStringLiteral("CAMBIO"), clave(Accion::CambioContrasena)},
+        {QStringLiteral("INCORRECTA"), clave(Accion::ContrasenaIncorrecta)},
+        {QStringLiteral("CORRECTA"), clave(Accion::ContrasenaCorrecta)},
+        {QStringLiteral("BLOQUEO"), clave(Accion::BloqueoUsuario)},
+        {QStringLiteral("DESBLOQUEO"), clave(Accion::DesbloqueoUsuario)},
+        {QStringLiteral("BAJA"), clave(Accion::BajaUsuario)},
+        {QStringLiteral("VIGENCIA"), clave(Accion::VigenciaContrasenas)},
+        {QStringLiteral("FIRMA"), clave(Accion::Firma)},
+        {QStringLiteral("INCORPORACION"), clave(Accion::Incorporacion)},
+        {QStringLiteral("GUARDADO"), clave(Accion::Guardado)},
+        {QStringLiteral("NO_REEMPLAZADO"), clave(Accion::ArchivoNoReemplazado)},
+        {QStringLiteral("IMPRESION"), clave(Accion::Impresion)},
+        {QStringLiteral("VISTA_PREVIA"), clave(Accion::VistaPreviaPdf)},
+        {QStringLiteral("EXPORTACION"), clave(Accion::Exportacion)},
+        {QStringLiteral("VALIDACION"), clave(Accion::ValidacionInstalacion)},
+        {QStringLiteral("CREACION"), clave(Accion::CreacionRegistro)},
+        {QStringLiteral("ACTUALIZACION"), clave(Accion::ActualizacionRegistro)},
+        {QStringLiteral("VIGENCIA_CLAVE"), literal(VigenciaClave())},
+        {QStringLiteral("PREFIJO_CUENTA"), literal(QStringLiteral("estabilidad-cuenta 1\n"))},
+        {QStringLiteral("PREFIJO_VIGENCIA"), literal(QStringLiteral("estabilidad-vigencia-contrasenas 1\n"))},
+        {QStringLiteral("ROL_ANALISTA"), literal(ClaveRol(Rol::Analista))},
+        {QStringLiteral("ROL_REVISOR"), literal(ClaveRol(Rol::Revisor))},
+        {QStringLiteral("ROL_APROBADOR"), literal(ClaveRol(Rol::Aprobador))},
+        {QStringLiteral("ROL_ADMINISTRADOR"), literal(ClaveRol(Rol::Administrador))},
+        {QStringLiteral("SIG_REALIZADO"), literal(ClaveSignificado(Significado::Realizado))},
+        {QStringLiteral("SIG_REVISADO"), literal(ClaveSignificado(Significado::Revisado))},
+        {QStringLiteral("SIG_APROBADO"), literal(ClaveSignificado(Significado::Aprobado))},
+        {QStringLiteral("ROL_USUARIOS"), literal(rolUsuarios)},
+        {QStringLiteral("ROL_CUENTAS"), literal(RolCuentas)},
+        {QStringLiteral("DESCONOCIDA"), literal(S::AccionDesconocida)},
+        {QStringLiteral("SOLO_PROPIA"), literal(S::SoloPropia)},
+        {QStringLiteral("SOLO_ADMINISTRADOR"), literal(S::SoloAdministrador)},
+        {QStringLiteral("SOLO_DUENO"), literal(S::SoloDueno)},
+        {QStringLiteral("CUENTA_NO_EXISTE"), literal(S::CuentaNoExiste)},
+        {QStringLiteral("INACTIVA"), literal(S::CuentaInactiva)},
+        {QStringLiteral("BLOQUEADA"), literal(S::CuentaBloqueada)},
+        {QStringLiteral("POR_CAMBIAR"), literal(S::PorCambiar)},
+        {QStringLiteral("SIN_ROL"), literal(S::SinRol)},
+        {QStringLiteral("REPETIDA"), literal(S::FirmaRepetida)},
+        {QStringLiteral("FUERA_DE_ORDEN"), literal(S::FirmaFueraDeOrden)},
+        {QStringLiteral("MISMA_PERSONA"), literal(S::MismaPersona)},
+        {QStringLiteral("NO_VIGENTE"), literal(S::NoVigente)},
+        {QStringLiteral("NOMBRE_AJENO"), literal(S::NombreAjeno)},
+        {QStringLiteral("RESTABLECIMIENTO_OMITIDO"), literal(S::RestablecimientoOmitido)},
+        {QStringLiteral("DATOS_INVALIDOS"), literal(S::DatosInvalidos)},
+        {QStringLiteral("ID_USADO"), literal(S::IdUsado)},
+        {QStringLiteral("CONTENIDO_AJENO"), literal(S::ContenidoAjeno)},
+        {QStringLiteral("CONTENIDO_FALTA"), literal(S::ContenidoFalta)},
+        {QStringLiteral("CONTENIDO_DE_CUENTA"), literal(S::ContenidoDeCuenta)},
+        {QStringLiteral("SIN_BLOQUEO"), literal(S::SinBloqueo)},
+        {QStringLiteral("NO_ADOPTABLE"), literal(S::NoAdoptable)},
+        {QStringLiteral("SIN_VERIFICADOR"), literal(S::SinVerificador)},
+    };
+    QStringList d{
+        QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = %1) THEN"
+                       " CREATE ROLE %2 NOLOGIN; END IF; END $$")
+            .arg(literal(RolCuentas), RolCuentas),
+    };
+    for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, Cuenta, Vencida, EsAdministrador, Adoptable,
+                          PreparaLogin, AutorizaFirma, Autoriza, Anexa})
+        d << llena(texto(f), v);
+    // Members read; only the function writes.
+    d << QStringLiteral("REVOKE ALL ON estabilidad.esquema, estabilidad.entradas, estabilidad.cambios,"
+                        " estabilidad.contenidos FROM PUBLIC, %1")
+             .arg(rolUsuarios)
+      << QStringLiteral("GRANT SELECT ON estabilidad.esquema, estabilidad.entradas, estabilidad.cambios,"
+                        " estabilidad.contenidos TO %1")
+             .arg(rolUsuarios)
+      << QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA estabilidad FROM PUBLIC")
+      << QStringLiteral("GRANT EXECUTE ON FUNCTION estabilidad.anexa(jsonb) TO %1").arg(rolUsuarios);
+    return d;
+}

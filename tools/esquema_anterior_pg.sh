@@ -1,0 +1,37 @@
+#!/bin/bash
+# Writes tests/fixtures/registro-anterior-pg/esquema-1.sql: the schema an earlier build of
+# the program made for a PostgreSQL record (schema version 1, before every write went
+# through the server's functions), dumped without rows. The tests load it as the
+# records' owner and fill it with the rows of tests/fixtures/registro-anterior (written by
+# that build), as a record of that build, and upgrade it.
+#
+#   tools/esquema_anterior_pg.sh [BUILD [OUT]]
+#
+# BUILD: the earlier build tree (default /work/base-build), holding `estabilidad`.
+set -euo pipefail
+
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+base=${1:-/work/base-build}
+salida=${2:-$raiz/tests/fixtures/registro-anterior-pg/esquema-1.sql}
+bin=$(ls -d /usr/lib/postgresql/*/bin | tail -n 1)
+
+trabajo=$(mktemp -d)
+como=()
+if [ "$(id -u)" = 0 ]; then
+    chown nobody "$trabajo"
+    como=(runuser -u nobody --)
+fi
+trap '"${como[@]}" "$bin/pg_ctl" -D "$trabajo/datos" -m immediate stop >/dev/null 2>&1 || true; rm -rf "$trabajo"' EXIT
+"${como[@]}" "$bin/initdb" -D "$trabajo/datos" -U administrador -A trust -E UTF8 --locale=C -N >/dev/null
+"${como[@]}" "$bin/pg_ctl" -D "$trabajo/datos" -l "$trabajo/log" -w \
+    -o "-k $trabajo -p 54391 -c listen_addresses=''" start >/dev/null
+psql=("$bin/psql" -X -q -h "$trabajo" -p 54391)
+"${psql[@]}" -U administrador -d postgres -c 'CREATE ROLE dueno LOGIN CREATEROLE' -c 'CREATE DATABASE anterior OWNER dueno'
+"$base/estabilidad" --registro "postgresql://dueno@/anterior?host=$trabajo&port=54391" --registro-crear >/dev/null
+{
+    echo "-- The schema of a PostgreSQL record as $(basename "$base")'s program made it (schema 1), without rows."
+    echo "-- Written by tools/esquema_anterior_pg.sh; load it as the records' owner."
+    "$bin/pg_dump" -h "$trabajo" -p 54391 -U dueno --schema-only --no-owner --schema=estabilidad anterior |
+        grep -v '^SET \|^SELECT pg_catalog.set_config\|^--\|^$\|^\\'
+} >"$salida"
+echo "$salida"
