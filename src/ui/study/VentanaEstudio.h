@@ -104,6 +104,19 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // While a guard lives, focus changes inside the window run no check: the window is
+    // moving the cursor itself.
+    class Silencio {
+    public:
+        explicit Silencio(int &contador) : contador_(contador) { ++contador_; }
+        ~Silencio() { --contador_; }
+        Silencio(const Silencio &) = delete;
+        Silencio &operator=(const Silencio &) = delete;
+
+    private:
+        int &contador_;
+    };
+
     void FormCreate();
     void ThojasClick(int pagina);
     void botonokClick();
