@@ -408,7 +408,8 @@ private slots:
         QCOMPARE(f->estudio().stgdatos.celda(2, 0), QString(60, QLatin1Char('a')));
     }
 
-    // Tab goes from value to value; the names are not on its way.
+    // Tab goes from value to value; the names are not on its way, and from a name it
+    // goes to the first value the name heads.
     void tabSaltaLosNombres()
     {
         Estudio f = trabajado(3, 1);
@@ -416,6 +417,11 @@ private slots:
         QCOMPARE(f.stgdatos->currentIndex(), f.stgdatos->model()->index(2, 1));
         QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_Backtab);
         QCOMPARE(f.stgdatos->currentIndex(), f.stgdatos->model()->index(1, 3));
+        for (const auto &[nombre, valor] : {std::pair{QPoint(3, 0), QPoint(3, 1)}, std::pair{QPoint(0, 2), QPoint(1, 2)}}) {
+            f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(nombre.y(), nombre.x()));
+            QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_Tab);
+            QCOMPARE(f.stgdatos->currentIndex(), f.stgdatos->model()->index(valor.y(), valor.x()));
+        }
     }
 
     // A study typed over weeks: saved with empty cells as a draft when the analyst says

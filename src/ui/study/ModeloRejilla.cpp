@@ -67,8 +67,12 @@ void ModeloRejilla::escribe(int columna, int fila, const QString &texto)
 
 Qt::ItemFlags ModeloRejilla::flags(const QModelIndex &index) const
 {
-    if (!index.isValid() || ((index.row() == 0 || index.column() == 0) && !esNombre(index)))
+    if (!index.isValid())
         return Qt::NoItemFlags;
+    // The corner and "Inicial" can hold the cursor, so an arrow from a name stops there
+    // instead of in a value; they take no text.
+    if ((index.row() == 0 || index.column() == 0) && !esNombre(index))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 

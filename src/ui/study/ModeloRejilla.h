@@ -1,6 +1,6 @@
 // Table model over the study grid. Row 0 and column 0 are heading cells drawn like
 // fixed cells: the names of the conditions and of the replicates, editable like the
-// values; the corner and "Inicial" are neither editable nor current. Every other cell
+// values; the corner and "Inicial" may be current but take no text. Every other cell
 // is editable text.
 #pragma once
 
@@ -22,6 +22,8 @@ public:
 
     // A condition's name (row 0, from column 2) or a replicate's label (column 0).
     static bool esNombre(const QModelIndex &index);
+    // A value: time zero's or a condition's, of a replicate (row and column from 1).
+    static bool esDato(const QModelIndex &index) { return index.isValid() && index.row() > 0 && index.column() > 0; }
 
     // Call around any change of the grid made outside the model.
     void reinicia(const std::function<void()> &cambio);

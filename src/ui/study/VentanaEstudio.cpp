@@ -10,7 +10,7 @@
 #include "ui/study/PasosEstudio.h"
 #include "ui/study/RejillaDatos.h"
 #include "ui/study/TeclasEdicion.h"
-#include "ui/study/ValidadorCp1252.h"
+#include "ui/study/CampoTexto.h"
 
 #include <QApplication>
 #include <QUndoStack>
@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,12 +34,11 @@
 namespace {
 QLineEdit *nuevaEdicion(QWidget *pagina, const char *nombre, int x, int y, int ancho, int limite)
 {
-    auto *e = new QLineEdit(pagina);
+    auto *e = new CampoTexto(pagina);
     e->setObjectName(QLatin1String(nombre));
     e->setGeometry(x, y, ancho, 24);
     e->setMaxLength(limite);
     e->setProperty("limite", limite);
-    e->setValidator(new ValidadorCp1252(e));
     return e;
 }
 
@@ -206,6 +206,17 @@ VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
     connect(botonok, &QPushButton::clicked, this, [this] { anfitrion_.ejecuta([this] { botonokClick(); }); });
     connect(Thojas, &QTabWidget::currentChanged, this, [this](int pagina) { ThojasClick(pagina); });
     connect(qApp, &QApplication::focusChanged, this, &VentanaEstudio::cambioDeFoco);
+    // A key that finds the cursor on the tabs says so rather than vanishing.
+    Thojas->tabBar()->installEventFilter(this);
+    // The pages from the keyboard, wherever the cursor is in the window.
+    for (const auto &[tecla, paso] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+        auto *atajo = new QShortcut(tecla, this, this, [this, paso = paso] { cambiaPagina(paso); },
+                                    Qt::WidgetWithChildrenShortcut);
+        atajo->setAutoRepeat(false);
+    }
 
     FormCreate();
 }
@@ -459,8 +470,33 @@ void VentanaEstudio::ThojasClick(int pagina)
         emetodo->setFocus(Qt::TabFocusReason);
 }
 
+void VentanaEstudio::cambiaPagina(int paso)
+{
+    const int pagina = (Thojas->currentIndex() + paso + Thojas->count()) % Thojas->count();
+    // As a click on the tab: the control that loses the cursor runs its check first; on
+    // "Captura Datos" the cursor goes into the grid.
+    Thojas->setCurrentIndex(pagina);
+    if (pagina == 1 && Thojas->currentIndex() == 1 && !rechazoEnCurso_)
+        stgdatos->setFocus(Qt::TabFocusReason);
+}
+
 bool VentanaEstudio::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == parentWidget() && evento->type() == QEvent::WindowStateChange) {
+        constexpr Qt::WindowStates tamano = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+        const auto antes = static_cast<QWindowStateChangeEvent *>(evento)->oldState();
+        if ((antes & tamano) != (parentWidget()->windowState() & tamano))
+            empiezaCambioDeEstado();
+    }
+    if (objeto == Thojas->tabBar() && evento->type() == QEvent::KeyPress && Thojas->currentIndex() == 1) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (!tecla->text().isEmpty() && tecla->text().front().isPrint()
+            && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            AvisaEnLineaEstado(Thojas->tabBar(), Avisos::TeclaEnPestanas);
+            QApplication::beep();
+            return true;
+        }
+    }
     if (objeto == pmenu && evento->type() == QEvent::StatusTip) {
         QStatusTipEvent copia(static_cast<QStatusTipEvent *>(evento)->tip());
         QCoreApplication::sendEvent(this, &copia);
@@ -584,13 +620,16 @@ void VentanaEstudio::stgdatosKeyPress()
 bool VentanaEstudio::stgdatosExit()
 {
     stgdatos->fijaConTab(true);
-    {
-        Silencio silencio(silencio_);
-        stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
-    }
     const auto fallo = FalloSalidaRejilla(estudio_.stgdatos);
-    if (fallo)
+    // A refused grid takes the cursor back at (1,1); one that passes keeps the cell the
+    // analyst left, so coming back by Tab never lands on a time-zero value by surprise.
+    if (fallo) {
+        {
+            Silencio silencio(silencio_);
+            stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
+        }
         rechaza(*fallo, ControlEstudio::stgdatos);
+    }
     return !fallo;
 }
 
@@ -614,6 +653,51 @@ bool VentanaEstudio::FormCloseQuery()
     }
     fijaModificado(false);
     return true;
+}
+
+void VentanaEstudio::fijaCerrandoAplicacion()
+{
+    cerrandoAplicacion_ = true;
+    // The frame goes away with the window: what the grid still writes while it closes
+    // tells nobody.
+    pila_->blockSignals(true);
+}
+
+bool VentanaEstudio::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::ParentChange)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            sub->installEventFilter(this);
+            connect(sub, &QMdiSubWindow::windowStateChanged, this, &VentanaEstudio::terminaCambioDeEstado,
+                    Qt::UniqueConnection);
+        }
+    return VentanaHija::event(evento);
+}
+
+void VentanaEstudio::empiezaCambioDeEstado()
+{
+    if (cambiandoEstado_)
+        return;
+    cambiandoEstado_ = true;
+    ++silencio_;
+    cursorAntesDelCambio_ = activo_;
+    // Should the frame say nothing when it is done, the guard still goes.
+    QTimer::singleShot(0, this, &VentanaEstudio::terminaCambioDeEstado);
+}
+
+void VentanaEstudio::terminaCambioDeEstado()
+{
+    if (!cambiandoEstado_)
+        return;
+    cambiandoEstado_ = false;
+    --silencio_;
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!cursorAntesDelCambio_ || !sub || sub->isMinimized() || !isVisible() || rechazoEnCurso_)
+        return;
+    QWidget *antes = control(*cursorAntesDelCambio_);
+    if (QApplication::focusWidget() != antes && !antes->isAncestorOf(QApplication::focusWidget())
+        && isAncestorOf(QApplication::focusWidget()))
+        ponCursor(*cursorAntesDelCambio_, false);
 }
 
 void VentanaEstudio::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 #include "core/rtl/Cp1252.h"
 #include "core/study/Portapapeles.h"
 #include "ui/comun/Dialogos.h"
+#include "ui/study/CampoTexto.h"
 #include "ui/study/AnfitrionEstudio.h"
 #include "ui/study/ModeloRejilla.h"
 #include "ui/study/PasosEstudio.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QUndoStack>
+#include <algorithm>
 
 void VentanaEstudio::deshace()
 {
@@ -50,8 +52,8 @@ void VentanaEstudio::copia()
 
 void VentanaEstudio::pega()
 {
-    if (QLineEdit *campo = campoConCursor())
-        campo->paste();
+    if (auto *campo = qobject_cast<CampoTexto *>(campoConCursor()))
+        campo->pegaAvisando();
     else
         pegaEnRejilla();
 }
@@ -152,8 +154,10 @@ bool VentanaEstudio::vaciaSeleccion()
     stgdatos->confirmaEdicion();
     const QRect r = stgdatos->seleccion();
     QList<CambioCeldas::Celda> celdas;
-    for (int f = r.top(); f <= r.bottom(); ++f)
-        for (int c = r.left(); c <= r.right(); ++c)
+    // Values only: a name is changed by typing, where its own check runs, and the
+    // headings the system writes are never emptied.
+    for (int f = std::max(r.top(), 1); f <= r.bottom(); ++f)
+        for (int c = std::max(r.left(), 1); c <= r.right(); ++c)
             if (!estudio_.stgdatos.celda(c, f).isEmpty())
                 celdas.append({c, f, estudio_.stgdatos.celda(c, f), QString()});
     if (celdas.isEmpty())
