@@ -300,3 +300,33 @@ inline const QString EsquinaSinTexto = QStringLiteral("La esquina de la rejilla 
 inline const QString TeclaEnPestanas =
     QStringLiteral("El cursor está en las pestañas: no se escribió nada. Mayús+Tab o Tab vuelven a la rejilla.");
 } // namespace Avisos
+
+// Suspect values (ValoresSospechosos.h): a line above the views of the results, a cell's
+// tooltip, and the reason an export gives.
+namespace Sospechas {
+inline const QString UnValor = QStringLiteral("Valor sospechoso, revíselo antes de usar estos resultados: %1.");
+inline const QString VariosValores = QStringLiteral("Valores sospechosos, revíselos antes de usar estos resultados: %1.");
+// One cell of the line: its name (TRejilla::nombreDeCelda) and its value as typed.
+inline const QString CeldaYValor = QStringLiteral("%1 (%2)");
+inline const QString Tooltip = QStringLiteral("Valor sospechoso: %1.");
+// %1 percentage, %2 and %3 the band.
+inline const QString FueraDeBanda = QStringLiteral("es el %1 % de su valor inicial, fuera de la banda de %2 a %3 %");
+// %1 the replicate's label.
+inline const QString InicialFueraDeBanda =
+    QStringLiteral("todas las condiciones de %1 están fuera de la banda de %2 a %3 % de este valor inicial");
+// %1 the externally studentized residual, %2 its bound.
+inline const QString Atipico =
+    QStringLiteral("se aparta de lo que predicen su condición y su muestra (residuo estudentizado %1; límite %2, "
+                   "Bonferroni al 1 %)");
+inline const QString AtipicoExacto =
+    QStringLiteral("se aparta de lo que predicen su condición y su muestra: sin él los demás valores se ajustan "
+                   "exactamente (límite %1, Bonferroni al 1 %)");
+// %1 the other cell of the pair.
+inline const QString Pareja = QStringLiteral("la prueba no distingue entre este valor y %1");
+inline const QString Separador = QStringLiteral("; ");
+// The reason of an export: fixed words, no numbers.
+inline const QString MotivoAtipico = QStringLiteral("atípico");
+inline const QString MotivoFueraDeBanda = QStringLiteral("fuera de banda");
+inline const QString MotivoAtipicoYFueraDeBanda = QStringLiteral("atípico y fuera de banda");
+inline const QString MotivoInicial = QStringLiteral("fuera de banda en todas sus condiciones");
+} // namespace Sospechas

@@ -93,6 +93,18 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
         objeto.insert(QStringLiteral("firmas"), lista);
         objeto.insert(QStringLiteral("codigo_verificacion"), firmas.codigo);
     }
+    // Only a study with suspect values has the key, so a clean study's object keeps its bytes.
+    if (!calculado.sospechosos.isEmpty()) {
+        QJsonArray lista;
+        for (const TValorSospechoso &s : calculado.sospechosos)
+            lista.append(QJsonObject{
+                {QStringLiteral("condicion"), e.stgdatos.celda(ColumnaDe(s), TRejilla::FilaEncabezados)},
+                {QStringLiteral("replicacion"), s.replicacion},
+                {QStringLiteral("valor"), s.valor},
+                {QStringLiteral("motivo"), MotivoSospecha(s)},
+            });
+        objeto.insert(QStringLiteral("sospechosos"), lista);
+    }
     return objeto;
 }
 
