@@ -926,7 +926,9 @@ void VentanaPrincipal::mnuinformeClick()
     agregaHija(informe);
     informe->agrega(LineasDatos(*comprobado));
     // A failing calculation leaves the window with the general information and the data.
-    informe->agrega(LineasResultados(CalculaEstudio(std::move(*comprobado))));
+    const TEstudioCalculado calculado = CalculaEstudio(std::move(*comprobado));
+    informe->agrega(LineasResultados(calculado));
+    informe->avisaSospechosos(calculado);
     informe->agrega(LineasFirmas(firmasDelEstudio()));
 }
 

@@ -761,6 +761,42 @@ private slots:
         QVERIFY(actual.left() >= etiquetas->width() && actual.top() >= encabezados->height());
     }
 
+    // A typo marks its cell as it is written, and every view of the results names it in a
+    // line above its content; undone, the mark and the lines go. Nothing is refused.
+    void valoresSospechosos()
+    {
+        m->abreArchivo(QStringLiteral(EXAMPLES_DIR "/tres-condiciones.w07"));
+        Estudio f = m->estudioActual();
+        f.Thojas->setCurrentIndex(1);
+        const QModelIndex celda = f.stgdatos->model()->index(1, 2);
+        const auto vistas = [this] {
+            for (const char *comando : {"mnudunet", "mnuinforme", "mnugrafica", "mnudetalle"})
+                Hijo<QAction>(m.ventana, comando)->trigger();
+            QStringList lineas;
+            for (QMdiSubWindow *sub : m->areaMdi()->subWindowList())
+                if (!qobject_cast<VentanaEstudio *>(sub->widget())) {
+                    auto *linea = sub->widget()->findChild<QLabel *>(QStringLiteral("lsospechosos"));
+                    lineas << (linea ? linea->text() : QString());
+                    sub->close();
+                }
+            return lineas;
+        };
+        QCOMPARE(vistas(), QStringList(4, QString()));
+        QVERIFY(celda.data(Qt::ToolTipRole).toString().isEmpty());
+        teclea(f, 2, 1, QStringLiteral("9.964"));
+        f->estudio();
+        QVERIFY2(celda.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Valor sospechoso: es el 9.95206 % de su valor inicial")),
+                 qPrintable(celda.data(Qt::ToolTipRole).toString()));
+        QVERIFY(celda.data(Qt::BackgroundRole).isValid());
+        QVERIFY(!f.stgdatos->model()->index(2, 2).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(vistas(), QStringList(4, QStringLiteral("Valor sospechoso, revíselo antes de usar estos resultados: "
+                                                         "CondTiemp1, Muestra 1 (9.964).")));
+        QVERIFY(d->todo().isEmpty());
+        m->EditUndo();
+        QVERIFY(!celda.data(Qt::BackgroundRole).isValid());
+        QCOMPARE(vistas(), QStringList(4, QString()));
+    }
+
     // Every change is a step: typing in a cell, a pasted block, a field, the layout.
     void deshacerYRehacer()
     {

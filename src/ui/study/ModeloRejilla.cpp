@@ -1,5 +1,7 @@
 #include "ui/study/ModeloRejilla.h"
 
+#include "ui/comun/AvisoSospechosos.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -28,7 +30,11 @@ QVariant ModeloRejilla::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return rejilla_.celda(index.column(), index.row());
     case Qt::BackgroundRole:
-        return fija ? QVariant(QApplication::palette().button()) : QVariant();
+        if (fija)
+            return QApplication::palette().button();
+        return sospechosos_.contains({index.column(), index.row()}) ? QVariant(ColorSospechoso()) : QVariant();
+    case Qt::ToolTipRole:
+        return sospechosos_.value({index.column(), index.row()});
     case Qt::ForegroundRole:
         return QApplication::palette().windowText();
     default:
@@ -74,6 +80,18 @@ Qt::ItemFlags ModeloRejilla::flags(const QModelIndex &index) const
     if ((index.row() == 0 || index.column() == 0) && !esNombre(index))
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+void ModeloRejilla::fijaSospechosos(const QHash<QPair<int, int>, QString> &sospechosos)
+{
+    if (sospechosos == sospechosos_)
+        return;
+    QList<QPair<int, int>> cambiadas = sospechosos_.keys();
+    cambiadas += sospechosos.keys();
+    sospechosos_ = sospechosos;
+    for (const auto &[columna, fila] : cambiadas)
+        if (const QModelIndex i = index(fila, columna); i.isValid())
+            emit dataChanged(i, i, {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 void ModeloRejilla::reinicia(const std::function<void()> &cambio)

@@ -7,6 +7,8 @@
 #include "core/study/TRejilla.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QPair>
 #include <functional>
 
 class ModeloRejilla : public QAbstractTableModel {
@@ -29,6 +31,9 @@ public:
     void reinicia(const std::function<void()> &cambio);
     // Writes a cell and tells the views.
     void escribe(int columna, int fila, const QString &texto);
+    // The suspect values, (column, row) to the reason their tooltip gives: drawn on the
+    // colour of a suspect.
+    void fijaSospechosos(const QHash<QPair<int, int>, QString> &sospechosos);
 
     // When set, an edit of a cell is handed here (column, row, new text) instead of being
     // written: the study window makes it an undoable step that writes it.
@@ -36,4 +41,5 @@ public:
 
 private:
     TRejilla &rejilla_;
+    QHash<QPair<int, int>, QString> sospechosos_;
 };

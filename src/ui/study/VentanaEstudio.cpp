@@ -1,5 +1,6 @@
 #include "ui/study/VentanaEstudio.h"
 #include "core/comun/Textos.h"
+#include "core/calc/ValoresSospechosos.h"
 #include "core/rtl/Conversiones.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/Dialogos.h"
@@ -165,6 +166,7 @@ VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
     // Undoing back to the state last saved clears the mark; any other step sets it.
     connect(pila_, &QUndoStack::indexChanged, this, [this] {
         actualizaModificado();
+        revisaSospechosos();
         emit estudioCambiado();
     });
     connect(pila_, &QUndoStack::cleanChanged, this, &VentanaEstudio::actualizaModificado);
@@ -273,6 +275,21 @@ void VentanaEstudio::cargaEstudio(const TEstudio &e)
         previos_[campo] = campo->text();
     pila_->clear();
     pila_->setClean();
+    revisaSospechosos();
+}
+
+void VentanaEstudio::revisaSospechosos()
+{
+    const TRejilla &g = estudio_.stgdatos;
+    QHash<QPair<int, int>, QString> marcas;
+    // The grid as laid out, whatever the counts typed say.
+    const int condiciones = g.columnas() - TRejilla::ColumnasPara(0), replicaciones = g.filas() - TRejilla::FilasPara(0);
+    if (condiciones >= 1 && replicaciones >= 1) {
+        const TBandaPlausible banda = BandaDelLaboratorio();
+        for (const TValorSospechoso &s : ValoresSospechosos(ValoresDeRejilla(g, condiciones, replicaciones), banda))
+            marcas.insert({ColumnaDe(s), s.replicacion}, DetalleSospecha(s, g, banda));
+    }
+    modelo_->fijaSospechosos(marcas);
 }
 
 void VentanaEstudio::marcaGuardado()

@@ -152,6 +152,8 @@ private:
     bool vaciaSeleccion();
     // The mark follows the history's saved state and the open cell's typing.
     void actualizaModificado();
+    // The grid's suspect values marked again, after every change of a cell or layout.
+    void revisaSospechosos();
     void cierraEditor();
     void reabreEditor();
     // Maximising, minimising or restoring the frame around the window hides and shows it:
