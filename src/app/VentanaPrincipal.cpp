@@ -22,6 +22,7 @@
 #include "ui/calc/VentanaResultados.h"
 #include "ui/comun/AjustePantalla.h"
 #include "ui/comun/CursorEspera.h"
+#include "ui/comun/PanelEstado.h"
 #include "ui/comun/Pistas.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/print/LienzoQt.h"
@@ -69,7 +70,7 @@
 namespace {
 QLabel *nuevoPanel(QWidget *padre, const char *nombre, const QString &texto)
 {
-    auto *l = new QLabel(texto, padre);
+    auto *l = new PanelEstado(texto, padre);
     l->setObjectName(QLatin1String(nombre));
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setLineWidth(1);
@@ -503,7 +504,8 @@ void VentanaPrincipal::creaLineaEstado()
     fila->setContentsMargins(2, 2, 2, 2);
     fila->setSpacing(2);
     StatusLine = nuevoPanel(Panel1, "StatusLine", QString());
-    StatusLine->setFixedWidth(400);
+    // 400 pixels where the screen has them; on a narrow one the hint gives way first.
+    static_cast<PanelEstado *>(StatusLine)->fijaAnchoPreferido(400);
     Paneld = nuevoPanel(Panel1, "Paneld", QStringLiteral("F1 <Ayuda>"));
     estadoPanel = nuevoPanel(Panel1, "estado", QString());
     estadoPanel->setFixedWidth(108);
@@ -865,7 +867,8 @@ bool VentanaPrincipal::ValidaCaptura()
     // Values typed so far are worth keeping: a study refused only for empty data cells
     // is saved as a draft when the analyst says so.
     if (FaltanDatos(*fallo)) {
-        if (dialogos_->pregunta(this, Mensajes::PreguntaBorrador.arg(fallo->mensaje), Mensajes::TituloPreguntaBorrador)
+        if (dialogos_->elige(this, Mensajes::PreguntaBorrador.arg(fallo->mensaje), Mensajes::TituloPreguntaBorrador,
+                             Mensajes::BotonGuardarBorrador, Mensajes::BotonNoGuardarBorrador)
             == Dialogos::Respuesta::Si)
             return true;
         ErrorCaptura = 1;

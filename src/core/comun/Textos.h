@@ -160,6 +160,9 @@ inline QString FaltaMuestra(int fila, const QString &condicion)
 // Saving a study whose only fault is an empty data cell: %1 is the check's message.
 inline const QString PreguntaBorrador = QStringLiteral("El estudio está incompleto (%1). ¿Guardarlo como borrador?");
 inline const QString TituloPreguntaBorrador = QStringLiteral("Guardar borrador?");
+// Its two buttons say what each does.
+inline const QString BotonGuardarBorrador = QStringLiteral("&Guardar como borrador");
+inline const QString BotonNoGuardarBorrador = QStringLiteral("&No guardar nada; el estudio queda como está");
 // A study saved or opened as a draft: the window's title and the status line.
 inline const QString Borrador = QStringLiteral("Borrador");
 
