@@ -184,7 +184,7 @@ private slots:
         QTest::addColumn<QString>("llegada");
         QTest::addColumn<QString>("aviso");
         const QString inicial = QStringLiteral("«Inicial» no se puede renombrar: no se escribió nada.");
-        const QString esquina = QStringLiteral("La esquina de la rejilla no admite texto: no se escribió nada.");
+        const QString esquina = QStringLiteral("La esquina no admite texto: no se escribió nada.");
         QTest::newRow("arriba desde Inicial") << 1 << 1 << QList<Qt::Key>{Qt::Key_Up} << "1,0" << inicial;
         QTest::newRow("izquierda desde la primera condición")
             << 2 << 0 << QList<Qt::Key>{Qt::Key_Home, Qt::Key_Left} << "1,0" << inicial;
@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), f.Thojas->tabBar());
         teclea(QStringLiteral("96"));
         QCOMPARE(m.StatusLine->text(),
-                 QStringLiteral("El cursor está en las pestañas: no se escribió nada. Mayús+Tab o Tab vuelven a la rejilla."));
+                 QStringLiteral("Aquí no se escribe: Mayús+Tab vuelve a la rejilla."));
         QCOMPARE(f->estudio().stgdatos, con(antes, {{4, 3, "97"}}));
         tecla(vuelta, vuelta == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         QCOMPARE(celdaActual(f), QStringLiteral("4,3"));
@@ -312,9 +312,9 @@ private slots:
         QTest::addColumn<QString>("queda");
         QTest::addColumn<QString>("aviso");
         QTest::newRow("≤ en el método") << "emetodo" << "" << "Valor ≤ 2" << "Valor  2"
-                                        << "No se escribió «≤» (U+2264): el archivo del estudio no admite ese carácter.";
+                                        << "No se escribió «≤» (U+2264): el archivo no lo admite.";
         QTest::newRow("Δ en un nombre") << "celda" << "" << "ΔT" << "T"
-                                        << "No se escribió «Δ» (U+0394): el archivo del estudio no admite ese carácter.";
+                                        << "No se escribió «Δ» (U+0394): el archivo no lo admite.";
         QTest::newRow("€ sí cabe") << "emetodo" << "" << "5 €" << "5 €" << "";
         QTest::newRow("método lleno") << "emetodo" << QString(59, QLatin1Char('m')) << "xy" << QString(59, QLatin1Char('m')) + "x"
                                       << "El campo admite 60 caracteres: no se escribió más.";
@@ -355,7 +355,7 @@ private slots:
         m->EditPaste();
         QCOMPARE(f.emetodo->text(), QStringLiteral("HPLC"));
         QCOMPARE(m.StatusLine->text(),
-                 QStringLiteral("No se escribió «≥» (U+2265): el archivo del estudio no admite ese carácter."));
+                 QStringLiteral("No se escribió «≥» (U+2265): el archivo no lo admite."));
     }
 };
 

@@ -785,7 +785,7 @@ private slots:
         QVERIFY(celda.data(Qt::ToolTipRole).toString().isEmpty());
         teclea(f, 2, 1, QStringLiteral("9.964"));
         f->estudio();
-        QVERIFY2(celda.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("Valor sospechoso: es el 9.95206 % de su valor inicial")),
+        QVERIFY2(celda.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("<p>Valor sospechoso: es el 9.95206 % de su valor inicial")),
                  qPrintable(celda.data(Qt::ToolTipRole).toString()));
         QVERIFY(celda.data(Qt::BackgroundRole).isValid());
         QVERIFY(!f.stgdatos->model()->index(2, 2).data(Qt::BackgroundRole).isValid());

@@ -284,12 +284,12 @@ inline const QString DunnettSinSolucion =
 } // namespace Mensajes
 
 // The status line's notices while a study is typed: a key that the field or cell does not
-// take says so, rather than vanishing.
+// take says so, rather than vanishing. Short enough for the status line's 400 pixels.
 namespace Avisos {
 // A character that code page 1252 cannot hold, named with its code point.
 inline QString CaracterNoAdmitido(const QString &caracter, char32_t codigo)
 {
-    return QStringLiteral("No se escribió «%1» (U+%2): el archivo del estudio no admite ese carácter.")
+    return QStringLiteral("No se escribió «%1» (U+%2): el archivo no lo admite.")
         .arg(caracter, QString::number(quint32(codigo), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
 // A field (or a name in the grid) full to its limit.
@@ -298,10 +298,9 @@ inline QString CampoLleno(int limite)
     return QStringLiteral("El campo admite %1 caracteres: no se escribió más.").arg(limite);
 }
 inline const QString InicialFijo = QStringLiteral("«Inicial» no se puede renombrar: no se escribió nada.");
-inline const QString EsquinaSinTexto = QStringLiteral("La esquina de la rejilla no admite texto: no se escribió nada.");
+inline const QString EsquinaSinTexto = QStringLiteral("La esquina no admite texto: no se escribió nada.");
 // Keys typed while the cursor is on the study window's tabs, after Tab left the grid.
-inline const QString TeclaEnPestanas =
-    QStringLiteral("El cursor está en las pestañas: no se escribió nada. Mayús+Tab o Tab vuelven a la rejilla.");
+inline const QString TeclaEnPestanas = QStringLiteral("Aquí no se escribe: Mayús+Tab vuelve a la rejilla.");
 } // namespace Avisos
 
 // Suspect values (ValoresSospechosos.h): a line above the views of the results, a cell's

@@ -33,8 +33,11 @@ QVariant ModeloRejilla::data(const QModelIndex &index, int role) const
         if (fija)
             return QApplication::palette().button();
         return sospechosos_.contains({index.column(), index.row()}) ? QVariant(ColorSospechoso()) : QVariant();
-    case Qt::ToolTipRole:
-        return sospechosos_.value({index.column(), index.row()});
+    case Qt::ToolTipRole: {
+        // As rich text, so a long reason wraps.
+        const QString motivo = sospechosos_.value({index.column(), index.row()});
+        return motivo.isEmpty() ? QVariant() : QVariant(QStringLiteral("<p>") + motivo.toHtmlEscaped() + QStringLiteral("</p>"));
+    }
     case Qt::ForegroundRole:
         return QApplication::palette().windowText();
     default:

@@ -181,6 +181,8 @@ QTableView *RejillaDatos::nuevaFranja(const char *nombre)
     f->setFocusPolicy(Qt::NoFocus);
     f->setSelectionMode(QAbstractItemView::NoSelection);
     f->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // It shares the grid's current cell (setModel) but scrolls only with the grid.
+    f->setAutoScroll(false);
     f->setShowGrid(true);
     // The grid's pop-up menu and tooltip, and its own wheel, work over the strips too; a
     // click on a heading makes it the grid's current cell (eventFilter).
@@ -192,8 +194,12 @@ QTableView *RejillaDatos::nuevaFranja(const char *nombre)
 void RejillaDatos::setModel(QAbstractItemModel *modelo)
 {
     QTableView::setModel(modelo);
-    for (QTableView *f : {filaFija_, columnaFija_, esquina_})
+    // The strips show the grid's own current and selected cells: the cursor on "Inicial" or
+    // the corner is seen there.
+    for (QTableView *f : {filaFija_, columnaFija_, esquina_}) {
         f->setModel(modelo);
+        f->setSelectionModel(selectionModel());
+    }
     if (modelo) {
         connect(modelo, &QAbstractItemModel::modelReset, this, &RejillaDatos::colocaFranjas, Qt::QueuedConnection);
         connect(modelo, &QAbstractItemModel::layoutChanged, this, &RejillaDatos::colocaFranjas, Qt::QueuedConnection);
@@ -360,7 +366,10 @@ void RejillaDatos::avanzaTrasEnter()
     const QModelIndex actual = currentIndex();
     const int filas = model()->rowCount(), columnas = model()->columnCount();
     int fila = actual.row() + 1, columna = actual.column();
-    if (fila >= filas) { // after the last row, the first of the next column
+    // After the last row, the first of the next column; a label goes only down the labels.
+    if (fila >= filas && columna == TRejilla::ColumnaEtiquetas)
+        fila = actual.row();
+    else if (fila >= filas) {
         fila = 1;
         ++columna;
     }

@@ -31,9 +31,9 @@ public:
     void fijaCeldaActual(int columna, int fila);
     // Writes the open editor's text into the grid.
     void confirmaEdicion();
-    // After Enter: the next data cell down the column, after the last row the first of
-    // the next column, after the bottom-right cell the same; its text selected, so the
-    // next key starts a new value.
+    // After Enter: the next cell down the column, after the last row the first of the
+    // next column, after the bottom-right cell the same (a label: the next label, after
+    // the last one the same); its text selected, so the next key starts a new value.
     void avanzaTrasEnter();
     QLineEdit *editorAbierto() const { return editor_; }
     // Opens the current cell's editor, unless a block is selected or the grid has not the
