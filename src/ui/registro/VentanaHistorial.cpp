@@ -30,6 +30,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // Where each row came from, and what the date column sorts by: the entry's number, then
@@ -134,8 +135,11 @@ VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &
     stghistorial->verticalHeader()->hide();
     stghistorial->verticalHeader()->setDefaultSectionSize(24);
     stghistorial->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as what it holds, within reason: a wider table scrolls rather
+    // than cutting its texts (a text longer still shows whole in its tooltip).
+    stghistorial->resizeColumnsToContents();
     for (int c = 0; c < columnas.size(); ++c)
-        stghistorial->setColumnWidth(c, c == 0 ? 170 : 110);
+        stghistorial->setColumnWidth(c, std::clamp(stghistorial->columnWidth(c), c == 0 ? 170 : 110, 360));
     auto *copiar = new QAction(QStringLiteral("&Copiar"), stghistorial);
     copiar->setObjectName(QStringLiteral("pmnucopiar"));
     FijaPista(copiar, Pistas::Copiar);
