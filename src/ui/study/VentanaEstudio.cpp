@@ -711,9 +711,11 @@ void VentanaEstudio::terminaCambioDeEstado()
     auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
     if (!cursorAntesDelCambio_ || !sub || sub->isMinimized() || !isVisible() || rechazoEnCurso_)
         return;
-    QWidget *antes = control(*cursorAntesDelCambio_);
-    if (QApplication::focusWidget() != antes && !antes->isAncestorOf(QApplication::focusWidget())
-        && isAncestorOf(QApplication::focusWidget()))
+    // Only while the window is the one in front, and the cursor has not gone elsewhere.
+    QWidget *foco = QApplication::focusWidget(), *antes = control(*cursorAntesDelCambio_);
+    const bool enLaVentana = !foco || foco == sub || sub->isAncestorOf(foco);
+    if (enLaVentana && foco != antes && !antes->isAncestorOf(foco) && sub->mdiArea()
+        && sub->mdiArea()->activeSubWindow() == sub)
         ponCursor(*cursorAntesDelCambio_, false);
 }
 
