@@ -622,6 +622,9 @@ private slots:
                "por 3 columnas. No se pegó nada.";
         QTest::newRow("un valor en la celda abierta") << "5" << 2 << 1 << QStringList{"100", "100", "100"}
                                                      << QStringList{"598", "99", "100"} << "";
+        QTest::newRow("un carácter que el archivo no admite")
+            << "97\t96\n≥ 95\t94" << 2 << 1 << QStringList{"100", "100", "100"} << QStringList{"98", "99", "100"}
+            << "No se puede pegar: el bloque contiene caracteres que el archivo de estudio no admite. No se pegó nada.";
     }
     void pegaBloque()
     {
@@ -641,8 +644,10 @@ private slots:
         const TEstudio e = f->estudio();
         QCOMPARE(columnaDe(e, 1), inicial);
         QCOMPARE(columnaDe(e, 2), condicion1);
-        // A block that was not pasted changed nothing.
+        // A block that was not pasted changed nothing; a character refused is named.
         QCOMPARE(m->estado(), mensaje.isEmpty() ? QStringLiteral("Modificado") : QString());
+        if (portapapeles.contains(QChar(0x2265)))
+            QCOMPARE(m.StatusLine->text(), QStringLiteral("No se escribió «≥» (U+2265): el archivo no lo admite."));
     }
 
     void pegaConElMenuEmergenteYUltimaCelda()

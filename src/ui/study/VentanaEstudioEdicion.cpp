@@ -5,6 +5,7 @@
 #include "core/rtl/Cp1252.h"
 #include "core/study/Portapapeles.h"
 #include "ui/comun/Dialogos.h"
+#include "ui/comun/Pistas.h"
 #include "ui/study/CampoTexto.h"
 #include "ui/study/AnfitrionEstudio.h"
 #include "ui/study/ModeloRejilla.h"
@@ -195,8 +196,10 @@ void VentanaEstudio::pegaBloque(const QString &texto)
         for (int c = 0; c < p.bloque[f].size(); ++c) {
             const int columna = p.columna + c, fila = p.fila + f;
             const QString &valor = p.bloque[f][c];
-            // What the study file cannot hold is refused as typing refuses it.
+            // What the study file cannot hold is refused as typing refuses it, and named.
             if (!CabeEnCp1252(valor) || valor.contains(QChar(26))) {
+                if (const auto fuera = PrimerCaracterFuera(valor))
+                    AvisaEnLineaEstado(this, Avisos::CaracterNoAdmitido(fuera->caracter, fuera->codigo));
                 anfitrion_.dialogos().mensaje(this, Mensajes::BloqueNoAdmitido);
                 return;
             }
