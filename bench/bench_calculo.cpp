@@ -1,10 +1,11 @@
 // Speed of the exact Dunnett quantile (an empty cell of the table) and tail (an adjusted
 // p-value), each with its error against the reference values of
 // tests/fixtures/dunnett-referencia.csv, of the first quantile of each k in a fresh process,
-// and of one whole stability calculation.
+// of one whole stability calculation, and of the check of suspect values.
 #include "core/calc/CalculoEstabilidad.h"
 #include "core/calc/DistribucionDunnett.h"
 #include "core/calc/EstudioCalculado.h"
+#include "core/calc/ValoresSospechosos.h"
 #include "core/study/TEstudio.h"
 
 #include <benchmark/benchmark.h>
@@ -242,6 +243,25 @@ void BM_CalculaEstudio(benchmark::State &state)
         benchmark::DoNotOptimize(CalculaEstudio(e));
 }
 BENCHMARK(BM_CalculaEstudio)->Args({3, 3})->Args({10, 10})->Unit(benchmark::kMicrosecond);
+
+// The check of suspect values as the study window runs it after every change of the grid:
+// the grid's texts read, the band and the outlier test (one refit per value).
+void BM_ValoresSospechosos(benchmark::State &state)
+{
+    const int n = int(state.range(0)), r = int(state.range(1));
+    const TEstudio e = estudio(n, r);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ValoresSospechosos(ValoresDeRejilla(e.stgdatos, n, r), TBandaPlausible{}));
+}
+BENCHMARK(BM_ValoresSospechosos)->Args({3, 3})->Args({10, 10})->Unit(benchmark::kMicrosecond);
+
+// The laboratory's band, read from the system-wide settings at each check.
+void BM_BandaDelLaboratorio(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BandaDelLaboratorio());
+}
+BENCHMARK(BM_BandaDelLaboratorio)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char **argv)

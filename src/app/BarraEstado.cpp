@@ -1,6 +1,7 @@
 #include "app/BarraEstado.h"
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
+#include "ui/comun/PanelEstado.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -9,7 +10,7 @@
 namespace {
 QLabel *nuevoPanel(QWidget *padre, const char *nombre, const QString &texto)
 {
-    auto *l = new QLabel(texto, padre);
+    auto *l = new PanelEstado(texto, padre);
     l->setObjectName(QLatin1String(nombre));
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setLineWidth(1);
@@ -31,7 +32,8 @@ BarraEstado::BarraEstado(QWidget *padre)
     fila->setContentsMargins(2, 2, 2, 2);
     fila->setSpacing(2);
     StatusLine = nuevoPanel(panel_, "StatusLine", QString());
-    StatusLine->setFixedWidth(400);
+    // 400 pixels where the screen has them; on a narrow one the hint gives way first.
+    static_cast<PanelEstado *>(StatusLine)->fijaAnchoPreferido(400);
     Paneld = nuevoPanel(panel_, "Paneld", QStringLiteral("F1 <Ayuda>"));
     estadoPanel = nuevoPanel(panel_, "estado", QString());
     estadoPanel->setFixedWidth(108);

@@ -23,8 +23,9 @@ bool CalculosEstudio::ValidaCaptura()
     // Values typed so far are worth keeping: a study refused only for empty data cells
     // is saved as a draft when the analyst says so.
     if (FaltanDatos(*fallo)) {
-        if (marco_.dialogos().pregunta(&marco_, Mensajes::PreguntaBorrador.arg(fallo->mensaje),
-                                       Mensajes::TituloPreguntaBorrador)
+        if (marco_.dialogos().elige(&marco_, Mensajes::PreguntaBorrador.arg(fallo->mensaje),
+                                    Mensajes::TituloPreguntaBorrador, Mensajes::BotonGuardarBorrador,
+                                    Mensajes::BotonNoGuardarBorrador)
             == Dialogos::Respuesta::Si)
             return true;
         marco_.ErrorCaptura = 1;
@@ -78,7 +79,9 @@ void CalculosEstudio::mnuinformeClick()
     marco_.agregaHija(informe);
     informe->agrega(LineasDatos(*comprobado));
     // A failing calculation leaves the window with the general information and the data.
-    informe->agrega(LineasResultados(CalculaEstudio(std::move(*comprobado))));
+    const TEstudioCalculado calculado = CalculaEstudio(std::move(*comprobado));
+    informe->agrega(LineasResultados(calculado));
+    informe->avisaSospechosos(calculado);
     informe->agrega(LineasFirmas(marco_.firmasDelEstudio()));
 }
 

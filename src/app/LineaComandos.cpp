@@ -47,10 +47,17 @@ TEstudio abre(const QString &archivo, QTextStream &errores)
     return estudio;
 }
 
+// The laboratory's band of plausible values, read once for all the files of a command.
+const TBandaPlausible &banda()
+{
+    static const TBandaPlausible b = BandaDelLaboratorio();
+    return b;
+}
+
 // The study in the file on the one road.
 TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores)
 {
-    return CalculaEstudio(abre(archivo, errores));
+    return CalculaEstudio(abre(archivo, errores), banda());
 }
 
 // The same, with the signatures of the very bytes it was read from.
@@ -65,7 +72,7 @@ TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores,
     estudio.archivo = archivo;
     if (cortado)
         errores << Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(archivo)) << Qt::endl;
-    TEstudioCalculado calculado = CalculaEstudio(estudio);
+    TEstudioCalculado calculado = CalculaEstudio(estudio, banda());
     firmado = firmas->de(bytes);
     return calculado;
 }

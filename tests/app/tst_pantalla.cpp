@@ -10,6 +10,11 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -18,6 +23,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QDebug>
+#include <memory>
 
 namespace {
 // The small screen at a large scale also when the program is run alone, before the
@@ -47,6 +53,8 @@ bool Dentro(const QWidget *w)
 
 class TstPantalla : public PruebaConPrincipal {
     Q_OBJECT
+
+    QTemporaryDir directorio;
 
 private slots:
     void initTestCase()
@@ -87,6 +95,81 @@ private slots:
         estudio->ensureWidgetVisible(boton);
         const QRect visible(estudio->viewport()->mapToGlobal(QPoint(0, 0)), estudio->viewport()->size());
         QVERIFY(visible.contains(QRect(boton->mapToGlobal(QPoint(0, 0)), boton->size())));
+    }
+
+    // The record's windows and dialogs, each child restored and maximised: every button
+    // within the screen, where a click reaches it (a window's own scroll area may have to
+    // scroll to it first). The frame stays within the screen with a long signatures panel,
+    // and its "Modificado" stays in view.
+    void ventanasDelRegistroYLineaDeEstado()
+    {
+        // The frame as the program shows it, maximised from the start: no fitting touches it.
+        DestruyePrincipal(m);
+        auto *principal = new VentanaPrincipal;
+        auto grabados = std::make_unique<DialogosGrabados>();
+        d = grabados.get();
+        principal->fijaDialogos(std::move(grabados));
+        principal->showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(principal));
+        m = principal;
+        const QString ruta = QDir(directorio.path()).filePath(QStringLiteral("estudio.w07"));
+        QFile::remove(ruta);
+        QVERIFY(QFile::copy(QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07"), ruta));
+        QFile::setPermissions(ruta, QFile::ReadOwner | QFile::WriteOwner);
+        m->abreArchivo(ruta);
+        QVERIFY(m->FileSave());
+        d->todo();
+        auto *firmas = Hijo<QLabel>(m.ventana, "panelFirmas");
+        firmas->setText(QStringLiteral("Firmado: ") + QString(12, QLatin1Char('x')).repeated(20));
+        firmas->show();
+        QTest::keyClicks(m->estudioActual()->findChild<QLineEdit *>(QStringLiteral("efecha")), QStringLiteral("1"));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
+        QTRY_VERIFY(Dentro(m.ventana));
+        auto *estado = Hijo<QLabel>(m.ventana, "estado");
+        QTRY_VERIFY2(Area().contains(QRect(estado->mapToGlobal(QPoint(0, 0)), estado->size())),
+                     qPrintable(QStringLiteral("%1").arg(estado->mapToGlobal(QPoint(0, 0)).x())));
+
+        for (const char *comando : {"mnuhistorial", "mnuverificar", "mnuconfregistro", "HelpValidacionItem"})
+            Hijo<QAction>(m.ventana, comando)->trigger();
+        d->todo();
+        const QRect area(m->areaMdi()->viewport()->mapToGlobal(QPoint(0, 0)), m->areaMdi()->viewport()->size());
+        int hijas = 0;
+        for (QMdiSubWindow *sub : m->areaMdi()->subWindowList()) {
+            const QString clase = QString::fromLatin1(sub->widget()->metaObject()->className());
+            if (clase == QLatin1String("VentanaEstudio"))
+                continue;
+            ++hijas;
+            for (const bool maximizada : {false, true}) {
+                maximizada ? sub->showMaximized() : sub->showNormal();
+                m->areaMdi()->setActiveSubWindow(sub);
+                QCoreApplication::processEvents();
+                for (QPushButton *b : sub->widget()->findChildren<QPushButton *>()) {
+                    if (!b->isVisibleTo(sub->widget()))
+                        continue;
+                    if (auto *desplazable = qobject_cast<QScrollArea *>(sub->widget()->findChild<QScrollArea *>()))
+                        if (desplazable->isAncestorOf(b))
+                            desplazable->ensureWidgetVisible(b);
+                    const QRect boton(b->mapToGlobal(QPoint(0, 0)), b->size());
+                    QVERIFY2(area.contains(boton), qPrintable(clase + QLatin1Char(' ') + b->text()
+                                                             + (maximizada ? QStringLiteral(" maximizada") : QString())));
+                }
+            }
+        }
+        QCOMPARE(hijas, 4);
+
+        for (const char *comando : {"mnuusuarios"}) {
+            Hijo<QAction>(m.ventana, comando)->trigger();
+            QDialog *dialogo = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *dl = qobject_cast<QDialog *>(w); dl && dl->isVisible())
+                    dialogo = dl;
+            QVERIFY2(dialogo, comando);
+            QTRY_VERIFY(Dentro(dialogo));
+            for (QPushButton *b : dialogo->findChildren<QPushButton *>())
+                if (b->isVisible())
+                    QVERIFY2(Area().contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())), qPrintable(b->text()));
+            dialogo->close();
+        }
     }
 
     // The print choice, the help and any window shown beyond the screen or larger than it.

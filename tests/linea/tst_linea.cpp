@@ -5,6 +5,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -317,6 +318,32 @@ private slots:
                                                         "cortado.")
                                              .arg(fixture("archivo-corto.w07")),
                                          QString()}));
+    }
+
+    // The laboratory's band (its system-wide settings) decides which values are suspect;
+    // a clean study's object has no sospechosos at all.
+    void jsonConBandaDelLaboratorio()
+    {
+        const QString ejemplo = QStringLiteral(EXAMPLES_DIR "/tres-condiciones.w07");
+        const Resultado sinBanda = ejecuta({QStringLiteral("--json"), ejemplo});
+        QCOMPARE(sinBanda.estado, 0);
+        QVERIFY(!sinBanda.bytes.contains("sospechosos"));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("xdg/estabilidad")));
+        QFile ajustes(dir.filePath(QStringLiteral("xdg/estabilidad/estabilidad.conf")));
+        QVERIFY(ajustes.open(QIODevice::WriteOnly));
+        ajustes.write("[Captura]\nbanda_minima=99\nbanda_maxima=101\n");
+        ajustes.close();
+        const Resultado r = ejecuta({QStringLiteral("--json"), ejemplo},
+                                    {QStringLiteral("XDG_CONFIG_DIRS=") + dir.filePath(QStringLiteral("xdg"))});
+        QCOMPARE(r.estado, 0);
+        QStringList celdas;
+        for (const QJsonValue &s : QJsonDocument::fromJson(r.bytes).array()[0][QStringLiteral("sospechosos")].toArray())
+            celdas << s[QStringLiteral("condicion")].toString() + QLatin1Char('/')
+                    + QString::number(s[QStringLiteral("replicacion")].toInt()) + QLatin1Char(' ')
+                    + s[QStringLiteral("motivo")].toString();
+        QCOMPARE(celdas, (QStringList{"CondTiemp2/1 fuera de banda", "CondTiemp2/3 fuera de banda",
+                                      "CondTiemp3/1 fuera de banda", "CondTiemp3/2 fuera de banda",
+                                      "CondTiemp3/3 fuera de banda"}));
     }
 
     // The user's locale decides the separators.

@@ -187,6 +187,10 @@ private slots:
         QCOMPARE(filas.size(), lineas.size() - 1); // --historial's first line is the header
         QCOMPARE(filas.front().at(2), PalabrasRegistro::Guardado);
         QCOMPARE(filas.back().at(2), PalabrasRegistro::Incorporacion);
+        // A cell by its condition and sample as the grid heads them; the record keeps its own words.
+        QVERIFY(std::any_of(filas.begin(), filas.end(), [&](const QStringList &fila) {
+            return fila.mid(3, 3) == QStringList{QStringLiteral("CondTiemp1, Muestra 1"), celdaAntes, celdaNueva};
+        }));
         // It prints and exports as shown.
         const QString pdf = dir.filePath(QStringLiteral("historial.pdf"));
         d->impresiones.enqueue(pdf);
@@ -412,6 +416,13 @@ private slots:
         teclea("eadminrepite", QStringLiteral("clave-admin"));
         dialogo->entraClick();
         QVERIFY2(dialogo->dentro(), qPrintable(dialogo->mensaje()));
+        // Tab goes through the account's box as it is laid out: the roles before the passwords.
+        QStringList orden;
+        for (QWidget *w = Hijo<QLineEdit>(dialogo, "eid"); orden.size() < 9; w = w->nextInFocusChain())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+                orden << w->objectName();
+        QCOMPARE(orden, (QStringList{"eid", "enombre", "xanalista", "xrevisor", "xaprobador", "xadministrador", "eclave",
+                                     "erepite", "botonCrear"}));
 
         teclea("eid", QStringLiteral("ana"));
         teclea("enombre", QStringLiteral("Ana Pérez"));

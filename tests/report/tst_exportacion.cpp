@@ -113,6 +113,24 @@ private slots:
         QCOMPARE(firmas[1].toObject().value("significado").toString(), QStringLiteral("revisado"));
     }
 
+    // A study with suspect values gains sospechosos and nothing else; a clean one has no
+    // such key (the worked example above has 15 keys, as before).
+    void jsonSospechosos()
+    {
+        TEstudio e = EstudioDePrueba({{"100.12", "99.87", "100.05"}, {"9.964", "99.51", "99.80"},
+                                      {"98.93", "99.12", "98.77"}, {"97.85", "98.10", "97.62"}});
+        e.stgdatos.fijaCelda(2, 0, QStringLiteral("25 C 3 meses"));
+        TEstudioCalculado c = CalculaEstudio(e, TBandaPlausible{});
+        QJsonObject o = PorTexto(ResultadosJson("e.w07", c));
+        const QJsonArray sospechosos = o.take(QStringLiteral("sospechosos")).toArray();
+        QCOMPARE(sospechosos, (QJsonArray{QJsonObject{{"condicion", "25 C 3 meses"},
+                                                      {"replicacion", 1},
+                                                      {"valor", 9.964},
+                                                      {"motivo", "atípico y fuera de banda"}}}));
+        c.sospechosos.clear();
+        QCOMPARE(o, ResultadosJson("e.w07", c));
+    }
+
     void numerosDeIdaYVuelta()
     {
         const double valores[] = {0.1, 1.0 / 3, -3.4739846402110097, 1e-300, 5e-324, 1.7976931348623157e308, 100, 0};

@@ -375,7 +375,8 @@ private slots:
         QCOMPARE(f->estudio().stgdatos.celda(2, 0), QString(60, QLatin1Char('a')));
     }
 
-    // Tab goes from value to value; the names are not on its way.
+    // Tab goes from value to value; the names are not on its way, and from a name it
+    // goes to the first value the name heads.
     void tabSaltaLosNombres()
     {
         Estudio f = trabajado(3, 1);
@@ -383,6 +384,11 @@ private slots:
         QCOMPARE(f.stgdatos->currentIndex(), f.stgdatos->model()->index(2, 1));
         QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_Backtab);
         QCOMPARE(f.stgdatos->currentIndex(), f.stgdatos->model()->index(1, 3));
+        for (const auto &[nombre, valor] : {std::pair{QPoint(3, 0), QPoint(3, 1)}, std::pair{QPoint(0, 2), QPoint(1, 2)}}) {
+            f.stgdatos->setCurrentIndex(f.stgdatos->model()->index(nombre.y(), nombre.x()));
+            QTest::keyClick(f.stgdatos->editorAbierto(), Qt::Key_Tab);
+            QCOMPARE(f.stgdatos->currentIndex(), f.stgdatos->model()->index(valor.y(), valor.x()));
+        }
     }
 
     // A study typed over weeks: saved with empty cells as a draft when the analyst says
@@ -583,6 +589,9 @@ private slots:
                "por 3 columnas. No se pegó nada.";
         QTest::newRow("un valor en la celda abierta") << "5" << 2 << 1 << QStringList{"100", "100", "100"}
                                                      << QStringList{"598", "99", "100"} << "";
+        QTest::newRow("un carácter que el archivo no admite")
+            << "97\t96\n≥ 95\t94" << 2 << 1 << QStringList{"100", "100", "100"} << QStringList{"98", "99", "100"}
+            << "No se puede pegar: el bloque contiene caracteres que el archivo de estudio no admite. No se pegó nada.";
     }
     void pegaBloque()
     {
@@ -602,8 +611,10 @@ private slots:
         const TEstudio e = f->estudio();
         QCOMPARE(columnaDe(e, 1), inicial);
         QCOMPARE(columnaDe(e, 2), condicion1);
-        // A block that was not pasted changed nothing.
+        // A block that was not pasted changed nothing; a character refused is named.
         QCOMPARE(m->estado(), mensaje.isEmpty() ? QStringLiteral("Modificado") : QString());
+        if (portapapeles.contains(QChar(0x2265)))
+            QCOMPARE(m.StatusLine->text(), QStringLiteral("No se escribió «≥» (U+2265): el archivo no lo admite."));
     }
 
     void pegaConElMenuEmergenteYUltimaCelda()
@@ -720,6 +731,42 @@ private slots:
         QCOMPARE(encabezado.row(), 0);
         // The current cell is not hidden under them.
         QVERIFY(actual.left() >= etiquetas->width() && actual.top() >= encabezados->height());
+    }
+
+    // A typo marks its cell as it is written, and every view of the results names it in a
+    // line above its content; undone, the mark and the lines go. Nothing is refused.
+    void valoresSospechosos()
+    {
+        m->abreArchivo(QStringLiteral(EXAMPLES_DIR "/tres-condiciones.w07"));
+        Estudio f = m->estudioActual();
+        f.Thojas->setCurrentIndex(1);
+        const QModelIndex celda = f.stgdatos->model()->index(1, 2);
+        const auto vistas = [this] {
+            for (const char *comando : {"mnudunet", "mnuinforme", "mnugrafica", "mnudetalle"})
+                Hijo<QAction>(m.ventana, comando)->trigger();
+            QStringList lineas;
+            for (QMdiSubWindow *sub : m->areaMdi()->subWindowList())
+                if (!qobject_cast<VentanaEstudio *>(sub->widget())) {
+                    auto *linea = sub->widget()->findChild<QLabel *>(QStringLiteral("lsospechosos"));
+                    lineas << (linea ? linea->text() : QString());
+                    sub->close();
+                }
+            return lineas;
+        };
+        QCOMPARE(vistas(), QStringList(4, QString()));
+        QVERIFY(celda.data(Qt::ToolTipRole).toString().isEmpty());
+        TecleaCelda(f, 2, 1, QStringLiteral("9.964"));
+        f->estudio();
+        QVERIFY2(celda.data(Qt::ToolTipRole).toString().startsWith(QStringLiteral("<p>Valor sospechoso: es el 9.95206 % de su valor inicial")),
+                 qPrintable(celda.data(Qt::ToolTipRole).toString()));
+        QVERIFY(celda.data(Qt::BackgroundRole).isValid());
+        QVERIFY(!f.stgdatos->model()->index(2, 2).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(vistas(), QStringList(4, QStringLiteral("Valor sospechoso, revíselo antes de usar estos resultados: "
+                                                         "CondTiemp1, Muestra 1 (9.964).")));
+        QVERIFY(d->todo().isEmpty());
+        m->EditUndo();
+        QVERIFY(!celda.data(Qt::BackgroundRole).isValid());
+        QCOMPARE(vistas(), QStringList(4, QString()));
     }
 
     // Every change is a step: typing in a cell, a pasted block, a field, the layout.

@@ -7,15 +7,19 @@ TEstudioComprobado CompruebaEstudio(const TEstudio &estudio)
     return {estudio, LeeNumeros(estudio, cuentas.condiciones, cuentas.replicaciones)};
 }
 
-TEstudioCalculado CalculaEstudio(TEstudioComprobado comprobado)
+TEstudioCalculado CalculaEstudio(TEstudioComprobado comprobado, const TBandaPlausible &banda)
 {
     TEstudioCalculado c{std::move(comprobado), {}, {}};
     CalculaEstabilidad(c.numeros, c.resultados);
     c.detalle = DetalleEstadistico(c.estudio, c.resultados);
+    // Every value is a number once the calculation has run; the texts also say how many
+    // digits each was typed with.
+    const TNumerosEstudio &n = c.numeros;
+    c.sospechosos = ValoresSospechosos(ValoresDeRejilla(c.estudio.stgdatos, n.condiciones(), n.replicaciones()), banda);
     return c;
 }
 
-TEstudioCalculado CalculaEstudio(const TEstudio &estudio)
+TEstudioCalculado CalculaEstudio(const TEstudio &estudio, const TBandaPlausible &banda)
 {
-    return CalculaEstudio(CompruebaEstudio(estudio));
+    return CalculaEstudio(CompruebaEstudio(estudio), banda);
 }

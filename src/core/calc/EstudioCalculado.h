@@ -6,6 +6,7 @@
 
 #include "core/calc/CalculoEstabilidad.h"
 #include "core/calc/DetalleEstadistico.h"
+#include "core/calc/ValoresSospechosos.h"
 #include "core/study/NumerosEstudio.h"
 #include "core/study/TEstudio.h"
 
@@ -15,20 +16,23 @@ struct TEstudioComprobado {
     TNumerosEstudio numeros; // its counts and values, wherever a number is used
 };
 
-// A study with its results and their statistical detail: each condition's verdict is in
-// the results (Veredicto), the exact critical value's in the detail (veredictoConExacto).
+// A study with its results, their statistical detail, and the values worth a second
+// look before anyone relies on them (none for a clean study). Each condition's verdict is
+// in the results (Veredicto), the exact critical value's in the detail (veredictoConExacto).
 struct TEstudioCalculado : TEstudioComprobado {
     TResultados resultados;
     TDetalleEstadistico detalle;
+    QList<TValorSospechoso> sospechosos = {};
 };
 
 // The completeness check and the numbers. Throws CapturaIncompleta (ValidaCaptura.h)
 // with the check's first fault, or ErrorAplicacion when a count is not an integer.
 TEstudioComprobado CompruebaEstudio(const TEstudio &estudio);
 
-// The calculation and its detail. Throws ErrorAplicacion with the calculation's message
-// (the first value that is not a number, a division by zero, an overflow...).
-TEstudioCalculado CalculaEstudio(TEstudioComprobado comprobado);
+// The calculation, its detail and the check of suspect values against the band (the
+// laboratory's unless given). Throws ErrorAplicacion with the calculation's message (the
+// first value that is not a number, a division by zero, an overflow...).
+TEstudioCalculado CalculaEstudio(TEstudioComprobado comprobado, const TBandaPlausible &banda = BandaDelLaboratorio());
 
 // Both, in that order.
-TEstudioCalculado CalculaEstudio(const TEstudio &estudio);
+TEstudioCalculado CalculaEstudio(const TEstudio &estudio, const TBandaPlausible &banda = BandaDelLaboratorio());

@@ -163,6 +163,9 @@ inline QString FaltaMuestra(int fila, const QString &condicion)
 // Saving a study whose only fault is an empty data cell: %1 is the check's message.
 inline const QString PreguntaBorrador = QStringLiteral("El estudio está incompleto (%1). ¿Guardarlo como borrador?");
 inline const QString TituloPreguntaBorrador = QStringLiteral("Guardar borrador?");
+// Its two buttons say what each does.
+inline const QString BotonGuardarBorrador = QStringLiteral("&Guardar como borrador");
+inline const QString BotonNoGuardarBorrador = QStringLiteral("&No guardar nada; el estudio queda como está");
 // A study saved or opened as a draft: the window's title and the status line.
 inline const QString Borrador = QStringLiteral("Borrador");
 
@@ -282,3 +285,53 @@ inline const QString DunnettValor = QStringLiteral("Probabilidad de Dunnett impo
 inline const QString DunnettSinSolucion =
     QStringLiteral("No se pudo calcular el valor crítico de Dunnett: %1 comparaciones, %2 grados de libertad.");
 } // namespace Mensajes
+
+// The status line's notices while a study is typed: a key that the field or cell does not
+// take says so, rather than vanishing. Short enough for the status line's 400 pixels.
+namespace Avisos {
+// A character that code page 1252 cannot hold, named with its code point.
+inline QString CaracterNoAdmitido(const QString &caracter, char32_t codigo)
+{
+    return QStringLiteral("No se escribió «%1» (U+%2): el archivo no lo admite.")
+        .arg(caracter, QString::number(quint32(codigo), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+// A field (or a name in the grid) full to its limit.
+inline QString CampoLleno(int limite)
+{
+    return QStringLiteral("El campo admite %1 caracteres: no se escribió más.").arg(limite);
+}
+inline const QString InicialFijo = QStringLiteral("«Inicial» no se puede renombrar: no se escribió nada.");
+inline const QString EsquinaSinTexto = QStringLiteral("La esquina no admite texto: no se escribió nada.");
+// Keys typed while the cursor is on the study window's tabs, after Tab left the grid.
+inline const QString TeclaEnPestanas = QStringLiteral("Aquí no se escribe: Mayús+Tab vuelve a la rejilla.");
+} // namespace Avisos
+
+// Suspect values (ValoresSospechosos.h): a line above the views of the results, a cell's
+// tooltip, and the reason an export gives.
+namespace Sospechas {
+inline const QString UnValor = QStringLiteral("Valor sospechoso, revíselo antes de usar estos resultados: %1.");
+inline const QString VariosValores = QStringLiteral("Valores sospechosos, revíselos antes de usar estos resultados: %1.");
+// One cell of the line: its name (TRejilla::nombreDeCelda) and its value as typed.
+inline const QString CeldaYValor = QStringLiteral("%1 (%2)");
+inline const QString Tooltip = QStringLiteral("Valor sospechoso: %1.");
+// %1 percentage, %2 and %3 the band.
+inline const QString FueraDeBanda = QStringLiteral("es el %1 % de su valor inicial, fuera de la banda de %2 a %3 %");
+// %1 the replicate's label.
+inline const QString InicialFueraDeBanda =
+    QStringLiteral("todas las condiciones de %1 están fuera de la banda de %2 a %3 % de este valor inicial");
+// %1 the externally studentized residual, %2 its bound.
+inline const QString Atipico =
+    QStringLiteral("se aparta de lo que predicen su condición y su muestra (residuo estudentizado %1; límite %2, "
+                   "Bonferroni al 1 %)");
+inline const QString AtipicoExacto =
+    QStringLiteral("se aparta de lo que predicen su condición y su muestra: sin él los demás valores se ajustan "
+                   "exactamente (límite %1, Bonferroni al 1 %)");
+// %1 the other cell of the pair.
+inline const QString Pareja = QStringLiteral("la prueba no distingue entre este valor y %1");
+inline const QString Separador = QStringLiteral("; ");
+// The reason of an export: fixed words, no numbers.
+inline const QString MotivoAtipico = QStringLiteral("atípico");
+inline const QString MotivoFueraDeBanda = QStringLiteral("fuera de banda");
+inline const QString MotivoAtipicoYFueraDeBanda = QStringLiteral("atípico y fuera de banda");
+inline const QString MotivoInicial = QStringLiteral("fuera de banda en todas sus condiciones");
+} // namespace Sospechas

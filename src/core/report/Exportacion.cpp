@@ -94,6 +94,18 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
         objeto.insert(QStringLiteral("firmas"), lista);
         objeto.insert(QStringLiteral("codigo_verificacion"), firmas.codigo);
     }
+    // Only a study with suspect values has the key, so a clean study's object keeps its bytes.
+    if (!calculado.sospechosos.isEmpty()) {
+        QJsonArray lista;
+        for (const TValorSospechoso &s : calculado.sospechosos)
+            lista.append(QJsonObject{
+                {QStringLiteral("condicion"), e.stgdatos.celda(ColumnaDe(s), TRejilla::FilaEncabezados)},
+                {QStringLiteral("replicacion"), s.replicacion},
+                {QStringLiteral("valor"), s.valor},
+                {QStringLiteral("motivo"), MotivoSospecha(s)},
+            });
+        objeto.insert(QStringLiteral("sospechosos"), lista);
+    }
     return objeto;
 }
 
@@ -210,8 +222,8 @@ const QList<TFormatoExportacion> &FormatosExportacion()
                         " archivo: método, analista, fecha, condiciones, replicaciones, comparaciones, grados de"
                         " libertad, valor crítico usado y exacto, varianza común, los resultados de cada condición"
                         " (con t, p ajustado, si es estable, si lo sería con el valor crítico exacto y los porcentajes del"
-                        " tiempo cero de sus valoraciones) y"
-                        " los totales. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
+                        " tiempo cero de sus valoraciones),"
+                        " los totales y, sólo si los hay, los valores sospechosos. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
                         " y el mensaje de error, y los demás siguen. El estado de salida es 0 si todos salieron bien"
                         " y 1 si no. Todos los archivos se procesan en un solo arranque del programa."),
          Textos::FormatoJson, QStringLiteral("json"), false, true, EscribeJson, &PartesJson,

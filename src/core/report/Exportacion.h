@@ -25,7 +25,9 @@
 // doubles, which the JSON writer puts out in their shortest form that reads back to the
 // same double. A signed study adds firmas (per signature: significado, nombre, usuario,
 // fecha_hora in ISO 8601 with its offset) and codigo_verificacion; an unsigned one's
-// object is exactly as without a record.
+// object is exactly as without a record. A study with suspect values adds sospechosos
+// (per value: condicion, its column's heading; replicacion, 1..R; valor; motivo, fixed
+// words from MotivoSospecha); a clean one's object is as before.
 QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado,
                            const TFirmasEstudio &firmas = {});
 

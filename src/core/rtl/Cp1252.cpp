@@ -86,3 +86,15 @@ bool CabeEnCp1252(const QString &texto)
 {
     return std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return byteDe(c.unicode()) >= 0; });
 }
+
+std::optional<TCaracterFuera> PrimerCaracterFuera(const QString &texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        if (CabeEnCp1252(texto[i]))
+            continue;
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            return TCaracterFuera{texto.mid(i, 2), QChar::surrogateToUcs4(texto[i], texto[i + 1])};
+        return TCaracterFuera{texto.mid(i, 1), texto[i].unicode()};
+    }
+    return std::nullopt;
+}

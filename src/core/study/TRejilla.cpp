@@ -58,6 +58,17 @@ bool TRejilla::esEncabezadoPorOmision(int columna, int fila) const
     return celda(columna, fila) == encabezadoFila(fila);
 }
 
+QString TRejilla::nombreDeCelda(int columna, int fila) const
+{
+    if (fila == FilaEncabezados && columna > ColumnaInicial)
+        return QStringLiteral("Nombre de la condición ") + QString::number(columna - ColumnaInicial);
+    if (columna == ColumnaEtiquetas && fila > FilaEncabezados)
+        return QStringLiteral("Nombre de la muestra ") + QString::number(fila);
+    const QString encabezado = celda(columna, FilaEncabezados).trimmed(), etiqueta = celda(ColumnaEtiquetas, fila).trimmed();
+    return (encabezado.isEmpty() ? encabezadoColumna(columna) : encabezado) + QStringLiteral(", ")
+        + (etiqueta.isEmpty() ? encabezadoFila(fila) : etiqueta);
+}
+
 QString TRejilla::celda(int columna, int fila) const
 {
     return celdas_.value(qMakePair(columna, fila));

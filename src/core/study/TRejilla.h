@@ -57,6 +57,12 @@ public:
     QString valor(int condicion, int replicacion) const { return celda(ColumnaCondicion(condicion), replicacion); }
     QString valorInicial(int replicacion) const { return celda(ColumnaInicial, replicacion); }
 
+    // A cell as the analyst knows it, by the grid's headings as typed: a value is its
+    // column's heading and its row's label ("CondTiemp2, Muestra 1"); a condition's name
+    // is "Nombre de la condición 2", a replicate's "Nombre de la muestra 1". A heading
+    // left empty is named by its default.
+    QString nombreDeCelda(int columna, int fila) const;
+
     bool operator==(const TRejilla &otra) const;
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/calc/VentanaDetalle.h"
 #include "core/calc/DetalleEstadistico.h"
 #include "core/shell/ContextosAyuda.h"
+#include "ui/comun/AvisoSospechosos.h"
 #include "ui/comun/CopiaTexto.h"
 #include "ui/comun/FuenteSistema.h"
 
@@ -29,6 +30,7 @@ VentanaDetalle::VentanaDetalle(const TEstudioCalculado &calculado, QWidget *pare
     auto *disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
     disposicion->addWidget(mmdetalle);
+    AgregaAvisoSospechosos(disposicion, calculado);
 }
 
 QString VentanaDetalle::texto() const

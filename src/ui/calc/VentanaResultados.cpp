@@ -2,6 +2,7 @@
 #include "core/calc/TablasResultados.h"
 #include "core/comun/Textos.h"
 #include "core/study/Portapapeles.h"
+#include "ui/comun/AvisoSospechosos.h"
 #include "ui/comun/Pistas.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/FuenteSistema.h"
@@ -221,6 +222,7 @@ VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, QWidget
     paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
     Memo1->setPalette(paleta);
     Memo1->setPlainText(tablas.totales.join(QLatin1Char('\n')));
+    AgregaAvisoSospechosos(disposicion, calculado);
 }
 
 void VentanaResultados::copia()

@@ -56,6 +56,19 @@ Dialogos::Respuesta DialogosQt::pregunta(QWidget *padre, const QString &texto, c
     }
 }
 
+Dialogos::Respuesta DialogosQt::elige(QWidget *padre, const QString &texto, const QString &titulo, const QString &si,
+                                      const QString &no)
+{
+    QMessageBox caja(QMessageBox::Question, titulo, texto, QMessageBox::NoButton, padre);
+    QPushButton *botonSi = caja.addButton(si, QMessageBox::AcceptRole);
+    QPushButton *botonNo = caja.addButton(no, QMessageBox::RejectRole);
+    caja.setDefaultButton(botonSi);
+    caja.setEscapeButton(botonNo);
+    caja.setProperty(PropiedadContextoAyuda, ContextoAyuda::Guardar);
+    caja.exec();
+    return caja.clickedButton() == botonSi ? Respuesta::Si : Respuesta::No;
+}
+
 std::optional<QString> DialogosQt::archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta)
 {
     QFileDialog dialogo(padre, QString(), inicial.isEmpty() ? carpeta : inicial, Textos::FiltroW07);

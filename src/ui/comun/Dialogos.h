@@ -37,6 +37,16 @@ public:
     // A question with the question icon and Yes, No and Cancel (Escape) buttons.
     enum class Respuesta { Si, No, Cancelar };
     virtual Respuesta pregunta(QWidget *padre, const QString &texto, const QString &titulo) = 0;
+    // A question with two answers whose buttons say what each does: Si for the first, No
+    // for the second and for Escape. A service that only records questions answers it as
+    // pregunta; its Cancelar means No.
+    virtual Respuesta elige(QWidget *padre, const QString &texto, const QString &titulo, const QString &si,
+                            const QString &no)
+    {
+        Q_UNUSED(si);
+        Q_UNUSED(no);
+        return pregunta(padre, texto, titulo) == Respuesta::Si ? Respuesta::Si : Respuesta::No;
+    }
 
     // File dialogs; nullopt when cancelled. The path is absolute. They start with the
     // name given (the last one opened; the one proposed, "Nuevo" for a new study) in the
@@ -65,6 +75,8 @@ public:
     void mensaje(QWidget *padre, const QString &texto) override;
     void error(QWidget *padre, const QString &texto) override;
     Respuesta pregunta(QWidget *padre, const QString &texto, const QString &titulo) override;
+    Respuesta elige(QWidget *padre, const QString &texto, const QString &titulo, const QString &si,
+                    const QString &no) override;
     std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta) override;
     std::optional<ArchivoElegido> archivoGuardar(QWidget *padre, const QString &titulo, const QList<TipoArchivo> &tipos,
                                                  const QString &propuesto, const QString &carpeta) override;

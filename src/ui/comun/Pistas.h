@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QStatusTipEvent>
 #include <QString>
 #include <QWidget>
 
@@ -27,4 +29,14 @@ inline void FijaPista(QWidget *control, const QString &pista)
 {
     control->setToolTip(ParteCorta(pista));
     control->setStatusTip(ParteLarga(pista));
+}
+
+// A notice for the main window's status line, where the long hints go: the event climbs
+// from the control to the frame.
+inline void AvisaEnLineaEstado(QWidget *desde, const QString &aviso)
+{
+    if (!desde)
+        return;
+    QStatusTipEvent evento(aviso);
+    QCoreApplication::sendEvent(desde, &evento);
 }

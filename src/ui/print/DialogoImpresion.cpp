@@ -67,6 +67,9 @@ DialogoImpresion::DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *paren
     connect(botonVistaPrevia, &QPushButton::clicked, this,
             [this] { anfitrion_.ejecuta([this] { vistaPreviaClick(); }); });
     connect(BitBtn2, &QPushButton::clicked, this, &DialogoImpresion::BitBtn2Click);
+    // Tab as the buttons stand, left to right.
+    setTabOrder(BitBtn1, botonVistaPrevia);
+    setTabOrder(botonVistaPrevia, BitBtn2);
 }
 
 int DialogoImpresion::opcion() const

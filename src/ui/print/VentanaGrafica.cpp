@@ -1,5 +1,6 @@
 #include "ui/print/VentanaGrafica.h"
 #include "core/shell/ContextosAyuda.h"
+#include "ui/comun/AvisoSospechosos.h"
 #include "ui/print/LienzoQt.h"
 
 #include <QClipboard>
@@ -83,6 +84,7 @@ VentanaGrafica::VentanaGrafica(const TEstudioCalculado &calculado, QWidget *pare
     auto *disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
     disposicion->addWidget(desplazable_);
+    AgregaAvisoSospechosos(disposicion, calculado);
 }
 
 void VentanaGrafica::copia()

@@ -4,6 +4,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CursorEspera.h"
+#include "ui/comun/OrdenTabulacion.h"
 #include "ui/comun/FuenteSistema.h"
 #include "ui/comun/Pistas.h"
 #include "ui/registro/AnfitrionRegistro.h"
@@ -100,6 +101,7 @@ DialogoFirma::DialogoFirma(AnfitrionRegistro &anfitrion, const QByteArray &conte
     connect(botonFirmar, &QPushButton::clicked, this, [this] { firmaClick(); });
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     columna->addWidget(botones);
+    OrdenaTabulacion(this);
     resize(520, sizeHint().height());
     eusuario->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CursorEspera.h"
+#include "ui/comun/OrdenTabulacion.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/comun/FuenteSistema.h"
 #include "ui/comun/Pistas.h"
@@ -216,6 +217,7 @@ DialogoUsuarios::DialogoUsuarios(AnfitrionRegistro &anfitrion, QWidget *parent)
     todo->addWidget(paginas, 1);
     todo->addWidget(Lmensaje);
     todo->addWidget(botones);
+    OrdenaTabulacion(this);
     resize(520, sizeHint().height());
     eadmin->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "core/registro/Registro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CursorEspera.h"
+#include "ui/comun/OrdenTabulacion.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/comun/FuenteSistema.h"
 #include "ui/comun/Pistas.h"
@@ -102,6 +103,7 @@ VentanaConfiguracionRegistro::VentanaConfiguracionRegistro(AnfitrionRegistro &an
     columna->addLayout(rejilla);
     columna->addStretch(1);
     columna->addLayout(botones);
+    OrdenaTabulacion(this);
 
     muestraEnUso();
     edireccion->setText(anfitrion_.direccionRegistro().texto);

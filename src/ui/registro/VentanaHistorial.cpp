@@ -1,12 +1,15 @@
 #include "ui/registro/VentanaHistorial.h"
+#include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/print/PaginaHistorial.h"
 #include "core/registro/Registro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/report/HistorialCsv.h"
 #include "core/rtl/Conversiones.h"
 #include "core/shell/ContextosAyuda.h"
 #include "core/study/Portapapeles.h"
 #include "ui/comun/Dialogos.h"
+#include "ui/comun/OrdenTabulacion.h"
 #include "ui/comun/FuenteSistema.h"
 #include "ui/comun/Pistas.h"
 #include "ui/registro/AnfitrionRegistro.h"
@@ -22,22 +25,70 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 // Where each row came from, and what the date column sorts by: the entry's number, then
 // the change's place in it, so the order is the record's whatever the offsets.
 constexpr int RolFila = Qt::UserRole + 1;
 constexpr int RolOrden = Qt::UserRole + 2;
+
+// The grid cell a change's place names as the history shows it (PalabrasRegistro::Celda), or
+// none for a field or an issue.
+std::optional<std::pair<int, int>> CeldaDelLugar(const QString &lugar)
+{
+    static const QRegularExpression patron = [] {
+        const QString t = PalabrasRegistro::Celda;
+        const qsizetype a = t.indexOf(QLatin1String("%1")), b = t.indexOf(QLatin1String("%2"));
+        const QString numero = QStringLiteral("(\\d+)");
+        return QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(t.left(a)) + numero
+                                  + QRegularExpression::escape(t.mid(a + 2, b - a - 2)) + numero
+                                  + QRegularExpression::escape(t.mid(b + 2)) + QLatin1Char('$'));
+    }();
+    const QRegularExpressionMatch m = patron.match(lugar);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return std::pair{m.captured(1).toInt(), m.captured(2).toInt()};
+}
 } // namespace
+
+QList<TFilaHistorial> VentanaHistorial::conCeldasNombradas(QList<TFilaHistorial> filas)
+{
+    // A cell is shown by the headings of the state its entry names, as the analyst typed
+    // them; what the record keeps stays as it is. A state the record cannot give back
+    // keeps the record's words.
+    QHash<QString, std::optional<TRejilla>> rejillas;
+    for (TFilaHistorial &f : filas) {
+        const auto celda = CeldaDelLugar(f.lugar);
+        if (!celda || f.contenido.isEmpty())
+            continue;
+        if (!rejillas.contains(f.contenido)) {
+            std::optional<TRejilla> rejilla;
+            try {
+                std::optional<QByteArray> contenido;
+                const QString huella = f.contenido;
+                anfitrion_.conRegistro(Apertura::SiExiste, [&](Registro &r) { contenido = r.contenido(huella); });
+                if (contenido)
+                    rejilla = LeeW07(*contenido).stgdatos;
+            } catch (const ErrorAplicacion &) {
+            }
+            rejillas.insert(f.contenido, rejilla);
+        }
+        if (const auto &rejilla = rejillas.value(f.contenido))
+            f.lugar = rejilla->nombreDeCelda(celda->first, celda->second);
+    }
+    return filas;
+}
 
 VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &estudio,
                                    const QList<TFilaHistorial> &filas, QWidget *parent)
     : VentanaHija(ContextoAyuda::Historial, Colocacion::EnCascada, parent), anfitrion_(anfitrion), estudio_(estudio),
-      filas_(filas)
+      filas_(conCeldasNombradas(filas))
 {
     setObjectName(QStringLiteral("VentanaHistorial"));
     setWindowTitle(QStringLiteral("Historial del estudio: ") + estudio);
@@ -53,17 +104,17 @@ VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &
     Lfiltro->setBuddy(efiltro);
 
     const QStringList columnas = ColumnasHistorial();
-    modelo_ = new QStandardItemModel(int(filas.size()), int(columnas.size()), this);
+    modelo_ = new QStandardItemModel(int(filas_.size()), int(columnas.size()), this);
     modelo_->setHorizontalHeaderLabels(columnas);
-    for (int f = 0; f < filas.size(); ++f) {
-        const QStringList campos = CamposHistorial(filas[f]);
+    for (int f = 0; f < filas_.size(); ++f) {
+        const QStringList campos = CamposHistorial(filas_[f]);
         for (int c = 0; c < campos.size(); ++c) {
             auto *celda = new QStandardItem(campos[c]);
             celda->setEditable(false);
             celda->setToolTip(campos[c]);
             celda->setData(f, RolFila);
             // Newest first as they come; the date sorts by the record's own order.
-            celda->setData(c == 0 ? QVariant(qlonglong(filas.size() - f)) : QVariant(campos[c]), RolOrden);
+            celda->setData(c == 0 ? QVariant(qlonglong(filas_.size() - f)) : QVariant(campos[c]), RolOrden);
             modelo_->setItem(f, c, celda);
         }
     }
@@ -84,8 +135,11 @@ VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &
     stghistorial->verticalHeader()->hide();
     stghistorial->verticalHeader()->setDefaultSectionSize(24);
     stghistorial->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as what it holds, within reason: a wider table scrolls rather
+    // than cutting its texts (a text longer still shows whole in its tooltip).
+    stghistorial->resizeColumnsToContents();
     for (int c = 0; c < columnas.size(); ++c)
-        stghistorial->setColumnWidth(c, c == 0 ? 170 : 110);
+        stghistorial->setColumnWidth(c, std::clamp(stghistorial->columnWidth(c), c == 0 ? 170 : 110, 360));
     auto *copiar = new QAction(QStringLiteral("&Copiar"), stghistorial);
     copiar->setObjectName(QStringLiteral("pmnucopiar"));
     FijaPista(copiar, Pistas::Copiar);
@@ -127,6 +181,7 @@ VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &
     columna->addLayout(arriba);
     columna->addWidget(stghistorial, 1);
     columna->addLayout(abajo);
+    OrdenaTabulacion(this);
     if (filtro_->rowCount() > 0)
         stghistorial->setCurrentIndex(filtro_->index(0, 0));
     actualizaBotones();

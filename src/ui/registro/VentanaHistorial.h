@@ -1,6 +1,8 @@
 // The history of a study, as the record holds it when the window opens: every entry of
 // its lineage, newest first, one row per change (date and time with the workstation's
-// offset, user, action, field or cell, old value, new value, reason). The columns sort,
+// offset, user, action, field or cell, old value, new value, reason). A cell is shown by
+// its condition and sample as the grid of that state headed them ("CondTiemp2,
+// Muestra 1"), whatever words the record keeps for it. The columns sort,
 // a filter box keeps the rows that hold its text, a rectangle of cells copies as the
 // other grids copy, "Abrir esta versión" opens the state a row names as a new study,
 // and the history prints (the page routine of the core) and exports as CSV.
@@ -41,6 +43,8 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // The rows with each grid cell named by its condition and sample.
+    QList<TFilaHistorial> conCeldasNombradas(QList<TFilaHistorial> filas);
     // The history's row behind a row of the view, or null.
     const TFilaHistorial *filaDe(int filaVista) const;
     void actualizaBotones();

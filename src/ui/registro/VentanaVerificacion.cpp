@@ -6,6 +6,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CopiaTexto.h"
+#include "ui/comun/OrdenTabulacion.h"
 #include "ui/comun/CursorEspera.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/comun/FuenteSistema.h"
@@ -55,6 +56,7 @@ VentanaVerificacion::VentanaVerificacion(AnfitrionRegistro &anfitrion, const std
     columna->addWidget(Lregistro);
     columna->addLayout(botones);
     columna->addWidget(mmverificacion, 1);
+    OrdenaTabulacion(this);
 
     if (archivo)
         verificaArchivo(*archivo);

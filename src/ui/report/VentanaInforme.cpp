@@ -1,10 +1,12 @@
 #include "ui/report/VentanaInforme.h"
 #include "core/shell/ContextosAyuda.h"
+#include "ui/comun/AvisoSospechosos.h"
 #include "ui/comun/CopiaTexto.h"
 #include "ui/comun/FuenteSistema.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -48,6 +50,12 @@ void VentanaInforme::agrega(const QStringList &lineas)
         + mminforme->verticalScrollBar()->sizeHint().width() + medidas.averageCharWidth();
     const QSize disenado = tamanoDisenado();
     fijaTamanoDisenado(QSize(std::max(disenado.width(), linea + margenes), disenado.height()));
+}
+
+void VentanaInforme::avisaSospechosos(const TEstudioCalculado &calculado)
+{
+    if (!findChild<QLabel *>(QStringLiteral("lsospechosos")))
+        AgregaAvisoSospechosos(static_cast<QBoxLayout *>(layout()), calculado);
 }
 
 void VentanaInforme::copia()

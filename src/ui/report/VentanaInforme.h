@@ -6,6 +6,7 @@
 // instead of closing.
 #pragma once
 
+#include "core/calc/EstudioCalculado.h"
 #include "ui/comun/VentanaHija.h"
 
 #include <QPoint>
@@ -20,6 +21,8 @@ public:
     explicit VentanaInforme(QWidget *parent = nullptr);
 
     void agrega(const QStringList &lineas);
+    // The line above the report naming the study's suspect values, if it has any.
+    void avisaSospechosos(const TEstudioCalculado &calculado);
     const QStringList &lineas() const { return lineas_; }
     // The selected text to the clipboard, the whole report when nothing is selected.
     void copia() override;

@@ -1,4 +1,5 @@
 #include "ui/shell/VentanaValidacion.h"
+#include "ui/comun/OrdenTabulacion.h"
 
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/CopiaTexto.h"
@@ -42,6 +43,7 @@ VentanaValidacion::VentanaValidacion(const TInformeValidacion &informe, QWidget 
     auto *disposicion = new QVBoxLayout(this);
     disposicion->addLayout(barra);
     disposicion->addWidget(mmvalidacion, 1);
+    OrdenaTabulacion(this);
 }
 
 QString VentanaValidacion::texto() const

@@ -1,5 +1,7 @@
 #include "ui/study/ModeloRejilla.h"
 
+#include "ui/comun/AvisoSospechosos.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -28,7 +30,14 @@ QVariant ModeloRejilla::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return rejilla_.celda(index.column(), index.row());
     case Qt::BackgroundRole:
-        return fija ? QVariant(QApplication::palette().button()) : QVariant();
+        if (fija)
+            return QApplication::palette().button();
+        return sospechosos_.contains({index.column(), index.row()}) ? QVariant(ColorSospechoso()) : QVariant();
+    case Qt::ToolTipRole: {
+        // As rich text, so a long reason wraps.
+        const QString motivo = sospechosos_.value({index.column(), index.row()});
+        return motivo.isEmpty() ? QVariant() : QVariant(QStringLiteral("<p>") + motivo.toHtmlEscaped() + QStringLiteral("</p>"));
+    }
     case Qt::ForegroundRole:
         return QApplication::palette().windowText();
     default:
@@ -67,9 +76,25 @@ void ModeloRejilla::escribe(int columna, int fila, const QString &texto)
 
 Qt::ItemFlags ModeloRejilla::flags(const QModelIndex &index) const
 {
-    if (!index.isValid() || ((index.row() == 0 || index.column() == 0) && !esNombre(index)))
+    if (!index.isValid())
         return Qt::NoItemFlags;
+    // The corner and "Inicial" can hold the cursor, so an arrow from a name stops there
+    // instead of in a value; they take no text.
+    if ((index.row() == 0 || index.column() == 0) && !esNombre(index))
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+void ModeloRejilla::fijaSospechosos(const QHash<QPair<int, int>, QString> &sospechosos)
+{
+    if (sospechosos == sospechosos_)
+        return;
+    QList<QPair<int, int>> cambiadas = sospechosos_.keys();
+    cambiadas += sospechosos.keys();
+    sospechosos_ = sospechosos;
+    for (const auto &[columna, fila] : cambiadas)
+        if (const QModelIndex i = index(fila, columna); i.isValid())
+            emit dataChanged(i, i, {Qt::BackgroundRole, Qt::ToolTipRole});
 }
 
 void ModeloRejilla::reinicia(const std::function<void()> &cambio)

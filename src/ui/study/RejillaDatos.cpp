@@ -1,8 +1,8 @@
 #include "ui/study/RejillaDatos.h"
 #include "core/comun/Textos.h"
+#include "ui/comun/Pistas.h"
+#include "ui/study/CampoTexto.h"
 #include "ui/study/ModeloRejilla.h"
-#include "ui/study/ValidadorCp1252.h"
-
 #include "ui/study/TeclasEdicion.h"
 
 #include <QApplication>
@@ -31,6 +31,16 @@ bool esExtension(const QKeyEvent *tecla)
         && (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Down);
 }
 
+// Left at the start of a cell's text or Right at its end, with nothing selected.
+bool saleDelTexto(const QLineEdit *editor, const QKeyEvent *tecla)
+{
+    if ((tecla->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || editor->hasSelectedText())
+        return false;
+    const bool izquierda = tecla->key() == (editor->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left);
+    const bool derecha = tecla->key() == (editor->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right);
+    return (izquierda && editor->cursorPosition() == 0) || (derecha && editor->cursorPosition() == editor->text().size());
+}
+
 // A key that produces a character (Ctrl combinations included); Tab moves the cursor instead.
 bool esTeclaCaracter(const QKeyEvent *tecla)
 {
@@ -45,13 +55,16 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
-        auto *editor = new QLineEdit(parent);
+        auto *editor = new CampoTexto(parent);
         editor->setFrame(false);
-        editor->setValidator(new ValidadorCp1252(editor));
         // A name takes what the method's field takes from the keyboard; one read from a
         // file keeps its length whole.
         if (ModeloRejilla::esNombre(index))
             editor->setMaxLength(std::max<int>(Limites::LongitudNombre, int(index.data(Qt::EditRole).toString().size())));
+        // A value's editor scrolled under the heading row or the labels stays hidden there
+        // with its cell; a name's is drawn over its strip.
+        if (ModeloRejilla::esDato(index))
+            editor->stackUnder(rejilla_->columnaFija_);
         rejilla_->editor_ = editor;
         connect(editor, &QLineEdit::textEdited, rejilla_, &RejillaDatos::textoEnCurso);
         Q_UNUSED(option);
@@ -74,13 +87,25 @@ protected:
         auto *editor = qobject_cast<QLineEdit *>(objeto);
         if (editor && evento->type() == QEvent::KeyPress) {
             auto *tecla = static_cast<QKeyEvent *>(evento);
-            if (esTeclaCaracter(tecla) && rejilla_->alTeclear)
-                rejilla_->alTeclear(tecla);
+            if (esTeclaCaracter(tecla)) {
+                // What is typed goes where it can be seen, beside the frozen strips.
+                rejilla_->scrollTo(rejilla_->currentIndex());
+                if (rejilla_->alTeclear)
+                    rejilla_->alTeclear(tecla);
+            }
             if (esAtajoDeEdicion(tecla) && rejilla_->alAtajo && rejilla_->alAtajo(tecla))
                 return true;
             // Shift and an arrow select cells, not the cell's text: the value is written
             // and the grid takes the key.
             if (esExtension(tecla)) {
+                emit commitData(editor);
+                rejilla_->keyPressEvent(tecla);
+                return true;
+            }
+            // Left and Right move the text cursor; at the text's end (or its start) they go
+            // on to the next cell, the value written, as in a spreadsheet. One cell's text
+            // never runs on into the next.
+            if (saleDelTexto(editor, tecla)) {
                 emit commitData(editor);
                 rejilla_->keyPressEvent(tecla);
                 return true;
@@ -119,8 +144,10 @@ RejillaDatos::RejillaDatos(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setDefaultSectionSize(110);
     verticalHeader()->setDefaultSectionSize(24);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The editor opens when a cell becomes current, at a key or F2, and when a click is let
+    // go (mouseReleaseEvent). Never by Qt's delayed editing after a click on the current
+    // cell: that opens an editor late, under keys already typed.
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::AnyKeyPressed
-                    | QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                     | QAbstractItemView::EditKeyPressed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setTabKeyNavigation(true);
@@ -154,20 +181,25 @@ QTableView *RejillaDatos::nuevaFranja(const char *nombre)
     f->setFocusPolicy(Qt::NoFocus);
     f->setSelectionMode(QAbstractItemView::NoSelection);
     f->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // It shares the grid's current cell (setModel) but scrolls only with the grid.
+    f->setAutoScroll(false);
     f->setShowGrid(true);
-    // The grid's pop-up menu and tooltip, and its own wheel, work over the strips too.
+    // The grid's pop-up menu and tooltip, and its own wheel, work over the strips too; a
+    // click on a heading makes it the grid's current cell (eventFilter).
     f->setContextMenuPolicy(Qt::NoContextMenu);
     f->viewport()->installEventFilter(this);
-    // A double click on a heading asks the grid, which decides what a heading allows.
-    connect(f, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) { edit(i); });
     return f;
 }
 
 void RejillaDatos::setModel(QAbstractItemModel *modelo)
 {
     QTableView::setModel(modelo);
-    for (QTableView *f : {filaFija_, columnaFija_, esquina_})
+    // The strips show the grid's own current and selected cells: the cursor on "Inicial" or
+    // the corner is seen there.
+    for (QTableView *f : {filaFija_, columnaFija_, esquina_}) {
         f->setModel(modelo);
+        f->setSelectionModel(selectionModel());
+    }
     if (modelo) {
         connect(modelo, &QAbstractItemModel::modelReset, this, &RejillaDatos::colocaFranjas, Qt::QueuedConnection);
         connect(modelo, &QAbstractItemModel::layoutChanged, this, &RejillaDatos::colocaFranjas, Qt::QueuedConnection);
@@ -220,24 +252,67 @@ void RejillaDatos::scrollTo(const QModelIndex &index, ScrollHint hint)
         horizontalScrollBar()->setValue(index.column() - 1);
 }
 
+QTableView *RejillaDatos::franjaDe(const QObject *objeto) const
+{
+    for (QTableView *f : {filaFija_, columnaFija_, esquina_})
+        if (f && objeto == f->viewport())
+            return f;
+    return nullptr;
+}
+
+void RejillaDatos::eligeCelda(const QModelIndex &indice)
+{
+    if (!indice.isValid())
+        return;
+    setFocus(Qt::MouseFocusReason);
+    // The cell the analyst clicked, alone: what is typed next renames it.
+    selectionModel()->setCurrentIndex(indice, QItemSelectionModel::ClearAndSelect);
+    abreEditor();
+}
+
 bool RejillaDatos::eventFilter(QObject *objeto, QEvent *evento)
 {
-    // The wheel over a strip scrolls the grid, never the strip alone.
-    if (evento->type() == QEvent::Wheel && objeto != viewport()) {
+    QTableView *franja = franjaDe(objeto);
+    if (!franja)
+        return QTableView::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::Wheel:
+        // The wheel over a strip scrolls the grid, never the strip alone.
         QCoreApplication::sendEvent(viewport(), evento);
         return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // A heading the strip shows is the grid's own cell: a click makes it current at
+        // once, so keys typed right after it rename it.
+        const auto *raton = static_cast<QMouseEvent *>(evento);
+        if (raton->button() != Qt::LeftButton)
+            return false;
+        eligeCelda(franja->indexAt(raton->position().toPoint()));
+        return true;
     }
-    return QTableView::eventFilter(objeto, evento);
+    case QEvent::MouseButtonRelease:
+        return static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton;
+    default:
+        return false;
+    }
+}
+
+void RejillaDatos::keyboardSearch(const QString &)
+{
+    // A key never moves the cursor to a cell whose text starts with it: it is typed in
+    // the current cell or refused there.
 }
 
 QModelIndex RejillaDatos::moveCursor(CursorAction accion, Qt::KeyboardModifiers modificadores)
 {
     // Tab goes from value to value in reading order; the names are reached by the
-    // arrows, a click, a double click or F2.
+    // arrows or a click, and Tab from a name goes to the first value it heads.
     if ((accion != MoveNext && accion != MovePrevious) || !model())
         return QTableView::moveCursor(accion, modificadores);
     const int filas = model()->rowCount(), columnas = model()->columnCount();
     const QModelIndex actual = currentIndex();
+    if (actual.isValid() && !ModeloRejilla::esDato(actual) && filas > 1 && columnas > 1)
+        return model()->index(std::max(actual.row(), 1), std::max(actual.column(), 1));
     int f = actual.row(), c = actual.column();
     const int paso = accion == MoveNext ? 1 : -1;
     for (int i = 0; i < filas * columnas; ++i) {
@@ -291,7 +366,10 @@ void RejillaDatos::avanzaTrasEnter()
     const QModelIndex actual = currentIndex();
     const int filas = model()->rowCount(), columnas = model()->columnCount();
     int fila = actual.row() + 1, columna = actual.column();
-    if (fila >= filas) { // after the last row, the first of the next column
+    // After the last row, the first of the next column; a label goes only down the labels.
+    if (fila >= filas && columna == TRejilla::ColumnaEtiquetas)
+        fila = actual.row();
+    else if (fila >= filas) {
         fila = 1;
         ++columna;
     }
@@ -310,8 +388,10 @@ bool RejillaDatos::hayBloque() const
 void RejillaDatos::abreEditor()
 {
     if (!editor_ && hasFocus() && !hayBloque() && currentIndex().isValid()
-        && (model()->flags(currentIndex()) & Qt::ItemIsEditable))
+        && (model()->flags(currentIndex()) & Qt::ItemIsEditable)) {
+        scrollTo(currentIndex());
         edit(currentIndex());
+    }
 }
 
 bool RejillaDatos::edicionPendiente() const
@@ -378,6 +458,14 @@ void RejillaDatos::keyPressEvent(QKeyEvent *event)
         alTeclear(event);
     if (esAtajoDeEdicion(event) && alAtajo && alAtajo(event))
         return;
+    // "Inicial" and the corner hold the cursor but take no text: the key is refused there,
+    // visibly, and goes into no other cell.
+    if (esTeclaCaracter(event) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !hayBloque()
+        && currentIndex().isValid() && !(model()->flags(currentIndex()) & Qt::ItemIsEditable)
+        && event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape) {
+        AvisaEnLineaEstado(this, currentIndex().column() == 0 ? Avisos::EsquinaSinTexto : Avisos::InicialFijo);
+        return;
+    }
     // A value typed over a block goes into the current cell alone.
     if (esTeclaCaracter(event) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && hayBloque()
         && currentIndex().isValid()) {

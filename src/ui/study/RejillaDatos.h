@@ -4,7 +4,8 @@
 // A rectangle of cells is selected with Shift and the arrows, by dragging or by
 // Shift+click; while more than one cell is selected no editor is open, and the next
 // character key starts a value in the current cell alone. The heading row and the
-// label column stay in view while the grid scrolls.
+// label column stay in view while the grid scrolls; a click on a name there makes it
+// the current cell, and what is typed renames it.
 #pragma once
 
 #include <QLineEdit>
@@ -30,9 +31,9 @@ public:
     void fijaCeldaActual(int columna, int fila);
     // Writes the open editor's text into the grid.
     void confirmaEdicion();
-    // After Enter: the next data cell down the column, after the last row the first of
-    // the next column, after the bottom-right cell the same; its text selected, so the
-    // next key starts a new value.
+    // After Enter: the next cell down the column, after the last row the first of the
+    // next column, after the bottom-right cell the same (a label: the next label, after
+    // the last one the same); its text selected, so the next key starts a new value.
     void avanzaTrasEnter();
     QLineEdit *editorAbierto() const { return editor_; }
     // Opens the current cell's editor, unless a block is selected or the grid has not the
@@ -72,11 +73,16 @@ protected:
     void updateGeometries() override;
     void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void keyboardSearch(const QString &busqueda) override;
 
 private:
     class Delegado;
     friend class Delegado;
     QTableView *nuevaFranja(const char *nombre);
+    // The strip whose cells the object (a viewport) shows, or null.
+    QTableView *franjaDe(const QObject *objeto) const;
+    // A cell clicked on a strip: the grid's current cell, with the cursor and its editor.
+    void eligeCelda(const QModelIndex &indice);
     void colocaFranjas();
     // Closes the editor of a cell that became part of a block, its text written.
     void cierraEditorDeBloque();

@@ -1,5 +1,6 @@
 // Refuses text that code page 1252 cannot hold, as it is typed or pasted, so what a
-// field shows is what a study file will hold.
+// field shows is what a study file will hold. A refusal names the character in the main
+// window's status line.
 #pragma once
 
 #include <QValidator>

@@ -1,5 +1,6 @@
 #include "ui/study/VentanaEstudio.h"
 #include "core/comun/Textos.h"
+#include "core/calc/ValoresSospechosos.h"
 #include "core/rtl/Conversiones.h"
 #include "core/shell/ContextosAyuda.h"
 #include "ui/comun/Dialogos.h"
@@ -7,14 +8,12 @@
 #include "ui/comun/Pistas.h"
 #include "ui/study/AnfitrionEstudio.h"
 #include "ui/study/ModeloRejilla.h"
+#include "ui/study/PasosEstudio.h"
 #include "ui/study/RejillaDatos.h"
 #include "ui/study/TeclasEdicion.h"
-#include "ui/study/ValidadorCp1252.h"
-#include "core/rtl/Cp1252.h"
-#include "core/study/Portapapeles.h"
+#include "ui/study/CampoTexto.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QUndoStack>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -25,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusTipEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,99 +33,13 @@
 #include <algorithm>
 
 namespace {
-// While a guard lives, focus changes inside the window run no check: the window is
-// moving the cursor itself.
-class Silencio {
-public:
-    explicit Silencio(int &contador) : contador_(contador) { ++contador_; }
-    ~Silencio() { --contador_; }
-    Silencio(const Silencio &) = delete;
-    Silencio &operator=(const Silencio &) = delete;
-
-private:
-    int &contador_;
-};
-
-// Cells written together: one typed value, a pasted block or a cut rectangle.
-class CambioCeldas final : public QUndoCommand {
-public:
-    struct Celda {
-        int columna, fila;
-        QString antes, despues;
-    };
-    CambioCeldas(ModeloRejilla &modelo, QList<Celda> celdas) : modelo_(modelo), celdas_(std::move(celdas)) {}
-    void redo() override
-    {
-        for (const Celda &c : celdas_)
-            modelo_.escribe(c.columna, c.fila, c.despues);
-    }
-    void undo() override
-    {
-        for (const Celda &c : celdas_)
-            modelo_.escribe(c.columna, c.fila, c.antes);
-    }
-
-private:
-    ModeloRejilla &modelo_;
-    QList<Celda> celdas_;
-};
-
-// One field's typing, merged into a step until the cursor leaves the field.
-class CambioCampo final : public QUndoCommand {
-public:
-    CambioCampo(QLineEdit *campo, QString antes, QString despues, bool unido, QHash<QLineEdit *, QString> &previos)
-        : campo_(campo), antes_(std::move(antes)), despues_(std::move(despues)), unido_(unido), previos_(previos)
-    {
-    }
-    int id() const override { return 1; }
-    bool mergeWith(const QUndoCommand *otro) override
-    {
-        const auto *c = static_cast<const CambioCampo *>(otro);
-        if (c->campo_ != campo_ || !c->unido_)
-            return false;
-        despues_ = c->despues_;
-        return true;
-    }
-    // The first run is the typing itself: the field already holds the text.
-    void redo() override { pon(despues_); }
-    void undo() override { pon(antes_); }
-
-private:
-    void pon(const QString &texto)
-    {
-        if (campo_->text() != texto)
-            campo_->setText(texto);
-        previos_[campo_] = texto;
-    }
-    QLineEdit *campo_;
-    QString antes_, despues_;
-    bool unido_;
-    QHash<QLineEdit *, QString> &previos_;
-};
-
-// The grid laid out anew by "Aceptar &replicaciones": its size and headings.
-class CambioDiseno final : public QUndoCommand {
-public:
-    CambioDiseno(std::function<void(const TRejilla &)> pon, TRejilla antes, TRejilla despues)
-        : pon_(std::move(pon)), antes_(std::move(antes)), despues_(std::move(despues))
-    {
-    }
-    void redo() override { pon_(despues_); }
-    void undo() override { pon_(antes_); }
-
-private:
-    std::function<void(const TRejilla &)> pon_;
-    TRejilla antes_, despues_;
-};
-
 QLineEdit *nuevaEdicion(QWidget *pagina, const char *nombre, int x, int y, int ancho, int limite)
 {
-    auto *e = new QLineEdit(pagina);
+    auto *e = new CampoTexto(pagina);
     e->setObjectName(QLatin1String(nombre));
     e->setGeometry(x, y, ancho, 24);
     e->setMaxLength(limite);
     e->setProperty("limite", limite);
-    e->setValidator(new ValidadorCp1252(e));
     return e;
 }
 
@@ -252,6 +166,7 @@ VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
     // Undoing back to the state last saved clears the mark; any other step sets it.
     connect(pila_, &QUndoStack::indexChanged, this, [this] {
         actualizaModificado();
+        revisaSospechosos();
         emit estudioCambiado();
     });
     connect(pila_, &QUndoStack::cleanChanged, this, &VentanaEstudio::actualizaModificado);
@@ -293,6 +208,17 @@ VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
     connect(botonok, &QPushButton::clicked, this, [this] { anfitrion_.ejecuta([this] { botonokClick(); }); });
     connect(Thojas, &QTabWidget::currentChanged, this, [this](int pagina) { ThojasClick(pagina); });
     connect(qApp, &QApplication::focusChanged, this, &VentanaEstudio::cambioDeFoco);
+    // A key that finds the cursor on the tabs says so rather than vanishing.
+    Thojas->tabBar()->installEventFilter(this);
+    // The pages from the keyboard, wherever the cursor is in the window.
+    for (const auto &[tecla, paso] : {std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                      std::pair{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}}) {
+        auto *atajo = new QShortcut(tecla, this, this, [this, paso = paso] { cambiaPagina(paso); },
+                                    Qt::WidgetWithChildrenShortcut);
+        atajo->setAutoRepeat(false);
+    }
 
     FormCreate();
 }
@@ -349,6 +275,21 @@ void VentanaEstudio::cargaEstudio(const TEstudio &e)
         previos_[campo] = campo->text();
     pila_->clear();
     pila_->setClean();
+    revisaSospechosos();
+}
+
+void VentanaEstudio::revisaSospechosos()
+{
+    const TRejilla &g = estudio_.stgdatos;
+    QHash<QPair<int, int>, QString> marcas;
+    // The grid as laid out, whatever the counts typed say.
+    const int condiciones = g.columnas() - TRejilla::ColumnasPara(0), replicaciones = g.filas() - TRejilla::FilasPara(0);
+    if (condiciones >= 1 && replicaciones >= 1) {
+        const TBandaPlausible banda = BandaDelLaboratorio();
+        for (const TValorSospechoso &s : ValoresSospechosos(ValoresDeRejilla(g, condiciones, replicaciones), banda))
+            marcas.insert({ColumnaDe(s), s.replicacion}, DetalleSospecha(s, g, banda));
+    }
+    modelo_->fijaSospechosos(marcas);
 }
 
 void VentanaEstudio::marcaGuardado()
@@ -546,8 +487,33 @@ void VentanaEstudio::ThojasClick(int pagina)
         emetodo->setFocus(Qt::TabFocusReason);
 }
 
+void VentanaEstudio::cambiaPagina(int paso)
+{
+    const int pagina = (Thojas->currentIndex() + paso + Thojas->count()) % Thojas->count();
+    // As a click on the tab: the control that loses the cursor runs its check first; on
+    // "Captura Datos" the cursor goes into the grid.
+    Thojas->setCurrentIndex(pagina);
+    if (pagina == 1 && Thojas->currentIndex() == 1 && !rechazoEnCurso_)
+        stgdatos->setFocus(Qt::TabFocusReason);
+}
+
 bool VentanaEstudio::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == parentWidget() && evento->type() == QEvent::WindowStateChange) {
+        constexpr Qt::WindowStates tamano = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+        const auto antes = static_cast<QWindowStateChangeEvent *>(evento)->oldState();
+        if ((antes & tamano) != (parentWidget()->windowState() & tamano))
+            empiezaCambioDeEstado();
+    }
+    if (objeto == Thojas->tabBar() && evento->type() == QEvent::KeyPress && Thojas->currentIndex() == 1) {
+        const auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (!tecla->text().isEmpty() && tecla->text().front().isPrint()
+            && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            AvisaEnLineaEstado(Thojas->tabBar(), Avisos::TeclaEnPestanas);
+            QApplication::beep();
+            return true;
+        }
+    }
     if (objeto == pmenu && evento->type() == QEvent::StatusTip) {
         QStatusTipEvent copia(static_cast<QStatusTipEvent *>(evento)->tip());
         QCoreApplication::sendEvent(this, &copia);
@@ -594,214 +560,6 @@ QLineEdit *VentanaEstudio::campoConCursor() const
     return nullptr;
 }
 
-void VentanaEstudio::deshace()
-{
-    // An open cell's typing becomes a step first, so it is the one undone.
-    stgdatos->confirmaEdicion();
-    campoUnido_ = nullptr;
-    pila_->undo();
-}
-
-void VentanaEstudio::rehace()
-{
-    stgdatos->confirmaEdicion();
-    campoUnido_ = nullptr;
-    pila_->redo();
-}
-
-void VentanaEstudio::corta()
-{
-    if (QLineEdit *campo = campoConCursor())
-        campo->cut();
-    else
-        cortaRejilla();
-}
-
-void VentanaEstudio::copia()
-{
-    if (QLineEdit *campo = campoConCursor())
-        campo->copy();
-    else
-        copiaRejilla();
-}
-
-void VentanaEstudio::pega()
-{
-    if (QLineEdit *campo = campoConCursor())
-        campo->paste();
-    else
-        pegaEnRejilla();
-}
-
-void VentanaEstudio::borra()
-{
-    if (QLineEdit *campo = campoConCursor())
-        campo->del();
-    else
-        borraRejilla();
-}
-
-void VentanaEstudio::deshaceEnRejilla()
-{
-    deshace();
-}
-
-void VentanaEstudio::rehaceEnRejilla()
-{
-    rehace();
-}
-
-bool VentanaEstudio::atajoEnRejilla(QKeyEvent *tecla)
-{
-    QLineEdit *editor = stgdatos->editorAbierto();
-    if (tecla->matches(QKeySequence::Undo)) {
-        deshace();
-        return true;
-    }
-    if (EsRehacer(tecla)) {
-        rehace();
-        return true;
-    }
-    // Text selected in the open cell is the cell editor's to copy or cut; a block of
-    // cells has no open cell.
-    const bool textoElegido = editor && editor->hasSelectedText() && !stgdatos->hayBloque();
-    if (tecla->matches(QKeySequence::Delete)) {
-        // Supr in the open cell deletes a character; with no open cell it empties the cells.
-        if (editor && !stgdatos->hayBloque())
-            return false;
-        borraRejilla();
-        return true;
-    }
-    if (tecla->matches(QKeySequence::Copy)) {
-        if (textoElegido)
-            return false;
-        copiaRejilla();
-        return true;
-    }
-    if (tecla->matches(QKeySequence::Cut)) {
-        if (textoElegido)
-            return false;
-        cortaRejilla();
-        return true;
-    }
-    if (tecla->matches(QKeySequence::Paste)) {
-        // One value without separators goes into the open cell as any editor takes it.
-        if (editor && EsValorSimple(QGuiApplication::clipboard()->text()))
-            return false;
-        pegaEnRejilla();
-        return true;
-    }
-    return false;
-}
-
-QList<QStringList> VentanaEstudio::bloqueElegido() const
-{
-    stgdatos->confirmaEdicion();
-    const QRect r = stgdatos->seleccion();
-    QList<QStringList> filas;
-    for (int f = r.top(); f <= r.bottom(); ++f) {
-        QStringList fila;
-        for (int c = r.left(); c <= r.right(); ++c)
-            fila << estudio_.stgdatos.celda(c, f);
-        filas << fila;
-    }
-    return filas;
-}
-
-void VentanaEstudio::copiaRejilla()
-{
-    QGuiApplication::clipboard()->setText(TextoDeBloque(bloqueElegido()));
-}
-
-void VentanaEstudio::cortaRejilla()
-{
-    copiaRejilla();
-    vaciaSeleccion();
-}
-
-void VentanaEstudio::borraRejilla()
-{
-    vaciaSeleccion();
-}
-
-bool VentanaEstudio::vaciaSeleccion()
-{
-    stgdatos->confirmaEdicion();
-    const QRect r = stgdatos->seleccion();
-    QList<CambioCeldas::Celda> celdas;
-    for (int f = r.top(); f <= r.bottom(); ++f)
-        for (int c = r.left(); c <= r.right(); ++c)
-            if (!estudio_.stgdatos.celda(c, f).isEmpty())
-                celdas.append({c, f, estudio_.stgdatos.celda(c, f), QString()});
-    if (celdas.isEmpty())
-        return false;
-    cierraEditor();
-    pila_->push(new CambioCeldas(*modelo_, celdas));
-    reabreEditor();
-    return true;
-}
-
-void VentanaEstudio::pegaEnRejilla()
-{
-    pegaBloque(QGuiApplication::clipboard()->text());
-}
-
-void VentanaEstudio::pegaBloque(const QString &texto)
-{
-    if (texto.isEmpty())
-        return;
-    stgdatos->confirmaEdicion();
-    // From the selection's top-left cell (the current cell when one cell is selected).
-    const QRect eleccion = stgdatos->seleccion();
-    const QModelIndex actual = stgdatos->currentIndex();
-    const int columna = eleccion.isValid() ? eleccion.left() : actual.column();
-    const int fila = eleccion.isValid() ? eleccion.top() : actual.row();
-    const auto colocado = ColocaBloque(estudio_.stgdatos, columna, fila, BloqueDeTexto(texto));
-    if (const auto *mensaje = std::get_if<QString>(&colocado)) {
-        anfitrion_.dialogos().mensaje(this, *mensaje);
-        return;
-    }
-    const TPegado &p = std::get<TPegado>(colocado);
-    QList<CambioCeldas::Celda> celdas;
-    bool ultima = false;
-    for (int f = 0; f < p.bloque.size(); ++f)
-        for (int c = 0; c < p.bloque[f].size(); ++c) {
-            const int columna = p.columna + c, fila = p.fila + f;
-            const QString &valor = p.bloque[f][c];
-            // What the study file cannot hold is refused as typing refuses it.
-            if (!CabeEnCp1252(valor) || valor.contains(QChar(26))) {
-                anfitrion_.dialogos().mensaje(this, Mensajes::BloqueNoAdmitido);
-                return;
-            }
-            celdas.append({columna, fila, estudio_.stgdatos.celda(columna, fila), valor});
-            ultima = ultima || estudio_.stgdatos.esUltimaCelda(columna, fila);
-        }
-    cierraEditor();
-    pila_->push(new CambioCeldas(*modelo_, celdas));
-    reabreEditor();
-    // The grid's rules run as for typing: a value in the bottom-right cell enables the
-    // computing commands and lets Tab leave the grid.
-    if (ultima) {
-        stgdatos->fijaConTab(false);
-        emit teclaUltimaCelda();
-    }
-}
-
-void VentanaEstudio::cierraEditor()
-{
-    // The open cell shows what the step writes, not what it held. A block has none, and
-    // keeps its selection.
-    if (!stgdatos->editorAbierto())
-        return;
-    Silencio silencio(silencio_);
-    const QModelIndex actual = stgdatos->currentIndex();
-    stgdatos->fijaCeldaActual(actual.column(), actual.row());
-}
-
-void VentanaEstudio::reabreEditor()
-{
-    stgdatos->abreEditor();
-}
 
 bool VentanaEstudio::salidaCampo(ControlEstudio campo)
 {
@@ -879,13 +637,16 @@ void VentanaEstudio::stgdatosKeyPress()
 bool VentanaEstudio::stgdatosExit()
 {
     stgdatos->fijaConTab(true);
-    {
-        Silencio silencio(silencio_);
-        stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
-    }
     const auto fallo = FalloSalidaRejilla(estudio_.stgdatos);
-    if (fallo)
+    // A refused grid takes the cursor back at (1,1); one that passes keeps the cell the
+    // analyst left, so coming back by Tab never lands on a time-zero value by surprise.
+    if (fallo) {
+        {
+            Silencio silencio(silencio_);
+            stgdatos->fijaCeldaActual(TRejilla::ColumnaInicial, 1);
+        }
         rechaza(*fallo, ControlEstudio::stgdatos);
+    }
     return !fallo;
 }
 
@@ -909,6 +670,53 @@ bool VentanaEstudio::FormCloseQuery()
     }
     fijaModificado(false);
     return true;
+}
+
+void VentanaEstudio::fijaCerrandoAplicacion()
+{
+    cerrandoAplicacion_ = true;
+    // The frame goes away with the window: what the grid still writes while it closes
+    // tells nobody.
+    pila_->blockSignals(true);
+}
+
+bool VentanaEstudio::event(QEvent *evento)
+{
+    if (evento->type() == QEvent::ParentChange)
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            sub->installEventFilter(this);
+            connect(sub, &QMdiSubWindow::windowStateChanged, this, &VentanaEstudio::terminaCambioDeEstado,
+                    Qt::UniqueConnection);
+        }
+    return VentanaHija::event(evento);
+}
+
+void VentanaEstudio::empiezaCambioDeEstado()
+{
+    if (cambiandoEstado_)
+        return;
+    cambiandoEstado_ = true;
+    ++silencio_;
+    cursorAntesDelCambio_ = activo_;
+    // Should the frame say nothing when it is done, the guard still goes.
+    QTimer::singleShot(0, this, &VentanaEstudio::terminaCambioDeEstado);
+}
+
+void VentanaEstudio::terminaCambioDeEstado()
+{
+    if (!cambiandoEstado_)
+        return;
+    cambiandoEstado_ = false;
+    --silencio_;
+    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
+    if (!cursorAntesDelCambio_ || !sub || sub->isMinimized() || !isVisible() || rechazoEnCurso_)
+        return;
+    // Only while the window is the one in front, and the cursor has not gone elsewhere.
+    QWidget *foco = QApplication::focusWidget(), *antes = control(*cursorAntesDelCambio_);
+    const bool enLaVentana = !foco || foco == sub || sub->isAncestorOf(foco);
+    if (enLaVentana && foco != antes && !antes->isAncestorOf(foco) && sub->mdiArea()
+        && sub->mdiArea()->activeSubWindow() == sub)
+        ponCursor(*cursorAntesDelCambio_, false);
 }
 
 void VentanaEstudio::closeEvent(QCloseEvent *event)

@@ -81,7 +81,7 @@ public:
     // Whether the window may close: the close question when the study is modified.
     bool FormCloseQuery();
     // Closing together with the main window: the window's own close rules do not run.
-    void fijaCerrandoAplicacion() { cerrandoAplicacion_ = true; }
+    void fijaCerrandoAplicacion();
 
 signals:
     // The cursor entered the grid.
@@ -101,11 +101,27 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // While a guard lives, focus changes inside the window run no check: the window is
+    // moving the cursor itself.
+    class Silencio {
+    public:
+        explicit Silencio(int &contador) : contador_(contador) { ++contador_; }
+        ~Silencio() { --contador_; }
+        Silencio(const Silencio &) = delete;
+        Silencio &operator=(const Silencio &) = delete;
+
+    private:
+        int &contador_;
+    };
+
     void FormCreate();
     void ThojasClick(int pagina);
+    // Ctrl+AvPág, Ctrl+RePág, Ctrl+Tab, Ctrl+Mayús+Tab: the next or previous page.
+    void cambiaPagina(int paso);
     void botonokClick();
     void editKeyPress(QLineEdit *edit, const QKeyEvent *tecla);
     bool salidaCampo(ControlEstudio campo);
@@ -136,8 +152,14 @@ private:
     bool vaciaSeleccion();
     // The mark follows the history's saved state and the open cell's typing.
     void actualizaModificado();
+    // The grid's suspect values marked again, after every change of a cell or layout.
+    void revisaSospechosos();
     void cierraEditor();
     void reabreEditor();
+    // Maximising, minimising or restoring the frame around the window hides and shows it:
+    // meanwhile no check runs, and the cursor goes back where it was.
+    void empiezaCambioDeEstado();
+    void terminaCambioDeEstado();
 
     QTabWidget *Thojas;
     QLabel *Lmetodo;
@@ -164,6 +186,8 @@ private:
     int silencio_ = 0;      // while above 0, focus changes run no check (see Silencio)
     bool rechazoEnCurso_ = false;
     bool cerrandoAplicacion_ = false;
+    bool cambiandoEstado_ = false;                 // between empieza- and terminaCambioDeEstado
+    std::optional<ControlEstudio> cursorAntesDelCambio_;
     bool modificado_ = false;
     QString firmas_;
     bool borrador_ = false;
