@@ -281,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFirmar)
+ESTABILIDAD_PRUEBA_NUCLEO(TstFirmar)
 #include "tst_firmar.moc"

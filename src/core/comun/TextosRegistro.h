@@ -31,6 +31,7 @@ inline const QString BajaUsuario = QStringLiteral("baja de usuario");
 inline const QString VigenciaContrasenas = QStringLiteral("vigencia de contraseñas");
 inline const QString Firma = QStringLiteral("firma");
 inline const QString ValidacionInstalacion = QStringLiteral("validación de la instalación");
+inline const QString CambioDireccion = QStringLiteral("cambio de dirección del registro");
 // An incorporation in "FILE: registrado (incorporado por USER ...)".
 inline const QString Incorporado = QStringLiteral("incorporado");
 

@@ -134,7 +134,7 @@ std::unique_ptr<AlmacenPostgres> AlmacenPostgres::abre(const TDireccionRegistro 
     return almacen;
 }
 
-bool AlmacenPostgres::crea(const TDireccionRegistro &direccion)
+bool AlmacenPostgres::crea(const TDireccionRegistro &direccion, const QJsonObject &detalles)
 {
     AlmacenPostgres almacen(direccion);
     almacen.conecta();
@@ -148,7 +148,7 @@ bool AlmacenPostgres::crea(const TDireccionRegistro &direccion)
     try {
         for (const QString &d : definiciones())
             almacen.ejecutaDirecto(d);
-        almacen.anexaCreacion();
+        almacen.anexaCreacion(detalles);
         if (!b.commit())
             almacen.falla(b.lastError());
     } catch (...) {
@@ -164,6 +164,15 @@ void AlmacenPostgres::empiezaAnexo()
     if (!b.transaction())
         falla(b.lastError());
     ejecutaDirecto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(CerrojoAnexo));
+}
+
+void AlmacenPostgres::empiezaLectura()
+{
+    QSqlDatabase b = bd();
+    if (!b.transaction())
+        falla(b.lastError());
+    // One snapshot for every statement of the reading, not one per statement.
+    ejecutaDirecto(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
 }
 
 AlmacenSql::TSello AlmacenPostgres::sello()

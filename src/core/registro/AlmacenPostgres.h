@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/registro/AlmacenSql.h"
+#include "core/registro/Anclaje.h"
 
 class AlmacenPostgres final : public AlmacenSql {
 public:
@@ -26,13 +27,14 @@ public:
     // A database without the record's schema: NoCreado when creaSiFalta (only its owner
     // creates it), none otherwise.
     static std::unique_ptr<AlmacenPostgres> abre(const TDireccionRegistro &direccion, bool creaSiFalta);
-    static bool crea(const TDireccionRegistro &direccion);
+    static bool crea(const TDireccionRegistro &direccion, const QJsonObject &detalles = DetallesCreacion());
 private:
     explicit AlmacenPostgres(const TDireccionRegistro &direccion);
     void conecta();
     bool creado();
 
     void empiezaAnexo() override;
+    void empiezaLectura() override;
     TSello sello() override;
     bool esBloqueo(const QSqlError &error) const override;
 };

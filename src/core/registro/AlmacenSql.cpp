@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QScopedValueRollback>
 #include <QSysInfo>
 #include <algorithm>
 #include <limits>
@@ -168,13 +169,14 @@ int AlmacenSql::compruebaVersion()
     return version;
 }
 
-void AlmacenSql::anexaCreacion()
+void AlmacenSql::anexaCreacion(const QJsonObject &mas)
 {
     TEntradaNueva creacion;
     creacion.accion = Accion::CreacionRegistro;
-    creacion.detalles = QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("esquema"), VersionEsquema}, {QStringLiteral("version"), Textos::Version}})
-            .toJson(QJsonDocument::Compact));
+    QJsonObject detalles = mas;
+    detalles.insert(QStringLiteral("esquema"), VersionEsquema);
+    detalles.insert(QStringLiteral("version"), Textos::Version);
+    creacion.detalles = DetallesJson(detalles);
     // Inside the caller's transaction: the entry and its schema row go in together.
     const TSello s = sello();
     TEntrada e;
@@ -213,6 +215,7 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
 {
     QSqlDatabase b = bd();
     empiezaAnexo();
+    const QScopedValueRollback<bool> enTransaccion(enTransaccion_, true);
     QList<TEntrada> anexadas;
     try {
         const TSello s = sello();
@@ -316,6 +319,33 @@ qint64 AlmacenSql::cuentaEntradas()
     const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     return n;
+}
+
+std::optional<TEntrada> AlmacenSql::ultimaEntrada()
+{
+    const QList<TEntrada> e = lee(QStringLiteral("secuencia = (SELECT max(secuencia) FROM {e}entradas)"), {});
+    if (e.isEmpty())
+        return std::nullopt;
+    return e.front();
+}
+
+void AlmacenSql::enUnaVista(const std::function<void()> &lectura)
+{
+    if (enTransaccion_) {
+        lectura();
+        return;
+    }
+    QSqlDatabase b = bd();
+    empiezaLectura();
+    const QScopedValueRollback<bool> enTransaccion(enTransaccion_, true);
+    try {
+        lectura();
+    } catch (...) {
+        b.rollback();
+        throw;
+    }
+    if (!b.commit())
+        falla(b.lastError());
 }
 
 QList<TEntrada> AlmacenSql::lee(const QString &donde, const QVariantList &valores)
@@ -498,6 +528,27 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
         if (pagina.isEmpty())
             break;
         verificador.pagina({}, std::move(pagina));
+    }
+    // Each save with its two contents, so its changes are derived from them.
+    qint64 guardado = std::numeric_limits<qint64>::min();
+    for (;;) {
+        QSqlQuery &q = ejecuta(QStringLiteral("SELECT e.secuencia, e.contenido_anterior, e.contenido, a.bytes, b.bytes"
+                                             " FROM {e}entradas e LEFT JOIN {e}contenidos a ON a.huella = e.contenido_anterior"
+                                             " LEFT JOIN {e}contenidos b ON b.huella = e.contenido"
+                                             " WHERE e.accion = ? AND e.secuencia > ? ORDER BY e.secuencia LIMIT %1")
+                                  .arg(Pagina / 4),
+                              {ClaveAccion(Accion::Guardado), guardado});
+        QList<VerificaCadena::TDerivacion> pagina;
+        const auto bytes = [&](int columna) {
+            return q.value(columna).isNull() ? std::nullopt : std::optional<QByteArray>(q.value(columna).toByteArray());
+        };
+        while (q.next()) {
+            guardado = q.value(0).toLongLong();
+            pagina.append({guardado, q.value(1).toString(), q.value(2).toString(), bytes(3), bytes(4)});
+        }
+        if (pagina.isEmpty())
+            break;
+        verificador.derivaciones(std::move(pagina));
     }
     QSqlQuery &q = ejecuta(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
     while (q.next())

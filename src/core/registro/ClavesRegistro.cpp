@@ -62,6 +62,7 @@ const auto &acciones()
         {Accion::VigenciaContrasenas, QStringLiteral("vigencia de contraseñas"), P::VigenciaContrasenas},
         {Accion::Firma, QStringLiteral("firma"), P::Firma},
         {Accion::ValidacionInstalacion, QStringLiteral("validación de la instalación"), P::ValidacionInstalacion},
+        {Accion::CambioDireccion, QStringLiteral("cambio de dirección del registro"), P::CambioDireccion},
     };
     return tabla;
 }

@@ -38,6 +38,9 @@ enum class Accion {
     Firma,
     // The installation's validation (--validar): its result and counts in the details.
     ValidacionInstalacion,
+    // The window's record moved to another address: in the record left and the one taken,
+    // both addresses and identities in the details.
+    CambioDireccion,
 };
 // The key an entry holds ("guardado"), and the action of a key.
 const QString &ClaveAccion(Accion accion);

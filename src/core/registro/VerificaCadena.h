@@ -3,7 +3,10 @@
 // another from 1 with no gap, each holding the previous one's hash and its own hash
 // over its canonical form (changes included); every change row must belong to an entry;
 // every kept content must hash to its key and be kept by the first entry that cites
-// it; every schema row must agree with the entry that recorded it.
+// it; every schema row must agree with the entry that recorded it; no entry may be earlier
+// than the one before it (a workstation's clock set back); and a save's changes must be
+// those between its two contents (ComparaEstudios), so change rows rewritten and chained
+// again show.
 #pragma once
 
 #include "core/registro/Entrada.h"
@@ -43,11 +46,24 @@ public:
     void contenido(const QString &clave, qint64 entrada, const QString &huellaBytes);
     // A schema version row and the entry it names.
     void esquema(int version, qint64 entrada);
+    // Saves with the bytes of their previous and new content (none when the record lacks
+    // them, which the contents' check names); the changes between the two are derived on
+    // another thread while the caller reads on.
+    struct TDerivacion {
+        qint64 entrada = 0;
+        QString anterior; // the previous content's key; empty for a study's first save
+        QString nuevo;
+        std::optional<QByteArray> bytesAnterior;
+        std::optional<QByteArray> bytesNuevo;
+    };
+    void derivaciones(QList<TDerivacion> guardados);
 
     // After every row: the first entry that does not match, if any.
     std::optional<TAlteracion> resultado();
     // The entries taken in so far (all of them once resultado has run).
     qint64 entradas() const { return leidas_; }
+    // The last entry taken in (its number and hash), if any.
+    std::optional<TEntrada> cabeza() const;
 
 private:
     void falla(qint64 entrada, const QString &causa);
@@ -62,6 +78,14 @@ private:
         QStringList huellasContenidos;
     };
     std::future<TLote> pendiente_;
+    // Each save's changes as derived from its contents, by entry; a pair of contents that
+    // does not read as studies is left out.
+    std::future<QHash<qint64, QByteArray>> derivando_;
+    void recogeDerivaciones();
+    QHash<qint64, QByteArray> cambiosGuardados_; // entry -> the digest of its changes as stored
+    QHash<qint64, QByteArray> cambiosDerivados_;
+    QString instantePrevio_;
+    int desplazamientoPrevio_ = 0;
 
     qint64 leidas_ = 0;
     qint64 esperada_ = 1;
@@ -78,6 +102,9 @@ private:
     QList<qint64> cambiosSueltos_;
     std::optional<TAlteracion> primera_;
 };
+
+// A digest of a list of changes, for comparing two lists without keeping them.
+QByteArray HuellaCambios(const QList<TCambio> &cambios);
 
 // The schema version an entry's details give (the creation of the record), or 0.
 int VersionEsquemaDe(const TEntrada &entrada);
