@@ -13,6 +13,10 @@
 // gives status 1.
 int ConMensaje(QTextStream &errores, const std::function<int()> &trabajo);
 
+// Under the laboratory's lock, that a save or a signature goes to its record and not to
+// the one the command line, the environment or the user's settings name.
+void AvisaDireccionIgnorada(const QString &deLineaDeOrdenes, QTextStream &errores);
+
 // The study file's bytes as they are, once the reader has taken them for a study.
 QByteArray BytesDeEstudio(const QString &ruta);
 

@@ -1237,7 +1237,8 @@ void VentanaPrincipal::conRegistro(Apertura apertura, const std::function<void(R
         muestraRegistro(e.mensaje());
         throw;
     }
-    muestraRegistro({});
+    // A record this workstation refuses reads, and says why it takes no save.
+    muestraRegistro(almacen_ ? almacen_->rechazo() : QString());
 }
 
 void VentanaPrincipal::muestraRegistro(const QString &falla)
@@ -1331,7 +1332,7 @@ void VentanaPrincipal::buscaFirmas()
                 Registro registro(*almacen_);
                 firmas_ = FirmasDe(registro, *contenidoBase_);
             }
-            muestraRegistro({});
+            muestraRegistro(almacen_ ? almacen_->rechazo() : QString());
         } catch (const ErrorAplicacion &e) {
             // Shown without signatures; the status line says why.
             almacen_.reset();
@@ -1446,6 +1447,14 @@ void VentanaPrincipal::HelpValidacion()
     std::optional<TInformeValidacion> informe;
     {
         CursorEspera espera;
+        // The record in use and its head in the heading; one that fails is told below.
+        try {
+            conRegistro(Apertura::SiExiste, [&](Registro &registro) {
+                pedido.direccionRegistro = registro.almacen().direccion();
+                pedido.registro = AnclaDe(registro.almacen());
+            });
+        } catch (const ErrorAplicacion &) {
+        }
         informe = Valida(pedido);
     }
     auto *ventana = new VentanaValidacion(*informe);

@@ -13,6 +13,7 @@
 #include "core/registro/Contrasenas.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Firmas.h"
+#include "core/comun/TextosAncla.h"
 #include "core/comun/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/registro/DialogoFirma.h"
@@ -38,11 +39,15 @@
 namespace {
 const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
 
-// --historial on the record the window uses (ESTABILIDAD_REGISTRO, set by the harness).
+// --historial on the record the window uses (ESTABILIDAD_REGISTRO, set by the harness):
+// the table, without the last line that names the record.
 QStringList historial(const QString &ruta)
 {
     const TEjecucion r = Ejecuta(QStringLiteral(PROGRAMA), {QStringLiteral("--historial"), ruta});
-    return r.estado == 0 ? r.lineas() : QStringList();
+    QStringList lineas = r.estado == 0 ? r.lineas() : QStringList();
+    if (!lineas.isEmpty() && lineas.last().startsWith(QLatin1String("# Registro ")))
+        lineas.removeLast();
+    return lineas;
 }
 
 QString usuario()
@@ -343,10 +348,12 @@ private slots:
         auto *informe = qobject_cast<VentanaInforme *>(m->areaMdi()->activeSubWindow()->widget());
         QVERIFY(informe);
         const QStringList lineas = informe->lineas();
-        QCOMPARE(lineas.mid(lineas.size() - 3, 2).front(), MensajesFirmas::Titulo);
-        QVERIFY2(lineas.at(lineas.size() - 2).startsWith(MensajesFirmas::RealizadoPor + QStringLiteral(": Luis Gómez (luis), ")),
+        QCOMPARE(lineas.mid(lineas.size() - 4, 2).front(), MensajesFirmas::Titulo);
+        QVERIFY2(lineas.at(lineas.size() - 3).startsWith(MensajesFirmas::RealizadoPor + QStringLiteral(": Luis Gómez (luis), ")),
                  qPrintable(lineas.join(QLatin1Char('\n'))));
-        QCOMPARE(lineas.back(), MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(ruta)).left(12)));
+        QCOMPARE(lineas.at(lineas.size() - 2), MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(ruta)).left(12)));
+        QVERIFY2(lineas.back().startsWith(QStringLiteral("Registro ")) && lineas.back().contains(MensajesAncla::Local),
+                 qPrintable(lineas.back()));
     }
 
     // A signed study changed: the warning first, then the reason it cannot go without;

@@ -94,6 +94,13 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
         objeto.insert(QStringLiteral("firmas"), lista);
         objeto.insert(QStringLiteral("codigo_verificacion"), firmas.codigo);
     }
+    if (const TAnclaRegistro &r = firmas.registro; !r.vacio())
+        objeto.insert(QStringLiteral("registro"), QJsonObject{
+                                                      {QStringLiteral("identidad"), r.identidad},
+                                                      {QStringLiteral("local"), r.local},
+                                                      {QStringLiteral("ultima_entrada"), r.secuencia},
+                                                      {QStringLiteral("huella_ultima_entrada"), r.huella.left(CifrasCabeza)},
+                                                  });
     return objeto;
 }
 
