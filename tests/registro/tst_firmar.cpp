@@ -7,6 +7,7 @@
 #include "LecturaPdf.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
+#include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Entrada.h"
 #include "core/comun/TextosRegistro.h"
 
@@ -185,6 +186,38 @@ private slots:
         QCOMPARE(registro.value("ultima_entrada").toInteger(), ancla.match(bloque[5]).captured(2).toLongLong());
         QVERIFY(bloque[5].contains(registro.value("identidad").toString() + QStringLiteral(" (registro local)")));
         QVERIFY(bloque[5].endsWith(registro.value("huella_ultima_entrada").toString()));
+    }
+
+    // The signed study's report, results page and dossier name the record, local, and its
+    // head as it is when they are made: on the report's block, the page's signature block
+    // and every page of the dossier; two of each made with no save between are the same.
+    void registroEnLasSalidas()
+    {
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(registro_), Apertura::Existente, nullptr);
+        const TAnclaRegistro ancla = AnclaDe(*almacen);
+        QVERIFY(ancla.local);
+        QCOMPARE(ancla.secuencia, almacen->cuentaEntradas());
+        QStringList textos;
+        for (int vez = 0; vez < 2; ++vez) {
+            const Resultado informe = con({"--informe", a_});
+            QCOMPARE(informe.estado, 0);
+            QVERIFY(informe.lineas().contains(TextoAncla(ancla)));
+            const QString pagina = dir_.filePath(QStringLiteral("resultados%1.pdf").arg(vez));
+            QCOMPARE(con({"--pdf-resultados", pagina, a_}).estado, 0);
+            const QString expediente = dir_.filePath(QStringLiteral("expediente%1.pdf").arg(vez));
+            QCOMPARE(con({"--expediente", expediente, a_}).estado, 0);
+            const QString textoPagina = TextoPdf(pagina);
+            const QString textoExpediente = TextoPdf(expediente);
+            if (textoPagina.isEmpty())
+                QSKIP("pdftotext is not installed: the pages were not read");
+            QVERIFY2(textoPagina.contains(TextoIdentidad(ancla)) && textoPagina.contains(TextoCabezaSuelta(ancla)),
+                     qPrintable(textoPagina));
+            const qsizetype paginas = textoExpediente.count(QRegularExpression(QStringLiteral("Página \\d+ de \\d+")));
+            QVERIFY(paginas >= 5);
+            QVERIFY2(textoExpediente.count(TextoAncla(ancla)) >= paginas, qPrintable(textoExpediente));
+            textos << QString::fromUtf8(informe.salida) + textoPagina + textoExpediente;
+        }
+        QCOMPARE(textos[1], textos[0]);
     }
 
     // The same numbers in another file's bytes are not the signed state: no signature.
