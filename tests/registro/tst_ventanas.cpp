@@ -26,11 +26,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <pwd.h>
@@ -469,6 +472,67 @@ private slots:
         QCOMPARE(d->todo(), QStringList{falta + QStringLiteral(": ") + mensaje});
         QVERIFY(!QDir(dir.filePath(QStringLiteral("falta"))).exists());
         QVERIFY(!Hijo<QLabel>(m, "panelRegistro")->isVisibleTo(m));
+        m->fijaDireccionRegistro({});
+    }
+
+    // "Usar esta dirección" moves the record in use: an entry in the record left and in the
+    // one taken. Under the laboratory's lock the window shows its address and offers no
+    // other.
+    void configuracionCambiaOBloqueada()
+    {
+        const QByteArray entorno = qgetenv("ESTABILIDAD_REGISTRO");
+        qunsetenv("ESTABILIDAD_REGISTRO");
+        const QString a = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("cambio-a.sqlite"));
+        const QString b = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("cambio-b.sqlite"));
+        TEntradaNueva impresion;
+        impresion.accion = Accion::Impresion;
+        for (const QString &r : {a, b})
+            AbreAlmacen(LeeDireccionRegistro(r), Apertura::CreaSiFalta)->anexa({impresion});
+        QSettings().setValue(ClaveDireccionRegistro, a);
+        Hijo<QAction>(m, "mnuconfregistro")->trigger();
+        auto *v = m->findChild<VentanaConfiguracionRegistro *>();
+        QVERIFY(v);
+        Hijo<QLineEdit>(v, "edireccion")->setText(b);
+        Hijo<QPushButton>(v, "botonUsar")->click();
+        QCOMPARE(d->todo(), QStringList());
+        QCOMPARE(EligeDireccion({}).texto, b);
+        for (const QString &r : {a, b}) {
+            const QList<TEntrada> cambios =
+                AbreAlmacen(LeeDireccionRegistro(r), Apertura::Existente)->entradasDeAccion(Accion::CambioDireccion);
+            QCOMPARE(cambios.size(), 1);
+            const QJsonObject detalles = QJsonDocument::fromJson(cambios.front().detalles.toUtf8()).object();
+            QCOMPARE((QStringList{detalles.value("desde").toString(), detalles.value("hacia").toString()}), (QStringList{a, b}));
+        }
+
+        const QTemporaryDir sistema;
+        for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(formato, QSettings::SystemScope, sistema.path());
+        {
+            QSettings laboratorio(QSettings::SystemScope, QCoreApplication::organizationName(),
+                                  QCoreApplication::applicationName());
+            laboratorio.setValue(ClaveDireccionRegistro, a);
+            laboratorio.setValue(ClaveBloqueoRegistro, true);
+        }
+        m->fijaDireccionRegistro({}); // the record opened anew
+        Hijo<QAction>(m, "mnuconfregistro")->trigger();
+        VentanaConfiguracionRegistro *bloqueada = nullptr;
+        for (auto *w : m->findChildren<VentanaConfiguracionRegistro *>())
+            if (w != v)
+                bloqueada = w;
+        QVERIFY(bloqueada);
+        QCOMPARE(Hijo<QLabel>(bloqueada, "Lenuso")->text(), a);
+        QVERIFY2(Hijo<QLabel>(bloqueada, "Lorigen")->text().contains(QStringLiteral("del laboratorio")),
+                 qPrintable(Hijo<QLabel>(bloqueada, "Lorigen")->text()));
+        QVERIFY2(Hijo<QLabel>(bloqueada, "Lorigen")->text().contains(b), qPrintable(Hijo<QLabel>(bloqueada, "Lorigen")->text()));
+        QVERIFY(!Hijo<QPushButton>(bloqueada, "botonUsar")->isEnabled());
+        QVERIFY(!Hijo<QPushButton>(bloqueada, "botonPredeterminado")->isEnabled());
+        QVERIFY(Hijo<QPushButton>(bloqueada, "botonProbar")->isEnabled());
+
+        QFile::remove(QSettings(QSettings::SystemScope, QCoreApplication::organizationName(),
+                                QCoreApplication::applicationName())
+                          .fileName());
+        QSettings().remove(ClaveDireccionRegistro);
+        qputenv("ESTABILIDAD_REGISTRO", entorno);
         m->fijaDireccionRegistro({});
     }
 
