@@ -11,6 +11,15 @@ AlmacenAnclado::AlmacenAnclado(std::unique_ptr<AlmacenRegistro> interno, const T
     rechazo_ = CompruebaAncla(*interno_, direccion_, *testigo_);
 }
 
+AlmacenAnclado::~AlmacenAnclado()
+{
+    try {
+        escribeAnotada();
+    } catch (...) {
+        // The witness lags one run of saves behind: weaker, never wrong.
+    }
+}
+
 QList<TEntrada> AlmacenAnclado::anexa(const QList<TEntradaNueva> &nuevas)
 {
     if (nuevas.isEmpty())
@@ -49,5 +58,18 @@ void AlmacenAnclado::cadenaVerificada(const TEntrada &cabeza)
 
 void AlmacenAnclado::anota(const TEntrada &cabeza)
 {
-    testigo_->anota(LugarDe(direccion_), identidad_, {cabeza.secuencia, cabeza.huella});
+    if (identidad_.isEmpty())
+        return;
+    pendiente_ = TCabezaConocida{cabeza.secuencia, cabeza.huella};
+    if (!escrita_.isValid() || escrita_.hasExpired(1000))
+        escribeAnotada();
+}
+
+void AlmacenAnclado::escribeAnotada()
+{
+    if (!pendiente_)
+        return;
+    testigo_->anota(LugarDe(direccion_), identidad_, *pendiente_);
+    pendiente_.reset();
+    escrita_.start();
 }

@@ -1,18 +1,24 @@
 // A record as a workstation opens it (AbreAlmacen): the engine's store, checked at opening
 // against what the workstation's witness remembers (Anclaje.h). A record it refuses still
 // reads and verifies; every append is refused with the one line that says why. Otherwise
-// each append, and each whole chain found intact, moves the witness's head on. On SQLite
-// an append whose time is earlier than the last entry's is refused: the workstation's
-// clock went back.
+// each append, and each whole chain found intact, moves the witness's head on: at once,
+// or, within a second of the last time, when the next second has passed or the store
+// closes, so a run of saves writes the witness's files once. On SQLite an append whose
+// time is earlier than the last entry's is refused: the workstation's clock went back.
 #pragma once
 
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Anclaje.h"
 
+#include <QElapsedTimer>
+
 class AlmacenAnclado final : public AlmacenRegistro {
 public:
     AlmacenAnclado(std::unique_ptr<AlmacenRegistro> interno, const TDireccionRegistro &direccion,
                    std::unique_ptr<Testigo> testigo);
+    ~AlmacenAnclado() override;
+    AlmacenAnclado(const AlmacenAnclado &) = delete;
+    AlmacenAnclado &operator=(const AlmacenAnclado &) = delete;
 
     QString direccion() const override { return interno_->direccion(); }
     QList<TEntrada> anexa(const QList<TEntradaNueva> &nuevas) override;
@@ -39,10 +45,14 @@ public:
 
 private:
     void anota(const TEntrada &cabeza);
+    void escribeAnotada();
 
     std::unique_ptr<AlmacenRegistro> interno_;
     TDireccionRegistro direccion_;
     std::unique_ptr<Testigo> testigo_;
     QString identidad_;
     QString rechazo_;
+    // The head not yet written to the witness, and when it was written last.
+    std::optional<TCabezaConocida> pendiente_;
+    QElapsedTimer escrita_;
 };

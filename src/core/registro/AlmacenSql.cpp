@@ -529,27 +529,6 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
             break;
         verificador.pagina({}, std::move(pagina));
     }
-    // Each save with its two contents, so its changes are derived from them.
-    qint64 guardado = std::numeric_limits<qint64>::min();
-    for (;;) {
-        QSqlQuery &q = ejecuta(QStringLiteral("SELECT e.secuencia, e.contenido_anterior, e.contenido, a.bytes, b.bytes"
-                                             " FROM {e}entradas e LEFT JOIN {e}contenidos a ON a.huella = e.contenido_anterior"
-                                             " LEFT JOIN {e}contenidos b ON b.huella = e.contenido"
-                                             " WHERE e.accion = ? AND e.secuencia > ? ORDER BY e.secuencia LIMIT %1")
-                                  .arg(Pagina / 4),
-                              {ClaveAccion(Accion::Guardado), guardado});
-        QList<VerificaCadena::TDerivacion> pagina;
-        const auto bytes = [&](int columna) {
-            return q.value(columna).isNull() ? std::nullopt : std::optional<QByteArray>(q.value(columna).toByteArray());
-        };
-        while (q.next()) {
-            guardado = q.value(0).toLongLong();
-            pagina.append({guardado, q.value(1).toString(), q.value(2).toString(), bytes(3), bytes(4)});
-        }
-        if (pagina.isEmpty())
-            break;
-        verificador.derivaciones(std::move(pagina));
-    }
     QSqlQuery &q = ejecuta(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
     while (q.next())
         verificador.esquema(q.value(0).toInt(), q.value(1).toLongLong());

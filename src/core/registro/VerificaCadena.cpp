@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <thread>
 
 namespace {
 // Whether instant a is earlier than b; instants as the record writes them compare as
@@ -26,15 +27,16 @@ bool anterior(const QString &a, const QString &b)
 
 QByteArray HuellaCambios(const QList<TCambio> &cambios)
 {
+    // Each text's length, then its UTF-16 as it is: no copy per text.
     QCryptographicHash h(QCryptographicHash::Sha256);
+    const auto numero = [&](qint64 n) { h.addData(QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n)); };
+    numero(cambios.size());
     for (const TCambio &c : cambios) {
-        h.addData(QByteArray::number(c.orden));
+        numero(c.orden);
         for (const QString *t : {&c.lugar, &c.anterior, &c.nuevo}) {
-            const QByteArray utf8 = t->toUtf8();
-            h.addData(QByteArray::number(utf8.size()) + ':');
-            h.addData(utf8);
+            numero(t->size());
+            h.addData(QByteArrayView(reinterpret_cast<const char *>(t->utf16()), t->size() * qsizetype(sizeof(char16_t))));
         }
-        h.addData(QByteArrayView("\n"));
     }
     return h.result();
 }
@@ -58,8 +60,8 @@ VerificaCadena::~VerificaCadena()
 {
     if (pendiente_.valid())
         pendiente_.wait();
-    if (derivando_.valid())
-        derivando_.wait();
+    for (auto &d : derivando_)
+        d.wait();
 }
 
 std::optional<TEntrada> VerificaCadena::cabeza() const
@@ -70,42 +72,6 @@ std::optional<TEntrada> VerificaCadena::cabeza() const
     e.secuencia = esperada_ - 1;
     e.huella = huellaPrevia_;
     return e;
-}
-
-void VerificaCadena::recogeDerivaciones()
-{
-    if (derivando_.valid())
-        cambiosDerivados_.insert(derivando_.get());
-}
-
-void VerificaCadena::derivaciones(QList<TDerivacion> guardados)
-{
-    recogeDerivaciones();
-    derivando_ = std::async(std::launch::async, [lote = std::move(guardados)] {
-        QHash<qint64, QByteArray> derivados;
-        // A save's new content is most often the next one's previous: read once.
-        QString clave;
-        TEstudio estudio;
-        const auto lee = [&](const QString &c, const QByteArray &bytes) {
-            if (c != clave) {
-                estudio = LeeW07(bytes);
-                clave = c;
-            }
-            return estudio;
-        };
-        for (const TDerivacion &d : lote) {
-            if ((!d.anterior.isEmpty() && !d.bytesAnterior) || !d.bytesNuevo)
-                continue;
-            try {
-                const TEstudio antes = d.anterior.isEmpty() ? EstudioVacio() : lee(d.anterior, *d.bytesAnterior);
-                const TEstudio despues = lee(d.nuevo, *d.bytesNuevo);
-                derivados.insert(d.entrada, HuellaCambios(ComparaEstudios(antes, despues)));
-            } catch (const std::exception &) {
-                clave.clear();
-            }
-        }
-        return derivados;
-    });
 }
 
 void VerificaCadena::recoge()
@@ -119,9 +85,82 @@ void VerificaCadena::recoge()
         contenido(lote.contenidos[i].clave, lote.contenidos[i].entrada, lote.huellasContenidos[i]);
 }
 
+void VerificaCadena::recogeDerivaciones(std::size_t pendientes)
+{
+    while (derivando_.size() > pendientes) {
+        cambiosDistintos_ << derivando_.front().get();
+        derivando_.pop_front();
+    }
+}
+
+void VerificaCadena::retiene(const TContenido &c)
+{
+    const QList<qint64> esperan = esperan_.values(c.clave);
+    if (esperan.isEmpty())
+        return;
+    retenidos_.insert(c.clave, c.bytes);
+    for (qint64 entrada : esperan) {
+        const auto g = porDerivar_.constFind(entrada);
+        if (g == porDerivar_.cend())
+            continue;
+        const auto antes = retenidos_.constFind(g->anterior);
+        const auto despues = retenidos_.constFind(g->nuevo);
+        if (despues == retenidos_.cend() || (!g->anterior.isEmpty() && antes == retenidos_.cend()))
+            continue;
+        listos_.append({*g, g->anterior.isEmpty() ? QByteArray() : *antes, *despues});
+        for (const QString &clave : {g->anterior, g->nuevo}) {
+            esperan_.remove(clave, entrada);
+            if (!esperan_.contains(clave))
+                retenidos_.remove(clave);
+        }
+        porDerivar_.erase(g);
+    }
+}
+
+void VerificaCadena::deriva(bool todo)
+{
+    constexpr qsizetype Lote = 500;
+    if (listos_.isEmpty() || (!todo && listos_.size() < Lote))
+        return;
+    // Reading two studies per save is the check's largest work: spread over the cores.
+    static const std::size_t alMismoTiempo = std::max(1u, std::thread::hardware_concurrency() / 2);
+    recogeDerivaciones(alMismoTiempo - 1);
+    std::sort(listos_.begin(), listos_.end(),
+              [](const TDerivacion &a, const TDerivacion &b) { return a.guardado.entrada < b.guardado.entrada; });
+    derivando_.push_back(std::async(std::launch::async, [lote = std::exchange(listos_, {})] {
+        QList<qint64> distintos;
+        // A save's new content is most often the next one's previous: read once, kept.
+        QString clave;
+        TEstudio ultimo;
+        for (const TDerivacion &d : lote) {
+            const TGuardado &g = d.guardado;
+            try {
+                std::optional<TEstudio> leido;
+                if (g.anterior.isEmpty())
+                    leido = EstudioVacio();
+                else if (g.anterior != clave)
+                    leido = LeeW07(d.bytesAnterior);
+                const TEstudio &antes = leido ? *leido : ultimo;
+                TEstudio despues = LeeW07(d.bytesNuevo);
+                if (HuellaCambios(ComparaEstudios(antes, despues)) != g.cambios)
+                    distintos << g.entrada;
+                ultimo = std::move(despues);
+                clave = g.nuevo;
+            } catch (const std::exception &) {
+                // Contents that do not read as studies: their changes cannot be derived.
+                clave.clear();
+            }
+        }
+        return distintos;
+    }));
+}
+
 void VerificaCadena::pagina(QList<TEntrada> entradas, QList<TContenido> contenidos)
 {
     recoge();
+    for (const TContenido &c : std::as_const(contenidos))
+        retiene(c);
+    deriva(false);
     pendiente_ = std::async(std::launch::async, [lote = TLote{std::move(entradas), {}, std::move(contenidos), {}}]() mutable {
         for (const TEntrada &e : std::as_const(lote.entradas))
             lote.huellas << HuellaDe(e);
@@ -153,8 +192,12 @@ void VerificaCadena::entradaConHuella(const TEntrada &e, const QString &huella)
                                                              FechaHoraLocal(instantePrevio_, desplazamientoPrevio_)));
     instantePrevio_ = e.instante;
     desplazamientoPrevio_ = e.desplazamiento;
-    if (EsAccion(e, Accion::Guardado))
-        cambiosGuardados_.insert(e.secuencia, HuellaCambios(e.cambios));
+    if (EsAccion(e, Accion::Guardado) && !e.contenido.isEmpty() && e.contenido != e.contenidoAnterior) {
+        porDerivar_.insert(e.secuencia, {e.secuencia, e.contenidoAnterior, e.contenido, HuellaCambios(e.cambios)});
+        esperan_.insert(e.contenido, e.secuencia);
+        if (!e.contenidoAnterior.isEmpty())
+            esperan_.insert(e.contenidoAnterior, e.secuencia);
+    }
     huellaPrevia_ = e.huella;
     esperada_ = e.secuencia + 1;
 
@@ -183,6 +226,7 @@ void VerificaCadena::esquema(int version, qint64 entrada) { filasEsquema_.append
 std::optional<TAlteracion> VerificaCadena::resultado()
 {
     recoge();
+    deriva(true);
     recogeDerivaciones();
     // The checks that need every row, kept apart so resultado may be asked again.
     std::optional<TAlteracion> primera = primera_;
@@ -204,9 +248,8 @@ std::optional<TAlteracion> VerificaCadena::resultado()
     for (auto g = guardados_.cbegin(); g != guardados_.cend(); ++g)
         if (!primeraCita_.contains(g.key()))
             falla(*g, MensajesRegistro::CausaContenidoAjeno);
-    for (auto d = cambiosDerivados_.cbegin(); d != cambiosDerivados_.cend(); ++d)
-        if (const auto g = cambiosGuardados_.constFind(d.key()); g != cambiosGuardados_.cend() && *g != *d)
-            falla(d.key(), MensajesAncla::CausaCambiosDistintos);
+    for (qint64 entrada : std::as_const(cambiosDistintos_))
+        falla(entrada, MensajesAncla::CausaCambiosDistintos);
     for (const auto &[version, entrada] : filasEsquema_)
         if (versionesEsquema_.value(entrada) != version)
             falla(entrada, MensajesRegistro::CausaEsquema);

@@ -5,14 +5,15 @@
 // every kept content must hash to its key and be kept by the first entry that cites
 // it; every schema row must agree with the entry that recorded it; no entry may be earlier
 // than the one before it (a workstation's clock set back); and a save's changes must be
-// those between its two contents (ComparaEstudios), so change rows rewritten and chained
-// again show.
+// those between its two contents (ComparaEstudios, on the contents' pages' bytes), so
+// change rows rewritten and chained again show.
 #pragma once
 
 #include "core/registro/Entrada.h"
 
 #include <QHash>
 #include <QSet>
+#include <deque>
 #include <future>
 #include <optional>
 
@@ -46,17 +47,6 @@ public:
     void contenido(const QString &clave, qint64 entrada, const QString &huellaBytes);
     // A schema version row and the entry it names.
     void esquema(int version, qint64 entrada);
-    // Saves with the bytes of their previous and new content (none when the record lacks
-    // them, which the contents' check names); the changes between the two are derived on
-    // another thread while the caller reads on.
-    struct TDerivacion {
-        qint64 entrada = 0;
-        QString anterior; // the previous content's key; empty for a study's first save
-        QString nuevo;
-        std::optional<QByteArray> bytesAnterior;
-        std::optional<QByteArray> bytesNuevo;
-    };
-    void derivaciones(QList<TDerivacion> guardados);
 
     // After every row: the first entry that does not match, if any.
     std::optional<TAlteracion> resultado();
@@ -78,12 +68,29 @@ private:
         QStringList huellasContenidos;
     };
     std::future<TLote> pendiente_;
-    // Each save's changes as derived from its contents, by entry; a pair of contents that
-    // does not read as studies is left out.
-    std::future<QHash<qint64, QByteArray>> derivando_;
-    void recogeDerivaciones();
-    QHash<qint64, QByteArray> cambiosGuardados_; // entry -> the digest of its changes as stored
-    QHash<qint64, QByteArray> cambiosDerivados_;
+    // A save's changes are derived from its two contents as the contents' pages bring
+    // them: each save waits for its contents, kept (shared, not copied) only while a save
+    // still waits for them; the saves ready are derived a batch at a time on other threads.
+    struct TGuardado {
+        qint64 entrada = 0;
+        QString anterior; // empty for a study's first save
+        QString nuevo;
+        QByteArray cambios; // the digest of its changes as stored
+    };
+    struct TDerivacion {
+        TGuardado guardado;
+        QByteArray bytesAnterior, bytesNuevo;
+    };
+    void retiene(const TContenido &contenido);
+    void deriva(bool todo);
+    // Takes in the batches derived until at most pendientes are left.
+    void recogeDerivaciones(std::size_t pendientes = 0);
+    QHash<qint64, TGuardado> porDerivar_;            // saves waiting for a content
+    QMultiHash<QString, qint64> esperan_;            // content key -> the saves waiting for it
+    QHash<QString, QByteArray> retenidos_;           // contents a save still waits for
+    QList<TDerivacion> listos_;
+    std::deque<std::future<QList<qint64>>> derivando_; // each batch's saves whose changes differ
+    QList<qint64> cambiosDistintos_;
     QString instantePrevio_;
     int desplazamientoPrevio_ = 0;
 
