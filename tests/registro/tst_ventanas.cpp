@@ -34,6 +34,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <pwd.h>
@@ -533,6 +535,49 @@ private slots:
                           .fileName());
         QSettings().remove(ClaveDireccionRegistro);
         qputenv("ESTABILIDAD_REGISTRO", entorno);
+        m->fijaDireccionRegistro({});
+    }
+
+    // A record cut short behind the window's back: the window still reads it, says why in
+    // the status line, and refuses the save with that line; the file stays as it was.
+    void registroRecortadoNoGuarda()
+    {
+        const QString ruta = dir.filePath(QStringLiteral("recortado.sqlite"));
+        const TDireccionRegistro donde = LeeDireccionRegistro(QStringLiteral("sqlite:") + ruta);
+        TAnclaRegistro conocido;
+        {
+            const auto almacen = AbreAlmacen(donde, Apertura::CreaSiFalta);
+            TEntradaNueva impresion;
+            impresion.accion = Accion::Impresion;
+            almacen->anexa({impresion, impresion});
+            conocido = AnclaDe(*almacen);
+        }
+        {
+            QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recorta"));
+            b.setDatabaseName(ruta);
+            QVERIFY(b.open());
+            QSqlQuery q(b);
+            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER entradas_sin_delete")));
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM entradas WHERE secuencia = 3")));
+            b.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("recorta"));
+        const QString rechazo = MensajesAncla::Rechazo.arg(
+            donde.mostrada(), MensajesAncla::CausaCorto.arg(conocido.identidad).arg(2).arg(3).arg(conocido.huella.left(CifrasCabeza)));
+
+        const QString estudio = dir.filePath(QStringLiteral("recortado.w07"));
+        QVERIFY(QFile::copy(Trabajado, estudio));
+        QVERIFY(QFile::setPermissions(estudio, QFile::ReadOwner | QFile::WriteOwner));
+        m->fijaDireccionRegistro(QStringLiteral("sqlite:") + ruta);
+        m->abreArchivo(estudio);
+        QVERIFY(Hijo<QLabel>(m, "panelRegistro")->isVisibleTo(m));
+        QCOMPARE(Hijo<QLabel>(m, "panelRegistro")->toolTip(), rechazo);
+        Estudio f = m->estudioActual();
+        escribe(f.emetodo, QStringLiteral("Otro método"));
+        m->ejecuta([this] { m->FileSave(); });
+        QCOMPARE(d->todo(), QStringList{MensajesRegistro::GuardadoRechazado.arg(rechazo)});
+        QCOMPARE(ContenidoDe(estudio), ContenidoDe(Trabajado));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
         m->fijaDireccionRegistro({});
     }
 
