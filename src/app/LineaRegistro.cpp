@@ -78,13 +78,13 @@ int registroCrear(const TDireccionRegistro &direccion, QTextStream &salida)
     return 0;
 }
 
-// Why this workstation refuses the record, said after the mode's own lines; status 1.
-int conRechazo(AlmacenRegistro &almacen, QTextStream &salida, int estado)
+// The record and why this workstation refuses it, said after the mode's own lines; status
+// 1 when it does.
+int conAncla(AlmacenRegistro &almacen, QTextStream &salida, int estado)
 {
-    if (almacen.rechazo().isEmpty())
-        return estado;
-    salida << almacen.rechazo() << Qt::endl;
-    return 1;
+    for (const QString &linea : LineasAncla(almacen))
+        salida << linea << Qt::endl;
+    return almacen.rechazo().isEmpty() ? estado : 1;
 }
 
 // Each file's bytes to the work, which gives its status; an unreadable file is named
@@ -116,9 +116,9 @@ int verificar(Registro &registro, const QStringList &archivos, QTextStream &sali
                 salida << linea << Qt::endl;
             return e.situacion == Situacion::Registrado && !e.alteracion ? 0 : 1;
         });
-        salida << TextoAncla(AnclaDe(registro.almacen())) << Qt::endl;
+        estado = conAncla(registro.almacen(), salida, estado);
     });
-    return conRechazo(registro.almacen(), salida, estado);
+    return estado;
 }
 
 int registrar(Registro &registro, const QStringList &archivos, QTextStream &salida)
@@ -155,16 +155,10 @@ int historial(Registro &registro, const QString &archivo, QTextStream &salida, Q
 
 int verificarRegistro(Registro &registro, QTextStream &salida)
 {
-    qint64 entradas = 0;
-    std::optional<TAlteracion> alteracion;
-    TAnclaRegistro ancla;
-    registro.almacen().enUnaVista([&] {
-        alteracion = registro.verificaRegistro(entradas);
-        ancla = AnclaDe(registro.almacen());
-    });
-    salida << (alteracion ? alteracion->mensaje() : MensajesRegistro::Integro.arg(entradas)) << Qt::endl;
-    salida << TextoAncla(ancla) << Qt::endl;
-    return conRechazo(registro.almacen(), salida, alteracion ? 1 : 0);
+    bool bien = false;
+    for (const QString &linea : LineasVerificacionRegistro(registro, bien))
+        salida << linea << Qt::endl;
+    return bien ? 0 : 1;
 }
 } // namespace
 
