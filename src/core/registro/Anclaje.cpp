@@ -132,30 +132,36 @@ std::unique_ptr<Testigo> TestigoDeLaEstacion() { return std::make_unique<Testigo
 
 QString CompruebaAncla(AlmacenRegistro &almacen, const TDireccionRegistro &direccion, Testigo &testigo)
 {
+    // The witness first, the chain after: a head another workstation noted was committed
+    // before it was noted, so the view taken after reading it holds it.
+    const std::optional<TEntrada> creacion = almacen.entrada(1);
+    const QString identidad = creacion ? IdentidadDe(*creacion) : QString();
+    const QStringList identidades = testigo.identidadesEn(LugarDe(direccion));
+    const QList<TCabezaConocida> cabezas = testigo.cabezas(identidad);
     QString causa;
-    almacen.enUnaVista([&] {
-        const TAnclaRegistro a = AnclaDe(almacen);
-        for (const QString &id : testigo.identidadesEn(LugarDe(direccion)))
-            if (id != a.identidad) {
-                causa = MensajesAncla::CausaOtro.arg(a.identidad, id);
-                return;
+    for (const QString &id : identidades)
+        if (id != identidad)
+            causa = MensajesAncla::CausaOtro.arg(identidad, id);
+    if (causa.isEmpty() && !cabezas.isEmpty())
+        almacen.enUnaVista([&] {
+            const std::optional<TEntrada> ultima = almacen.ultimaEntrada();
+            const qint64 hasta = ultima ? ultima->secuencia : 0;
+            for (const TCabezaConocida &c : cabezas) {
+                const QString corta = c.huella.left(CifrasCabeza);
+                if (c.secuencia > hasta) {
+                    causa = MensajesAncla::CausaCorto.arg(identidad).arg(hasta).arg(c.secuencia).arg(corta);
+                    return;
+                }
+                const std::optional<TEntrada> e = almacen.entrada(c.secuencia);
+                if (!e || e->huella != c.huella) {
+                    causa = MensajesAncla::CausaRehecho.arg(identidad)
+                                .arg(c.secuencia)
+                                .arg(e ? e->huella.left(CifrasCabeza) : QString())
+                                .arg(corta);
+                    return;
+                }
             }
-        for (const TCabezaConocida &c : testigo.cabezas(a.identidad)) {
-            const QString corta = c.huella.left(CifrasCabeza);
-            if (c.secuencia > a.secuencia) {
-                causa = MensajesAncla::CausaCorto.arg(a.identidad).arg(a.secuencia).arg(c.secuencia).arg(corta);
-                return;
-            }
-            const std::optional<TEntrada> e = almacen.entrada(c.secuencia);
-            if (!e || e->huella != c.huella) {
-                causa = MensajesAncla::CausaRehecho.arg(a.identidad)
-                            .arg(c.secuencia)
-                            .arg(e ? e->huella.left(CifrasCabeza) : QString())
-                            .arg(corta);
-                return;
-            }
-        }
-    });
+        });
     return causa.isEmpty() ? QString() : MensajesAncla::Rechazo.arg(direccion.mostrada(), causa);
 }
 
