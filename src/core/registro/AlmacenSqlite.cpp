@@ -4,7 +4,6 @@
 #include "core/registro/ErrorRegistro.h"
 
 #include <QAtomicInteger>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
