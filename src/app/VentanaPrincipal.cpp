@@ -1367,8 +1367,12 @@ void VentanaPrincipal::muestraFirmas()
         panelFirmas->setToolTip(QString());
     } else {
         panelFirmas->setText(quienes.isEmpty() ? QString() : MensajesFirmas::PanelFirmado.arg(quienes.join(QStringLiteral("; "))));
-        panelFirmas->setToolTip(lineas.isEmpty() ? QString()
-                                                 : (lineas << MensajesFirmas::Codigo.arg(firmas.codigo)).join(QLatin1Char('\n')));
+        if (!lineas.isEmpty()) {
+            lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
+            if (!firmas.registro.vacio())
+                lineas << TextoAncla(firmas.registro); // the record they are in, local or the laboratory's
+        }
+        panelFirmas->setToolTip(lineas.join(QLatin1Char('\n')));
     }
     panelFirmas->setVisible(!panelFirmas->text().isEmpty());
 }
