@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -84,6 +85,11 @@ int main(int argc, char *argv[])
         dir.setAutoRemove(false);
         out << dir.path() << Qt::endl;
     }
+
+    // The settings (and the record's witness) of the bench's own, here and in the runs.
+    for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(formato, QSettings::UserScope, dir.filePath(QStringLiteral("ajustes")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("ajustes"))));
 
     // Saves: the same studies, with and without the record, alternated.
     const QString ruta = dir.filePath(QStringLiteral("estudio.w07"));

@@ -6,6 +6,7 @@
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
+#include "core/registro/Anclaje.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/report/Exportacion.h"
@@ -151,6 +152,14 @@ void ComandosEmision::HelpValidacion()
     std::optional<TInformeValidacion> informe;
     {
         CursorEspera espera;
+        // The record in use and its head in the heading; one that fails is told below.
+        try {
+            registro_.con(Apertura::SiExiste, [&](Registro &registro) {
+                pedido.direccionRegistro = registro.almacen().direccion();
+                pedido.registro = AnclaDe(registro.almacen());
+            });
+        } catch (const ErrorAplicacion &) {
+        }
         informe = Valida(pedido);
     }
     auto *ventana = new VentanaValidacion(*informe);

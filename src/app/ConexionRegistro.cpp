@@ -34,7 +34,8 @@ void ConexionRegistro::con(Apertura apertura, const std::function<void(Registro 
         muestra(e.mensaje());
         throw;
     }
-    muestra({});
+    // A record this workstation refuses reads, and says why it takes no save.
+    muestra(almacen_ ? almacen_->rechazo() : QString());
 }
 
 void ConexionRegistro::leeSiExiste(const std::function<void(Registro &)> &lectura)
@@ -47,7 +48,7 @@ void ConexionRegistro::leeSiExiste(const std::function<void(Registro &)> &lectur
             Registro registro(*almacen_);
             lectura(registro);
         }
-        muestra({});
+        muestra(almacen_ ? almacen_->rechazo() : QString());
     } catch (const ErrorAplicacion &e) {
         // The reader goes on without what it read; the status line says why.
         almacen_.reset();

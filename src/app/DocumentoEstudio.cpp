@@ -1,5 +1,6 @@
 #include "app/DocumentoEstudio.h"
 #include "app/ConexionRegistro.h"
+#include "core/comun/AnclaRegistro.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
@@ -108,7 +109,11 @@ TTextosFirmas DocumentoEstudio::textosFirmas() const
     }
     if (!quienes.isEmpty())
         textos.panel = MensajesFirmas::PanelFirmado.arg(quienes.join(QStringLiteral("; ")));
-    if (!lineas.isEmpty())
-        textos.detalle = (lineas << MensajesFirmas::Codigo.arg(firmas.codigo)).join(QLatin1Char('\n'));
+    if (!lineas.isEmpty()) {
+        lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
+        if (!firmas.registro.vacio())
+            lineas << TextoAncla(firmas.registro); // the record they are in, local or the laboratory's
+        textos.detalle = lineas.join(QLatin1Char('\n'));
+    }
     return textos;
 }

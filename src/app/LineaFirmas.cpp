@@ -5,6 +5,7 @@
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/registro/Anclaje.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/Cuentas.h"
@@ -35,6 +36,7 @@ int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usua
         firma = FirmaEstudio(registro, p);
     }
     salida << MensajesFirmas::ArchivoFirma.arg(archivo, TextoFirma(firma)) << Qt::endl;
+    salida << MensajesFirmas::ArchivoFirma.arg(archivo, TextoAncla(AnclaDe(almacen))) << Qt::endl;
     return 0;
 }
 
@@ -61,7 +63,7 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
 {
     const QByteArray bytes = LeeBytes(archivo);
     LeeW07(bytes); // a file that is no study says so before the record is asked
-    const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(direccion, Apertura::Existente);
+    const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(direccion, Apertura::Existente, Uso::Lectura);
     Registro registro(*almacen);
     const QString aviso =
         EscribeExpediente(ExpedienteDe(registro, bytes, archivo), std::bind_front(dibujo.documentoPdf, pdf));
@@ -134,10 +136,15 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
         if (lector.isSet(expediente_))
             return expedienteEnPdf(*dibujo, lector.value(expediente_), archivos.front(), direccion, errores);
         // Only the first administrator's account may start a record; everything else
-        // works on one that is there.
+        // works on one that is there. Listing the accounts only reads; the rest writes, on
+        // the laboratory's record when it fixes one.
         const bool primera = lector.isSet(alta_) && !lector.isSet(como_);
+        const bool lee = lector.isSet(usuarios_);
+        if (!lee)
+            AvisaDireccionIgnorada(direccion, errores);
         const std::unique_ptr<AlmacenRegistro> almacen =
-            AbreRegistroEnUso(direccion, primera ? Apertura::CreaSiFalta : Apertura::Existente);
+            AbreRegistroEnUso(direccion, primera ? Apertura::CreaSiFalta : Apertura::Existente,
+                              lee ? Uso::Lectura : Uso::Escritura);
         if (lector.isSet(usuarios_))
             return usuarios(*almacen, salida);
         if (lector.isSet(firmar_))
@@ -200,7 +207,7 @@ TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
     if (!abierto_) {
         abierto_ = true;
         try {
-            almacen_ = AbreRegistroEnUso(direccion_, Apertura::SiExiste);
+            almacen_ = AbreRegistroEnUso(direccion_, Apertura::SiExiste, Uso::Lectura);
         } catch (const ErrorAplicacion &e) {
             errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
         }

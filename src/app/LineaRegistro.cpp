@@ -1,6 +1,7 @@
 #include "app/LineaRegistro.h"
 #include "app/LectorContrasenas.h"
 #include "core/comun/Textos.h"
+#include "core/comun/TextosAncla.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/LineasRegistro.h"
@@ -22,6 +23,13 @@ int ConMensaje(QTextStream &errores, const std::function<int()> &trabajo)
         errores << MensajeConPunto(QString::fromLocal8Bit(e.what())) << Qt::endl;
     }
     return 1;
+}
+
+void AvisaDireccionIgnorada(const QString &deLineaDeOrdenes, QTextStream &errores)
+{
+    const TDireccionElegida d = EligeDireccion(deLineaDeOrdenes);
+    if (!d.ignorada.isEmpty())
+        errores << MensajesAncla::DireccionIgnorada.arg(d.texto, d.ignorada) << Qt::endl;
 }
 
 QByteArray BytesDeEstudio(const QString &ruta)
@@ -49,6 +57,7 @@ QString mensajeDe(const std::function<void()> &trabajo)
 int registroCrear(const TDireccionRegistro &direccion, const std::optional<TAdministradorInicial> &administrador,
                   QTextStream &salida)
 {
+    const std::optional<TRegistroConocido> conocido = RegistroConocidoEn(direccion, *TestigoDeLaEstacion());
     const TCreacion c = CreaRegistro(direccion, administrador);
     const QString version = QString::number(c.version);
     switch (c.como) {
@@ -58,6 +67,11 @@ int registroCrear(const TDireccionRegistro &direccion, const std::optional<TAdmi
         break;
     case TCreacion::Como::Creado:
         salida << MensajesRegistro::Creado.arg(direccion.mostrada(), version) << Qt::endl;
+        if (conocido)
+            salida << MensajesAncla::Reemplaza.arg(conocido->identidad)
+                          .arg(conocido->cabeza.secuencia)
+                          .arg(conocido->cabeza.huella.left(CifrasCabeza))
+                   << Qt::endl;
         if (direccion.motor == TDireccionRegistro::Motor::Postgres)
             salida << MensajesRegistro::CreadoRol << Qt::endl;
         break;
@@ -70,7 +84,26 @@ int registroCrear(const TDireccionRegistro &direccion, const std::optional<TAdmi
         salida << MensajesRegistro::AdministradorNombrado.arg(administrador->login) << Qt::endl;
     if (!c.sinLogin.isEmpty())
         salida << MensajesRegistro::SinLogin.arg(c.sinLogin.join(QStringLiteral(", "))) << Qt::endl;
+    const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion, Apertura::Existente);
+    if (c.como == TCreacion::Como::YaCreado) {
+        // Made again only where there is none: one this workstation refuses stays refused.
+        if (!almacen->rechazo().isEmpty()) {
+            salida << almacen->rechazo() << Qt::endl;
+            return 1;
+        }
+        return 0;
+    }
+    salida << TextoAncla(AnclaDe(*almacen)) << Qt::endl;
     return 0;
+}
+
+// The record and why this workstation refuses it, said after the mode's own lines; status
+// 1 when it does.
+int conAncla(AlmacenRegistro &almacen, QTextStream &salida, int estado)
+{
+    for (const QString &linea : LineasAncla(almacen))
+        salida << linea << Qt::endl;
+    return almacen.rechazo().isEmpty() ? estado : 1;
 }
 
 // Each file's bytes to the work, which gives its status; an unreadable file is named
@@ -93,12 +126,18 @@ int porArchivo(const QStringList &archivos, QTextStream &salida,
 
 int verificar(Registro &registro, const QStringList &archivos, QTextStream &salida)
 {
-    return porArchivo(archivos, salida, [&](const QString &archivo, const QByteArray &bytes) {
-        const TEstadoArchivo e = registro.verificaArchivo(bytes);
-        for (const QString &linea : LineasVerificacion(archivo, e))
-            salida << linea << Qt::endl;
-        return e.situacion == Situacion::Registrado && !e.alteracion ? 0 : 1;
+    int estado = 0;
+    // Every file and the head named after them from one view of the record.
+    registro.almacen().enUnaVista([&] {
+        estado = porArchivo(archivos, salida, [&](const QString &archivo, const QByteArray &bytes) {
+            const TEstadoArchivo e = registro.verificaArchivo(bytes);
+            for (const QString &linea : LineasVerificacion(archivo, e))
+                salida << linea << Qt::endl;
+            return e.situacion == Situacion::Registrado && !e.alteracion ? 0 : 1;
+        });
+        estado = conAncla(registro.almacen(), salida, estado);
     });
+    return estado;
 }
 
 int registrar(Registro &registro, const QStringList &archivos, QTextStream &salida)
@@ -114,15 +153,31 @@ int registrar(Registro &registro, const QStringList &archivos, QTextStream &sali
 
 int historial(Registro &registro, const QString &archivo, QTextStream &salida, QTextStream &errores)
 {
-    const QList<TEntrada> linaje = registro.linaje(Sha256(BytesDeEstudio(archivo)));
+    const QByteArray bytes = BytesDeEstudio(archivo);
+    QList<TEntrada> linaje;
+    TAnclaRegistro ancla;
+    registro.almacen().enUnaVista([&] {
+        linaje = registro.linaje(Sha256(bytes));
+        ancla = AnclaDe(registro.almacen());
+    });
     if (linaje.isEmpty()) {
         errores << MensajesRegistro::HistorialVacio.arg(archivo) << Qt::endl;
         return 1;
     }
     for (const QString &linea : LineasHistorial(FilasHistorial(linaje)))
         salida << linea << '\n';
+    // After the table, as a comment its readers skip.
+    salida << MensajesAncla::LineaHistorial.arg(TextoAncla(ancla)) << '\n';
     salida.flush();
     return 0;
+}
+
+int verificarRegistro(Registro &registro, QTextStream &salida)
+{
+    bool bien = false;
+    for (const QString &linea : LineasVerificacionRegistro(registro, bien))
+        salida << linea << Qt::endl;
+    return bien ? 0 : 1;
 }
 } // namespace
 
@@ -162,6 +217,7 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         return 2;
     }
     return ConMensaje(errores, [&] {
+        // The owner's own act, on the address given: it never replaces a record.
         if (lector.isSet(crear_)) {
             std::optional<TAdministradorInicial> administrador;
             LectorContrasenas contrasenas(errores);
@@ -173,24 +229,23 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
                                                           return contrasenas.leeNueva(login);
                                                       }};
             }
-            return registroCrear(DireccionEnUso(direccion(lector)), administrador, salida);
+            return registroCrear(DireccionEnUso(direccion(lector), Uso::Lectura), administrador, salida);
         }
-        // Only --registrar records; the others look at a record that must be there.
-        const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(
-            direccion(lector), lector.isSet(registrar_) ? Apertura::CreaSiFalta : Apertura::Existente);
+        // Only --registrar records (on the laboratory's record when it fixes one); the
+        // others look at a record that must be there.
+        const bool registra = lector.isSet(registrar_);
+        if (registra)
+            AvisaDireccionIgnorada(direccion(lector), errores);
+        const std::unique_ptr<AlmacenRegistro> almacen =
+            AbreRegistroEnUso(direccion(lector), registra ? Apertura::CreaSiFalta : Apertura::Existente,
+                              registra ? Uso::Escritura : Uso::Lectura);
         Registro registro(*almacen);
         if (lector.isSet(verificar_))
             return verificar(registro, archivos, salida);
-        if (lector.isSet(registrar_))
+        if (registra)
             return registrar(registro, archivos, salida);
         if (lector.isSet(historial_))
             return historial(registro, archivos.front(), salida, errores);
-        qint64 entradas = 0;
-        if (const std::optional<TAlteracion> a = registro.verificaRegistro(entradas)) {
-            salida << a->mensaje() << Qt::endl;
-            return 1;
-        }
-        salida << MensajesRegistro::Integro.arg(entradas) << Qt::endl;
-        return 0;
+        return verificarRegistro(registro, salida);
     });
 }

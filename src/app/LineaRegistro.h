@@ -13,6 +13,10 @@
 // gives status 1.
 int ConMensaje(QTextStream &errores, const std::function<int()> &trabajo);
 
+// Under the laboratory's lock, that a save or a signature goes to its record and not to
+// the one the command line, the environment or the user's settings name.
+void AvisaDireccionIgnorada(const QString &deLineaDeOrdenes, QTextStream &errores);
+
 // The study file's bytes as they are, once the reader has taken them for a study.
 QByteArray BytesDeEstudio(const QString &ruta);
 
@@ -32,13 +36,15 @@ private:
                                  QStringLiteral("Usa el registro indicado (sqlite:RUTA o "
                                                 "postgresql://USUARIO@SERVIDOR:PUERTO/BASE), en la ventana y en "
                                                 "las órdenes del registro, en lugar del que dicen "
-                                                "ESTABILIDAD_REGISTRO, la configuración o el predeterminado."),
+                                                "ESTABILIDAD_REGISTRO, la configuración o el predeterminado; si el "
+                                                "laboratorio fija la dirección, sólo para leer y verificar."),
                                  QStringLiteral("URL")};
     QCommandLineOption crear_{QStringLiteral("registro-crear"),
                               QStringLiteral("Crea el registro (con PostgreSQL, lo ejecuta el dueño de la base de datos:"
                                              " esquema, funciones y roles estabilidad_usuarios y estabilidad_cuentas;"
                                              " un registro de una versión anterior se actualiza); si ya existe no"
-                                             " cambia nada.")};
+                                             " cambia nada. Donde este equipo usaba un registro que ya no está, el"
+                                             " nuevo nombra al que reemplaza.")};
     QCommandLineOption administrador_{QStringLiteral("administrador"),
                                       QStringLiteral("Con --registro-crear en PostgreSQL: el usuario del servidor que"
                                                      " será el primer administrador del registro (se crea si no"
@@ -48,13 +54,18 @@ private:
     QCommandLineOption verificar_{QStringLiteral("verificar"),
                                   QStringLiteral("Dice de cada estudio si es un estado registrado, una versión anterior"
                                                  " o no registrado; el estado es 0 sólo si todos están registrados"
-                                                 " e íntegros.")};
+                                                 " e íntegros. La última línea identifica el registro y su última"
+                                                 " entrada.")};
     QCommandLineOption verificarRegistro_{QStringLiteral("verificar-registro"),
-                                          QStringLiteral("Comprueba la cadena entera del registro.")};
+                                          QStringLiteral("Comprueba la cadena entera del registro, leída de una vez;"
+                                                         " la segunda línea identifica el registro y su última"
+                                                         " entrada, y si este equipo rechaza el registro lo dice"
+                                                         " al final (estado 1).")};
     QCommandLineOption registrar_{QStringLiteral("registrar"),
                                   QStringLiteral("Incorpora al registro los estudios tal como están; el estado es 1 si"
                                                  " alguno no se pudo leer.")};
     QCommandLineOption historial_{QStringLiteral("historial"),
                                   QStringLiteral("Escribe el historial del estudio en el registro, lo más reciente"
-                                                 " primero.")};
+                                                 " primero, separado por tabuladores; la última línea, que empieza"
+                                                 " por «#», identifica el registro y su última entrada.")};
 };

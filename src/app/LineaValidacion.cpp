@@ -43,12 +43,23 @@ int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextS
     pedido.ejecutable = QCoreApplication::applicationFilePath();
     pedido.ubicacion = UbicacionDe(QCoreApplication::applicationDirPath());
     pedido.estudios = opciones.estudios;
+    // The record in use, only when it exists: a validation never creates one. Its head goes
+    // in the report's heading, the report's entry after it.
+    std::unique_ptr<AlmacenRegistro> almacen;
+    int estado = ConMensaje(errores, [&] {
+        almacen = AbreRegistroEnUso(opciones.registro, Apertura::SiExiste);
+        if (almacen) {
+            pedido.direccionRegistro = almacen->direccion();
+            pedido.registro = AnclaDe(*almacen);
+        }
+        return 0;
+    });
     const TInformeValidacion informe = Valida(pedido);
     for (const QString &linea : informe.lineas)
         salida << linea << '\n';
     salida.flush();
 
-    int estado = informe.conforme ? 0 : 1;
+    estado = std::max(estado, informe.conforme ? 0 : 1);
     if (!opciones.pdf.isEmpty()) {
         estado = std::max(estado, ConMensaje(errores, [&] {
                               const QString aviso = GuardaBytes(
@@ -60,10 +71,7 @@ int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextS
                               return 0;
                           }));
     }
-    // The record in use, only when it exists: a validation never creates one.
     estado = std::max(estado, ConMensaje(errores, [&] {
-                          const std::unique_ptr<AlmacenRegistro> almacen =
-                              AbreRegistroEnUso(opciones.registro, Apertura::SiExiste);
                           if (almacen) {
                               Registro registro(*almacen);
                               const TEntrada e = RegistraValidacion(registro, informe);

@@ -68,7 +68,13 @@ VentanaPrincipal::VentanaPrincipal(QWidget *parent)
     menuBar()->installEventFilter(this);
 }
 
-VentanaPrincipal::~VentanaPrincipal() = default;
+VentanaPrincipal::~VentanaPrincipal()
+{
+    // The study window goes with the children, after this frame's members: its last
+    // signals (an editor closed on the way out) must not reach them.
+    if (VentanaEstudio *v = estudioActual())
+        v->disconnect(this);
+}
 
 void VentanaPrincipal::creaMenus()
 {

@@ -6,11 +6,21 @@ void RegistroYAjustesEn(const QString &carpeta, bool sistema)
 {
     const QDir d(carpeta);
     qputenv("ESTABILIDAD_REGISTRO", QFile::encodeName(QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"))));
+    AjustesEn(carpeta, sistema);
+}
+
+void AjustesEn(const QString &carpeta, bool sistema)
+{
+    const QDir d(carpeta);
     for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat}) {
         QSettings::setPath(formato, QSettings::UserScope, d.filePath(QStringLiteral("ajustes/usuario")));
         if (sistema)
             QSettings::setPath(formato, QSettings::SystemScope, d.filePath(QStringLiteral("ajustes/sistema")));
     }
+    // The programs a test runs read and write the same files.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(d.filePath(QStringLiteral("ajustes/usuario"))));
+    if (sistema)
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(d.filePath(QStringLiteral("ajustes/sistema"))));
 }
 
 TEstudio EstudioDePrueba(const QList<QStringList> &columnas, const QString &n, const QString &r)

@@ -15,8 +15,10 @@
 #include <QTest>
 #include <functional>
 
-// The record (ESTABILIDAD_REGISTRO: an SQLite file) and the user's settings of this
-// process in a folder, never the user's own; also the system-wide settings when sistema.
+// The user's settings of this process in a folder, never the user's own (the record's
+// witness among them); also the system-wide settings when sistema.
+void AjustesEn(const QString &carpeta, bool sistema = false);
+// The same, and the record (ESTABILIDAD_REGISTRO: an SQLite file) in that folder.
 void RegistroYAjustesEn(const QString &carpeta, bool sistema = false);
 
 // The main of a test program with windows: the offscreen platform unless the
@@ -41,8 +43,18 @@ void RegistroYAjustesEn(const QString &carpeta, bool sistema = false);
         return QTest::qExec(&prueba, argc, argv);                                                            \
     }
 
-// The main of a test program of the core: no window system at all.
-#define ESTABILIDAD_PRUEBA_NUCLEO(Clase) QTEST_GUILESS_MAIN(Clase)
+// The main of a test program of the core: no window system at all, and the user's and
+// system-wide settings of the program's own, so the record's witness is never the user's.
+#define ESTABILIDAD_PRUEBA_NUCLEO(Clase)                                                                     \
+    int main(int argc, char *argv[])                                                                         \
+    {                                                                                                        \
+        QCoreApplication aplicacion(argc, argv);                                                             \
+        QTemporaryDir propia;                                                                                \
+        AjustesEn(propia.path(), true);                                                                      \
+        Clase prueba;                                                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&prueba, argc, argv);                                                            \
+    }
 
 // A study laid out for its columns of values as typed, time zero first; the grid holds
 // exactly the cells a file would (headings, labels, values). The counts are the

@@ -842,6 +842,9 @@ private slots:
 int main(int argc, char *argv[])
 {
     QCoreApplication aplicacion(argc, argv);
+    // Settings of the program's own: the record's witness is never the user's.
+    QTemporaryDir propia;
+    AjustesEn(propia.path(), true);
     if (argc == 4 && qstrcmp(argv[1], "--escritor") == 0)
         return escritor(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
     TstAlmacen prueba;

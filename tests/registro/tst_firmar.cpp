@@ -7,6 +7,7 @@
 #include "LecturaPdf.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
+#include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Entrada.h"
 #include "core/comun/TextosRegistro.h"
 
@@ -103,14 +104,15 @@ private slots:
             << QByteArray("Propia-ana-1\n") << 1 << QStringList{} << MensajesCuentas::Incorrecta.arg("ana").arg(2);
         QTest::newRow("realizado, con la contraseña nueva")
             << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
-            << QByteArray("Inicial-ana-1\nPropia-ana-1\n") << 0 << QStringList{"a: Realizado por: Ana Pérez (ana), "}
+            << QByteArray("Inicial-ana-1\nPropia-ana-1\n") << 0
+            << QStringList{"a: Realizado por: Ana Pérez (ana), ", "a: Registro "}
             << MensajeConPunto(MensajesCuentas::Provisional.arg("ana"));
         QTest::newRow("significado desconocido")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "visto"} << QByteArray() << 2
             << QStringList{} << MensajeConPunto(MensajesFirmas::SignificadoInvalido.arg("visto"));
         QTest::newRow("revisado") << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
                                   << QByteArray("Inicial-eva-1\nPropia-eva-1\n") << 0
-                                  << QStringList{"a: Revisado por: Eva Ruiz (eva), "}
+                                  << QStringList{"a: Revisado por: Eva Ruiz (eva), ", "a: Registro "}
                                   << MensajeConPunto(MensajesCuentas::Provisional.arg("eva"));
         QTest::newRow("aprobado por quien revisó")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "aprobado"}
@@ -118,7 +120,7 @@ private slots:
             << MensajesFirmas::MismaPersona.arg("eva", "Revisado por", "Aprobado por");
         QTest::newRow("verificar") << QStringList{"--verificar", "a"} << QByteArray() << 0
                                    << QStringList{"a: registrado (", "a: Realizado por: Ana Pérez (ana), ",
-                                                  "a: Revisado por: Eva Ruiz (eva), "}
+                                                  "a: Revisado por: Eva Ruiz (eva), ", "Registro "}
                                    << "";
         QTest::newRow("usuarios") << QStringList{"--usuarios"} << QByteArray() << 0
                                   << QStringList{MensajesCuentas::CabeceraUsuarios,
@@ -126,7 +128,7 @@ private slots:
                                                  "ana\tAna Pérez\tanalista\tactiva", "eva\tEva Ruiz\trevisor,aprobador\tactiva"}
                                   << "";
         QTest::newRow("verificar el registro") << QStringList{"--verificar-registro"} << QByteArray() << 0
-                                               << QStringList{"Registro íntegro: "} << "";
+                                               << QStringList{"Registro íntegro: ", "Registro "} << "";
     }
     void pasos()
     {
@@ -152,7 +154,8 @@ private slots:
             QVERIFY(!r.salida.contains(c.toUtf8()) && !r.errores.contains(c.toUtf8()));
     }
 
-    // The signed study: the report ends with its block, the JSON has its signatures.
+    // The signed study: the report ends with its block, the JSON has its signatures; both
+    // name the record, local, and its head.
     void salidasDelEstudioFirmado()
     {
         const Resultado sinRegistro = ejecuta({"--informe", a_}, {}, sinRegistro_);
@@ -160,12 +163,15 @@ private slots:
         QCOMPARE(informe.estado, 0);
         QVERIFY(informe.salida.startsWith(sinRegistro.salida));
         const QStringList bloque = QString::fromUtf8(informe.salida.mid(sinRegistro.salida.size())).split('\n');
-        QCOMPARE(bloque.size(), 6);
+        QCOMPARE(bloque.size(), 7);
         QCOMPARE(bloque[0], QString());
         QCOMPARE(bloque[1], MensajesFirmas::Titulo);
         QVERIFY(bloque[2].startsWith("Realizado por: Ana Pérez (ana), "));
         QVERIFY(bloque[3].startsWith("Revisado por: Eva Ruiz (eva), "));
         QCOMPARE(bloque[4], MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(a_)).left(12)));
+        static const QRegularExpression ancla(
+            QStringLiteral("^Registro [0-9a-f]{4}(-[0-9a-f]{4}){3} \\(registro local\\); última entrada: (\\d+), huella [0-9a-f]{16}$"));
+        QVERIFY2(ancla.match(bloque[5]).hasMatch(), qPrintable(bloque[5]));
 
         const Resultado json = con({"--json", a_});
         QCOMPARE(json.estado, 0);
@@ -175,6 +181,43 @@ private slots:
         QCOMPARE(firmas[1].toObject().value("usuario").toString(), QStringLiteral("eva"));
         QCOMPARE(firmas[1].toObject().value("significado").toString(), QStringLiteral("revisado"));
         QCOMPARE(o.value("codigo_verificacion").toString(), Sha256(ContenidoDe(a_)).left(12));
+        const QJsonObject registro = o.value("registro").toObject();
+        QVERIFY(registro.value("local").toBool());
+        QCOMPARE(registro.value("ultima_entrada").toInteger(), ancla.match(bloque[5]).captured(2).toLongLong());
+        QVERIFY(bloque[5].contains(registro.value("identidad").toString() + QStringLiteral(" (registro local)")));
+        QVERIFY(bloque[5].endsWith(registro.value("huella_ultima_entrada").toString()));
+    }
+
+    // The signed study's report, results page and dossier name the record, local, and its
+    // head as it is when they are made: on the report's block, the page's signature block
+    // and every page of the dossier; two of each made with no save between are the same.
+    void registroEnLasSalidas()
+    {
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(registro_), Apertura::Existente, nullptr);
+        const TAnclaRegistro ancla = AnclaDe(*almacen);
+        QVERIFY(ancla.local);
+        QCOMPARE(ancla.secuencia, almacen->cuentaEntradas());
+        QStringList textos;
+        for (int vez = 0; vez < 2; ++vez) {
+            const Resultado informe = con({"--informe", a_});
+            QCOMPARE(informe.estado, 0);
+            QVERIFY(informe.lineas().contains(TextoAncla(ancla)));
+            const QString pagina = dir_.filePath(QStringLiteral("resultados%1.pdf").arg(vez));
+            QCOMPARE(con({"--pdf-resultados", pagina, a_}).estado, 0);
+            const QString expediente = dir_.filePath(QStringLiteral("expediente%1.pdf").arg(vez));
+            QCOMPARE(con({"--expediente", expediente, a_}).estado, 0);
+            const QString textoPagina = TextoPdf(pagina);
+            const QString textoExpediente = TextoPdf(expediente);
+            if (textoPagina.isEmpty())
+                QSKIP("pdftotext is not installed: the pages were not read");
+            QVERIFY2(textoPagina.contains(TextoIdentidad(ancla)) && textoPagina.contains(TextoCabezaSuelta(ancla)),
+                     qPrintable(textoPagina));
+            const qsizetype paginas = textoExpediente.count(QRegularExpression(QStringLiteral("Página \\d+ de \\d+")));
+            QVERIFY(paginas >= 5);
+            QVERIFY2(textoExpediente.count(TextoAncla(ancla)) >= paginas, qPrintable(textoExpediente));
+            textos << QString::fromUtf8(informe.salida) + textoPagina + textoExpediente;
+        }
+        QCOMPARE(textos[1], textos[0]);
     }
 
     // The same numbers in another file's bytes are not the signed state: no signature.
@@ -188,8 +231,8 @@ private slots:
         QCOMPARE(informe.estado, 0);
         QVERIFY(!informe.salida.contains(MensajesFirmas::Titulo.toUtf8() + '\n'));
         const Resultado verificar = con({"--verificar", c});
-        QCOMPARE(verificar.lineas(), (QStringList{MensajesRegistro::ArchivoNoRegistrado.arg(c),
-                                                  MensajesFirmas::ArchivoSinFirmas.arg(c)}));
+        QCOMPARE(verificar.lineas().mid(0, 2), (QStringList{MensajesRegistro::ArchivoNoRegistrado.arg(c),
+                                                            MensajesFirmas::ArchivoSinFirmas.arg(c)}));
     }
 
     // An unsigned study: its report and its pages with a record (recorded or not) are
@@ -281,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFirmar)
+ESTABILIDAD_PRUEBA_NUCLEO(TstFirmar)
 #include "tst_firmar.moc"

@@ -546,5 +546,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFirmas)
+ESTABILIDAD_PRUEBA_NUCLEO(TstFirmas)
 #include "tst_firmas.moc"

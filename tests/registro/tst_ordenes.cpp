@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -62,14 +65,15 @@ private slots:
                                             << QStringList{"a: ya registrado", "b: incorporado (entrada 3)"};
         QTest::newRow("verificar, registrados") << QStringList{"--verificar", "a", "b"} << 0
                                                 << QStringList{"a: registrado (incorporado por ", "a: sin firmas",
-                                                              "b: registrado (incorporado por ", "b: sin firmas"};
+                                                              "b: registrado (incorporado por ", "b: sin firmas",
+                                                              "Registro "};
         QTest::newRow("verificar, uno no registrado") << QStringList{"--verificar", "a", "t"} << 1
                                                       << QStringList{"a: registrado (", "a: sin firmas", "t: no registrado",
-                                                                    "t: sin firmas"};
+                                                                    "t: sin firmas", "Registro "};
         QTest::newRow("verificar el registro") << QStringList{"--verificar-registro"} << 0
-                                               << QStringList{"Registro íntegro: 3 entradas"};
+                                               << QStringList{"Registro íntegro: 3 entradas", "Registro "};
         QTest::newRow("historial") << QStringList{"--historial", "b"} << 0
-                                   << QStringList{MensajesRegistro::CabeceraHistorial, ""};
+                                   << QStringList{MensajesRegistro::CabeceraHistorial, "", "# Registro "};
         QTest::newRow("crear, ya creado") << QStringList{"--registro-crear"} << 0
                                           << QStringList{"El registro «sqlite:"};
     }
@@ -92,7 +96,7 @@ private slots:
             a = ruta(a);
         const Resultado r = ejecuta(argumentos, registro_, dir_.path());
         QCOMPARE(r.estado, estado);
-        QCOMPARE(r.salida.size(), argumentos.contains(QLatin1String("--historial")) ? 2 : salida.size());
+        QCOMPARE(r.salida.size(), salida.size());
         for (qsizetype i = 0; i < salida.size(); ++i)
             QVERIFY2(r.salida[i].startsWith(ruta(salida[i])), qPrintable(r.salida[i]));
     }
@@ -114,11 +118,11 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("altera"));
         const Resultado r = ejecuta({"--registro", "sqlite:" + ruta, "--verificar-registro"}, {}, dir_.path());
         QCOMPARE(r.estado, 1);
-        QCOMPARE(r.salida, QStringList{MensajesRegistro::Alterado.arg(2).arg(MensajesRegistro::CausaHuella)});
+        QCOMPARE(r.salida.value(0), MensajesRegistro::Alterado.arg(2).arg(MensajesRegistro::CausaHuella));
         const Resultado v = ejecuta({"--registro", "sqlite:" + ruta, "--verificar", a_}, {}, dir_.path());
         QCOMPARE(v.estado, 1);
         // An altered history shows no signatures.
-        QCOMPARE(v.salida, (QStringList{v.salida.value(0),
+        QCOMPARE(v.salida.mid(0, 3), (QStringList{v.salida.value(0),
                                         a_ + QStringLiteral(": ") + MensajesRegistro::Alterado.arg(2).arg(MensajesRegistro::CausaHuella),
                                         MensajesFirmas::ArchivoSinFirmas.arg(a_)}));
     }
@@ -180,7 +184,9 @@ private slots:
     }
 
     // A record the program wrote before its stored keys and shown words parted reads as
-    // it did then: each mode's output byte for byte and its status (tools/registro_anterior.sh).
+    // it did then: each mode's output byte for byte and its status (tools/registro_anterior.sh),
+    // with the record's identity and head where outputs now carry them. It was made before
+    // identities: it keeps the one its first entry's hash gives.
     void registroAnterior_data()
     {
         QTest::addColumn<QString>("nombre");
@@ -218,8 +224,30 @@ private slots:
         p.start(Programa, argumentos);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(QString::fromUtf8(p.readAllStandardError()), QString());
-        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()),
-                 QString::fromUtf8(ContenidoDe(fijo.filePath(nombre + QStringLiteral(".txt")))));
+        const QString ancla = QStringLiteral("Registro c81e-0b71-1d91-016a (registro local); última entrada: 31, huella "
+                                             "0925b531148ecd9a");
+        QString esperada = QString::fromUtf8(ContenidoDe(fijo.filePath(nombre + QStringLiteral(".txt"))));
+        const QString obtenida = QString::fromUtf8(p.readAllStandardOutput());
+        if (nombre.startsWith(QLatin1String("verificar")))
+            esperada += ancla + u'\n';
+        else if (nombre.startsWith(QLatin1String("historial")))
+            esperada += QStringLiteral("# ") + ancla + u'\n';
+        else if (nombre == QLatin1String("informe-a"))
+            esperada.replace(QRegularExpression(QStringLiteral("(Código de verificación: \\w+\n)")),
+                             QStringLiteral("\\1") + ancla + u'\n');
+        if (nombre == QLatin1String("json-a")) {
+            QJsonArray json = QJsonDocument::fromJson(esperada.toUtf8()).array();
+            QJsonObject estudio = json.first().toObject();
+            estudio.insert(QStringLiteral("registro"),
+                           QJsonObject{{QStringLiteral("identidad"), QStringLiteral("c81e-0b71-1d91-016a")},
+                                       {QStringLiteral("local"), true},
+                                       {QStringLiteral("ultima_entrada"), 31},
+                                       {QStringLiteral("huella_ultima_entrada"), QStringLiteral("0925b531148ecd9a")}});
+            json.replace(0, estudio);
+            QCOMPARE(QJsonDocument::fromJson(obtenida.toUtf8()), QJsonDocument(json));
+        } else {
+            QCOMPARE(obtenida, esperada);
+        }
         QCOMPARE(p.exitCode(), estados.value(nombre));
     }
 

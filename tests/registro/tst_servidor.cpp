@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(ejecuta(registro, {"--firmar", a, "--usuario", "eva", "--significado", "revisado"}, {clave("eva")}).estado, 0);
 
         const QStringList verificar = ejecuta(registro, {"--verificar", a}).lineas();
-        QCOMPARE(verificar.size(), 3);
+        QCOMPARE(verificar.size(), 4); // the file, its two signatures, the record's head
         QVERIFY2(verificar[1].endsWith(nombrado), qPrintable(verificar[1]));
         QVERIFY2(!verificar[2].contains(QLatin1String("restablec")), qPrintable(verificar[2]));
         const QString informe = QString::fromUtf8(ejecuta(registro, {"--informe", a}).salida);
@@ -527,7 +527,7 @@ private slots:
         QFile verificado(fijo + QStringLiteral("/verificar-registro.txt"));
         QVERIFY(verificado.open(QIODevice::ReadOnly));
         const QString integro = QString::fromUtf8(verificado.readAll()).trimmed();
-        QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).lineas(), QStringList{integro});
+        QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).lineas().value(0), integro);
 
         // Not written before the upgrade.
         const QString a = dir_.filePath(QStringLiteral("anterior-a.w07"));
@@ -543,21 +543,22 @@ private slots:
         const QString mostrada = LeeDireccionRegistro(delDueno).mostrada();
         // admin, ana and eva are logins of this server already (initTestCase): adopted; luis
         // has none yet. jon, given up, needs none.
-        QCOMPARE(r.lineas(), (QStringList{MensajesRegistro::Actualizado.arg(mostrada).arg(1).arg(2),
-                                          MensajesRegistro::SinLogin.arg("luis")}));
+        QCOMPARE(r.lineas().mid(0, 2), (QStringList{MensajesRegistro::Actualizado.arg(mostrada).arg(1).arg(2),
+                                                     MensajesRegistro::SinLogin.arg("luis")}));
+        QCOMPARE(r.lineas().size(), 3); // then the record's identity and its new head
         QCOMPARE(ejecuta(delDueno, {"--registro-crear"}).lineas(),
                  QStringList{MensajesRegistro::YaCreado.arg(mostrada).arg(2)});
 
         // Every earlier entry verifies, one more for the upgrade; the files read as before.
         const qint64 antes = integro.section(QLatin1Char(' '), 2, 2).toLongLong();
-        QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).lineas(),
-                 QStringList{MensajesRegistro::Integro.arg(antes + 1)});
+        QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).lineas().value(0),
+                 MensajesRegistro::Integro.arg(antes + 1));
         QFile verificar(fijo + QStringLiteral("/verificar.txt"));
         QVERIFY(verificar.open(QIODevice::ReadOnly));
         const QStringList esperadas = QString::fromUtf8(verificar.readAll()).split(QLatin1Char('\n')).filter(QStringLiteral("estudio-a.w07:"));
         QStringList vistas = ejecuta(direccion, {"--verificar", a}).lineas();
         vistas.replaceInStrings(a, QStringLiteral("estudio-a.w07"));
-        QCOMPARE(vistas, esperadas);
+        QCOMPARE(vistas.mid(0, vistas.size() - 1), esperadas); // then the record's head
 
         // The administrator gives ana a login; she sets her own password and signs.
         QCOMPARE(ejecuta(direccion, {"--usuario-contrasena", "ana", "--como", "admin"}, {ClaveAdmin, ClaveProvisional}).estado, 0);

@@ -13,6 +13,7 @@
 #include "core/registro/Contrasenas.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Firmas.h"
+#include "core/comun/TextosAncla.h"
 #include "core/comun/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/registro/DialogoFirma.h"
@@ -25,11 +26,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <pwd.h>
@@ -38,11 +44,15 @@
 namespace {
 const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
 
-// --historial on the record the window uses (ESTABILIDAD_REGISTRO, set by the harness).
+// --historial on the record the window uses (ESTABILIDAD_REGISTRO, set by the harness):
+// the table, without the last line that names the record.
 QStringList historial(const QString &ruta)
 {
     const TEjecucion r = Ejecuta(QStringLiteral(PROGRAMA), {QStringLiteral("--historial"), ruta});
-    return r.estado == 0 ? r.lineas() : QStringList();
+    QStringList lineas = r.estado == 0 ? r.lineas() : QStringList();
+    if (!lineas.isEmpty() && lineas.last().startsWith(QLatin1String("# Registro ")))
+        lineas.removeLast();
+    return lineas;
 }
 
 QString usuario()
@@ -347,10 +357,12 @@ private slots:
         auto *informe = qobject_cast<VentanaInforme *>(m->areaMdi()->activeSubWindow()->widget());
         QVERIFY(informe);
         const QStringList lineas = informe->lineas();
-        QCOMPARE(lineas.mid(lineas.size() - 3, 2).front(), MensajesFirmas::Titulo);
-        QVERIFY2(lineas.at(lineas.size() - 2).startsWith(MensajesFirmas::RealizadoPor + QStringLiteral(": Luis Gómez (luis), ")),
+        QCOMPARE(lineas.mid(lineas.size() - 4, 2).front(), MensajesFirmas::Titulo);
+        QVERIFY2(lineas.at(lineas.size() - 3).startsWith(MensajesFirmas::RealizadoPor + QStringLiteral(": Luis Gómez (luis), ")),
                  qPrintable(lineas.join(QLatin1Char('\n'))));
-        QCOMPARE(lineas.back(), MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(ruta)).left(12)));
+        QCOMPARE(lineas.at(lineas.size() - 2), MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(ruta)).left(12)));
+        QVERIFY2(lineas.back().startsWith(QStringLiteral("Registro ")) && lineas.back().contains(MensajesAncla::Local),
+                 qPrintable(lineas.back()));
     }
 
     // A signed study changed: the warning first, then the reason it cannot go without;
@@ -473,6 +485,110 @@ private slots:
         QCOMPARE(d->todo(), QStringList{falta + QStringLiteral(": ") + mensaje});
         QVERIFY(!QDir(dir.filePath(QStringLiteral("falta"))).exists());
         QVERIFY(!Hijo<QLabel>(m, "panelRegistro")->isVisibleTo(m));
+        m->fijaDireccionRegistro({});
+    }
+
+    // "Usar esta dirección" moves the record in use: an entry in the record left and in the
+    // one taken. Under the laboratory's lock the window shows its address and offers no
+    // other.
+    void configuracionCambiaOBloqueada()
+    {
+        const QByteArray entorno = qgetenv("ESTABILIDAD_REGISTRO");
+        qunsetenv("ESTABILIDAD_REGISTRO");
+        const QString a = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("cambio-a.sqlite"));
+        const QString b = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("cambio-b.sqlite"));
+        TEntradaNueva impresion;
+        impresion.accion = Accion::Impresion;
+        for (const QString &r : {a, b})
+            AbreAlmacen(LeeDireccionRegistro(r), Apertura::CreaSiFalta)->anexa({impresion});
+        QSettings().setValue(ClaveDireccionRegistro, a);
+        Hijo<QAction>(m, "mnuconfregistro")->trigger();
+        auto *v = m->findChild<VentanaConfiguracionRegistro *>();
+        QVERIFY(v);
+        Hijo<QLineEdit>(v, "edireccion")->setText(b);
+        Hijo<QPushButton>(v, "botonUsar")->click();
+        QCOMPARE(d->todo(), QStringList());
+        QCOMPARE(EligeDireccion({}).texto, b);
+        for (const QString &r : {a, b}) {
+            const QList<TEntrada> cambios =
+                AbreAlmacen(LeeDireccionRegistro(r), Apertura::Existente)->entradasDeAccion(Accion::CambioDireccion);
+            QCOMPARE(cambios.size(), 1);
+            const QJsonObject detalles = QJsonDocument::fromJson(cambios.front().detalles.toUtf8()).object();
+            QCOMPARE((QStringList{detalles.value("desde").toString(), detalles.value("hacia").toString()}), (QStringList{a, b}));
+        }
+
+        const QTemporaryDir sistema;
+        for (const QSettings::Format formato : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(formato, QSettings::SystemScope, sistema.path());
+        {
+            QSettings laboratorio(QSettings::SystemScope, QCoreApplication::organizationName(),
+                                  QCoreApplication::applicationName());
+            laboratorio.setValue(ClaveDireccionRegistro, a);
+            laboratorio.setValue(ClaveBloqueoRegistro, true);
+        }
+        m->fijaDireccionRegistro({}); // the record opened anew
+        Hijo<QAction>(m, "mnuconfregistro")->trigger();
+        VentanaConfiguracionRegistro *bloqueada = nullptr;
+        for (auto *w : m->findChildren<VentanaConfiguracionRegistro *>())
+            if (w != v)
+                bloqueada = w;
+        QVERIFY(bloqueada);
+        QCOMPARE(Hijo<QLabel>(bloqueada, "Lenuso")->text(), a);
+        QVERIFY2(Hijo<QLabel>(bloqueada, "Lorigen")->text().contains(QStringLiteral("del laboratorio")),
+                 qPrintable(Hijo<QLabel>(bloqueada, "Lorigen")->text()));
+        QVERIFY2(Hijo<QLabel>(bloqueada, "Lorigen")->text().contains(b), qPrintable(Hijo<QLabel>(bloqueada, "Lorigen")->text()));
+        QVERIFY(!Hijo<QPushButton>(bloqueada, "botonUsar")->isEnabled());
+        QVERIFY(!Hijo<QPushButton>(bloqueada, "botonPredeterminado")->isEnabled());
+        QVERIFY(Hijo<QPushButton>(bloqueada, "botonProbar")->isEnabled());
+
+        QFile::remove(QSettings(QSettings::SystemScope, QCoreApplication::organizationName(),
+                                QCoreApplication::applicationName())
+                          .fileName());
+        QSettings().remove(ClaveDireccionRegistro);
+        qputenv("ESTABILIDAD_REGISTRO", entorno);
+        m->fijaDireccionRegistro({});
+    }
+
+    // A record cut short behind the window's back: the window still reads it, says why in
+    // the status line, and refuses the save with that line; the file stays as it was.
+    void registroRecortadoNoGuarda()
+    {
+        const QString ruta = dir.filePath(QStringLiteral("recortado.sqlite"));
+        const TDireccionRegistro donde = LeeDireccionRegistro(QStringLiteral("sqlite:") + ruta);
+        TAnclaRegistro conocido;
+        {
+            const auto almacen = AbreAlmacen(donde, Apertura::CreaSiFalta);
+            TEntradaNueva impresion;
+            impresion.accion = Accion::Impresion;
+            almacen->anexa({impresion, impresion});
+            conocido = AnclaDe(*almacen);
+        }
+        {
+            QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recorta"));
+            b.setDatabaseName(ruta);
+            QVERIFY(b.open());
+            QSqlQuery q(b);
+            QVERIFY(q.exec(QStringLiteral("DROP TRIGGER entradas_sin_delete")));
+            QVERIFY(q.exec(QStringLiteral("DELETE FROM entradas WHERE secuencia = 3")));
+            b.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("recorta"));
+        const QString rechazo = MensajesAncla::Rechazo.arg(
+            donde.mostrada(), MensajesAncla::CausaCorto.arg(conocido.identidad).arg(2).arg(3).arg(conocido.huella.left(CifrasCabeza)));
+
+        const QString estudio = dir.filePath(QStringLiteral("recortado.w07"));
+        QVERIFY(QFile::copy(Trabajado, estudio));
+        QVERIFY(QFile::setPermissions(estudio, QFile::ReadOwner | QFile::WriteOwner));
+        m->fijaDireccionRegistro(QStringLiteral("sqlite:") + ruta);
+        m->abreArchivo(estudio);
+        QVERIFY(Hijo<QLabel>(m, "panelRegistro")->isVisibleTo(m));
+        QCOMPARE(Hijo<QLabel>(m, "panelRegistro")->toolTip(), rechazo);
+        Estudio f = m->estudioActual();
+        escribe(f.emetodo, QStringLiteral("Otro método"));
+        m->ejecuta([this] { m->FileSave(); });
+        QCOMPARE(d->todo(), QStringList{MensajesRegistro::GuardadoRechazado.arg(rechazo)});
+        QCOMPARE(ContenidoDe(estudio), ContenidoDe(Trabajado));
+        QCOMPARE(m->estado(), QStringLiteral("Modificado"));
         m->fijaDireccionRegistro({});
     }
 

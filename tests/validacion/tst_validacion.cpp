@@ -217,6 +217,18 @@ private slots:
 
         pedido.ubicacion.manifiesto = raiz.filePath(QStringLiteral("no hay"));
         QCOMPARE(Valida(pedido).lineas.back(), QStringLiteral("Resultado: NO CONFORME"));
+
+        // With a record in use, the heading names it and its head after the location.
+        QVERIFY(std::none_of(r.lineas.cbegin(), r.lineas.cend(), [](const QString &l) { return l.startsWith(QLatin1String("Registro:")); }));
+        pedido.direccionRegistro = QStringLiteral("«sqlite:/datos/registro.sqlite»");
+        pedido.registro = {QStringLiteral("3f9a-12cd-88e0-b7a1"), true, 42, QString(64, QLatin1Char('a'))};
+        const QStringList conRegistro = Valida(pedido).lineas;
+        const qsizetype ubicacion = std::find_if(conRegistro.cbegin(), conRegistro.cend(), [](const QString &l) {
+                                        return l.startsWith(QStringLiteral("Ubicación:"));
+                                    }) - conRegistro.cbegin();
+        QCOMPARE(conRegistro.value(ubicacion + 1),
+                 QStringLiteral("Registro:            «sqlite:/datos/registro.sqlite»: Registro 3f9a-12cd-88e0-b7a1 (registro local); "
+                                "última entrada: 42, huella aaaaaaaaaaaaaaaa"));
     }
 
     // Every line on some page, in order; every page numbered "de m" and closed once.

@@ -2,9 +2,11 @@
 // its signatures in the order they were made and its verification code. These are plain
 // values: the record finds them (core/registro/Firmas.h), the report, the printed results
 // page and the JSON take them as an optional input, and an empty TFirmasEstudio leaves
-// every output exactly as without a record.
+// every output exactly as without a record. With the signatures goes the record they are
+// in (its identity and head), so a paper copy names the chain it rests on.
 #pragma once
 
+#include "core/comun/AnclaRegistro.h"
 #include "core/comun/FechaHora.h"
 
 #include <QList>
@@ -40,6 +42,9 @@ struct TFirma {
 struct TFirmasEstudio {
     QList<TFirma> firmas; // in the order they were made
     QString codigo;       // CodigoVerificacion of the content
+    // The record the content is in and its head when the output is made; empty for a
+    // content the record does not hold. Printed beside the signatures.
+    TAnclaRegistro registro;
     bool vacio() const { return firmas.isEmpty(); }
     // The signature with that meaning, if the content carries it.
     const TFirma *con(Significado significado) const;

@@ -32,6 +32,7 @@ inline const QString VigenciaContrasenas = QStringLiteral("vigencia de contrase�
 inline const QString Firma = QStringLiteral("firma");
 inline const QString ValidacionInstalacion = QStringLiteral("validación de la instalación");
 inline const QString ActualizacionRegistro = QStringLiteral("actualización del registro");
+inline const QString CambioDireccion = QStringLiteral("cambio de dirección del registro");
 // An incorporation in "FILE: registrado (incorporado por USER ...)".
 inline const QString Incorporado = QStringLiteral("incorporado");
 

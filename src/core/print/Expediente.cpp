@@ -18,6 +18,7 @@ constexpr int PrimerRenglon = 12;
 constexpr int UltimoRenglon = 56;
 constexpr int Margen = 20;
 constexpr int RenglonPie = 60;
+constexpr int RenglonRegistro = RenglonPie + 1;
 
 // Line pitch and horizontal unit, measured at the header size as the page routines do.
 TDisposicionPagina mide(Lienzo &l)
@@ -33,8 +34,10 @@ TDisposicionPagina mide(Lienzo &l)
 // dossier's foot. Without drawing it only counts the pages.
 class LienzoDeExpediente final : public Lienzo {
 public:
-    LienzoDeExpediente(Lienzo &base, const std::function<void()> &nuevaPagina, const QString &codigo, int total)
-        : base_(base), nuevaPagina_(nuevaPagina), codigo_(codigo), total_(total), dibuja_(bool(nuevaPagina))
+    LienzoDeExpediente(Lienzo &base, const std::function<void()> &nuevaPagina, const TFirmasEstudio &firmas, int total)
+        : base_(base), nuevaPagina_(nuevaPagina), codigo_(firmas.codigo),
+          registro_(firmas.registro.vacio() ? QString() : TextoAncla(firmas.registro)), total_(total),
+          dibuja_(bool(nuevaPagina))
     {
     }
     int paginas() const { return paginas_; }
@@ -62,6 +65,8 @@ public:
         base_.escribe(45 * d.TamLetra, RenglonPie * d.AltoRenglon, MensajesFirmas::Codigo.arg(codigo_));
         const QString pagina = QStringLiteral("Página %1 de %2").arg(paginas_).arg(total_);
         base_.escribe(base_.anchoPagina() - base_.anchoTexto(pagina), RenglonPie * d.AltoRenglon, pagina);
+        if (!registro_.isEmpty())
+            base_.escribe(45 * d.TamLetra, RenglonRegistro * d.AltoRenglon, registro_);
     }
     // A page within a job is a page of the dossier as well.
     void nuevaPagina() override
@@ -116,6 +121,7 @@ private:
     Lienzo &base_;
     std::function<void()> nuevaPagina_;
     QString codigo_;
+    QString registro_; // the record and its head, under the code
     int total_;
     bool dibuja_;
     int paginas_ = 0;
@@ -181,7 +187,14 @@ QStringList lineasFirmas(const TExpediente &x)
 {
     QStringList l = x.verificacion;
     l << QString() << QStringLiteral("Contenido del estudio (SHA-256): ") + x.huella
-      << MensajesFirmas::Codigo.arg(x.firmas.codigo) << QString();
+      << MensajesFirmas::Codigo.arg(x.firmas.codigo);
+    if (const TAnclaRegistro &r = x.firmas.registro; !r.vacio()) {
+        l << TextoAncla(r);
+        if (r.local)
+            l << QStringLiteral("Un registro local es un archivo que su dueño puede reescribir: la última entrada impresa")
+              << QStringLiteral("aquí es la que un registro recortado o rehecho después ya no tendría.");
+    }
+    l << QString();
     if (x.firmas.vacio()) {
         l << QStringLiteral("Este contenido del estudio no lleva firmas.");
     } else {
@@ -239,9 +252,9 @@ void dibuja(Lienzo &l, const TExpediente &x)
 
 void ImprimeExpediente(Lienzo &lienzo, const TExpediente &expediente, const std::function<void()> &nuevaPagina)
 {
-    LienzoDeExpediente cuenta(lienzo, {}, expediente.firmas.codigo, 0);
+    LienzoDeExpediente cuenta(lienzo, {}, expediente.firmas, 0);
     dibuja(cuenta, expediente);
-    LienzoDeExpediente documento(lienzo, nuevaPagina ? nuevaPagina : std::function<void()>([] {}), expediente.firmas.codigo,
+    LienzoDeExpediente documento(lienzo, nuevaPagina ? nuevaPagina : std::function<void()>([] {}), expediente.firmas,
                                  cuenta.paginas());
     dibuja(documento, expediente);
     documento.cierra();

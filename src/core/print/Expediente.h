@@ -2,7 +2,7 @@
 // on a Lienzo like every other page: the general-information page, the results page
 // (with its signatures), the interval plot, the statistical detail, the signatures and
 // the study's whole history, each page with the content's verification code and
-// "Página n de m" in its foot. The printed pages are the page routines' own; the canvas
+// "Página n de m" in its foot, and under them the record the study is in and its head. The printed pages are the page routines' own; the canvas
 // under them turns each of their one-page jobs into a page of the one document.
 #pragma once
 
@@ -16,7 +16,7 @@
 struct TExpediente {
     TEstudioCalculado calculado;
     QString huella;                  // the content's SHA-256
-    TFirmasEstudio firmas;           // its code always set; signatures only for a signed state
+    TFirmasEstudio firmas;           // its code and record always set; signatures only for a signed state
     QStringList verificacion;        // what --verificar says of the file
     QList<TFilaHistorial> historia;  // its lineage's rows, newest first
 };

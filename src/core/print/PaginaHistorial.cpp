@@ -71,7 +71,8 @@ QStringList PartePorAncho(const Lienzo &lienzo, const QString &texto, int ancho)
     return lineas;
 }
 
-void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaHistorial> &filas)
+void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaHistorial> &filas,
+                      const TAnclaRegistro &registro)
 {
     TDisposicionPagina d = ImprimeEncabezado(lienzo);
     const int ancho = lienzo.anchoPagina();
@@ -125,6 +126,8 @@ void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaH
         const QString titulo = QStringLiteral("Historial del estudio");
         lienzo.escribe((ancho - lienzo.anchoTexto(titulo)) / 2, RenglonTitulo * d.AltoRenglon, titulo);
         lienzo.escribe(0, RenglonEstudio * d.AltoRenglon, QStringLiteral("Estudio: ") + estudio);
+        if (!registro.vacio())
+            lienzo.escribe(0, (RenglonEstudio + 1) * d.AltoRenglon, TextoAncla(registro));
         lienzo.fijaFuente(Fuente, TamTabla);
         const QStringList columnas = ColumnasHistorial();
         for (qsizetype c = 0; c < columnas.size(); ++c)

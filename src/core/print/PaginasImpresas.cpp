@@ -22,6 +22,8 @@ const QString Fuente = QStringLiteral("ARIAL");
 // page's second block, on lines R + 23 to 2R + 23, ends above the signature lines.
 constexpr int RenglonCamposEstudio = 45;
 constexpr int RenglonFirmas = 56;
+// A signed page's record and head, just above its signatures.
+constexpr int RenglonRegistro = RenglonFirmas - 1;
 constexpr int RenglonPie = 58;
 // The width of a column of names, in positions: the general-information page's grid step
 // and the results page's first column.
@@ -158,7 +160,8 @@ public:
 
     // Signature lines, footer and closing rule, at fixed places on every page. The
     // blank rules end with a blank: the system's own. A signature takes its rule's place;
-    // the approval and the verification code go on the free line below.
+    // the approval and the verification code go on the free line below, the record the
+    // signatures are in and its head on the line above.
     void pie(const TFirmasEstudio &firmas = {})
     {
         const auto firma = [&](Significado s, const QString &etiqueta) -> std::optional<QString> {
@@ -174,6 +177,10 @@ public:
             if (const std::optional<QString> aprobado = firma(Significado::Aprobado, MensajesFirmas::AprobadoPor + u':'))
                 texto(45, RenglonFirmas + 1, *aprobado);
             texto(225, RenglonFirmas + 1, MensajesFirmas::Codigo.arg(firmas.codigo));
+            if (!firmas.registro.vacio()) {
+                texto(45, RenglonRegistro, TextoIdentidad(firmas.registro));
+                texto(225, RenglonRegistro, TextoCabezaSuelta(firmas.registro));
+            }
         }
         const QString &version = Textos::NombreProducto;
         l_.escribe(l_.anchoPagina() - l_.anchoTexto(version), RenglonPie * d_.AltoRenglon, version);
@@ -310,9 +317,10 @@ void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pa
     p.texto(45, 2 * m + 22, QStringLiteral("Desviación Estándar Total         =  ") + FormatoGeneral(res.DesvEstTotal));
 
     p.datosEstudio(e);
-    // Below the totals, or else between the study's fields and the signatures.
+    // Below the totals, or else between the study's fields and the signatures (and the
+    // record's line above a signed page's).
     p.nombresCompletos({p.entreRenglones(2 * m + 23, RenglonCamposEstudio),
-                        p.entreRenglones(RenglonCamposEstudio + 5, RenglonFirmas)});
+                        p.entreRenglones(RenglonCamposEstudio + 5, firmas.vacio() ? RenglonFirmas : RenglonRegistro)});
 
     Cierra(p, pagina, paginas, firmas);
 }

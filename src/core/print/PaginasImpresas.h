@@ -36,7 +36,8 @@ void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &estudio);
 // The results page of conditions 1..N. A signed study's page carries, in place of the
 // blank "Realizó:" and "Revisó:" rules, the printed name and date of its "Realizado por"
 // and "Revisado por" signatures, and on the line below its "Aprobado por" and its
-// verification code; an unsigned one's is drawn exactly as ever.
+// verification code, and on the line above the record they are in and its head; an
+// unsigned one's is drawn exactly as ever.
 void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});
 
 // The interval plot page: the header, its title, the plot between lines 12 and 43, the

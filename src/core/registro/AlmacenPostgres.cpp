@@ -148,7 +148,7 @@ std::unique_ptr<AlmacenPostgres> AlmacenPostgres::abre(const TDireccionRegistro 
 }
 
 TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
-                                const std::optional<TAdministradorInicial> &administrador)
+                                const std::optional<TAdministradorInicial> &administrador, const QJsonObject &detalles)
 {
     AlmacenPostgres almacen(direccion);
     almacen.conecta();
@@ -174,7 +174,9 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
         if (antes < VersionEsquema) {
             for (const QString &d : DefinicionesFunciones(CerrojoAnexo, RolUsuarios))
                 almacen.ejecutaDirecto(d);
-            almacen.anexaCreacion(VersionEsquema, nuevo ? Accion::CreacionRegistro : Accion::ActualizacionRegistro);
+            // A new record's first entry carries its identity; an upgrade keeps the one it has.
+            almacen.anexaCreacion(VersionEsquema, nuevo ? Accion::CreacionRegistro : Accion::ActualizacionRegistro,
+                                  nuevo ? detalles : QJsonObject());
             creacion.como = nuevo ? TCreacion::Como::Creado : TCreacion::Como::Actualizado;
             creacion.versionAnterior = antes;
             if (!nuevo)
@@ -392,6 +394,15 @@ void AlmacenPostgres::empiezaAnexo()
     if (!b.transaction())
         falla(b.lastError());
     ejecutaDirecto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(CerrojoAnexo));
+}
+
+void AlmacenPostgres::empiezaLectura()
+{
+    QSqlDatabase b = bd();
+    if (!b.transaction())
+        falla(b.lastError());
+    // One snapshot for every statement of the reading, not one per statement.
+    ejecutaDirecto(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
 }
 
 AlmacenSql::TSello AlmacenPostgres::sello()

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "core/registro/AlmacenSql.h"
+#include "core/registro/Anclaje.h"
 
 class AlmacenPostgres final : public AlmacenSql, public ServidorDeCuentas {
 public:
@@ -29,7 +30,8 @@ public:
     // A database without the record's schema: NoCreado when creaSiFalta (only its owner
     // creates it), none otherwise.
     static std::unique_ptr<AlmacenPostgres> abre(const TDireccionRegistro &direccion, bool creaSiFalta);
-    static TCreacion crea(const TDireccionRegistro &direccion, const std::optional<TAdministradorInicial> &administrador);
+    static TCreacion crea(const TDireccionRegistro &direccion, const std::optional<TAdministradorInicial> &administrador,
+                          const QJsonObject &detalles = DetallesCreacion());
 
     ServidorDeCuentas *cuentasEnServidor() override { return this; }
     std::unique_ptr<AlmacenRegistro> comoCuenta(const QString &login, const QString &contrasena) override;
@@ -47,6 +49,7 @@ private:
     [[noreturn]] void rechaza(const QSqlError &error) const;
 
     void empiezaAnexo() override;
+    void empiezaLectura() override;
     TSello sello() override;
     bool esBloqueo(const QSqlError &error) const override;
     QList<TEntrada> escribe(const QList<TEntradaNueva> &nuevas, const TSello &sello) override;

@@ -1,5 +1,7 @@
 #include "core/registro/AlmacenRegistro.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/comun/TextosAncla.h"
+#include "core/registro/AlmacenAnclado.h"
 #include "core/registro/AlmacenPostgres.h"
 #include "core/registro/AlmacenSqlite.h"
 
@@ -20,22 +22,42 @@ QList<TEntrada> AlmacenRegistro::entradasDeAccion(Accion accion)
     return entradas;
 }
 
-std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion, Apertura apertura)
+std::optional<TEntrada> AlmacenRegistro::ultimaEntrada() { return entrada(cuentaEntradas()); }
+
+namespace {
+std::unique_ptr<AlmacenRegistro> abreMotor(const TDireccionRegistro &direccion, bool crea)
 {
-    const bool crea = apertura == Apertura::CreaSiFalta;
-    std::unique_ptr<AlmacenRegistro> almacen;
     if (direccion.motor == TDireccionRegistro::Motor::Postgres)
-        almacen = AlmacenPostgres::abre(direccion, crea);
-    else
-        almacen = AlmacenSqlite::abre(direccion, crea);
-    if (!almacen && apertura == Apertura::Existente)
-        throw ErrorAplicacion(MensajesRegistro::NoExiste.arg(direccion.mostrada()));
-    return almacen;
+        return AlmacenPostgres::abre(direccion, crea);
+    return AlmacenSqlite::abre(direccion, crea);
+}
+} // namespace
+
+std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion, Apertura apertura,
+                                             std::unique_ptr<Testigo> testigo)
+{
+    std::optional<TRegistroConocido> conocido;
+    if (testigo)
+        conocido = RegistroConocidoEn(direccion, *testigo);
+    // A record this workstation used is never replaced by a new one without a word.
+    std::unique_ptr<AlmacenRegistro> almacen = abreMotor(direccion, apertura == Apertura::CreaSiFalta && !conocido);
+    if (!almacen) {
+        if (conocido && apertura != Apertura::SiExiste)
+            throw ErrorRegistro(MensajesAncla::Falta.arg(direccion.mostrada(), conocido->identidad)
+                                    .arg(conocido->cabeza.secuencia)
+                                    .arg(conocido->cabeza.huella.left(CifrasCabeza)));
+        if (apertura == Apertura::Existente)
+            throw ErrorAplicacion(MensajesRegistro::NoExiste.arg(direccion.mostrada()));
+        return nullptr;
+    }
+    if (!testigo)
+        return almacen;
+    return std::make_unique<AlmacenAnclado>(std::move(almacen), direccion, std::move(testigo));
 }
 
-std::unique_ptr<AlmacenRegistro> AbreRegistroEnUso(const QString &deLineaDeOrdenes, Apertura apertura)
+std::unique_ptr<AlmacenRegistro> AbreRegistroEnUso(const QString &deLineaDeOrdenes, Apertura apertura, Uso uso)
 {
-    return AbreAlmacen(DireccionEnUso(deLineaDeOrdenes), apertura);
+    return AbreAlmacen(DireccionEnUso(deLineaDeOrdenes, uso), apertura);
 }
 
 bool CreaAlmacen(const TDireccionRegistro &direccion)
@@ -45,12 +67,24 @@ bool CreaAlmacen(const TDireccionRegistro &direccion)
 
 TCreacion CreaRegistro(const TDireccionRegistro &direccion, const std::optional<TAdministradorInicial> &administrador)
 {
-    if (direccion.motor == TDireccionRegistro::Motor::Postgres)
-        return AlmacenPostgres::crea(direccion, administrador);
-    if (administrador)
+    const bool postgres = direccion.motor == TDireccionRegistro::Motor::Postgres;
+    if (administrador && !postgres)
         throw ErrorAplicacion(MensajesRegistro::AdministradorSoloPostgres);
+    const std::unique_ptr<Testigo> testigo = TestigoDeLaEstacion();
+    const QJsonObject detalles = DetallesCreacion(RegistroConocidoEn(direccion, *testigo));
     TCreacion c;
-    c.como = AlmacenSqlite::crea(direccion) ? TCreacion::Como::Creado : TCreacion::Como::YaCreado;
-    c.version = AlmacenRegistro::VersionEsquema;
+    if (postgres) {
+        c = AlmacenPostgres::crea(direccion, administrador, detalles);
+    } else {
+        c.como = AlmacenSqlite::crea(direccion, detalles) ? TCreacion::Como::Creado : TCreacion::Como::YaCreado;
+        c.version = AlmacenRegistro::VersionEsquema;
+    }
+    if (c.como != TCreacion::Como::YaCreado) {
+        // Known from its first entry on (and at its head after an upgrade), so it is never
+        // taken for another.
+        const std::unique_ptr<AlmacenRegistro> almacen = abreMotor(direccion, false);
+        const TAnclaRegistro a = AnclaDe(*almacen);
+        testigo->anota(LugarDe(direccion), a.identidad, {a.secuencia, a.huella});
+    }
     return c;
 }

@@ -5,6 +5,7 @@
 // record and the cause.
 #pragma once
 
+#include "core/registro/Anclaje.h"
 #include "core/registro/ClavesRegistro.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Entrada.h"
@@ -95,6 +96,21 @@ public:
     virtual void recorre(VerificaCadena &verificador) = 0;
     // The server that checks the accounts' passwords; none where the record does.
     virtual ServidorDeCuentas *cuentasEnServidor() { return nullptr; }
+
+    // The last entry; none in an empty store. This default asks for the one counted last.
+    virtual std::optional<TEntrada> ultimaEntrada();
+    // Runs the reading in one consistent view of the record: nothing another writer commits
+    // meanwhile is seen, so a check never meets half of a save. A view inside another (or
+    // inside an append) is that one. This default runs the reading as it is.
+    virtual void enUnaVista(const std::function<void()> &lectura) { lectura(); }
+    // An SQLite file, which its owner can rewrite.
+    virtual bool esLocal() const { return false; }
+
+    // What the workstation's anchoring adds (AlmacenAnclado); a bare store has none.
+    // Why this workstation refuses to save or sign in the record, or empty.
+    virtual QString rechazo() const { return {}; }
+    // The whole chain was found intact up to that entry.
+    virtual void cadenaVerificada(const TEntrada &cabeza) { Q_UNUSED(cabeza); }
 };
 
 // How a record is opened when there is none at its address (no SQLite file there; a
@@ -112,13 +128,21 @@ enum class Apertura {
     SiExiste,
 };
 
-// Opens the record at the address in that mode; none only with SiExiste.
-std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion, Apertura apertura);
-// The same for the record in use, the address chosen by EligeDireccion.
-std::unique_ptr<AlmacenRegistro> AbreRegistroEnUso(const QString &deLineaDeOrdenes, Apertura apertura);
+// Opens the record at the address in that mode; none only with SiExiste. The record is
+// anchored to what the witness remembers (AlmacenAnclado): one it refuses opens for
+// reading, and where the witness knew a record that is no longer there, every mode but
+// SiExiste says so (MensajesAncla::Falta) and nothing is created. Without a witness (a
+// record of the program's own, as the validation's) the engine's store is bare.
+std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion, Apertura apertura,
+                                             std::unique_ptr<Testigo> testigo = TestigoDeLaEstacion());
+// The same for the record in use, the address chosen by EligeDireccion for that use.
+std::unique_ptr<AlmacenRegistro> AbreRegistroEnUso(const QString &deLineaDeOrdenes, Apertura apertura,
+                                                   Uso uso = Uso::Escritura);
 
 // Creates the record (PostgreSQL: the schema and the role estabilidad_usuarios, run by
 // the database's owner). False when it was already created; nothing is changed then.
+// The creation's entry carries a new identity, and the record it replaces at that address
+// when this workstation knew one (--registro-crear).
 bool CreaAlmacen(const TDireccionRegistro &direccion);
 
 // The first administrator a PostgreSQL record's owner names when creating or upgrading it.

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QScopedValueRollback>
 #include <QSysInfo>
 #include <algorithm>
 #include <limits>
@@ -168,13 +169,14 @@ int AlmacenSql::compruebaVersion(int maxima)
     return version;
 }
 
-void AlmacenSql::anexaCreacion(int version, Accion accion)
+void AlmacenSql::anexaCreacion(int version, Accion accion, const QJsonObject &mas)
 {
     TEntradaNueva creacion;
     creacion.accion = accion;
-    creacion.detalles = QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("esquema"), version}, {QStringLiteral("version"), Textos::Version}})
-            .toJson(QJsonDocument::Compact));
+    QJsonObject detalles = mas;
+    detalles.insert(QStringLiteral("esquema"), version);
+    detalles.insert(QStringLiteral("version"), Textos::Version);
+    creacion.detalles = DetallesJson(detalles);
     // Inside the caller's transaction: the entry and its schema row go in together.
     const TEntrada e = AlmacenSql::escribe({creacion}, sello()).front();
     ejecuta(QStringLiteral("INSERT INTO {e}esquema (version, entrada) VALUES (?, ?)"), {version, e.secuencia});
@@ -199,6 +201,7 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
 {
     QSqlDatabase b = bd();
     empiezaAnexo();
+    const QScopedValueRollback<bool> enTransaccion(enTransaccion_, true);
     QList<TEntrada> anexadas;
     try {
         const TSello s = sello();
@@ -310,6 +313,33 @@ qint64 AlmacenSql::cuentaEntradas()
     const qint64 n = q.next() ? q.value(0).toLongLong() : 0;
     q.finish();
     return n;
+}
+
+std::optional<TEntrada> AlmacenSql::ultimaEntrada()
+{
+    const QList<TEntrada> e = lee(QStringLiteral("secuencia = (SELECT max(secuencia) FROM {e}entradas)"), {});
+    if (e.isEmpty())
+        return std::nullopt;
+    return e.front();
+}
+
+void AlmacenSql::enUnaVista(const std::function<void()> &lectura)
+{
+    if (enTransaccion_) {
+        lectura();
+        return;
+    }
+    QSqlDatabase b = bd();
+    empiezaLectura();
+    const QScopedValueRollback<bool> enTransaccion(enTransaccion_, true);
+    try {
+        lectura();
+    } catch (...) {
+        b.rollback();
+        throw;
+    }
+    if (!b.commit())
+        falla(b.lastError());
 }
 
 QList<TEntrada> AlmacenSql::lee(const QString &donde, const QVariantList &valores)

@@ -38,6 +38,8 @@ public:
     QHash<QString, QByteArray> contenidos(const QStringList &huellas) override;
     QStringList contenidosAnteriores(const QString &huella) override;
     void recorre(VerificaCadena &verificador) override;
+    std::optional<TEntrada> ultimaEntrada() override;
+    void enUnaVista(const std::function<void()> &lectura) override;
 
 protected:
     // prefijo: what stands before each table's name ("" or "estabilidad.").
@@ -49,6 +51,8 @@ protected:
     };
     // Opens the transaction and takes the record's lock for appending.
     virtual void empiezaAnexo() = 0;
+    // Opens a transaction that reads one snapshot of the record and writes nothing.
+    virtual void empiezaLectura() = 0;
     // The time and the user of the entries appended in this transaction.
     virtual TSello sello() = 0;
     // Whether an error means the record is held by another writer.
@@ -69,8 +73,10 @@ protected:
     // Refuses a record whose schema is newer than the engine's (maxima); returns its version.
     int compruebaVersion(int maxima = VersionEsquema);
     // The entry that brings the record to that schema version (its creation, or an
-    // upgrade: accion) and its schema row, in the open transaction.
-    void anexaCreacion(int version = VersionEsquema, Accion accion = Accion::CreacionRegistro);
+    // upgrade: accion) and its schema row, in the open transaction; its details are the
+    // schema's and program's versions with mas (a creation's DetallesCreacion).
+    void anexaCreacion(int version = VersionEsquema, Accion accion = Accion::CreacionRegistro,
+                       const QJsonObject &mas = {});
 
     TDireccionRegistro direccion_;
 
@@ -80,6 +86,8 @@ private:
 
     QString conexion_;
     QString prefijo_;
+    // Inside an append or a view: a view there is that transaction.
+    bool enTransaccion_ = false;
     std::unordered_map<QString, std::unique_ptr<QSqlQuery>> preparadas_;
 };
 

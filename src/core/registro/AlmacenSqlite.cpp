@@ -1,7 +1,9 @@
 #include "core/registro/AlmacenSqlite.h"
+#include "core/comun/TextosAncla.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
 
+#include <QAtomicInteger>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +48,9 @@ QString usuarioDelSistema()
     return QString::number(geteuid());
 }
 
+// RelojDePrueba's shift of the clock, in milliseconds.
+QAtomicInteger<qint64> desfaseReloj;
+
 void sincronizaCarpeta(const QString &carpeta)
 {
     const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -70,13 +76,19 @@ void AlmacenSqlite::conecta(const QString &ruta)
     b.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueo));
     if (!b.open())
         falla(b.lastError());
+    ruta_ = ruta;
+    struct stat datos {};
+    if (::stat(QFile::encodeName(ruta).constData(), &datos) == 0) {
+        dispositivo_ = datos.st_dev;
+        nodo_ = datos.st_ino;
+    }
     // Every commit on disk before it returns: the file is replaced only after it.
     ejecutaDirecto(QStringLiteral("PRAGMA synchronous = FULL"));
     // Reading the whole chain maps the file instead of copying it page by page.
     ejecutaDirecto(QStringLiteral("PRAGMA mmap_size = 1073741824"));
 }
 
-void AlmacenSqlite::creaEsquema()
+void AlmacenSqlite::creaEsquema(const QJsonObject &detalles)
 {
     ejecutaDirecto(QStringLiteral("PRAGMA application_id = %1").arg(IdAplicacion));
     ejecutaDirecto(QStringLiteral("PRAGMA user_version = %1").arg(VersionEsquema));
@@ -90,7 +102,7 @@ void AlmacenSqlite::creaEsquema()
             ejecutaDirecto(QStringLiteral("CREATE TRIGGER %1_sin_%2 BEFORE %3 ON %1 BEGIN SELECT RAISE(ABORT, '%4'); END")
                                .arg(QLatin1String(t), QString::fromLatin1(operacion).toLower(), QLatin1String(operacion),
                                     MensajesRegistro::SinCambiosNiBorrados));
-    anexaCreacion();
+    anexaCreacion(VersionEsquema, Accion::CreacionRegistro, detalles);
     if (!bd().commit())
         falla(bd().lastError());
 }
@@ -107,7 +119,7 @@ std::unique_ptr<AlmacenSqlite> AlmacenSqlite::abre(const TDireccionRegistro &dir
     return almacen;
 }
 
-bool AlmacenSqlite::crea(const TDireccionRegistro &direccion)
+bool AlmacenSqlite::crea(const TDireccionRegistro &direccion, const QJsonObject &detalles)
 {
     const QString &ruta = direccion.ruta;
     const QFileInfo info(ruta);
@@ -138,13 +150,13 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion)
     {
         AlmacenSqlite nuevo(direccion);
         nuevo.conecta(temporal.fileName());
-        nuevo.creaEsquema();
+        nuevo.creaEsquema(detalles);
     }
     // A link never replaces a file: of two processes creating at once, one wins and
     // the other opens its record.
     if (::link(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0) {
         if (errno == EEXIST)
-            return crea(direccion);
+            return crea(direccion, detalles);
         throw ErrorRegistro(
             MensajesRegistro::NoConecta.arg(direccion.mostrada(), QString::fromLocal8Bit(strerror(errno))));
     }
@@ -152,12 +164,26 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion)
     return true;
 }
 
-void AlmacenSqlite::empiezaAnexo() { ejecutaDirecto(QStringLiteral("BEGIN IMMEDIATE")); }
+void AlmacenSqlite::empiezaAnexo()
+{
+    struct stat datos {};
+    const bool mismo = ::stat(QFile::encodeName(ruta_).constData(), &datos) == 0
+        && datos.st_dev == dispositivo_ && datos.st_ino == nodo_;
+    if (nodo_ != 0 && !mismo)
+        throw ErrorRegistro(MensajesAncla::Rechazo.arg(direccion(), MensajesAncla::CausaArchivoCambiado));
+    ejecutaDirecto(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+// WAL: a read transaction sees the file as the first read found it.
+void AlmacenSqlite::empiezaLectura() { ejecutaDirecto(QStringLiteral("BEGIN")); }
 
 AlmacenSql::TSello AlmacenSqlite::sello()
 {
-    return TSello{InstanteUtc(QDateTime::currentMSecsSinceEpoch()), usuarioDelSistema()};
+    return TSello{InstanteUtc(QDateTime::currentMSecsSinceEpoch() + desfaseReloj.loadRelaxed()), usuarioDelSistema()};
 }
+
+RelojDePrueba::RelojDePrueba(qint64 desfaseMs) : desfase_(desfaseMs) { desfaseReloj.fetchAndAddRelaxed(desfase_); }
+RelojDePrueba::~RelojDePrueba() { desfaseReloj.fetchAndSubRelaxed(desfase_); }
 
 bool AlmacenSqlite::esBloqueo(const QSqlError &error) const
 {

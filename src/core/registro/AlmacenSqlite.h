@@ -4,10 +4,15 @@
 // database included, is refused before anything is written to it. A new record is made
 // complete under a temporary name and linked into place, so the path never holds half
 // a record. Triggers refuse UPDATE and DELETE on every table; writers take the file's
-// write lock at the start of their transaction (BEGIN IMMEDIATE) and wait for it.
+// write lock at the start of their transaction (BEGIN IMMEDIATE) and wait for it. A
+// file replaced under an open store is refused at the next append, so nothing is written
+// to the file that is gone.
 #pragma once
 
+#include "core/registro/Anclaje.h"
 #include "core/registro/AlmacenSql.h"
+
+#include <sys/types.h>
 
 class AlmacenSqlite final : public AlmacenSql {
 public:
@@ -18,15 +23,37 @@ public:
 
     // None when no file is at the path and creaSiFalta is false.
     static std::unique_ptr<AlmacenSqlite> abre(const TDireccionRegistro &direccion, bool creaSiFalta);
-    // True when the file was created now, false when it was already a record.
-    static bool crea(const TDireccionRegistro &direccion);
+    // True when the file was created now, false when it was already a record. The
+    // creation's entry carries detalles (DetallesCreacion).
+    static bool crea(const TDireccionRegistro &direccion, const QJsonObject &detalles = DetallesCreacion());
+
+    bool esLocal() const override { return true; }
 
 private:
     explicit AlmacenSqlite(const TDireccionRegistro &direccion);
     void conecta(const QString &ruta);
-    void creaEsquema();
+    void creaEsquema(const QJsonObject &detalles);
 
     void empiezaAnexo() override;
+    void empiezaLectura() override;
     TSello sello() override;
     bool esBloqueo(const QSqlError &error) const override;
+
+    // The file the connection opened.
+    QString ruta_;
+    dev_t dispositivo_ = 0;
+    ino_t nodo_ = 0;
+};
+
+// Test seam: while an instance lives, the SQLite store's clock runs that many milliseconds
+// off the system's, as a workstation's clock set wrong. The program never creates one.
+class RelojDePrueba {
+public:
+    explicit RelojDePrueba(qint64 desfaseMs);
+    ~RelojDePrueba();
+    RelojDePrueba(const RelojDePrueba &) = delete;
+    RelojDePrueba &operator=(const RelojDePrueba &) = delete;
+
+private:
+    qint64 desfase_;
 };

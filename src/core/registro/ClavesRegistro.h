@@ -40,6 +40,9 @@ enum class Accion {
     ValidacionInstalacion,
     // A record brought to a later schema by its owner (the new version in the details).
     ActualizacionRegistro,
+    // The window's record moved to another address: in the record left and the one taken,
+    // both addresses and identities in the details.
+    CambioDireccion,
 };
 // The key an entry holds ("guardado"), and the action of a key.
 const QString &ClaveAccion(Accion accion);

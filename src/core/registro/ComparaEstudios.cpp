@@ -24,8 +24,12 @@ QList<TCambio> ComparaEstudios(const TEstudio &antes, const TEstudio &despues)
     };
     const int columnas = std::max(a.columnas(), d.columnas());
     const int filas = std::max(a.filas(), d.filas());
+    // The place's key made only for a cell that changed: the chain check compares every save.
     const auto comparaCelda = [&](int columna, int fila) {
-        compara(ClaveCelda(columna, fila), celda(a, columna, fila), celda(d, columna, fila));
+        const QString antes = celda(a, columna, fila);
+        const QString despues = celda(d, columna, fila);
+        if (antes != despues)
+            cambios.append(TCambio{int(cambios.size()) + 1, ClaveCelda(columna, fila), antes, despues});
     };
     for (int c = 1; c < columnas; ++c)
         comparaCelda(c, TRejilla::FilaEncabezados);

@@ -2,6 +2,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -95,21 +96,43 @@ QString RutaRegistroPredeterminada()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/registro.sqlite");
 }
 
-TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes)
+QString DireccionBloqueada()
+{
+    const QSettings sistema(QSettings::SystemScope, QCoreApplication::organizationName(),
+                            QCoreApplication::applicationName());
+    if (!sistema.value(ClaveBloqueoRegistro).toBool())
+        return {};
+    return sistema.value(ClaveDireccionRegistro).toString();
+}
+
+namespace {
+TDireccionElegida sinBloqueo(const QString &deLineaDeOrdenes)
 {
     if (!deLineaDeOrdenes.isEmpty())
-        return {deLineaDeOrdenes, OrigenDireccion::LineaDeOrdenes};
+        return {deLineaDeOrdenes, OrigenDireccion::LineaDeOrdenes, {}};
     const QString entorno = qEnvironmentVariable("ESTABILIDAD_REGISTRO");
     if (!entorno.isEmpty())
-        return {entorno, OrigenDireccion::Entorno};
+        return {entorno, OrigenDireccion::Entorno, {}};
     // QSettings looks in the user's file first, then in the system-wide one.
     const QString ajuste = QSettings().value(ClaveDireccionRegistro).toString();
     if (!ajuste.isEmpty())
-        return {ajuste, OrigenDireccion::Configuracion};
-    return {PrefijoSqlite + RutaRegistroPredeterminada(), OrigenDireccion::Predeterminada};
+        return {ajuste, OrigenDireccion::Configuracion, {}};
+    return {PrefijoSqlite + RutaRegistroPredeterminada(), OrigenDireccion::Predeterminada, {}};
+}
+} // namespace
+
+TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes, Uso uso)
+{
+    TDireccionElegida libre = sinBloqueo(deLineaDeOrdenes);
+    if (uso == Uso::Lectura)
+        return libre;
+    const QString laboratorio = DireccionBloqueada();
+    if (laboratorio.isEmpty())
+        return libre;
+    return {laboratorio, OrigenDireccion::Laboratorio, libre.texto != laboratorio ? libre.texto : QString()};
 }
 
-TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes)
+TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes, Uso uso)
 {
-    return LeeDireccionRegistro(EligeDireccion(deLineaDeOrdenes).texto);
+    return LeeDireccionRegistro(EligeDireccion(deLineaDeOrdenes, uso).texto);
 }

@@ -27,20 +27,33 @@ struct TDireccionRegistro {
 // password (whose message never repeats the password).
 TDireccionRegistro LeeDireccionRegistro(const QString &texto);
 
+// What the record is wanted for: what saves, issues, signs or manages accounts (and the
+// window, which does all of it on one connection), or what only reads and verifies.
+enum class Uso { Escritura, Lectura };
+
 // The address in force and where it came from: the command line's, else
 // ESTABILIDAD_REGISTRO, else the settings' key Registro/direccion (the user's, then the
-// system-wide), else the default file registro.sqlite in the user's data folder.
-enum class OrigenDireccion { LineaDeOrdenes, Entorno, Configuracion, Predeterminada };
+// system-wide), else the default file registro.sqlite in the user's data folder. When the
+// system-wide settings lock the address (Registro/bloqueada beside Registro/direccion),
+// what writes takes the laboratory's whatever the others say; what only reads may still
+// look at another record.
+enum class OrigenDireccion { LineaDeOrdenes, Entorno, Configuracion, Predeterminada, Laboratorio };
 struct TDireccionElegida {
     QString texto;
     OrigenDireccion origen = OrigenDireccion::Predeterminada;
+    // Laboratorio: the address the command line, the environment or the user's settings
+    // named and the lock set aside; empty when they named none other.
+    QString ignorada;
 };
-TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes);
+TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes, Uso uso = Uso::Escritura);
 // That address read (LeeDireccionRegistro). The record in use is opened by
 // AbreRegistroEnUso (AlmacenRegistro.h).
-TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes);
+TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes, Uso uso = Uso::Escritura);
+// The laboratory's locked address; empty when the address is not locked.
+QString DireccionBloqueada();
 
-// The settings key that names the record.
+// The settings keys that name the record, and (system-wide) lock it.
 inline const QString ClaveDireccionRegistro = QStringLiteral("Registro/direccion");
+inline const QString ClaveBloqueoRegistro = QStringLiteral("Registro/bloqueada");
 // The default file, in QStandardPaths::AppDataLocation.
 QString RutaRegistroPredeterminada();

@@ -2,6 +2,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/LineasRegistro.h"
+#include "core/registro/Anclaje.h"
 #include "core/registro/Registro.h"
 
 TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QString &archivo)
@@ -12,12 +13,16 @@ TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QStr
     x.calculado = CalculaEstudio(estudio);
     x.huella = Sha256(bytes);
     x.firmas.codigo = CodigoVerificacion(x.huella);
-    const TEstadoArchivo estado = registro.verificaArchivo(bytes);
-    if (estado.situacion == Situacion::NoRegistrado)
-        throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
-    if (estado.situacion == Situacion::Registrado && !estado.alteracion)
-        x.firmas.firmas = estado.firmas;
-    x.verificacion = LineasVerificacion(archivo, estado);
-    x.historia = FilasHistorial(registro.linaje(x.huella));
+    // Its signatures, its history and the head it names from one view of the record.
+    registro.almacen().enUnaVista([&] {
+        const TEstadoArchivo estado = registro.verificaArchivo(bytes);
+        if (estado.situacion == Situacion::NoRegistrado)
+            throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
+        if (estado.situacion == Situacion::Registrado && !estado.alteracion)
+            x.firmas.firmas = estado.firmas;
+        x.verificacion = LineasVerificacion(archivo, estado);
+        x.historia = FilasHistorial(registro.linaje(x.huella));
+        x.firmas.registro = AnclaDe(registro.almacen());
+    });
     return x;
 }

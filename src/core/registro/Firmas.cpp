@@ -3,6 +3,7 @@
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
+#include "core/registro/Anclaje.h"
 #include "core/registro/Contrasenas.h"
 
 #include <QJsonArray>
@@ -133,8 +134,12 @@ TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido)
 {
     TFirmasEstudio firmas;
     firmas.codigo = CodigoVerificacion(Sha256(contenido));
-    const TEstadoArchivo estado = registro.verificaArchivo(contenido);
-    if (estado.situacion == Situacion::Registrado && !estado.alteracion)
-        firmas.firmas = estado.firmas;
+    registro.almacen().enUnaVista([&] {
+        const TEstadoArchivo estado = registro.verificaArchivo(contenido);
+        if (estado.situacion == Situacion::Registrado && !estado.alteracion)
+            firmas.firmas = estado.firmas;
+        if (estado.situacion != Situacion::NoRegistrado)
+            firmas.registro = AnclaDe(registro.almacen());
+    });
     return firmas;
 }

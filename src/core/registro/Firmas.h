@@ -34,5 +34,5 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &peticion);
 
 // What the views show for a content: its signatures when it is a recorded state no
 // change started from and its history is intact; none otherwise. The code is always
-// the content's.
+// the content's; the record and its head, whenever the record holds the content.
 TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido);

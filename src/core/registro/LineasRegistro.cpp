@@ -1,5 +1,6 @@
 #include "core/registro/LineasRegistro.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/registro/Anclaje.h"
 #include "core/registro/Firmas.h"
 
 #include <QJsonArray>
@@ -143,4 +144,25 @@ QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &est
     if (estado.alteracion)
         lineas << MensajesRegistro::LinajeAlterado.arg(archivo, estado.alteracion->mensaje());
     return lineas << lineasFirmas(archivo, estado);
+}
+
+QStringList LineasAncla(AlmacenRegistro &almacen)
+{
+    QStringList lineas{TextoAncla(AnclaDe(almacen))};
+    if (!almacen.rechazo().isEmpty())
+        lineas << almacen.rechazo();
+    return lineas;
+}
+
+QStringList LineasVerificacionRegistro(Registro &registro, bool &bien)
+{
+    QStringList lineas;
+    registro.almacen().enUnaVista([&] {
+        qint64 entradas = 0;
+        const std::optional<TAlteracion> alteracion = registro.verificaRegistro(entradas);
+        lineas << (alteracion ? alteracion->mensaje() : MensajesRegistro::Integro.arg(entradas))
+               << LineasAncla(registro.almacen());
+        bien = !alteracion && registro.almacen().rechazo().isEmpty();
+    });
+    return lineas;
 }

@@ -18,3 +18,11 @@ QStringList LineasHistorial(const QList<TFilaHistorial> &filas);
 // its history rests on an altered entry, a line naming it; then a line per signature
 // of a signed state ("FILE: Realizado por: …"), or "FILE: sin firmas".
 QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &estado);
+
+// What closes a check's lines: the record's identity and head (read now, in the view the
+// caller holds), then why this workstation refuses the record, if it does.
+QStringList LineasAncla(AlmacenRegistro &almacen);
+
+// The whole chain's check as --verificar-registro and "Verificar..." give it, from one view:
+// its line, then LineasAncla. bien: intact and not refused.
+QStringList LineasVerificacionRegistro(Registro &registro, bool &bien);

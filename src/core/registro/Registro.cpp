@@ -231,7 +231,8 @@ std::optional<TEntrada> Registro::incorpora(const QByteArray &bytes, const QStri
 QList<TEntrada> Registro::linaje(const QString &huella)
 {
     cache_.clear();
-    QList<TEntrada> linaje = linajeDe(huella);
+    QList<TEntrada> linaje;
+    almacen_.enUnaVista([&] { linaje = linajeDe(huella); });
     cache_.clear();
     return linaje;
 }
@@ -357,6 +358,13 @@ TEstadoArchivo Registro::estadoDe(const QString &h)
 
 TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
 {
+    TEstadoArchivo estado;
+    almacen_.enUnaVista([&] { estado = verificaEnVista(bytes); });
+    return estado;
+}
+
+TEstadoArchivo Registro::verificaEnVista(const QByteArray &bytes)
+{
     cache_.clear();
     const QString h = Sha256(bytes);
     TEstadoArchivo estado = estadoDe(h);
@@ -378,9 +386,11 @@ TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
 std::optional<TAlteracion> Registro::verificaRegistro(qint64 &entradas)
 {
     VerificaCadena verificador;
-    almacen_.recorre(verificador);
+    almacen_.enUnaVista([&] { almacen_.recorre(verificador); });
     const std::optional<TAlteracion> alteracion = verificador.resultado();
     entradas = verificador.entradas();
+    if (!alteracion && verificador.cabeza())
+        almacen_.cadenaVerificada(*verificador.cabeza());
     return alteracion;
 }
 

@@ -107,11 +107,13 @@ public:
     // already a recorded state. The bytes must read as a study.
     std::optional<TEntrada> incorpora(const QByteArray &bytes, const QString &ruta);
 
+    // Read in one view of the record, as verificaRegistro and linaje are.
     TEstadoArchivo verificaArchivo(const QByteArray &bytes);
     // The same without checking the history's entries: the situation, its entry and
     // its signatures.
     TEstadoArchivo estadoDe(const QString &huella);
-    // The whole chain; entradas receives the number of entries read.
+    // The whole chain; entradas receives the number of entries read. An intact chain moves
+    // the workstation's head on (AlmacenRegistro::cadenaVerificada).
     std::optional<TAlteracion> verificaRegistro(qint64 &entradas);
 
     // The entries a content's history holds, newest first: the states it comes from
@@ -137,6 +139,7 @@ private:
     QList<TEntrada> linajeDe(const QString &huella);
     QList<TEntrada> deContenido(const QString &huella);
     bool esEstado(const QString &huella);
+    TEstadoArchivo verificaEnVista(const QByteArray &bytes);
     std::optional<TAlteracion> compruebaEntradas(const QList<TEntrada> &entradas, const QSet<QString> &contenidos);
 
     AlmacenRegistro &almacen_;

@@ -106,6 +106,13 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
             });
         objeto.insert(QStringLiteral("sospechosos"), lista);
     }
+    if (const TAnclaRegistro &r = firmas.registro; !r.vacio())
+        objeto.insert(QStringLiteral("registro"), QJsonObject{
+                                                      {QStringLiteral("identidad"), r.identidad},
+                                                      {QStringLiteral("local"), r.local},
+                                                      {QStringLiteral("ultima_entrada"), r.secuencia},
+                                                      {QStringLiteral("huella_ultima_entrada"), r.huella.left(CifrasCabeza)},
+                                                  });
     return objeto;
 }
 

@@ -24,10 +24,13 @@
 // three totals. t and p_ajustado are null when the pooled variance is 0. Numbers are
 // doubles, which the JSON writer puts out in their shortest form that reads back to the
 // same double. A signed study adds firmas (per signature: significado, nombre, usuario,
-// fecha_hora in ISO 8601 with its offset) and codigo_verificacion; an unsigned one's
-// object is exactly as without a record. A study with suspect values adds sospechosos
-// (per value: condicion, its column's heading; replicacion, 1..R; valor; motivo, fixed
-// words from MotivoSospecha); a clean one's object is as before.
+// fecha_hora in ISO 8601 with its offset) and codigo_verificacion. A study the record
+// holds adds registro (identidad, local: an SQLite record, ultima_entrada and
+// huella_ultima_entrada: the chain's head, its hash's first 16 digits); a study the
+// record does not hold, or read without a record, is exactly as without one. A study
+// with suspect values adds sospechosos (per value: condicion, its column's heading;
+// replicacion, 1..R; valor; motivo, fixed words from MotivoSospecha); a clean one's
+// object is as before.
 QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado,
                            const TFirmasEstudio &firmas = {});
 

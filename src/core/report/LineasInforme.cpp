@@ -89,7 +89,10 @@ QStringList LineasFirmas(const TFirmasEstudio &firmas)
     QStringList lineas{QString(), MensajesFirmas::Titulo};
     for (const TFirma &f : firmas.firmas)
         lineas << TextoFirma(f);
-    return lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
+    lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
+    if (!firmas.registro.vacio())
+        lineas << TextoAncla(firmas.registro);
+    return lineas;
 }
 
 QStringList LineasInforme(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)

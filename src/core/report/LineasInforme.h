@@ -22,7 +22,8 @@ QStringList LineasDatos(const TEstudioComprobado &comprobado);
 QStringList LineasResultados(const TEstudioCalculado &calculado);
 
 // A signed study's closing block: an empty line, "Firmas", a line per signature
-// (TextoFirma) and the verification code. Nothing for an unsigned one.
+// (TextoFirma), the verification code and the record with its head (TextoAncla).
+// Nothing for an unsigned one.
 QStringList LineasFirmas(const TFirmasEstudio &firmas);
 
 // The whole report: LineasDatos followed by LineasResultados and, for a signed study,

@@ -215,7 +215,8 @@ TCasoOQ CompruebaRegistro(const QString &estudio)
         const QByteArray bytes = LeeBytes(estudio);
         qint64 entradas = 0;
         {
-            const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion, Apertura::CreaSiFalta);
+            // A record of the check's own: no workstation keeps its head.
+            const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion, Apertura::CreaSiFalta, nullptr);
             Registro registro(*almacen);
             if (!registro.incorpora(bytes, estudio))
                 d << QStringLiteral("escritura: el estudio no se incorporó");
@@ -238,7 +239,7 @@ TCasoOQ CompruebaRegistro(const QString &estudio)
                 d << QStringLiteral("no se pudo alterar la fila de prueba");
         }
         QSqlDatabase::removeDatabase(conexion);
-        const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion, Apertura::Existente);
+        const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion, Apertura::Existente, nullptr);
         Registro registro(*almacen);
         const auto a = registro.verificaRegistro(entradas);
         if (!a)

@@ -180,6 +180,9 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
     const TUbicacionValidacion &u = pedido.ubicacion;
     l << etiqueta(QStringLiteral("Ubicación"))
             + (u.instalado ? QStringLiteral("instalación en ") : QStringLiteral("árbol de compilación en ")) + u.base;
+    if (!pedido.registro.vacio())
+        l << etiqueta(QStringLiteral("Registro")) + pedido.direccionRegistro + QStringLiteral(": ")
+                + TextoAncla(pedido.registro);
 
     l << QString() << TextosValidacion::SeccionIQ << QStringLiteral("Manifiesto: ") + u.manifiesto;
     QList<TArchivoIQ> archivos;

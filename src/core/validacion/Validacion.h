@@ -32,6 +32,10 @@ struct TPedidoValidacion {
     TUbicacionValidacion ubicacion;
     QString ejecutable; // the running program's file, whose SHA-256 identifies the build
     QString estudios;   // the laboratory's folder (--estudios); empty for none
+    // The record in use that gets the report's entry, and its head before it; none when
+    // there is no record.
+    QString direccionRegistro;
+    TAnclaRegistro registro;
 };
 
 struct TInformeValidacion {
@@ -43,7 +47,7 @@ struct TInformeValidacion {
     QString usuario;                   // who ran it: the PDF's author
 };
 
-// The heading's facts: name and version, the build's identifier, the date and time with
+// The heading's facts (and, with a record in use, the record and its head): name and version, the build's identifier, the date and time with
 // its offset, machine, operating system, user, and the versions of Qt, SQLite, libsodium
 // and the PostgreSQL client library found now (the last only when present).
 QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable);

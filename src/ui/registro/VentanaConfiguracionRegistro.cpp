@@ -1,4 +1,5 @@
 #include "ui/registro/VentanaConfiguracionRegistro.h"
+#include "core/comun/AnclaRegistro.h"
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/shell/ContextosAyuda.h"
@@ -29,16 +30,21 @@ QString origenDe(OrigenDireccion origen)
         return QStringLiteral("la variable de entorno ESTABILIDAD_REGISTRO");
     case OrigenDireccion::Configuracion:
         return QStringLiteral("la configuración (Registro/direccion)");
+    case OrigenDireccion::Laboratorio:
+        return QStringLiteral("la configuración del laboratorio, que la fija para guardar y firmar");
     case OrigenDireccion::Predeterminada:
         break;
     }
     return QStringLiteral("el registro predeterminado de este usuario");
 }
 
-// The line that says a record can be used.
-QString disponible(qint64 entradas)
+// The line that says a record can be used, and which record it is; or why this
+// workstation refuses it.
+QString disponible(AlmacenRegistro &almacen)
 {
-    return QStringLiteral("disponible, %1 entradas").arg(entradas);
+    if (!almacen.rechazo().isEmpty())
+        return almacen.rechazo();
+    return QStringLiteral("disponible, %1 entradas. %2").arg(almacen.cuentaEntradas()).arg(TextoAncla(AnclaDe(almacen)));
 }
 
 } // namespace
@@ -114,8 +120,8 @@ bool VentanaConfiguracionRegistro::prueba(const QString &direccion, QString &lin
     CursorEspera espera;
     try {
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente);
-        linea = disponible(almacen->cuentaEntradas());
-        return true;
+        linea = disponible(*almacen);
+        return almacen->rechazo().isEmpty();
     } catch (const ErrorAplicacion &e) {
         linea = MensajeConPunto(e.mensaje());
         return false;
@@ -128,11 +134,17 @@ void VentanaConfiguracionRegistro::muestraEnUso()
     Lenuso->setText(d.texto);
     // What the command line or the environment names goes before the settings.
     const bool manda = d.origen == OrigenDireccion::LineaDeOrdenes || d.origen == OrigenDireccion::Entorno;
-    Lorigen->setText(origenDe(d.origen) + (manda ? QStringLiteral(", que manda sobre la configuración") : QString()));
+    QString origen = origenDe(d.origen) + (manda ? QStringLiteral(", que manda sobre la configuración") : QString());
+    if (!d.ignorada.isEmpty())
+        origen += QStringLiteral("; «%1» no se usa").arg(d.ignorada);
+    Lorigen->setText(origen);
+    // The laboratory's lock leaves nothing for the user to choose.
+    const bool bloqueada = d.origen == OrigenDireccion::Laboratorio;
+    botonUsar->setEnabled(!bloqueada);
+    botonPredeterminado->setEnabled(!bloqueada);
     QString linea;
     try {
-        anfitrion_.conRegistro(Apertura::Existente,
-                               [&](Registro &r) { linea = disponible(r.almacen().cuentaEntradas()); });
+        anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) { linea = disponible(r.almacen()); });
     } catch (const ErrorAplicacion &e) {
         linea = MensajeConPunto(e.mensaje());
     }
@@ -161,17 +173,32 @@ void VentanaConfiguracionRegistro::usaClick()
                                           QStringLiteral("Registro"))
                != Dialogos::Respuesta::Si)
         return;
-    QSettings().setValue(ClaveDireccionRegistro, direccion);
-    anfitrion_.registroCambiado();
-    muestraEnUso();
+    cambiaDireccion([&] { QSettings().setValue(ClaveDireccionRegistro, direccion); });
 }
 
 void VentanaConfiguracionRegistro::predeterminadoClick()
 {
-    QSettings().remove(ClaveDireccionRegistro);
-    anfitrion_.registroCambiado();
-    muestraEnUso();
+    cambiaDireccion([] { QSettings().remove(ClaveDireccionRegistro); });
     edireccion->setText(anfitrion_.direccionRegistro().texto);
+}
+
+void VentanaConfiguracionRegistro::cambiaDireccion(const std::function<void()> &cambio)
+{
+    const QString antes = anfitrion_.direccionRegistro().texto;
+    cambio();
+    anfitrion_.registroCambiado();
+    const QString despues = anfitrion_.direccionRegistro().texto;
+    muestraEnUso();
+    if (despues == antes)
+        return;
+    QStringList fallos;
+    {
+        CursorEspera espera;
+        fallos = RegistraCambioDireccion(LeeDireccionRegistro(antes), LeeDireccionRegistro(despues));
+    }
+    if (!fallos.isEmpty())
+        anfitrion_.dialogos().mensaje(this, QStringLiteral("El cambio de dirección no quedó en todos los registros. %1")
+                                                .arg(fallos.join(QLatin1Char(' '))));
 }
 
 void VentanaConfiguracionRegistro::copia()

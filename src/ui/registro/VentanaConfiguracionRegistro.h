@@ -1,11 +1,15 @@
 // "Registro › Configuración...": the record in use, where its address comes from
-// (command line, ESTABILIDAD_REGISTRO, the settings, the default) and its state; another
-// address tried and kept in the user's settings under the key the core reads
-// (Registro/direccion), or the user's key removed to go back to the system-wide or
-// default record.
+// (command line, ESTABILIDAD_REGISTRO, the settings, the default, or the laboratory's lock)
+// and its state, with the record's identity and last entry or why this workstation
+// refuses it; another address tried and kept in the user's settings under the key the core
+// reads (Registro/direccion), or the user's key removed to go back to the system-wide or
+// default record. A change of the record in use is an entry in the record left and in the
+// one taken. Under the laboratory's lock there is nothing to choose: only "Probar".
 #pragma once
 
 #include "ui/comun/VentanaHija.h"
+
+#include <functional>
 
 class AnfitrionRegistro;
 class QLabel;
@@ -32,6 +36,9 @@ public:
 private:
     // The record in use, its origin and its state, shown again.
     void muestraEnUso();
+    // The settings changed by cambio; when the record in use is another then, the change
+    // is recorded in both.
+    void cambiaDireccion(const std::function<void()> &cambio);
     // The address opened and counted: the state's line, and whether it could be used.
     bool prueba(const QString &direccion, QString &linea);
 

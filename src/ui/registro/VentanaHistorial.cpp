@@ -267,10 +267,17 @@ QList<TFilaHistorial> enOrden(const QSortFilterProxyModel *filtro, const QList<T
 void VentanaHistorial::imprimeClick()
 {
     const QList<TFilaHistorial> filas = enOrden(filtro_, filas_);
+    // The record as it is when the pages are made; one that fails now leaves them without it
+    // (the status line says so).
+    TAnclaRegistro registro;
+    try {
+        anfitrion_.conRegistro(Apertura::SiExiste, [&](Registro &r) { registro = AnclaDe(r.almacen()); });
+    } catch (const ErrorAplicacion &) {
+    }
     // Drawn once on a canvas that keeps nothing: an error comes before any dialog.
     LienzoVacio vacio;
-    ImprimeHistorial(vacio, estudio_, filas);
-    anfitrion_.imprimePaginas([&](Lienzo &lienzo) { ImprimeHistorial(lienzo, estudio_, filas); });
+    ImprimeHistorial(vacio, estudio_, filas, registro);
+    anfitrion_.imprimePaginas([&](Lienzo &lienzo) { ImprimeHistorial(lienzo, estudio_, filas, registro); });
 }
 
 void VentanaHistorial::exportaClick()

@@ -80,8 +80,10 @@ void VentanaVerificacion::verificaArchivo(const QString &ruta)
     }
     CursorEspera espera;
     try {
-        anfitrion_.conRegistro(Apertura::Existente,
-                               [&](Registro &r) { anota(LineasVerificacion(ruta, r.verificaArchivo(bytes))); });
+        anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) {
+            r.almacen().enUnaVista(
+                [&] { anota(LineasVerificacion(ruta, r.verificaArchivo(bytes)) + LineasAncla(r.almacen())); });
+        });
     } catch (const ErrorAplicacion &e) {
         // The record's failure stays in the window's text as well as in the status line.
         anota({MensajeConPunto(e.mensaje())});
@@ -100,9 +102,8 @@ void VentanaVerificacion::registroClick()
     CursorEspera espera;
     try {
         anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) {
-            qint64 entradas = 0;
-            const std::optional<TAlteracion> alteracion = r.verificaRegistro(entradas);
-            anota({alteracion ? alteracion->mensaje() : MensajesRegistro::Integro.arg(entradas)});
+            bool bien = false;
+            anota(LineasVerificacionRegistro(r, bien));
         });
     } catch (const ErrorAplicacion &e) {
         anota({MensajeConPunto(e.mensaje())});
