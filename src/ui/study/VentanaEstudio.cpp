@@ -190,6 +190,8 @@ VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
         actualizaModificado();
         if (stgdatos->edicionPendiente())
             emit estudioCambiado();
+        else
+            emit edicionAnulada();
     });
     stgdatos->alAtajo = [this](QKeyEvent *tecla) {
         bool tomada = false;
@@ -228,8 +230,10 @@ VentanaEstudio::~VentanaEstudio()
     // The history empties as it goes; nobody is told, since the window is gone.
     pila_->blockSignals(true);
     // The children are destroyed after this body, and the focus leaving one of them
-    // would call cambioDeFoco on what is then only a QWidget.
+    // would call cambioDeFoco on what is then only a QWidget; the grid's editor going
+    // would report its typing to it.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    disconnect(stgdatos, nullptr, this, nullptr);
 }
 
 void VentanaEstudio::FormCreate()
@@ -247,6 +251,21 @@ void VentanaEstudio::FormCreate()
 TEstudio VentanaEstudio::estudio() const
 {
     stgdatos->confirmaEdicion();
+    return conCampos();
+}
+
+TEstudio VentanaEstudio::contenido() const
+{
+    TEstudio e = conCampos();
+    if (stgdatos->edicionPendiente()) {
+        const QModelIndex celda = stgdatos->currentIndex();
+        e.stgdatos.fijaCelda(celda.column(), celda.row(), stgdatos->editorAbierto()->text());
+    }
+    return e;
+}
+
+TEstudio VentanaEstudio::conCampos() const
+{
     TEstudio e = estudio_;
     e.emetodo = emetodo->text();
     e.eanalista = eanalista->text();
