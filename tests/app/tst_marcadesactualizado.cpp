@@ -200,8 +200,8 @@ private slots:
         QCOMPARE(Marcas(despues), QStringList(4, Desactualizado::Linea));
     }
 
-    // The file is not the content: the study saved under another name is what the views
-    // were computed from.
+    // The file is not the content: the study saved under another name, changed and
+    // undone, is what the views were computed from.
     void guardarComoNoMarca()
     {
         QTemporaryDir carpeta;
@@ -210,6 +210,9 @@ private slots:
         d->archivos.enqueue(carpeta.filePath(QStringLiteral("otro.w07")));
         QVERIFY(m->FileSaveAs());
         QCOMPARE(f->estudio().archivo, carpeta.filePath(QStringLiteral("otro.w07")));
+        aplica(Edicion::CeldaEscrita, f);
+        QCOMPARE(Marcas(vistas), QStringList(4, Desactualizado::Linea));
+        m->EditUndo();
         QCOMPARE(Marcas(vistas), QStringList(4, QString()));
     }
 
