@@ -3,8 +3,12 @@
 // never on a window computed afresh, for good once the study is closed.
 #include "PrincipalDePrueba.h"
 #include "core/comun/Textos.h"
+#include "ui/calc/VentanaDetalle.h"
+#include "ui/calc/VentanaResultados.h"
 #include "ui/comun/MarcaDesactualizado.h"
 #include "ui/comun/VentanaHija.h"
+#include "ui/print/VentanaGrafica.h"
+#include "ui/report/VentanaInforme.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -234,7 +238,8 @@ private slots:
         QCOMPARE(Marcas(cambiadas), QStringList(4, Desactualizado::EstudioCerrado));
         for (const Vista &v : cambiadas) // the line's new text measured again
             QCOMPARE(v.ventana->tamanoDisenado().height() - v.tamano.height(),
-                     v.ventana->findChild<QLabel *>(QStringLiteral("ldesactualizado"))->heightForWidth(v.tamano.width()));
+                     v.ventana->findChild<QLabel *>(QStringLiteral("ldesactualizado"))->heightForWidth(v.tamano.width())
+                         + v.ventana->layout()->spacing());
 
         Estudio otro = abre();
         const QList<Vista> nuevas = calcula();
@@ -242,6 +247,35 @@ private slots:
         m->EditUndo();
         QCOMPARE(Marcas(sinCambios), QStringList(4, Desactualizado::EstudioCerrado));
         QCOMPARE(Marcas(nuevas), QStringList(4, QString()));
+    }
+
+    // The line takes no room from the content: the window grows by it, by a longer one
+    // as much more, and shrinks back when it goes.
+    void contenidoConSuTamano()
+    {
+        const TEstudioCalculado calculado = CalculaEstudio(CompruebaEstudio(EjemploResuelto()));
+        TEstudio cambiado = calculado.estudio;
+        cambiado.emetodo += QStringLiteral(" (2)");
+        std::unique_ptr<VentanaHija> ventanas[] = {
+            std::make_unique<VentanaResultados>(calculado), std::make_unique<VentanaInforme>(),
+            std::make_unique<VentanaGrafica>(calculado), std::make_unique<VentanaDetalle>(calculado)};
+        for (const auto &v : ventanas) {
+            auto *marca = new MarcaDesactualizado(*v, calculado.estudio);
+            v->show();
+            QVERIFY(QTest::qWaitForWindowExposed(v.get()));
+            const auto contenido = [&] {
+                v->layout()->activate();
+                return v->layout()->itemAt(v->layout()->count() - 1)->widget()->size();
+            };
+            const QSize antes = contenido(), ventana = v->size();
+            marca->revisa(cambiado);
+            QCOMPARE(contenido(), antes);
+            marca->revisa(calculado.estudio);
+            QCOMPARE(contenido(), antes);
+            QCOMPARE(v->size(), ventana);
+            marca->cierraEstudio();
+            QCOMPARE(contenido(), antes);
+        }
     }
 
     // With suspect values both lines show, the out-of-date one first; it goes alone.

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 
+#include <algorithm>
+
 namespace {
 const QString NombreSospechosos = QStringLiteral("lsospechosos");
 const QString NombreDesactualizado = QStringLiteral("ldesactualizado");
@@ -30,12 +32,13 @@ int AnchoDisenado(const QWidget *ventana)
     return hija ? hija->tamanoDisenado().width() : ventana->width();
 }
 
-// The window grows by the line's height at the window's designed width, kept on the line
-// so the window shrinks by as much when the line goes or changes.
+// The window grows by the line's height at the window's designed width and the layout's
+// spacing below it, kept on the line so the window shrinks by as much when the line goes
+// or changes.
 void MideLinea(QLabel *linea)
 {
     QWidget *ventana = linea->parentWidget();
-    const int alto = linea->heightForWidth(AnchoDisenado(ventana));
+    const int alto = linea->heightForWidth(AnchoDisenado(ventana)) + std::max(0, ventana->layout()->spacing());
     Crece(ventana, alto - linea->property(AltoDeLinea).toInt());
     linea->setProperty(AltoDeLinea, alto);
 }
