@@ -189,6 +189,20 @@ private slots:
         QVERIFY(d->todo().isEmpty());
     }
 
+    // A name the grid refuses leaves the study as it was: typed, it marks the views;
+    // refused as it is written, the mark goes.
+    void nombreRechazado()
+    {
+        Estudio f = abre();
+        const QList<Vista> vistas = calcula();
+        alFrente(f);
+        TecleaCelda(f, 2, 0, QString());
+        QCOMPARE(Marcas(vistas), QStringList(4, Desactualizado::Linea));
+        f->estudio();
+        QCOMPARE(Marcas(vistas), QStringList(4, QString()));
+        QCOMPARE(d->todo(), QStringList{Mensajes::CondicionSinNombre});
+    }
+
     // Each window answers for the content it was computed from: one computed after the
     // change is not marked, and is the one marked once the change is undone.
     void cadaVistaConSuContenido()

@@ -457,8 +457,10 @@ void VentanaEstudio::rechazaNombre(const QString &mensaje, int columna, int fila
     // The name stays as it was, in the editor too, so no later commit offers the refused
     // one again; the message comes once the cell's editor has closed, and the cursor goes
     // back to the name.
-    if (QLineEdit *editor = stgdatos->editorAbierto())
+    if (QLineEdit *editor = stgdatos->editorAbierto()) {
         editor->setText(estudio_.stgdatos.celda(columna, fila));
+        emit edicionAnulada();
+    }
     QTimer::singleShot(0, this, [this, mensaje, columna, fila] {
         anfitrion_.dialogos().mensaje(this, mensaje);
         if (columna < estudio_.stgdatos.columnas() && fila < estudio_.stgdatos.filas()) {
