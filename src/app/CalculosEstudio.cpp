@@ -1,4 +1,5 @@
 #include "app/CalculosEstudio.h"
+#include "app/DocumentoEstudio.h"
 #include "app/VentanaPrincipal.h"
 #include "core/comun/Textos.h"
 #include "core/report/LineasInforme.h"
@@ -6,6 +7,7 @@
 #include "ui/calc/VentanaDetalle.h"
 #include "ui/calc/VentanaResultados.h"
 #include "ui/comun/Dialogos.h"
+#include "ui/comun/MarcaDesactualizado.h"
 #include "ui/print/VentanaGrafica.h"
 #include "ui/report/VentanaInforme.h"
 #include "ui/study/VentanaEstudio.h"
@@ -64,10 +66,27 @@ std::optional<TEstudioCalculado> CalculosEstudio::calculaEstudioActual()
     return CalculaEstudio(std::move(*comprobado));
 }
 
+void CalculosEstudio::agregaVista(VentanaHija *ventana, const TEstudio &base)
+{
+    auto *marca = new MarcaDesactualizado(*ventana, base);
+    DocumentoEstudio *documento = marco_.documento();
+    if (VentanaEstudio *estudio = documento ? documento->ventana() : nullptr) {
+        QObject::connect(documento, &DocumentoEstudio::contenidoCambiado, marca, [marca, documento] {
+            if (VentanaEstudio *f = documento->ventana())
+                marca->revisa(f->contenido());
+        });
+        // Closed by its own rules, not with the frame: a study opened again is another one.
+        QObject::connect(estudio, &VentanaHija::cerrada, marca, &MarcaDesactualizado::cierraEstudio);
+    } else {
+        marca->cierraEstudio();
+    }
+    marco_.agregaHija(ventana);
+}
+
 void CalculosEstudio::mnudunetClick()
 {
     if (const auto calculado = calculaEstudioActual())
-        marco_.agregaHija(new VentanaResultados(*calculado));
+        agregaVista(new VentanaResultados(*calculado), calculado->estudio);
 }
 
 void CalculosEstudio::mnuinformeClick()
@@ -76,7 +95,7 @@ void CalculosEstudio::mnuinformeClick()
     if (!comprobado)
         return;
     auto *informe = new VentanaInforme;
-    marco_.agregaHija(informe);
+    agregaVista(informe, comprobado->estudio);
     informe->agrega(LineasDatos(*comprobado));
     // A failing calculation leaves the window with the general information and the data.
     const TEstudioCalculado calculado = CalculaEstudio(std::move(*comprobado));
@@ -88,11 +107,11 @@ void CalculosEstudio::mnuinformeClick()
 void CalculosEstudio::mnugraficaClick()
 {
     if (const auto calculado = calculaEstudioActual())
-        marco_.agregaHija(new VentanaGrafica(*calculado));
+        agregaVista(new VentanaGrafica(*calculado), calculado->estudio);
 }
 
 void CalculosEstudio::mnudetalleClick()
 {
     if (const auto calculado = calculaEstudioActual())
-        marco_.agregaHija(new VentanaDetalle(*calculado));
+        agregaVista(new VentanaDetalle(*calculado), calculado->estudio);
 }

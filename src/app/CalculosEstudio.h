@@ -1,14 +1,16 @@
 // The current study checked and computed for the frame's commands: the completeness
 // check before a save (with the draft question), the one road (CompruebaEstudio,
 // CalculaEstudio) with the check's fault shown as the check shows it, and the computing
-// commands of "&Cálculos" that open a results, report, plot or detail window. The
-// check's outcome is the frame's ErrorCaptura.
+// commands of "&Cálculos" that open a results, report, plot or detail window, each one
+// marked while the study differs from what it was computed from (MarcaDesactualizado).
+// The check's outcome is the frame's ErrorCaptura.
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
 
 #include <optional>
 
+class VentanaHija;
 class VentanaPrincipal;
 struct FalloCaptura;
 
@@ -32,6 +34,9 @@ public:
 private:
     // A fault of the completeness check: its message, its page and field, ErrorCaptura 1.
     void muestraFalloCaptura(const FalloCaptura &fallo);
+    // A view computed from base into the frame, told of every change of the current
+    // study's content and of its closing.
+    void agregaVista(VentanaHija *ventana, const TEstudio &base);
 
     VentanaPrincipal &marco_;
 };

@@ -17,6 +17,7 @@ DocumentoEstudio::DocumentoEstudio(VentanaEstudio &ventana, std::optional<QByteA
     : ventana_(&ventana), contenidoBase_(std::move(base)), rutaBase_(std::move(rutaBase)), registro_(registro)
 {
     connect(&ventana, &VentanaEstudio::estudioCambiado, this, &DocumentoEstudio::contenidoCambiado);
+    connect(&ventana, &VentanaEstudio::edicionAnulada, this, &DocumentoEstudio::contenidoCambiado);
 }
 
 TEstudioLeido DocumentoEstudio::Lee(const QString &ruta)

@@ -66,7 +66,8 @@ public:
     TTextosFirmas textosFirmas() const;
 
 signals:
-    // A field or a cell changed (typing, a step of the history, an undo or a redo).
+    // A field or a cell changed (typing, a step of the history, an undo or a redo), or
+    // the open cell's typing went away: the window's contenido() may differ.
     void contenidoCambiado();
     // The study was written to ruta, and that is now its content as saved.
     void guardado(const QString &ruta);

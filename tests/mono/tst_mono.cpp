@@ -10,7 +10,8 @@
 // states are among those the command-state table can reach and every control of a
 // group follows it, and every file written reads back to the study on screen; a file
 // that changed without a study to own it, a temporary file left behind, a read-only
-// file changed or a mark cleared without a save is a failure too.
+// file changed or a mark cleared without a save is a failure too. A view of the results
+// is marked out of date exactly while its study is changed or closed.
 //
 // ESTABILIDAD_MONO_EVENTOS=n runs n events for each seed; ESTABILIDAD_MONO_SEMILLA=a,b
 // runs those seeds instead of the fixed three (set and empty: one seed at random, named
@@ -19,8 +20,10 @@
 #include "DialogosAlAzar.h"
 #include "Prueba.h"
 #include "app/VentanaPrincipal.h"
+#include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/shell/EstadoComandos.h"
+#include "ui/comun/MarcaDesactualizado.h"
 #include "ui/study/VentanaEstudio.h"
 
 #include <QAbstractAnimation>
@@ -37,6 +40,7 @@
 #include <QHashSeed>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -991,7 +995,40 @@ private:
             return QStringLiteral("la ventana principal se destruyó sola");
         if (QString f = compruebaEstados(); !f.isEmpty())
             return f;
-        return compruebaArchivos(antes);
+        if (QString f = compruebaArchivos(antes); !f.isEmpty())
+            return f;
+        return compruebaMarcas();
+    }
+
+    // Each view of the results is marked exactly while the study it was computed from (the
+    // current one when the view first shows) is closed or differs from what it was
+    // computed from; its title and its line say so exactly then.
+    QString compruebaMarcas()
+    {
+        VentanaEstudio *f = principal_->estudioActual();
+        std::erase_if(estudioDeVista_, [](const auto &v) { return !v.first; });
+        for (QMdiSubWindow *sub : principal_->areaMdi()->subWindowList()) {
+            const QWidget *vista = sub->widget();
+            const auto *marca = vista ? vista->findChild<MarcaDesactualizado *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+            if (!marca)
+                continue;
+            auto v = std::find_if(estudioDeVista_.begin(), estudioDeVista_.end(),
+                                  [&](const auto &v) { return v.first == marca; });
+            if (v == estudioDeVista_.end())
+                v = estudioDeVista_.insert(estudioDeVista_.end(), {QPointer(marca), QPointer(f)});
+            const bool abierto = v->second && v->second == f;
+            const bool esperada = !abierto || !marca->base().mismoContenido(f->contenido());
+            const bool titulo = vista->windowTitle().endsWith(Desactualizado::SufijoTitulo);
+            const bool linea = vista->findChild<QLabel *>(QStringLiteral("ldesactualizado"), Qt::FindDirectChildrenOnly);
+            if (marca->marcada() != esperada || marca->estudioCerrado() == abierto || titulo != esperada
+                || linea != esperada)
+                return QStringLiteral("la ventana «%1» %2 marcada como desactualizada (título %3, línea %4) y su "
+                                      "estudio %5")
+                    .arg(vista->windowTitle(), QString::fromUtf8(marca->marcada() ? "está" : "no está"),
+                         QString::fromUtf8(titulo ? "sí" : "no"), QString::fromUtf8(linea ? "sí" : "no"),
+                         QString::fromUtf8(!abierto ? "se cerró" : esperada ? "cambió" : "está como se calculó"));
+        }
+        return {};
     }
 
     QString compruebaEstados()
@@ -1151,6 +1188,8 @@ private:
     QPointer<VentanaEstudio> ventanaVista_;
     QPointer<VentanaEstudio> ventanaGuardada_;
     std::optional<TEstudio> guardado_;
+    // Each view of the results seen so far, with the study it was computed from.
+    std::vector<std::pair<QPointer<const MarcaDesactualizado>, QPointer<VentanaEstudio>>> estudioDeVista_;
     bool calculoVisto_ = false;
     VigiaBucles vigiaBucles_;
     std::deque<QString> rastro_;

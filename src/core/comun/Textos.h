@@ -335,3 +335,13 @@ inline const QString MotivoFueraDeBanda = QStringLiteral("fuera de banda");
 inline const QString MotivoAtipicoYFueraDeBanda = QStringLiteral("atípico y fuera de banda");
 inline const QString MotivoInicial = QStringLiteral("fuera de banda en todas sus condiciones");
 } // namespace Sospechas
+
+// A view of results (results, report, plot, detail) whose study is no longer as it was
+// computed from: a line above its content and a word after its title, while that lasts.
+namespace Desactualizado {
+inline const QString Linea = QStringLiteral("Estos resultados son del estudio tal como estaba al calcularlos; el estudio "
+                                            "cambió después. Vuelva a calcular.");
+inline const QString EstudioCerrado = QStringLiteral("Estos resultados son de un estudio que ya no está abierto: ábralo y "
+                                                     "vuelva a calcular.");
+inline const QString SufijoTitulo = QStringLiteral(" (desactualizado)");
+} // namespace Desactualizado

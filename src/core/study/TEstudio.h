@@ -25,4 +25,10 @@ struct TEstudio {
     QString titulo() const { return archivo.value_or(Textos::TituloNuevo); }
 
     bool operator==(const TEstudio &) const = default;
+    // The same fields and grid, whatever the file: what a calculation reads of a study.
+    bool mismoContenido(const TEstudio &otro) const
+    {
+        return emetodo == otro.emetodo && eanalista == otro.eanalista && efecha == otro.efecha
+            && econdicion == otro.econdicion && ereplica == otro.ereplica && stgdatos == otro.stgdatos;
+    }
 };

@@ -190,6 +190,8 @@ VentanaEstudio::VentanaEstudio(AnfitrionEstudio &anfitrion, QWidget *parent)
         actualizaModificado();
         if (stgdatos->edicionPendiente())
             emit estudioCambiado();
+        else
+            emit edicionAnulada();
     });
     stgdatos->alAtajo = [this](QKeyEvent *tecla) {
         bool tomada = false;
@@ -228,8 +230,10 @@ VentanaEstudio::~VentanaEstudio()
     // The history empties as it goes; nobody is told, since the window is gone.
     pila_->blockSignals(true);
     // The children are destroyed after this body, and the focus leaving one of them
-    // would call cambioDeFoco on what is then only a QWidget.
+    // would call cambioDeFoco on what is then only a QWidget; the grid's editor going
+    // would report its typing to it.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    disconnect(stgdatos, nullptr, this, nullptr);
 }
 
 void VentanaEstudio::FormCreate()
@@ -247,6 +251,21 @@ void VentanaEstudio::FormCreate()
 TEstudio VentanaEstudio::estudio() const
 {
     stgdatos->confirmaEdicion();
+    return conCampos();
+}
+
+TEstudio VentanaEstudio::contenido() const
+{
+    TEstudio e = conCampos();
+    if (stgdatos->edicionPendiente()) {
+        const QModelIndex celda = stgdatos->currentIndex();
+        e.stgdatos.fijaCelda(celda.column(), celda.row(), stgdatos->editorAbierto()->text());
+    }
+    return e;
+}
+
+TEstudio VentanaEstudio::conCampos() const
+{
     TEstudio e = estudio_;
     e.emetodo = emetodo->text();
     e.eanalista = eanalista->text();
@@ -438,8 +457,10 @@ void VentanaEstudio::rechazaNombre(const QString &mensaje, int columna, int fila
     // The name stays as it was, in the editor too, so no later commit offers the refused
     // one again; the message comes once the cell's editor has closed, and the cursor goes
     // back to the name.
-    if (QLineEdit *editor = stgdatos->editorAbierto())
+    if (QLineEdit *editor = stgdatos->editorAbierto()) {
         editor->setText(estudio_.stgdatos.celda(columna, fila));
+        emit edicionAnulada();
+    }
     QTimer::singleShot(0, this, [this, mensaje, columna, fila] {
         anfitrion_.dialogos().mensaje(this, mensaje);
         if (columna < estudio_.stgdatos.columnas() && fila < estudio_.stgdatos.filas()) {

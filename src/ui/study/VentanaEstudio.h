@@ -33,6 +33,9 @@ public:
 
     // The study as its controls hold it now (an open cell editor's text included).
     TEstudio estudio() const;
+    // The same without writing the open cell's typing into the grid: no step of the
+    // history, nothing checked; for what only compares.
+    TEstudio contenido() const;
     // Fills every control from a study: fields, grid size and cells, file and caption.
     void cargaEstudio(const TEstudio &estudio);
     // The study now belongs to this file: the caption shows its full path.
@@ -94,6 +97,9 @@ signals:
     void borradorCambiado(bool borrador);
     // A field or a cell changed (typing, a step of the history, an undo or a redo).
     void estudioCambiado();
+    // The open cell's typing is gone without a step of the history (dropped, or typed back
+    // to the cell's text): contenido() is the grid's again.
+    void edicionAnulada();
     // What undo or redo can do has changed.
     void edicionCambiada();
     // cerrada() (VentanaHija): the window has closed by its own rules, not together with
@@ -119,6 +125,8 @@ private:
     };
 
     void FormCreate();
+    // estudio_ with the fields' texts.
+    TEstudio conCampos() const;
     void ThojasClick(int pagina);
     // Ctrl+AvPág, Ctrl+RePág, Ctrl+Tab, Ctrl+Mayús+Tab: the next or previous page.
     void cambiaPagina(int paso);
