@@ -77,7 +77,7 @@ void DocumentoEstudio::buscaFirmas()
 {
     firmas_ = {};
     if (ventana_ && contenidoBase_)
-        registro_.leeSiExiste([&](Registro &registro) { firmas_ = FirmasDe(registro, *contenidoBase_); });
+        registro_.leeSiExiste([&](Registro &registro) { firmas_ = FirmasDe(registro, *contenidoBase_, rutaBase_); });
     emit firmasCambiadas();
 }
 

@@ -50,6 +50,8 @@ public:
     VentanaEstudio *ventana() const { return ventana_; }
     // The content as last opened or saved; none for a study never saved.
     const std::optional<QByteArray> &contenidoBase() const { return contenidoBase_; }
+    // The file it was last opened from or saved to; empty for a study never saved.
+    const QString &rutaBase() const { return rutaBase_; }
 
     // Writes the study to ruta through the record, with the reasons dialog when it changes
     // a recorded state; the window's mark is cleared only when the file is complete. False

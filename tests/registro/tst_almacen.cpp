@@ -303,11 +303,13 @@ private slots:
                                                      << QStringList{Incorporacion, Guardado} << "";
             fila("abierto registrado y cambiado") << false << true << true << "" << QStringList{"temporal 2", "reemplaza 3"}
                                                   << QStringList{Guardado} << "";
+            // Saved to another file, the same content starts a study of its own there.
             fila("abierto registrado, sin cambios") << false << true << false << ""
-                                                    << QStringList{"temporal 2", "reemplaza 2"} << QStringList{} << "";
+                                                    << QStringList{"temporal 2", "reemplaza 3"}
+                                                    << QStringList{Incorporacion} << "";
             fila("abierto sin registrar, sin cambios") << false << false << false << ""
-                                                       << QStringList{"temporal 1", "reemplaza 2"}
-                                                       << QStringList{Incorporacion} << "";
+                                                       << QStringList{"temporal 1", "reemplaza 3"}
+                                                       << QStringList{Incorporacion, Incorporacion} << "";
             fila("falla el archivo temporal") << false << false << true << "temporal" << QStringList{"temporal 1"}
                                               << QStringList{} << Mensajes::DiscoLleno;
             fila("falla el registro") << false << false << true << "registro" << QStringList{"temporal 1", "descarta"}
@@ -366,10 +368,10 @@ private slots:
         }
         qint64 n = 0;
         QCOMPARE(Registro(*real).verificaRegistro(n), std::nullopt);
-        // The old file is still the recorded state when the new one did not replace it.
+        // The file saved from stays its study's recorded state: the save to another file
+        // started a study of its own there.
         if (!nuevo && fallaEn != QLatin1String("temporal") && fallaEn != QLatin1String("registro"))
-            QCOMPARE(Registro(*real).verificaArchivo(EstudioA).situacion,
-                     cambia && fallaEn.isEmpty() ? Situacion::VersionAnterior : Situacion::Registrado);
+            QCOMPARE(Registro(*real).verificaArchivo(EstudioA, g.rutaAbierto).situacion, Situacion::Registrado);
     }
 
     // The save through the checked save: the commit inside it, before the rename, and

@@ -405,12 +405,17 @@ private slots:
                  MensajesFirmas::NoRegistrado.arg(RutaA));
         l.registro.incorpora(EstudioA, RutaA);
         l.guarda(EstudioA, estudioB(), QString());
+        // The file still holding the state before its last save: that save never reached it.
+        QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
+                 MensajesFirmas::Interrumpido.arg(RutaA));
+        l.guarda(estudioB(), EstudioA + "x\r\n", QString());
         QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
                  MensajesFirmas::VersionAnterior.arg(RutaA));
         TEstudio incompleto = EjemploResuelto();
         incompleto.stgdatos.fijaCelda(2, 2, QString());
         const QByteArray bytes = EscribeW07(incompleto);
-        l.registro.incorpora(bytes, RutaA);
+        // Another content in the same file: taken in as changed outside the program.
+        l.registro.incorporaArchivo(bytes, RutaA, QStringLiteral("se vació una celda"));
         QVERIFY(MensajeDeError([&] { l.firma(bytes, Significado::Realizado, "ana"); })
                     .startsWith(MensajesFirmas::Incompleto.arg(QString())));
         QCOMPARE(l.almacen->entradasDeAccion(Accion::Firma).size(), 0);

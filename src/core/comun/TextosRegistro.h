@@ -31,8 +31,17 @@ inline const QString BajaUsuario = QStringLiteral("baja de usuario");
 inline const QString VigenciaContrasenas = QStringLiteral("vigencia de contraseñas");
 inline const QString Firma = QStringLiteral("firma");
 inline const QString ValidacionInstalacion = QStringLiteral("validación de la instalación");
-// An incorporation in "FILE: registrado (incorporado por USER ...)".
+inline const QString CambioExterno = QStringLiteral("modificación fuera del programa");
+inline const QString IntentoCuentaDesconocida = QStringLiteral("intento con cuenta desconocida");
+inline const QString IntentoCuentaBloqueada = QStringLiteral("intento con cuenta bloqueada");
+inline const QString DesbloqueoPorDueno = QStringLiteral("desbloqueo por el dueño del registro");
+// An incorporation in "FILE: registrado (incorporado por USER ...)", and a change made
+// outside the program once taken in.
 inline const QString Incorporado = QStringLiteral("incorporado");
+inline const QString CambioExternoRegistrado = QStringLiteral("modificación fuera del programa registrada");
+// A study's first state when it starts as a copy: %1 the file copied, %2 the state's entry.
+inline const QString CopiaDe = QStringLiteral("copia de %1 en el estado %2");
+inline const QString CopiaDeSinEstado = QStringLiteral("copia de %1");
 
 // The place a change names: a general-information field or a grid cell.
 inline const QString Metodo = QStringLiteral("Nombre del método");
@@ -125,9 +134,33 @@ inline const QString ArchivoIlegible = QStringLiteral("%1: no se pudo leer: %2")
 // A file whose history rests on an altered entry: %1 the file, %2 Alterado's text.
 inline const QString LinajeAlterado = QStringLiteral("%1: %2");
 
+// --verificar of a file that is not its own study's recorded state. %1: the file as given.
+// A byte copy of another study's state: %2 that study's file, %3 the state's entry.
+inline const QString ArchivoCopia = QStringLiteral("%1: copia de %2 en el estado %3");
+// A file the record knows whose content it does not: then its changes, one a line.
+inline const QString ArchivoModificadoFuera = QStringLiteral("%1: modificado fuera del programa");
+// After it, the state recorded last at the file: %2 its entry.
+inline const QString UltimoRegistrado = QStringLiteral(" (último estado registrado: entrada %1)");
+// %2 the field or cell, %3 its value as recorded, %4 as the file holds it.
+inline const QString CambioFuera = QStringLiteral("%1: %2: «%3» → «%4»");
+// A save whose file never replaced the old one: %2 its entry.
+inline const QString ArchivoInterrumpido = QStringLiteral(
+    "%1: guardado interrumpido: el archivo tiene el estado anterior al de la entrada %2; ese estado nuevo "
+    "nunca estuvo en el archivo. Guárdelo de nuevo con el programa");
+
 // --registrar.
 inline const QString Incorporado = QStringLiteral("%1: incorporado (entrada %2)");
 inline const QString YaRegistrado = QStringLiteral("%1: ya registrado");
+// %2 the file of the study copied, %3 the state's entry, %4 the new entry.
+inline const QString IncorporadoCopia = QStringLiteral("%1: incorporado como copia de %2 en el estado %3 (entrada %4)");
+inline const QString RegistradoFuera = QStringLiteral(
+    "%1: registrada la modificación hecha fuera del programa (entrada %2)");
+// %2 the save that never reached the file, %3 the entry that says so.
+inline const QString Reparado = QStringLiteral(
+    "%1: el guardado de la entrada %2 no llegó al archivo; queda registrado así (entrada %3)");
+inline const QString MotivoSoloRegistrar = QStringLiteral("La opción --motivo va con --registrar.");
+inline const QString FaltaMotivoExterno = QStringLiteral(
+    "%1: modificado fuera del programa; para registrar sus cambios indique el motivo con --motivo TEXTO");
 
 // --historial.
 inline const QString CabeceraHistorial = QStringLiteral(
@@ -137,6 +170,19 @@ inline const QString HistorialVacio = QStringLiteral("%1: no registrado; no tien
 inline const QString ColumnaEntrada = QStringLiteral("Entrada");
 inline const QString ColumnaEstacion = QStringLiteral("Estación");
 inline const QString ColumnaContenido = QStringLiteral("Huella del contenido (SHA-256)");
+
+// Saves and reasons. %1: the study's file.
+inline const QString EstudioCambiado = QStringLiteral(
+    "El estudio %1 no se guardó: cambió desde que se abrió, porque otra ventana, otra estación u otro programa "
+    "guardó un estado más nuevo. No se escribió nada.");
+inline const QString MotivoExternoObligatorio = QStringLiteral(
+    "El archivo %1 se modificó fuera del programa: para registrar esos cambios escriba el motivo.");
+inline const QString MotivoConControl = QStringLiteral(
+    "El motivo no puede llevar caracteres de control (tabuladores, saltos de línea u otros).");
+// The error a save that never reached its file is recorded with: %1 its entry.
+inline const QString CausaInterrumpido = QStringLiteral(
+    "el guardado de la entrada %1 se interrumpió antes de reemplazar el archivo; el archivo quedó con el estado "
+    "anterior");
 
 // The window program. %1: the record's own message (it names the record and the cause).
 inline const QString GuardadoRechazado = QStringLiteral("El estudio no se guardó; su archivo quedó como estaba. %1");
@@ -230,6 +276,14 @@ inline const QString NoRegistrado = QStringLiteral(
     "%1 no está registrado: solo se firma un estudio guardado con el programa, tal como quedó.");
 inline const QString VersionAnterior = QStringLiteral(
     "%1 es una versión anterior del estudio: solo se firma su estado vigente.");
+// %2: the file of the study it copies.
+inline const QString Copia = QStringLiteral(
+    "%1 es una copia del estudio %2: guárdela o incorpórela como estudio propio antes de firmarla.");
+inline const QString ModificadoFuera = QStringLiteral(
+    "%1 se modificó fuera del programa: registre sus cambios con su motivo (guardándolo con el programa) antes de "
+    "firmarlo.");
+inline const QString Interrumpido = QStringLiteral(
+    "El último guardado de %1 no llegó al archivo: guárdelo de nuevo con el programa antes de firmarlo.");
 // %1: the check's or the calculation's message.
 inline const QString Incompleto = QStringLiteral("El estudio no se puede firmar: %1");
 // %1: the signature missing.

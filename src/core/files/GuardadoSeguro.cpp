@@ -412,6 +412,46 @@ QString GuardaBytes(const QByteArray &bytes, const QString &ruta, ObjetoGuardado
     return {};
 }
 
+bool GuardadoEnCurso(const QString &ruta)
+{
+    Destino destino;
+    try {
+        compruebaNombre(ruta);
+        destino = resuelveDestino(RutaEnBytes(ruta), ObjetoGuardado::Estudio);
+    } catch (const ErrorAplicacion &) {
+        return false; // nothing a save could write to
+    }
+    const Descriptor carpeta(::open(destino.carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (carpeta.fd < 0)
+        return false;
+    const QByteArray prefijo = prefijoTemporal(destino.nombre);
+    const int fd = ::dup(carpeta.fd);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    QList<QByteArray> temporales;
+    while (const dirent *e = ::readdir(dir))
+        if (esTemporal(QByteArray(e->d_name), prefijo))
+            temporales.append(QByteArray(e->d_name));
+    ::closedir(dir);
+    for (const QByteArray &nombre : std::as_const(temporales)) {
+        const Descriptor t(::openat(carpeta.fd, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (t.fd < 0) {
+            if (errno == ENOENT)
+                continue; // gone meanwhile: renamed into place or cleaned up
+            return true;
+        }
+        // A live save holds its temporary file locked until it is renamed or removed.
+        if (::flock(t.fd, LOCK_SH | LOCK_NB) != 0)
+            return true;
+        ::flock(t.fd, LOCK_UN);
+    }
+    return false;
+}
+
 QByteArray LeeBytes(const QString &ruta)
 {
     compruebaNombre(ruta);

@@ -56,6 +56,9 @@ public:
     // The entries of an action, ascending. This default reads every entry; the engines
     // override it with a query.
     virtual QList<TEntrada> entradasDeAccion(Accion accion);
+    // The states' entries (incorporations, saves, changes found outside the program) whose
+    // details name that file as their "ruta", ascending. This default reads them by action.
+    virtual QList<TEntrada> entradasDeRuta(const QString &ruta);
     virtual std::optional<QByteArray> contenido(const QString &huella) = 0;
     // The same, many at once (a file's check reads a whole lineage): the entries with
     // these numbers, ascending; the entries whose content or previous content is one of

@@ -6,6 +6,7 @@
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -64,7 +65,28 @@ QString ConPrefijo(const QString &sql, const QString &prefijo)
 
 bool EsAccionDeEstado(const TEntrada &entrada)
 {
-    return EsAccion(entrada, Accion::Incorporacion) || EsAccion(entrada, Accion::Guardado);
+    return EsAccion(entrada, Accion::Incorporacion) || EsAccion(entrada, Accion::Guardado)
+        || EsAccion(entrada, Accion::CambioExterno);
+}
+
+namespace {
+const Accion AccionesDeEstado[] = {Accion::Incorporacion, Accion::Guardado, Accion::CambioExterno};
+
+// Whether a state's entry names that file in its details.
+bool esDeRuta(const TEntrada &e, const QString &ruta)
+{
+    return QJsonDocument::fromJson(e.detalles.toUtf8()).object().value(QLatin1String("ruta")).toString() == ruta;
+}
+} // namespace
+
+QList<TEntrada> AlmacenRegistro::entradasDeRuta(const QString &ruta)
+{
+    QMap<qint64, TEntrada> todas;
+    for (Accion a : AccionesDeEstado)
+        for (const TEntrada &e : entradasDeAccion(a))
+            if (esDeRuta(e, ruta))
+                todas.insert(e.secuencia, e);
+    return todas.values();
 }
 
 QList<TEntrada> AlmacenRegistro::entradas(const QList<qint64> &secuencias)
@@ -426,6 +448,25 @@ QStringList AlmacenSql::contenidosAnteriores(const QString &huella)
         lista << q.value(0).toString();
     q.finish();
     return lista;
+}
+
+QList<TEntrada> AlmacenSql::entradasDeRuta(const QString &ruta)
+{
+    // The details as written (compact JSON, the same escapes), found by a pattern that the
+    // exact comparison then confirms: LIKE may ignore case.
+    QString valor = QString::fromUtf8(QJsonDocument(QJsonArray{ruta}).toJson(QJsonDocument::Compact));
+    valor = valor.mid(1, valor.size() - 2);
+    for (const char *especial : {"\\", "%", "_"})
+        valor.replace(QLatin1String(especial), QLatin1Char('\\') + QLatin1String(especial));
+    QVariantList valores;
+    for (Accion a : AccionesDeEstado)
+        valores << ClaveAccion(a);
+    valores << QStringLiteral("%\"ruta\":") + valor + QLatin1Char('%');
+    QList<TEntrada> entradas;
+    for (const TEntrada &e : lee(QStringLiteral("accion IN (?, ?, ?) AND detalles LIKE ? ESCAPE '\\'"), valores))
+        if (esDeRuta(e, ruta))
+            entradas << e;
+    return entradas;
 }
 
 QList<TEntrada> AlmacenSql::entradasDeAccion(Accion accion)

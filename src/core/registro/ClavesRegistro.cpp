@@ -62,6 +62,10 @@ const auto &acciones()
         {Accion::VigenciaContrasenas, QStringLiteral("vigencia de contraseñas"), P::VigenciaContrasenas},
         {Accion::Firma, QStringLiteral("firma"), P::Firma},
         {Accion::ValidacionInstalacion, QStringLiteral("validación de la instalación"), P::ValidacionInstalacion},
+        {Accion::CambioExterno, QStringLiteral("modificación fuera del programa"), P::CambioExterno},
+        {Accion::IntentoCuentaDesconocida, QStringLiteral("intento con cuenta desconocida"), P::IntentoCuentaDesconocida},
+        {Accion::IntentoCuentaBloqueada, QStringLiteral("intento con cuenta bloqueada"), P::IntentoCuentaBloqueada},
+        {Accion::DesbloqueoPorDueno, QStringLiteral("desbloqueo por el dueño del registro"), P::DesbloqueoPorDueno},
     };
     return tabla;
 }

@@ -12,12 +12,12 @@ TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QStr
     x.calculado = CalculaEstudio(estudio);
     x.huella = Sha256(bytes);
     x.firmas.codigo = CodigoVerificacion(x.huella);
-    const TEstadoArchivo estado = registro.verificaArchivo(bytes);
-    if (estado.situacion == Situacion::NoRegistrado)
+    const TEstadoArchivo estado = registro.verificaArchivo(bytes, archivo);
+    if (estado.situacion == Situacion::NoRegistrado || estado.situacion == Situacion::ModificadoFuera)
         throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
     if (estado.situacion == Situacion::Registrado && !estado.alteracion)
         x.firmas.firmas = estado.firmas;
     x.verificacion = LineasVerificacion(archivo, estado);
-    x.historia = FilasHistorial(registro.linaje(x.huella));
+    x.historia = FilasHistorial(registro.linaje(x.huella, archivo));
     return x;
 }

@@ -79,7 +79,7 @@ void VentanaVerificacion::verificaArchivo(const QString &ruta)
     CursorEspera espera;
     try {
         anfitrion_.conRegistro(Apertura::Existente,
-                               [&](Registro &r) { anota(LineasVerificacion(ruta, r.verificaArchivo(bytes))); });
+                               [&](Registro &r) { anota(LineasVerificacion(ruta, r.verificaArchivo(bytes, ruta))); });
     } catch (const ErrorAplicacion &e) {
         // The record's failure stays in the window's text as well as in the status line.
         anota({MensajeConPunto(e.mensaje())});
