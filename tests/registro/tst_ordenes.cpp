@@ -4,6 +4,7 @@
 #include "Ejecucion.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
+#include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 
 #include <QDir>
@@ -95,6 +96,53 @@ private slots:
         QCOMPARE(r.salida.size(), argumentos.contains(QLatin1String("--historial")) ? 2 : salida.size());
         for (qsizetype i = 0; i < salida.size(); ++i)
             QVERIFY2(r.salida[i].startsWith(ruta(salida[i])), qPrintable(r.salida[i]));
+    }
+
+    // A file changed outside the program: said so by --verificar, refused by --registrar
+    // without a reason, recorded with one; a byte copy verifies as a copy; a file cut
+    // short is warned of as the window does.
+    void cambiosFueraDelPrograma()
+    {
+        QTemporaryDir d;
+        const QString registro = QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"));
+        const QString m = d.filePath(QStringLiteral("m.w07"));
+        const QString c = d.filePath(QStringLiteral("c.w07"));
+        QVERIFY(QFile::copy(Trabajado, m));
+        QVERIFY(QFile::copy(Trabajado, c));
+        const auto corre = [&](const QStringList &argumentos) { return ejecuta(argumentos, registro, d.path()); };
+        QCOMPARE(corre({"--registrar", m}).estado, 0);
+        Resultado r = corre({"--verificar", c});
+        QCOMPARE(r.estado, 0);
+        QVERIFY2(r.salida.value(0).startsWith(c + QStringLiteral(": copia de ") + m + QStringLiteral(" en el estado 2 (")),
+                 qPrintable(r.salida.join('\n')));
+
+        TEstudio e = AbreW07(m);
+        e.stgdatos.fijaCelda(2, 1, QStringLiteral("80"));
+        GuardaW07(e, m);
+        r = corre({"--verificar", m});
+        QCOMPARE(r.estado, 1);
+        QCOMPARE(r.salida.value(0), m + QStringLiteral(": modificado fuera del programa (último estado registrado: entrada 2)"));
+        QVERIFY2(r.salida.value(1).startsWith(m + QStringLiteral(": Celda columna 2, fila 1: «")), qPrintable(r.salida.value(1)));
+        QVERIFY(r.salida.value(1).endsWith(QStringLiteral("» → «80»")));
+        r = corre({"--registrar", m});
+        QCOMPARE(r.estado, 1);
+        QCOMPARE(r.salida, QStringList{MensajeConPunto(MensajesRegistro::FaltaMotivoExterno.arg(m))});
+        QCOMPARE(corre({"--motivo", "x", "--verificar", m}).estado, 2);
+        r = corre({"--registrar", m, "--motivo", "dato corregido en el cuaderno"});
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.salida, QStringList{MensajesRegistro::RegistradoFuera.arg(m).arg(3)});
+        QCOMPARE(corre({"--verificar", m}).estado, 0);
+        r = corre({"--historial", m});
+        QVERIFY2(r.salida.value(1).endsWith(QStringLiteral("\t80\tdato corregido en el cuaderno")), qPrintable(r.salida.value(1)));
+
+        const QString corto = d.filePath(QStringLiteral("corto.w07"));
+        QFile f(corto);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ContenidoDe(Trabajado).chopped(2));
+        f.close();
+        r = corre({"--registrar", corto});
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.errores, QStringList{Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(corto))});
     }
 
     // The history of a changed record names the first altered entry.

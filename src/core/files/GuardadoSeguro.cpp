@@ -265,6 +265,10 @@ struct Temporal {
     Temporal &operator=(const Temporal &) = delete;
 };
 
+// The temporary file of the save whose hook is running on this thread: that save is
+// the caller's own, not one running beside it.
+thread_local const QByteArray *temporalPropio = nullptr;
+
 // Errors of a lock that the file system or the file's permissions do not allow: the
 // save goes on without it (and no clean-up can take such a file either).
 bool sinCerrojoPosible(int codigo)
@@ -400,8 +404,17 @@ QString GuardaBytes(const QByteArray &bytes, const QString &ruta, ObjetoGuardado
     t.fd = -1; // closed even when close fails
     if (cerrado != 0 && errno != EINTR) // interrupted: closed all the same, the data synced
         fallaSistema();
-    if (antesDeReemplazar)
-        antesDeReemplazar();
+    if (antesDeReemplazar) {
+        const QByteArray propio = destino.carpeta + '/' + t.nombre;
+        temporalPropio = &propio;
+        try {
+            antesDeReemplazar();
+        } catch (...) {
+            temporalPropio = nullptr;
+            throw;
+        }
+        temporalPropio = nullptr;
+    }
     if (llama(l.renombra, t.carpeta, t.nombre.constData(), t.carpeta, destino.nombre.constData()) != 0)
         fallaSistema();
     t.nombre.clear(); // it is the target now
@@ -438,6 +451,8 @@ bool GuardadoEnCurso(const QString &ruta)
             temporales.append(QByteArray(e->d_name));
     ::closedir(dir);
     for (const QByteArray &nombre : std::as_const(temporales)) {
+        if (temporalPropio && *temporalPropio == destino.carpeta + '/' + nombre)
+            continue;
         const Descriptor t(::openat(carpeta.fd, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (t.fd < 0) {
             if (errno == ENOENT)

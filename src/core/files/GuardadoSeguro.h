@@ -38,7 +38,8 @@ QString GuardaBytes(const QByteArray &bytes, const QString &ruta, ObjetoGuardado
                     const std::function<void()> &antesDeReemplazar = {});
 
 // Whether a save of ruta is running now (here or in another process): a temporary file
-// of its pattern is held by a live save. One that cannot be told counts as running.
+// of its pattern is held by a live save. One that cannot be told counts as running; the
+// save whose antesDeReemplazar asks does not count.
 bool GuardadoEnCurso(const QString &ruta);
 
 // The bytes of the file in ruta. Anything but a regular file is refused before it is

@@ -229,6 +229,16 @@ TEstadoArchivo Linajes::situacion(const QString &h, const QString &rutaDada, boo
         if (c.ruta.isEmpty())
             sueltos << &c;
     }
+    // Of a copy, the state it copies: one recorded as found or saved (not a copy's own
+    // first), the earliest.
+    const auto original = [](const QList<const Candidato *> &lista) {
+        return *std::min_element(lista.cbegin(), lista.cend(), [](const Candidato *a, const Candidato *b) {
+            const bool copiaA = bool(CopiaDe(a->estado)), copiaB = bool(CopiaDe(b->estado));
+            if (copiaA != copiaB)
+                return copiaB;
+            return a->estado.secuencia < b->estado.secuencia;
+        });
+    };
     const Candidato *c = nullptr;
     if (ruta.isEmpty())
         c = mejor(todos);
@@ -238,7 +248,7 @@ TEstadoArchivo Linajes::situacion(const QString &h, const QString &rutaDada, boo
         c = mejor(sueltos);
     if (!c) {
         // Every study holding it lives at another file: a copy of one's state.
-        c = mejor(todos);
+        c = original(todos);
         estado.situacion = Situacion::Copia;
         estado.entrada = c->estado;
         estado.estudio = c->estudio;
