@@ -191,6 +191,17 @@ inline const QString EmisionSinRegistro = QStringLiteral("%1 se hizo, pero no qu
 inline const QString LaImpresion = QStringLiteral("La impresión");
 inline const QString LaVistaPreviaPdf = QStringLiteral("La vista previa en PDF");
 inline const QString LaExportacion = QStringLiteral("La exportación");
+// The study window's title and the status line's panel for a file the record tells of.
+inline const QString TituloModificadoFuera = QStringLiteral(" (modificado fuera del programa)");
+// %1 how many fields and cells differ, %2 the entry of the state recorded last at the file.
+inline const QString PanelModificadoFuera = QStringLiteral(
+    "Modificado fuera del programa: %1 cambios desde el último estado registrado (entrada %2)");
+inline const QString TituloInterrumpido = QStringLiteral(" (guardado interrumpido)");
+inline const QString PanelInterrumpido = QStringLiteral(
+    "Su último guardado no llegó al archivo: guárdelo de nuevo (entrada %1)");
+// %1 the file of the study copied, %2 the state's entry.
+inline const QString TituloCopia = QStringLiteral(" (copia de %1)");
+inline const QString PanelCopia = QStringLiteral("Copia de %1 en el estado %2");
 // The status line's panel while the record cannot be used.
 inline const QString NoDisponible = QStringLiteral("Registro no disponible");
 } // namespace MensajesRegistro
