@@ -125,7 +125,8 @@ std::optional<QString> pideMotivo(QWidget *padre, const QString &titulo, const Q
     dialogo.setWindowTitle(titulo);
     auto *columna = new QVBoxLayout(&dialogo);
     auto *explicacion = new QLabel(explica, &dialogo);
-    explicacion->setWordWrap(true);
+    // A long explanation wraps; the short one keeps its line, as it always had.
+    explicacion->setWordWrap(explica.size() > 60);
     columna->addWidget(explicacion);
     columna->addWidget(tablaDeCambios(&dialogo, cambios, QStringLiteral("Valor anterior"), QStringLiteral("Valor nuevo")));
     auto *texto = new QLineEdit(&dialogo);
