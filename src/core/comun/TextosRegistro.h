@@ -85,6 +85,32 @@ inline const QString SinControlador = QStringLiteral(
     "No se puede usar el registro %1: falta el controlador de Qt para %2 (paquete %3).");
 inline const QString NoSeCreaCarpeta = QStringLiteral(
     "No se puede usar el registro %1: no se pudo crear su carpeta.");
+// The causes of an engine's failure, after "No se puede usar el registro %1: " or "El
+// registro %1 falló: "; the engine's own text follows in parentheses (CausaConTexto).
+inline const QString CausaConTexto = QStringLiteral("%1 (%2)");
+// %1: the time limit in seconds.
+inline const QString CausaSinRespuesta = QStringLiteral(
+    "el servidor no respondió en %1 s y se dejó de esperarlo");
+inline const QString CausaTiempoConexion = QStringLiteral("el servidor no respondió al conectar en %1 s");
+inline const QString CausaSinServidor = QStringLiteral("no hay ningún servidor escuchando en esa dirección");
+inline const QString CausaNombreServidor = QStringLiteral("no se encuentra ningún servidor con ese nombre");
+inline const QString CausaAutenticacion = QStringLiteral(
+    "el servidor no aceptó al usuario (su contraseña o su forma de autenticarse)");
+inline const QString CausaSinBase = QStringLiteral("la base de datos no existe en el servidor");
+inline const QString CausaSinUsuario = QStringLiteral("el usuario no existe en el servidor");
+inline const QString CausaSinPlazas = QStringLiteral("el servidor no admite más conexiones ahora");
+inline const QString CausaConexionCortada = QStringLiteral("el servidor cortó la conexión");
+inline const QString CausaPermiso = QStringLiteral("el servidor no da permiso para esta operación");
+inline const QString CausaSinConexion = QStringLiteral("no se pudo conectar con el servidor");
+inline const QString CausaServidor = QStringLiteral("el servidor respondió con un error");
+// An SQLite file.
+inline const QString CausaDanado = QStringLiteral(
+    "el archivo está dañado y no se puede usar. Guárdelo aparte sin tocarlo y siga con una copia de seguridad o un "
+    "registro nuevo: vea «Registro dañado» en la ayuda");
+inline const QString CausaSoloLectura = QStringLiteral("el archivo o su carpeta son de solo lectura");
+inline const QString CausaLleno = QStringLiteral("el disco está lleno");
+inline const QString CausaEntradaSalida = QStringLiteral("el disco dio un error al leer o escribir");
+inline const QString CausaNoAbre = QStringLiteral("no se puede abrir el archivo");
 // What must be an existing record is not there (no file; a database without the schema).
 inline const QString NoExiste = QStringLiteral("No existe ningún registro en %1.");
 

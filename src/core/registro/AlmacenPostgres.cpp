@@ -1,5 +1,6 @@
 #include "core/registro/AlmacenPostgres.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/registro/CausasRegistro.h"
 #include "core/registro/ErrorRegistro.h"
 
 #include <QSqlError>
@@ -100,19 +101,50 @@ void AlmacenPostgres::conecta()
     b.setDatabaseName(direccion_.baseDatos);
     b.setUserName(direccion_.usuario);
     QStringList opciones;
-    bool conEspera = false;
+    QStringList dadas;
     for (const auto &[clave, valor] : direccion_.opciones) {
         opciones << clave + QLatin1Char('=') + citaValor(valor);
-        conEspera = conEspera || clave == QLatin1String("connect_timeout");
+        dadas << clave;
     }
-    // An unreachable server is given up in bounded time.
-    if (!conEspera)
-        opciones << QStringLiteral("connect_timeout=%1").arg(EsperaConexion);
+    // Every exchange with the server is given up in bounded time, unless the address says
+    // otherwise: connecting, and a line that goes silent (keep-alives after 5 s, three
+    // unanswered 2 s apart; data unacknowledged for 15 s).
+    const std::pair<const char *, int> limites[] = {{"connect_timeout", EsperaConexion},
+                                                    {"keepalives", 1},
+                                                    {"keepalives_idle", 5},
+                                                    {"keepalives_interval", 2},
+                                                    {"keepalives_count", 3},
+                                                    {"tcp_user_timeout", EsperaRespuesta * 1000}};
+    for (const auto &[clave, valor] : limites)
+        if (!dadas.contains(QLatin1String(clave)))
+            opciones << QStringLiteral("%1=%2").arg(QLatin1String(clave)).arg(valor);
     opciones << QStringLiteral("application_name='estabilidad'");
     b.setConnectOptions(opciones.join(QLatin1Char(';')));
     if (!b.open())
-        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), b.lastError().databaseText().trimmed()));
+        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(
+            direccion(), CausaPostgres(b.lastError().databaseText().trimmed(), EsperaConexion)));
+    // Each statement's answer: on the server, and on the client for a server that stopped.
+    vigia_ = std::make_unique<VigiaPostgres>(EsperaRespuesta);
+    vigia_->vigila(b);
+    ejecutaDirecto(QStringLiteral("SET statement_timeout = '%1s'").arg(EsperaRespuesta));
     ejecutaDirecto(QStringLiteral("SET lock_timeout = '%1s'").arg(EsperaBloqueo));
+}
+
+QString AlmacenPostgres::causaDe(const QSqlError &error) const
+{
+    return CausaPostgres(error, EsperaRespuesta, vigia_ && vigia_->vencido());
+}
+
+void AlmacenPostgres::empiezaConsulta()
+{
+    if (vigia_)
+        vigia_->empieza();
+}
+
+void AlmacenPostgres::terminaConsulta()
+{
+    if (vigia_)
+        vigia_->termina();
 }
 
 bool AlmacenPostgres::creado()
@@ -161,7 +193,12 @@ bool AlmacenPostgres::crea(const TDireccionRegistro &direccion)
 void AlmacenPostgres::empiezaAnexo()
 {
     QSqlDatabase b = bd();
-    if (!b.transaction())
+    bool empezada = false;
+    {
+        EnConsulta enConsulta(*this);
+        empezada = b.transaction();
+    }
+    if (!empezada)
         falla(b.lastError());
     ejecutaDirecto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(CerrojoAnexo));
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "core/registro/AlmacenSql.h"
+#include "core/registro/VigiaPostgres.h"
 
 class AlmacenPostgres final : public AlmacenSql {
 public:
@@ -19,8 +20,11 @@ public:
     static inline const QString RolUsuarios = QStringLiteral("estabilidad_usuarios");
     // The advisory lock every writer holds while it appends.
     static constexpr qint64 CerrojoAnexo = 0x4553544142494C; // "ESTABIL"
-    // Seconds: connecting (unless the address says otherwise), and waiting for the lock.
-    static constexpr int EsperaConexion = 10;
+    // Seconds: connecting (unless the address says otherwise), each statement's answer
+    // (on the server, and on the client against a server that stopped), keep-alives on a
+    // silent line, and waiting for the lock.
+    static constexpr int EsperaConexion = 15;
+    static constexpr int EsperaRespuesta = 15;
     static constexpr int EsperaBloqueo = 15;
 
     // A database without the record's schema: NoCreado when creaSiFalta (only its owner
@@ -35,4 +39,9 @@ private:
     void empiezaAnexo() override;
     TSello sello() override;
     bool esBloqueo(const QSqlError &error) const override;
+    QString causaDe(const QSqlError &error) const override;
+    void empiezaConsulta() override;
+    void terminaConsulta() override;
+
+    std::unique_ptr<VigiaPostgres> vigia_; // the client's time limit, once connected
 };

@@ -152,10 +152,13 @@ void AlmacenSql::falla(const QSqlError &error) const
 {
     if (esBloqueo(error))
         throw ErrorRegistro(MensajesRegistro::Ocupado.arg(direccion()));
-    QString causa = error.databaseText().trimmed();
-    if (causa.isEmpty())
-        causa = error.text().trimmed();
-    throw ErrorRegistro(MensajesRegistro::FalloRegistro.arg(direccion(), causa));
+    throw ErrorRegistro(MensajesRegistro::FalloRegistro.arg(direccion(), causaDe(error)));
+}
+
+QString AlmacenSql::causaDe(const QSqlError &error) const
+{
+    const QString causa = error.databaseText().trimmed();
+    return causa.isEmpty() ? error.text().trimmed() : causa;
 }
 
 QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
@@ -165,7 +168,12 @@ QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
     if (!preparada) {
         auto q = std::make_unique<QSqlQuery>(bd());
         q->setForwardOnly(true);
-        if (!q->prepare(ConPrefijo(sql, prefijo_))) {
+        bool hecho = false;
+        {
+            EnConsulta enConsulta(*this);
+            hecho = q->prepare(ConPrefijo(sql, prefijo_));
+        }
+        if (!hecho) {
             const QSqlError error = q->lastError();
             preparadas_.erase(sql);
             falla(error);
@@ -175,7 +183,12 @@ QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
     QSqlQuery &q = *preparada;
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
-    if (!q.exec())
+    bool hecha = false;
+    {
+        EnConsulta enConsulta(*this);
+        hecha = q.exec();
+    }
+    if (!hecha)
         falla(q.lastError());
     return q;
 }
@@ -219,7 +232,12 @@ void AlmacenSql::anexaCreacion()
 QSqlQuery AlmacenSql::ejecutaDirecto(const QString &sql)
 {
     QSqlQuery q(bd());
-    if (!q.exec(ConPrefijo(sql, prefijo_)))
+    bool hecha = false;
+    {
+        EnConsulta enConsulta(*this);
+        hecha = q.exec(ConPrefijo(sql, prefijo_));
+    }
+    if (!hecha)
         falla(q.lastError());
     return q;
 }
@@ -240,6 +258,7 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
         const TSello s = sello();
         const QList<TEntradaNueva> nuevas = decide(s.instante);
         if (nuevas.isEmpty()) {
+            EnConsulta enConsulta(*this);
             b.rollback();
             return {};
         }
@@ -261,6 +280,7 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
         const auto prepara = [&](const QString &sql) {
             QSqlQuery q(b);
             q.setForwardOnly(true);
+            EnConsulta enConsulta(*this);
             if (!q.prepare(ConPrefijo(sql, prefijo_)))
                 falla(q.lastError());
             return q;
@@ -268,6 +288,7 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
         const auto corre = [&](QSqlQuery &q, const QVariantList &valores) {
             for (int i = 0; i < valores.size(); ++i)
                 q.bindValue(i, valores[i]);
+            EnConsulta enConsulta(*this);
             if (!q.exec())
                 falla(q.lastError());
         };
@@ -323,9 +344,15 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
             }
             anexadas.append(e);
         }
-        if (!b.commit())
+        bool confirmada = false;
+        {
+            EnConsulta enConsulta(*this);
+            confirmada = b.commit();
+        }
+        if (!confirmada)
             falla(b.lastError());
     } catch (...) {
+        EnConsulta enConsulta(*this);
         b.rollback();
         throw;
     }

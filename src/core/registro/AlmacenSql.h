@@ -54,6 +54,23 @@ protected:
     virtual TSello sello() = 0;
     // Whether an error means the record is held by another writer.
     virtual bool esBloqueo(const QSqlError &error) const = 0;
+    // The cause of a failure as the messages say it, on one line; this default: the
+    // engine's own text.
+    virtual QString causaDe(const QSqlError &error) const;
+    // Around every exchange with the engine (a statement, a prepare, a transaction's
+    // start, commit or rollback), so an engine can put a time limit on each.
+    virtual void empiezaConsulta() {}
+    virtual void terminaConsulta() {}
+    class EnConsulta {
+    public:
+        explicit EnConsulta(AlmacenSql &almacen) : almacen_(almacen) { almacen_.empiezaConsulta(); }
+        ~EnConsulta() { almacen_.terminaConsulta(); }
+        EnConsulta(const EnConsulta &) = delete;
+        EnConsulta &operator=(const EnConsulta &) = delete;
+
+    private:
+        AlmacenSql &almacen_;
+    };
 
     QSqlDatabase bd() const { return QSqlDatabase::database(conexion_, false); }
     QString tabla(const char *nombre) const { return prefijo_ + QLatin1String(nombre); }

@@ -1,5 +1,6 @@
 #include "core/registro/AlmacenSqlite.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/registro/CausasRegistro.h"
 #include "core/registro/ErrorRegistro.h"
 
 #include <QDateTime>
@@ -158,6 +159,8 @@ AlmacenSql::TSello AlmacenSqlite::sello()
 {
     return TSello{InstanteUtc(QDateTime::currentMSecsSinceEpoch()), usuarioDelSistema()};
 }
+
+QString AlmacenSqlite::causaDe(const QSqlError &error) const { return CausaSqlite(error); }
 
 bool AlmacenSqlite::esBloqueo(const QSqlError &error) const
 {

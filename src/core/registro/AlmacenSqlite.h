@@ -29,4 +29,5 @@ private:
     void empiezaAnexo() override;
     TSello sello() override;
     bool esBloqueo(const QSqlError &error) const override;
+    QString causaDe(const QSqlError &error) const override;
 };
