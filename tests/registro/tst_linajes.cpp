@@ -27,13 +27,6 @@
 namespace {
 const QByteArray A = EscribeW07(EjemploResuelto());
 
-// The worked example with one value of its second condition changed.
-QByteArray conValor(const QString &valor)
-{
-    TEstudio e = EjemploResuelto();
-    e.stgdatos.fijaCelda(3, 2, valor);
-    return EscribeW07(e);
-}
 
 const QString ClaveAdmin = QStringLiteral("Admin-clave-1");
 const QString ClaveAna = QStringLiteral("Secreta-de-ana");
@@ -145,7 +138,7 @@ private slots:
         QVERIFY(r.verificaArchivo(A, c).firmas.isEmpty());
 
         // The original changes: the copies do not.
-        const QByteArray a2 = conValor(QStringLiteral("80"));
+        const QByteArray a2 = EjemploConValor(QStringLiteral("80"));
         guarda(r, A, a, a2, QStringLiteral("cambio de lote"));
         QCOMPARE(r.verificaArchivo(a2, a).situacion, Situacion::Registrado);
         const TEstadoArchivo despues = r.verificaArchivo(A, b);
@@ -154,7 +147,7 @@ private slots:
         QCOMPARE(r.verificaArchivo(A, c).situacion, Situacion::Registrado);
 
         // The copy saved with a change: a study of its own that says what it copies.
-        const QByteArray b2 = conValor(QStringLiteral("81"));
+        const QByteArray b2 = EjemploConValor(QStringLiteral("81"));
         const QList<TEntrada> deB = guarda(r, A, b, b2);
         QCOMPARE(acciones(deB), QStringList{ClaveAccion(Accion::Guardado)});
         QCOMPARE(r.verificaArchivo(b2, b).situacion, Situacion::Registrado);
@@ -182,7 +175,7 @@ private slots:
         const QString a = archivo(QStringLiteral("a.w07"), A);
         const TEntrada estado = *r.incorpora(A, a);
         firma(r, A, a);
-        const QByteArray editado = conValor(QStringLiteral("80"));
+        const QByteArray editado = EjemploConValor(QStringLiteral("80"));
         GuardaBytes(editado, a);
 
         const TEstadoArchivo fuera = r.verificaArchivo(editado, a);
@@ -210,7 +203,7 @@ private slots:
                  MensajesRegistro::MotivoExternoObligatorio.arg(CitaEnMensaje(a)));
         QCOMPARE(almacen->cuentaEntradas(), entradas);
 
-        TGuardado g{editado, a, conValor(QStringLiteral("81")), a, QStringLiteral("otra corrección")};
+        TGuardado g{editado, a, EjemploConValor(QStringLiteral("81")), a, QStringLiteral("otra corrección")};
         g.motivoExterno = QStringLiteral("corregido en el cuaderno");
         const QList<TEntrada> hechas = r.guardaArchivo(g);
         QCOMPARE(acciones(hechas), (QStringList{ClaveAccion(Accion::CambioExterno), ClaveAccion(Accion::Guardado)}));
@@ -245,7 +238,7 @@ private slots:
         Registro r(*almacen);
         const QString a = archivo(QStringLiteral("a.w07"), A);
         r.incorpora(A, a);
-        TGuardado g{A, a, conValor(QStringLiteral("80")), a, {}};
+        TGuardado g{A, a, EjemploConValor(QStringLiteral("80")), a, {}};
         g.trasConfirmar = [] { throw Muerte{}; };
         bool muerto = false;
         try {
@@ -274,7 +267,7 @@ private slots:
         QCOMPARE(LineasVerificacion(a, estado).front(), MensajesRegistro::ArchivoInterrumpido.arg(a).arg(perdido.secuencia));
         QCOMPARE(MensajeDeError([&] { firma(r, A, a); }), MensajesFirmas::Interrumpido.arg(a));
 
-        const QByteArray despues = cambia ? conValor(QStringLiteral("81")) : A;
+        const QByteArray despues = cambia ? EjemploConValor(QStringLiteral("81")) : A;
         const QList<TEntrada> hechas = guarda(r, A, a, despues);
         QStringList esperadas{ClaveAccion(Accion::ArchivoNoReemplazado)};
         if (cambia)
@@ -300,10 +293,10 @@ private slots:
         Registro r(*almacen);
         const QString a = archivo(QStringLiteral("a.w07"), A);
         r.incorpora(A, a);
-        const QByteArray primera = conValor(QStringLiteral("80"));
+        const QByteArray primera = EjemploConValor(QStringLiteral("80"));
         guarda(r, A, a, primera);
         const qint64 entradas = almacen->cuentaEntradas();
-        QCOMPARE(MensajeDeError([&] { guarda(r, A, a, conValor(QStringLiteral("81"))); }),
+        QCOMPARE(MensajeDeError([&] { guarda(r, A, a, EjemploConValor(QStringLiteral("81"))); }),
                  MensajesRegistro::EstudioCambiado.arg(CitaEnMensaje(a)));
         QCOMPARE(almacen->cuentaEntradas(), entradas);
         QCOMPARE(ContenidoDe(a), primera);
@@ -328,10 +321,10 @@ private slots:
         const QString a = archivo(QStringLiteral("a.w07"), A);
         r.incorpora(A, a);
         const qint64 entradas = almacen->cuentaEntradas();
-        QCOMPARE(MensajeDeError([&] { guarda(r, A, a, conValor(QStringLiteral("80")), motivo); }),
+        QCOMPARE(MensajeDeError([&] { guarda(r, A, a, EjemploConValor(QStringLiteral("80")), motivo); }),
                  MensajesRegistro::MotivoConControl);
-        GuardaBytes(conValor(QStringLiteral("82")), a);
-        QCOMPARE(MensajeDeError([&] { r.incorporaArchivo(conValor(QStringLiteral("82")), a, motivo); }),
+        GuardaBytes(EjemploConValor(QStringLiteral("82")), a);
+        QCOMPARE(MensajeDeError([&] { r.incorporaArchivo(EjemploConValor(QStringLiteral("82")), a, motivo); }),
                  MensajesRegistro::MotivoConControl);
         QCOMPARE(almacen->cuentaEntradas(), entradas);
     }

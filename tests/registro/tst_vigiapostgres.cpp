@@ -21,12 +21,6 @@
 namespace {
 const QByteArray A = EscribeW07(EjemploResuelto());
 
-QByteArray conValor(const QString &valor)
-{
-    TEstudio e = EjemploResuelto();
-    e.stgdatos.fijaCelda(3, 2, valor);
-    return EscribeW07(e);
-}
 
 // The server's processes: the postmaster (its pid file's first line) and its children.
 QList<pid_t> procesosDe(const QString &carpeta)
@@ -115,7 +109,7 @@ private slots:
         {
             const Parados parados(procesosDe(pg_.socket()));
             reloj.start();
-            mensaje = MensajeDeError([&] { r.guardaArchivo(TGuardado{A, a, conValor(QStringLiteral("80")), a, {}}); });
+            mensaje = MensajeDeError([&] { r.guardaArchivo(TGuardado{A, a, EjemploConValor(QStringLiteral("80")), a, {}}); });
         }
         QVERIFY2(reloj.elapsed() < 20000, qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(mensaje, MensajesRegistro::FalloRegistro.arg(almacen->direccion(),
