@@ -18,6 +18,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fcntl.h>
@@ -48,6 +50,7 @@ class TstLinajes : public QObject {
     QString sinPg_;
     bool omitePg_ = false;
     int registros_ = 0;
+    QString direccion_; // the last record's address
     std::optional<CostoMinimoDePrueba> costo_{std::in_place};
 
     // A new record with an administrator and the analyst ana; none when the engine is
@@ -65,6 +68,7 @@ class TstLinajes : public QObject {
         const QString direccion = motor == QLatin1String("postgresql")
                                       ? pg_.nuevoRegistro(nombre)
                                       : QStringLiteral("sqlite:") + dir_.filePath(nombre + QStringLiteral(".sqlite"));
+        direccion_ = direccion;
         auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         Cuentas cuentas(*almacen);
         const TCredencial admin{QStringLiteral("admin"), ClaveAdmin};
@@ -301,6 +305,57 @@ private slots:
         QCOMPARE(almacen->cuentaEntradas(), entradas);
         QCOMPARE(ContenidoDe(a), primera);
         QCOMPARE(r.verificaArchivo(primera, a).situacion, Situacion::Registrado);
+    }
+
+    // Two workstations saving one study alternately as fast as they can: every save lands
+    // on the latest state or is refused with the message, and none is lost: the study's
+    // lineage holds each one that landed, one after another.
+    void dosEstaciones_data() { Motores(); }
+    void dosEstaciones()
+    {
+        QFETCH(QString, motor);
+        const auto almacen = nuevo(motor);
+        if (!almacen)
+            return;
+        Registro r(*almacen);
+        const QString a = archivo(QStringLiteral("a.w07"), A);
+        r.incorpora(A, a);
+        constexpr int Veces = 60;
+        QList<QProcess *> estaciones;
+        for (const char *marca : {"Estación uno", "Estación dos"}) {
+            auto *p = new QProcess(this);
+            p->start(QStringLiteral(GUARDADOR), {direccion_, a, QString::number(Veces), QString::fromUtf8(marca)});
+            estaciones << p;
+        }
+        QSet<QString> aceptados;
+        int rechazados = 0;
+        for (QProcess *p : std::as_const(estaciones)) {
+            QVERIFY(p->waitForFinished(120000));
+            QStringList lineas = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            const QString cuentas = lineas.takeLast();
+            qInfo("%s", qPrintable(cuentas));
+            QVERIFY2(cuentas.endsWith(QStringLiteral(", fallidos 0")), qPrintable(lineas.join(QLatin1Char('\n'))));
+            rechazados += cuentas.section(QStringLiteral("rechazados "), 1).section(QLatin1Char(','), 0, 0).toInt();
+            for (const QString &l : std::as_const(lineas))
+                aceptados.insert(l);
+            delete p;
+        }
+        QCOMPARE(aceptados.size() + rechazados, 2 * Veces);
+        // The file holds the last save that landed; its lineage, every one of them in a row.
+        const QByteArray final = ContenidoDe(a);
+        QCOMPARE(r.verificaArchivo(final, a).situacion, Situacion::Registrado);
+        QList<TEntrada> estados;
+        for (const TEntrada &e : r.linaje(Sha256(final), a))
+            if (EsAccionDeEstado(e))
+                estados.prepend(e);
+        QCOMPARE(estados.size(), aceptados.size() + 1);
+        QCOMPARE(estados.front().contenido, Sha256(A));
+        for (qsizetype i = 1; i < estados.size(); ++i) {
+            QCOMPARE(estados[i].contenidoAnterior, estados[i - 1].contenido);
+            QVERIFY(aceptados.contains(estados[i].contenido));
+        }
+        qint64 n = 0;
+        QCOMPARE(r.verificaRegistro(n), std::nullopt);
     }
 
     // A reason is one line of text: one holding a control character is refused and
