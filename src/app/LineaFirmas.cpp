@@ -176,8 +176,8 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
     }
     if (lector.isSet(alta_) && falta({&nombre_, &rol_}))
         return 2;
-    if ((lector.isSet(bloquear_) || lector.isSet(desbloquear_) || lector.isSet(baja_) || lector.isSet(vigencia_))
-        && falta({&como_}))
+    // Unlocking without --como is the record's owner's.
+    if ((lector.isSet(bloquear_) || lector.isSet(baja_) || lector.isSet(vigencia_)) && falta({&como_}))
         return 2;
 
     return ConMensaje(errores, [&] {
@@ -210,7 +210,10 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
             cuentas.bloquea(lector.value(bloquear_), administrador());
             salida << HechoBloqueo.arg(lector.value(bloquear_)) << Qt::endl;
         } else if (lector.isSet(desbloquear_)) {
-            cuentas.desbloquea(lector.value(desbloquear_), administrador());
+            if (lector.isSet(como_))
+                cuentas.desbloquea(lector.value(desbloquear_), administrador());
+            else
+                cuentas.desbloqueaComoDueno(lector.value(desbloquear_));
             salida << HechoDesbloqueo.arg(lector.value(desbloquear_)) << Qt::endl;
         } else if (lector.isSet(baja_)) {
             cuentas.daDeBaja(lector.value(baja_), administrador());

@@ -29,6 +29,7 @@ const QString ContrasenaCorrecta = ClaveAccion(Accion::ContrasenaCorrecta);
 const QString BloqueoUsuario = ClaveAccion(Accion::BloqueoUsuario);
 const QString DesbloqueoUsuario = ClaveAccion(Accion::DesbloqueoUsuario);
 const QString BajaUsuario = ClaveAccion(Accion::BajaUsuario);
+const QString IntentoCuentaBloqueada = ClaveAccion(Accion::IntentoCuentaBloqueada);
 } // namespace Acciones
 
 const QByteArray EstudioA = EscribeW07(EjemploResuelto());
@@ -214,7 +215,7 @@ private slots:
                   l.cuentas.bloquea("eva", Laboratorio::admin());
                   l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
               },
-              Bloqueada.arg("eva"), "eva", {AltaUsuario, CambioContrasena, BloqueoUsuario}}},
+              Bloqueada.arg("eva"), "eva", {AltaUsuario, CambioContrasena, BloqueoUsuario, IntentoCuentaBloqueada}}},
             {"una correcta entre incorrectas vuelve a contar",
              {true,
               [=](Laboratorio &l) {
@@ -374,8 +375,9 @@ private slots:
         const qint64 entradas = l.almacen->cuentaEntradas();
         const QString mensaje = MensajeDeError([&] { hechas << firmaDe(firma); });
         QCOMPARE(mensaje, error.isEmpty() ? QString() : error);
-        // A refusal records nothing, but a wrong password.
-        QCOMPARE(l.almacen->cuentaEntradas(), entradas + (error.isEmpty() || error.startsWith("Contraseña") ? 1 : 0));
+        // A refusal records nothing, but a wrong password or an account that is not there.
+        const bool registra = error.isEmpty() || error.startsWith("Contraseña") || error.startsWith("El usuario");
+        QCOMPARE(l.almacen->cuentaEntradas(), entradas + (registra ? 1 : 0));
         if (error.startsWith(QLatin1String("Contraseña")))
             QCOMPARE(l.almacen->entrada(entradas + 1)->accion, Acciones::ContrasenaIncorrecta);
 

@@ -269,6 +269,13 @@ inline const QString NoAdministrador = QStringLiteral("La cuenta «%1» no es de
 inline const QString YaBloqueada = QStringLiteral("La cuenta «%1» ya está bloqueada.");
 inline const QString NoBloqueada = QStringLiteral("La cuenta «%1» no está bloqueada.");
 inline const QString ASiMismo = QStringLiteral("Un administrador no bloquea ni da de baja su propia cuenta.");
+// --usuario-desbloquear without --como: only the record's owner, only for an administrator.
+inline const QString NoEsDueno = QStringLiteral(
+    "Sin --como solo desbloquea una cuenta el dueño del registro (el dueño de la base de datos o del archivo del "
+    "registro); los demás desbloquean con la contraseña de un administrador.");
+inline const QString DuenoSoloAdministradores = QStringLiteral(
+    "El dueño del registro solo desbloquea cuentas de administrador; las demás las desbloquea un administrador con "
+    "--como.");
 inline const QString VigenciaInvalida = QStringLiteral(
     "La vigencia de las contraseñas es un número entero de días, de 0 (no vencen) a 3650.");
 inline const QString Vencida = QStringLiteral("La contraseña de «%1» venció: escriba una contraseña nueva.");

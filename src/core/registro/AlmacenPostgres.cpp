@@ -130,6 +130,17 @@ void AlmacenPostgres::conecta()
     ejecutaDirecto(QStringLiteral("SET lock_timeout = '%1s'").arg(EsperaBloqueo));
 }
 
+std::optional<QString> AlmacenPostgres::dueno()
+{
+    // The login that owns the database, which created the record in it.
+    QSqlQuery q = ejecutaDirecto(QStringLiteral(
+        "SELECT session_user::text, pg_catalog.pg_get_userbyid(d.datdba) = session_user"
+        " FROM pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database()"));
+    if (q.next() && q.value(1).toBool())
+        return q.value(0).toString();
+    return std::nullopt;
+}
+
 QString AlmacenPostgres::causaDe(const QSqlError &error) const
 {
     return CausaPostgres(error, EsperaRespuesta, vigia_ && vigia_->vencido());

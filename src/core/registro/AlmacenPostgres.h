@@ -40,6 +40,7 @@ private:
     TSello sello() override;
     bool esBloqueo(const QSqlError &error) const override;
     QString causaDe(const QSqlError &error) const override;
+    std::optional<QString> dueno() override;
     void empiezaConsulta() override;
     void terminaConsulta() override;
 

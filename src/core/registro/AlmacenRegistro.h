@@ -71,6 +71,9 @@ public:
     virtual QStringList contenidosAnteriores(const QString &huella);
     // Feeds every row of every table to the check.
     virtual void recorre(VerificaCadena &verificador) = 0;
+    // The login of the record's owner when it is the one using the record now (the SQLite
+    // file's owner on the system; the PostgreSQL database's owner); none otherwise.
+    virtual std::optional<QString> dueno() { return std::nullopt; }
 };
 
 // How a record is opened when there is none at its address (no SQLite file there; a

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -161,6 +162,15 @@ AlmacenSql::TSello AlmacenSqlite::sello()
 }
 
 QString AlmacenSqlite::causaDe(const QSqlError &error) const { return CausaSqlite(error); }
+
+std::optional<QString> AlmacenSqlite::dueno()
+{
+    // The file's owner on the system, who can do anything to it anyway.
+    struct stat info;
+    if (::stat(QFile::encodeName(direccion_.ruta).constData(), &info) != 0 || info.st_uid != geteuid())
+        return std::nullopt;
+    return usuarioDelSistema();
+}
 
 bool AlmacenSqlite::esBloqueo(const QSqlError &error) const
 {

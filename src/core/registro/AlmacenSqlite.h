@@ -30,4 +30,5 @@ private:
     TSello sello() override;
     bool esBloqueo(const QSqlError &error) const override;
     QString causaDe(const QSqlError &error) const override;
+    std::optional<QString> dueno() override;
 };
