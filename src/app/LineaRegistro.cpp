@@ -183,9 +183,9 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
     return ConMensaje(errores, [&] {
         if (lector.isSet(crear_))
             return registroCrear(DireccionEnUso(direccion(lector)), salida);
-        // Only --registrar records; the others look at a record that must be there.
+        // Only --registrar records; the others only read a record that must be there.
         const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(
-            direccion(lector), lector.isSet(registrar_) ? Apertura::CreaSiFalta : Apertura::Existente);
+            direccion(lector), lector.isSet(registrar_) ? Apertura::CreaSiFalta : Apertura::Consulta);
         Registro registro(*almacen);
         if (lector.isSet(verificar_))
             return verificar(registro, archivos, salida);

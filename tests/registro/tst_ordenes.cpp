@@ -145,6 +145,36 @@ private slots:
         QCOMPARE(r.errores, QStringList{Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(corto))});
     }
 
+    // The checks only read: a record on a read-only mount, or on a full disk, is checked
+    // all the same. Each case in a mount namespace of its own (skipped where none can be made).
+    void registroSoloLeido_data()
+    {
+        QTest::addColumn<QString>("monta"); // shell commands that make {d} unwritable ({t}: a folder aside)
+        QTest::newRow("montaje de solo lectura") << "mount --bind {d} {d} && mount -o remount,bind,ro {d}";
+        QTest::newRow("disco lleno") << "cp {d}/* {t} && mount -t tmpfs -o size=512k tmpfs {d} && cp {t}/* {d} && "
+                                        "(dd if=/dev/zero of={d}/relleno bs=4k 2>/dev/null; true)";
+    }
+    void registroSoloLeido()
+    {
+        QFETCH(QString, monta);
+        if (QProcess::execute(QStringLiteral("unshare"), {"-m", "sh", "-c", "mount -t tmpfs tmpfs /mnt"}) != 0)
+            QSKIP("no mount namespace can be made here (unshare -m, mount)");
+        QTemporaryDir d, t;
+        const QString estudio = d.filePath(QStringLiteral("a.w07"));
+        QVERIFY(QFile::copy(Trabajado, estudio));
+        const QString registro = QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"));
+        QCOMPARE(ejecuta({"--registrar", estudio}, registro, d.path()).estado, 0);
+        monta.replace(QStringLiteral("{d}"), d.path()).replace(QStringLiteral("{t}"), t.path());
+        const QString orden = QStringLiteral("%1 && '%2' --registro '%3' --verificar-registro && '%2' --registro '%3' --verificar '%4'")
+                                  .arg(monta, Programa, registro, estudio);
+        const TEjecucion r = Ejecuta(QStringLiteral("unshare"), {"-m", "sh", "-c", orden}, EntornoAislado(registro, t.path()));
+        QCOMPARE(r.lineasDeError(), QStringList());
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.lineas().value(0), MensajesRegistro::Integro.arg(2));
+        QVERIFY2(r.lineas().value(1).startsWith(estudio + QStringLiteral(": registrado (incorporado por ")),
+                 qPrintable(r.lineas().join('\n')));
+    }
+
     // The history of a changed record names the first altered entry.
     void registroAlterado()
     {

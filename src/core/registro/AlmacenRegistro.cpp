@@ -27,8 +27,8 @@ std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion
     if (direccion.motor == TDireccionRegistro::Motor::Postgres)
         almacen = AlmacenPostgres::abre(direccion, crea);
     else
-        almacen = AlmacenSqlite::abre(direccion, crea);
-    if (!almacen && apertura == Apertura::Existente)
+        almacen = AlmacenSqlite::abre(direccion, crea, apertura == Apertura::Consulta);
+    if (!almacen && (apertura == Apertura::Existente || apertura == Apertura::Consulta))
         throw ErrorAplicacion(MensajesRegistro::NoExiste.arg(direccion.mostrada()));
     return almacen;
 }

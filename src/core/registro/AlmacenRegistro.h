@@ -86,6 +86,10 @@ enum class Apertura {
     // What looks at or works on a record that must be there (verification, history,
     // signing, the accounts, the dossier): ErrorAplicacion NoExiste, nothing created.
     Existente,
+    // The same for what only reads it (--verificar, --verificar-registro, --historial): an
+    // SQLite record is opened read-only, so one on a read-only mount or a full disk is
+    // still checked.
+    Consulta,
     // What shows only what a record may hold (the signatures of the modes that read
     // studies, the validation's entry): no store, nothing said, nothing created.
     SiExiste,

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
@@ -62,14 +63,25 @@ AlmacenSqlite::AlmacenSqlite(const TDireccionRegistro &direccion)
 {
 }
 
-void AlmacenSqlite::conecta(const QString &ruta)
+void AlmacenSqlite::conecta(const QString &ruta, Modo modo)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw ErrorRegistro(MensajesRegistro::SinControlador.arg(direccion(), QStringLiteral("SQLite"),
                                                                    QStringLiteral("libqt6sql6-sqlite")));
     QSqlDatabase b = bd();
-    b.setDatabaseName(ruta);
-    b.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueo));
+    QStringList opciones{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueo)};
+    if (modo != Modo::Escritura)
+        opciones << QStringLiteral("QSQLITE_OPEN_READONLY");
+    if (modo == Modo::Inmutable) {
+        // Read as the file stands, without the locks and the index beside it: a record on
+        // a read-only mount has no writer, so nothing of it is missed.
+        opciones << QStringLiteral("QSQLITE_OPEN_URI");
+        b.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(ruta, "/"))
+                          + QStringLiteral("?immutable=1"));
+    } else {
+        b.setDatabaseName(ruta);
+    }
+    b.setConnectOptions(opciones.join(QLatin1Char(';')));
     if (!b.open())
         falla(b.lastError());
     // Every commit on disk before it returns: the file is replaced only after it.
@@ -97,15 +109,24 @@ void AlmacenSqlite::creaEsquema()
         falla(bd().lastError());
 }
 
-std::unique_ptr<AlmacenSqlite> AlmacenSqlite::abre(const TDireccionRegistro &direccion, bool creaSiFalta)
+std::unique_ptr<AlmacenSqlite> AlmacenSqlite::abre(const TDireccionRegistro &direccion, bool creaSiFalta,
+                                                   bool soloLectura)
 {
     const QFileInfo info(direccion.ruta);
     if (!creaSiFalta && !info.exists() && !info.isSymLink())
         return nullptr;
     crea(direccion);
     std::unique_ptr<AlmacenSqlite> almacen(new AlmacenSqlite(direccion));
-    almacen->conecta(direccion.ruta);
-    almacen->compruebaVersion();
+    try {
+        almacen->conecta(direccion.ruta, soloLectura ? Modo::Lectura : Modo::Escritura);
+        almacen->compruebaVersion();
+    } catch (const ErrorRegistro &) {
+        if (!soloLectura)
+            throw;
+        almacen.reset(new AlmacenSqlite(direccion));
+        almacen->conecta(direccion.ruta, Modo::Inmutable);
+        almacen->compruebaVersion();
+    }
     return almacen;
 }
 
