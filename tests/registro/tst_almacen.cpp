@@ -26,6 +26,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <QUuid>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -811,6 +813,24 @@ private slots:
                  MensajesRegistro::NoExiste.arg(d.mostrada()));
         QVERIFY(!AbreAlmacen(d, Apertura::SiExiste));
         QVERIFY(ningunRegistro());
+    }
+
+    // What a creation killed halfway left (the file being made and its journal) goes at
+    // the next start; one a live creation holds stays.
+    void creacionMuerta()
+    {
+        QTemporaryDir d;
+        const QString muerta = d.filePath(QStringLiteral(".registro.sqlite.creando-Ab12Cd"));
+        const QString viva = d.filePath(QStringLiteral(".registro.sqlite.creando-Ef34Gh"));
+        for (const QString &r : {muerta, muerta + QStringLiteral("-wal"), muerta + QStringLiteral("-shm"), viva})
+            QVERIFY(QFile(r).open(QIODevice::WriteOnly));
+        const int fd = ::open(QFile::encodeName(viva).constData(), O_RDONLY);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+        AbreAlmacen(LeeDireccionRegistro(QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"))),
+                    Apertura::CreaSiFalta);
+        ::close(fd);
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral(".registro.sqlite.creando-Ef34Gh"), QStringLiteral("registro.sqlite")}));
     }
 
     // A server that never answers is given up after the connection timeout; one that is

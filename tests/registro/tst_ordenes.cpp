@@ -301,6 +301,28 @@ private slots:
         QCOMPARE(p.exitCode(), estados.value(nombre));
     }
 
+    // No record named and no home folder: the default record is refused, never made up.
+    void sinCarpetaPersonal_data()
+    {
+        QTest::addColumn<QString>("casa");
+        QTest::newRow("HOME sin definir") << QString();
+        QTest::newRow("HOME que no existe") << QStringLiteral("/nonexistent");
+    }
+    void sinCarpetaPersonal()
+    {
+        QFETCH(QString, casa);
+        QTemporaryDir otra;
+        QProcessEnvironment e = EntornoAislado({}, otra.path());
+        e.remove(QStringLiteral("XDG_DATA_HOME"));
+        e.remove(QStringLiteral("HOME"));
+        if (!casa.isNull())
+            e.insert(QStringLiteral("HOME"), casa);
+        const TEjecucion r = Ejecuta(Programa, {QStringLiteral("--registrar"), a_}, e);
+        QCOMPARE(r.estado, 1);
+        QCOMPARE(r.lineasDeError(), QStringList{MensajeConPunto(MensajesRegistro::SinCarpetaPersonal)});
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/.local")));
+    }
+
     // Without any setting the default record is made on first use in the user's data folder.
     void registroPredeterminado()
     {

@@ -111,6 +111,10 @@ inline const QString CausaSoloLectura = QStringLiteral("el archivo o su carpeta 
 inline const QString CausaLleno = QStringLiteral("el disco está lleno");
 inline const QString CausaEntradaSalida = QStringLiteral("el disco dio un error al leer o escribir");
 inline const QString CausaNoAbre = QStringLiteral("no se puede abrir el archivo");
+// No record named and no home folder for the default one.
+inline const QString SinCarpetaPersonal = QStringLiteral(
+    "No se puede usar el registro predeterminado: no hay carpeta personal (HOME no está definida o no es una carpeta). "
+    "Indique el registro con --registro URL, ESTABILIDAD_REGISTRO o la clave direccion de la configuración.");
 // What must be an existing record is not there (no file; a database without the schema).
 inline const QString NoExiste = QStringLiteral("No existe ningún registro en %1.");
 

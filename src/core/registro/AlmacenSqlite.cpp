@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,30 @@ QString usuarioDelSistema()
     if (const passwd *p = getpwuid(geteuid()); p && p->pw_name)
         return QString::fromLocal8Bit(p->pw_name);
     return QString::number(geteuid());
+}
+
+constexpr char MarcaCreando[] = ".creando-";
+constexpr qsizetype LetrasCreando = 6; // QTemporaryFile's XXXXXX
+
+// What a creation killed halfway left beside the record (the file being made, and its
+// journal): removed unless a live creation holds it locked.
+void quitaCreacionesMuertas(const QString &carpeta, const QString &nombre)
+{
+    const QString prefijo = QLatin1Char('.') + nombre + QLatin1String(MarcaCreando);
+    const QDir dir(carpeta);
+    for (const QString &resto : dir.entryList({prefijo + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (resto.size() != prefijo.size() + LetrasCreando)
+            continue; // a journal: goes with its file
+        const QByteArray ruta = QFile::encodeName(dir.filePath(resto));
+        const int fd = ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            for (const char *cola : {"", "-wal", "-shm", "-journal"})
+                ::unlink((ruta + cola).constData());
+        }
+        ::close(fd);
+    }
 }
 
 void sincronizaCarpeta(const QString &carpeta)
@@ -154,10 +179,13 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion)
     const QString carpeta = info.absolutePath();
     if (!QDir().mkpath(carpeta))
         throw ErrorRegistro(MensajesRegistro::NoSeCreaCarpeta.arg(direccion.mostrada()));
-    QTemporaryFile temporal(carpeta + QStringLiteral("/.") + info.fileName() + QStringLiteral(".creando-XXXXXX"));
+    quitaCreacionesMuertas(carpeta, info.fileName());
+    QTemporaryFile temporal(carpeta + QStringLiteral("/.") + info.fileName() + QLatin1String(MarcaCreando)
+                            + QStringLiteral("XXXXXX"));
     if (!temporal.open())
         throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion.mostrada(), temporal.errorString()));
-    temporal.close();
+    // Held while the record is made, so no other start takes it for a dead one.
+    ::flock(temporal.handle(), LOCK_EX | LOCK_NB);
     {
         AlmacenSqlite nuevo(direccion);
         nuevo.conecta(temporal.fileName());

@@ -92,6 +92,12 @@ TDireccionRegistro LeeDireccionRegistro(const QString &texto)
 
 QString RutaRegistroPredeterminada()
 {
+    // The user's data folder: XDG_DATA_HOME when it names one, else under a home folder
+    // that exists; never one made up from a home that is not there.
+    const QString datos = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString casa = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(datos) && !(QDir::isAbsolutePath(casa) && QFileInfo(casa).isDir()))
+        return {};
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/registro.sqlite");
 }
 
@@ -111,5 +117,8 @@ TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes)
 
 TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes)
 {
-    return LeeDireccionRegistro(EligeDireccion(deLineaDeOrdenes).texto);
+    const TDireccionElegida elegida = EligeDireccion(deLineaDeOrdenes);
+    if (elegida.origen == OrigenDireccion::Predeterminada && RutaRegistroPredeterminada().isEmpty())
+        throw ErrorRegistro(MensajesRegistro::SinCarpetaPersonal);
+    return LeeDireccionRegistro(elegida.texto);
 }

@@ -42,5 +42,6 @@ TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes);
 
 // The settings key that names the record.
 inline const QString ClaveDireccionRegistro = QStringLiteral("Registro/direccion");
-// The default file, in QStandardPaths::AppDataLocation.
+// The default file, in QStandardPaths::AppDataLocation; empty when the user has no data
+// folder (no XDG_DATA_HOME, and HOME unset or not a folder): DireccionEnUso refuses then.
 QString RutaRegistroPredeterminada();
