@@ -175,6 +175,29 @@ private slots:
                  qPrintable(r.lineas().join('\n')));
     }
 
+    // Syncs the system interrupts (every other one, here) are made again: every record's
+    // write and every study file's save goes through.
+    void sincroniaInterrumpida()
+    {
+        QTemporaryDir d;
+        const QString registro = QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"));
+        QStringList argumentos{QStringLiteral("--registrar")};
+        for (int i = 0; i < 5; ++i) {
+            TEstudio e = AbreW07(Trabajado);
+            e.emetodo = QStringLiteral("Método %1").arg(i);
+            argumentos << d.filePath(QStringLiteral("e%1.w07").arg(i));
+            GuardaW07(e, argumentos.back());
+        }
+        QProcessEnvironment entorno = EntornoAislado(registro, d.path());
+        entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SINCRONIA_INTERRUMPIDA));
+        TEjecucion r = Ejecuta(Programa, argumentos, entorno);
+        QCOMPARE(r.lineasDeError(), QStringList());
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.lineas().size(), 5);
+        r = Ejecuta(Programa, {QStringLiteral("--verificar-registro")}, entorno);
+        QCOMPARE(r.lineas(), QStringList{MensajesRegistro::Integro.arg(6)});
+    }
+
     // The history of a changed record names the first altered entry.
     void registroAlterado()
     {

@@ -2,6 +2,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/CausasRegistro.h"
 #include "core/registro/ErrorRegistro.h"
+#include "core/registro/ReintentosSqlite.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -75,9 +76,13 @@ void quitaCreacionesMuertas(const QString &carpeta, const QString &nombre)
 
 void sincronizaCarpeta(const QString &carpeta)
 {
-    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
-        ::fsync(fd);
+        while (::fsync(fd) != 0 && errno == EINTR) {
+        }
         ::close(fd);
     }
 }
@@ -93,6 +98,7 @@ void AlmacenSqlite::conecta(const QString &ruta, Modo modo)
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw ErrorRegistro(MensajesRegistro::SinControlador.arg(direccion(), QStringLiteral("SQLite"),
                                                                    QStringLiteral("libqt6sql6-sqlite")));
+    InstalaReintentosSqlite(); // an interrupted sync made again, before the first connection
     QSqlDatabase b = bd();
     QStringList opciones{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueo)};
     if (modo != Modo::Escritura)
@@ -193,7 +199,11 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion)
     }
     // A link never replaces a file: of two processes creating at once, one wins and
     // the other opens its record.
-    if (::link(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0) {
+    int enlazado;
+    do
+        enlazado = ::link(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(ruta).constData());
+    while (enlazado != 0 && errno == EINTR);
+    if (enlazado != 0) {
         if (errno == EEXIST)
             return crea(direccion);
         throw ErrorRegistro(
