@@ -142,6 +142,24 @@ void DocumentoEstudio::recarga()
     emit contenidoCambiado();
 }
 
+void DocumentoEstudio::reparaInterrumpido(Dialogos &dialogos, QWidget *padre)
+{
+    if (estado_.situacion != Situacion::Interrumpido || !contenidoBase_ || !ventana_ || ventana_->modificado())
+        return;
+    const TEntrada perdido = *estado_.entrada;
+    try {
+        registro_.con(Apertura::Existente,
+                      [&](Registro &registro) { registro.incorporaArchivo(*contenidoBase_, rutaBase_); });
+    } catch (const ErrorAplicacion &e) {
+        dialogos.mensaje(padre, MensajeConPunto(e.mensaje())); // left as found: the next save repairs it
+        return;
+    }
+    buscaFirmas();
+    dialogos.mensaje(padre, Mensajes::GuardadoNoLlego.arg(CitaEnMensaje(rutaBase_))
+                                .arg(perdido.secuencia)
+                                .arg(perdido.usuario, perdido.estacion, FechaHoraLocal(perdido.instante, perdido.desplazamiento)));
+}
+
 void DocumentoEstudio::buscaFirmas()
 {
     firmas_ = {};

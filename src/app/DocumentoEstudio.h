@@ -78,6 +78,10 @@ public:
     const TArchivoCambiado &cambio() const { return cambio_; }
     // Reads the study's file into the window again, as it is now: its content as opened.
     void recarga();
+    // A file whose last save never reached it (the program stopped between the record's
+    // commit and the file's replacement): recorded so, said in a message, and the study
+    // is its recorded state again. Nothing when the file was not left so.
+    void reparaInterrumpido(Dialogos &dialogos, QWidget *padre);
 
     // Looks up the signatures of the content as saved (the record only read), then
     // firmasCambiadas.

@@ -168,6 +168,36 @@ private slots:
         QVERIFY(f->modificado());
     }
 
+    // A save killed between the record's commit and the file's rename: the next opening
+    // says what happened and records it, and the study is its recorded state again.
+    void guardadoInterrumpido()
+    {
+        const QString ruta = estudio();
+        const QByteArray antes = ContenidoDe(ruta);
+        TEstudio despues = AbreW07(ruta);
+        despues.stgdatos.fijaCelda(2, 1, QStringLiteral("97.25"));
+        const auto almacen = AbreRegistroEnUso(QString(), Apertura::Existente);
+        Registro r(*almacen);
+        struct Muerte {};
+        TGuardado g{antes, ruta, EscribeW07(despues), ruta, {}};
+        g.trasConfirmar = [] { throw Muerte{}; };
+        try {
+            r.guardaArchivo(g);
+        } catch (const Muerte &) {
+        }
+        const TEntrada perdido = *almacen->entrada(almacen->cuentaEntradas());
+        QCOMPARE(r.verificaArchivo(antes, ruta).situacion, Situacion::Interrumpido);
+
+        m->abreArchivo(ruta);
+        QCOMPARE(d->mensajes.size(), 1);
+        QVERIFY2(d->mensajes.front().startsWith(
+                     Mensajes::GuardadoNoLlego.arg(CitaEnMensaje(ruta)).arg(perdido.secuencia).section(QLatin1Char('('), 0, 0)),
+                 qPrintable(d->mensajes.front()));
+        QCOMPARE(m->estudioActual()->windowTitle(), ruta);
+        QCOMPARE(r.verificaArchivo(antes, ruta).situacion, Situacion::Registrado);
+        QVERIFY(EsAccion(*almacen->entrada(almacen->cuentaEntradas()), Accion::ArchivoNoReemplazado));
+    }
+
     // A recorded study edited in a text editor before it is opened: the title and the
     // status line say so; its save asks the reason of those changes and records them,
     // and no save happens without it.
