@@ -248,7 +248,7 @@ FirmasDeLectura::FirmasDeLectura(const QString &direccion, QTextStream &errores)
 
 FirmasDeLectura::~FirmasDeLectura() = default;
 
-TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
+TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido, const QString &ruta)
 {
     if (!abierto_) {
         abierto_ = true;
@@ -262,7 +262,7 @@ TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
         return {};
     try {
         Registro registro(*almacen_);
-        return FirmasDe(registro, contenido);
+        return FirmasDe(registro, contenido, ruta);
     } catch (const ErrorAplicacion &e) {
         errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
         almacen_.reset();

@@ -93,7 +93,8 @@ public:
     FirmasDeLectura(const FirmasDeLectura &) = delete;
     FirmasDeLectura &operator=(const FirmasDeLectura &) = delete;
 
-    TFirmasEstudio de(const QByteArray &contenido);
+    // The signatures of the study file's bytes, at that file (a copy shows its state's).
+    TFirmasEstudio de(const QByteArray &contenido, const QString &ruta = {});
 
 private:
     QString direccion_;
