@@ -307,6 +307,28 @@ private slots:
         QCOMPARE(r.verificaArchivo(primera, a).situacion, Situacion::Registrado);
     }
 
+    // An earlier version opened from the history and saved over its study's file: a
+    // change of the study's current state back to those numbers, not a fork.
+    void versionDelHistorial_data() { Motores(); }
+    void versionDelHistorial()
+    {
+        QFETCH(QString, motor);
+        const auto almacen = nuevo(motor);
+        if (!almacen)
+            return;
+        Registro r(*almacen);
+        const QString a = archivo(QStringLiteral("a.w07"), A);
+        r.incorpora(A, a);
+        const QByteArray b = EjemploConValor(QStringLiteral("80"));
+        guarda(r, A, a, b);
+        const QList<TEntrada> hechas = r.guardaArchivo(TGuardado{A, {}, A, a, QStringLiteral("vuelta atrás")});
+        QCOMPARE(acciones(hechas), QStringList{ClaveAccion(Accion::Guardado)});
+        QCOMPARE(hechas.front().contenidoAnterior, Sha256(b));
+        QCOMPARE(hechas.front().cambios, ComparaEstudios(LeeW07(b), LeeW07(A)));
+        QCOMPARE(ContenidoDe(a), A);
+        QCOMPARE(r.verificaArchivo(A, a).situacion, Situacion::Registrado);
+    }
+
     // Two workstations saving one study alternately as fast as they can: every save lands
     // on the latest state or is refused with the message, and none is lost: the study's
     // lineage holds each one that landed, one after another.

@@ -122,6 +122,15 @@ bool Linajes::deshecho(const TEntrada &guardado)
     });
 }
 
+std::optional<TEntrada> Linajes::actualEn(const QString &estudio, const QString &ruta)
+{
+    const QList<TEntrada> enRuta = almacen_.entradasDeRuta(RutaNormal(ruta));
+    for (auto e = enRuta.crbegin(); e != enRuta.crend(); ++e)
+        if (estudioDe(*e) == estudio && !deshecho(*e))
+            return *e;
+    return std::nullopt;
+}
+
 const TEntrada *Linajes::estadoEn(const QString &huella, const QString &estudio, qint64 limite)
 {
     const TEntrada *estado = nullptr;

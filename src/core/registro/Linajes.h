@@ -94,6 +94,9 @@ public:
     // states that belong to it.
     QList<TEntrada> linaje(const QString &huella, const QString &estudio);
 
+    // The study's current state at its file: its latest state's entry there whose file was
+    // replaced (none when the record has none at that file).
+    std::optional<TEntrada> actualEn(const QString &estudio, const QString &ruta);
     // The latest state's entry of the content in the study, at or before limite.
     const TEntrada *estadoEn(const QString &huella, const QString &estudio,
                              qint64 limite = std::numeric_limits<qint64>::max());

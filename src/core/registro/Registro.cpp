@@ -117,7 +117,10 @@ TPlanGuardado Registro::planea(const TGuardado &g)
     p.cambia = p.huellaAntes != p.huellaDespues;
     if (p.cambia)
         p.cambios = ComparaEstudios(LeeW07(abierto), despues);
-    const TEstadoArchivo &a = p.abierto = linajes.situacion(p.huellaAntes, rutaAbierto, true, &abierto);
+    // A content opened from a file is what that file held; one opened from the history
+    // (no file) is not.
+    const TEstadoArchivo &a = p.abierto =
+        linajes.situacion(p.huellaAntes, rutaAbierto, !g.rutaAbierto.isEmpty(), &abierto);
     // The study the opened content is the current state of at its file, once what this
     // save records first is in; empty when the file as opened is a copy's.
     QString suyo;
@@ -140,11 +143,25 @@ TPlanGuardado Registro::planea(const TGuardado &g)
         suyo = NuevoEstudio();
         break;
     case Situacion::VersionAnterior:
-        if (ruta == rutaAbierto) {
-            p.bifurca = true;
-            return p;
+        if (ruta != rutaAbierto)
+            break;
+        // An earlier version opened from the history and saved over its study's file: a
+        // change of the study's current state. A window that opened the file itself is
+        // behind the study instead.
+        if (const std::optional<TEntrada> actual = linajes.actualEn(a.estudio, ruta); actual && g.rutaAbierto.isEmpty()) {
+            if (const std::optional<QByteArray> bytes = almacen_.contenido(actual->contenido)) {
+                p.huellaAntes = actual->contenido;
+                p.cambia = p.huellaAntes != p.huellaDespues;
+                p.cambios = p.cambia ? ComparaEstudios(LeeW07(*bytes), despues) : QList<TCambio>{};
+                const QString estudio = a.estudio;
+                p.abierto = linajes.situacion(p.huellaAntes, ruta, false);
+                p.firmas = p.abierto.firmas;
+                p.estudio = estudio;
+                return p;
+            }
         }
-        break;
+        p.bifurca = true;
+        return p;
     case Situacion::Copia:
         break;
     }
