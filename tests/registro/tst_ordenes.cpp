@@ -190,6 +190,9 @@ private slots:
         }
         QProcessEnvironment entorno = EntornoAislado(registro, d.path());
         entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SINCRONIA_INTERRUMPIDA));
+        // Under AddressSanitizer the preload comes before its runtime: allowed here.
+        entorno.insert(QStringLiteral("ASAN_OPTIONS"),
+                       entorno.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
         TEjecucion r = Ejecuta(Programa, argumentos, entorno);
         QCOMPARE(r.lineasDeError(), QStringList());
         QCOMPARE(r.estado, 0);
