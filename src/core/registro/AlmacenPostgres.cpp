@@ -2,6 +2,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/Contrasenas.h"
 #include "core/registro/Cuentas.h"
+#include "core/registro/CausasRegistro.h"
 #include "core/registro/ErrorRegistro.h"
 #include "core/registro/FuncionesPostgres.h"
 #include "core/registro/LibPq.h"
@@ -110,22 +111,64 @@ void AlmacenPostgres::conecta(const QString &contrasena)
     b.setDatabaseName(direccion_.baseDatos);
     b.setUserName(direccion_.usuario);
     QStringList opciones;
-    bool conEspera = false;
+    QStringList dadas;
     for (const auto &[clave, valor] : direccion_.opciones) {
         opciones << clave + QLatin1Char('=') + citaValor(valor);
-        conEspera = conEspera || clave == QLatin1String("connect_timeout");
+        dadas << clave;
     }
-    // An unreachable server is given up in bounded time.
-    if (!conEspera)
-        opciones << QStringLiteral("connect_timeout=%1").arg(EsperaConexion);
+    // Every exchange with the server is given up in bounded time, unless the address says
+    // otherwise: connecting, and a line that goes silent (keep-alives after 5 s, three
+    // unanswered 2 s apart; data unacknowledged for 15 s).
+    const std::pair<const char *, int> limites[] = {{"connect_timeout", EsperaConexion},
+                                                    {"keepalives", 1},
+                                                    {"keepalives_idle", 5},
+                                                    {"keepalives_interval", 2},
+                                                    {"keepalives_count", 3},
+                                                    {"tcp_user_timeout", EsperaRespuesta * 1000}};
+    for (const auto &[clave, valor] : limites)
+        if (!dadas.contains(QLatin1String(clave)))
+            opciones << QStringLiteral("%1=%2").arg(QLatin1String(clave)).arg(valor);
     opciones << QStringLiteral("application_name='estabilidad'");
     b.setConnectOptions(opciones.join(QLatin1Char(';')));
     b.setPassword(contrasena);
     const bool abierta = b.open();
     b.setPassword(QString());
     if (!abierta)
-        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), b.lastError().databaseText().trimmed()));
+        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(
+            direccion(), CausaPostgres(b.lastError().databaseText().trimmed(), EsperaConexion)));
+    // Each statement's answer: on the server, and on the client for a server that stopped.
+    vigia_ = std::make_unique<VigiaPostgres>(EsperaRespuesta);
+    vigia_->vigila(b);
+    ejecutaDirecto(QStringLiteral("SET statement_timeout = '%1s'").arg(EsperaRespuesta));
     ejecutaDirecto(QStringLiteral("SET lock_timeout = '%1s'").arg(EsperaBloqueo));
+}
+
+std::optional<QString> AlmacenPostgres::dueno()
+{
+    // The login that owns the database, which created the record in it.
+    QSqlQuery q = ejecutaDirecto(QStringLiteral(
+        "SELECT session_user::text, pg_catalog.pg_get_userbyid(d.datdba) = session_user"
+        " FROM pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database()"));
+    if (q.next() && q.value(1).toBool())
+        return q.value(0).toString();
+    return std::nullopt;
+}
+
+QString AlmacenPostgres::causaDe(const QSqlError &error) const
+{
+    return CausaPostgres(error, EsperaRespuesta, vigia_ && vigia_->vencido());
+}
+
+void AlmacenPostgres::empiezaConsulta()
+{
+    if (vigia_)
+        vigia_->empieza();
+}
+
+void AlmacenPostgres::terminaConsulta()
+{
+    if (vigia_)
+        vigia_->termina();
 }
 
 bool AlmacenPostgres::creado()
@@ -391,7 +434,12 @@ QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, con
 void AlmacenPostgres::empiezaAnexo()
 {
     QSqlDatabase b = bd();
-    if (!b.transaction())
+    bool empezada = false;
+    {
+        EnConsulta enConsulta(*this);
+        empezada = b.transaction();
+    }
+    if (!empezada)
         falla(b.lastError());
     ejecutaDirecto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(CerrojoAnexo));
 }

@@ -155,7 +155,7 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
             c->fallos = 0;
         } else if (a == Accion::BloqueoUsuario) {
             c->bloqueada = true;
-        } else if (a == Accion::DesbloqueoUsuario) {
+        } else if (a == Accion::DesbloqueoUsuario || a == Accion::DesbloqueoPorDueno) {
             c->bloqueada = false;
             c->fallos = 0;
         } else if (a == Accion::BajaUsuario) {
@@ -306,17 +306,31 @@ QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Oper
     using namespace MensajesCuentas;
     if (ServidorDeCuentas *servidor = almacen_.cuentasEnServidor())
         return conContrasenaEnServidor(*servidor, credencial, operacion);
-    const auto utilizable = [&](const std::optional<TCuenta> &c) { compruebaUtilizable(c, credencial.usuario); };
     const std::optional<TCuenta> antes = leeCuenta(credencial.usuario);
-    utilizable(antes);
+    if (antes)
+        compruebaActiva(*antes);
     // The slow part, outside the lock; done again inside only if the password changed.
-    bool correcta = ContrasenaCoincide(antes->hash, credencial.contrasena);
+    bool correcta = antes && !antes->bloqueada && ContrasenaCoincide(antes->hash, credencial.contrasena);
     int fallos = 0;
-    QString id = antes->id;
+    QString id = antes ? antes->id : credencial.usuario;
+    // An attempt on an account that is not there or is locked: recorded, then refused.
+    std::optional<QString> rechazo;
     const QList<TEntrada> anexadas = almacen_.anexaSegun([&](const QString &instante) {
         const std::optional<TCuenta> c = leeCuenta(credencial.usuario);
-        utilizable(c);
-        if (c->hash != antes->hash)
+        rechazo.reset();
+        if (!c) {
+            rechazo = NoExiste.arg(cita(credencial.usuario));
+            TEntradaNueva n;
+            n.accion = Accion::IntentoCuentaDesconocida;
+            n.detalles = DetallesJson({{Usuario, credencial.usuario}});
+            return QList<TEntradaNueva>{n};
+        }
+        compruebaActiva(*c);
+        if (c->bloqueada) {
+            rechazo = Bloqueada.arg(cita(c->id));
+            return QList<TEntradaNueva>{entradaDe(Accion::IntentoCuentaBloqueada, c->id)};
+        }
+        if (!antes || c->hash != antes->hash)
             correcta = ContrasenaCoincide(c->hash, credencial.contrasena);
         if (!correcta) {
             fallos = c->fallos + 1;
@@ -330,6 +344,8 @@ QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Oper
             nuevas << entradaDe(Accion::ContrasenaCorrecta, c->id);
         return nuevas + operacion(*c, instante);
     });
+    if (rechazo)
+        throw ErrorAplicacion(*rechazo);
     if (fallos >= MaxFallos)
         throw ErrorAplicacion(IncorrectaBloquea.arg(cita(id)));
     if (fallos == MaxFallos - 1)
@@ -412,6 +428,25 @@ void Cuentas::desbloquea(const QString &id, const TCredencial &administrador)
         if (!c.bloqueada)
             throw ErrorAplicacion(MensajesCuentas::NoBloqueada.arg(cita(c.id)));
         return QList<TEntradaNueva>{entradaDe(Accion::DesbloqueoUsuario, c.id, {{Por, quien.id}})};
+    });
+}
+
+void Cuentas::desbloqueaComoDueno(const QString &id)
+{
+    using namespace MensajesCuentas;
+    const std::optional<QString> dueno = almacen_.dueno();
+    if (!dueno)
+        throw ErrorAplicacion(NoEsDueno);
+    almacen_.anexaSegun([&](const QString &) {
+        const std::optional<TCuenta> c = leeCuenta(id);
+        if (!c)
+            throw ErrorAplicacion(NoExiste.arg(cita(id)));
+        compruebaActiva(*c);
+        if (!c->tieneRol(Rol::Administrador))
+            throw ErrorAplicacion(DuenoSoloAdministradores);
+        if (!c->bloqueada)
+            throw ErrorAplicacion(NoBloqueada.arg(cita(c->id)));
+        return QList<TEntradaNueva>{entradaDe(Accion::DesbloqueoPorDueno, c->id, {{QStringLiteral("dueno"), *dueno}})};
     });
 }
 

@@ -30,7 +30,14 @@ QString hecho(const TEntrada &e)
 {
     if (EsAccion(e, Accion::Incorporacion))
         return PalabrasRegistro::Incorporado;
+    if (EsAccion(e, Accion::CambioExterno))
+        return PalabrasRegistro::CambioExternoRegistrado;
     return PalabraAccion(e.accion);
+}
+
+QString quienCuando(const TEntrada &e, const QString &accion)
+{
+    return MensajesRegistro::QuienCuando.arg(accion, e.usuario, e.estacion, FechaHoraLocal(e.instante, e.desplazamiento));
 }
 
 // Whether a save among the entries replaced the signed state after the signature (and
@@ -74,6 +81,15 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
             filas.append(f);
             continue;
         }
+        // A study that starts as a copy says of what, before its changes.
+        if (const std::optional<TCopia> copia = CopiaDe(e)) {
+            TFilaHistorial c = f;
+            c.nuevo = copia->entrada > 0 ? PalabrasRegistro::CopiaDe.arg(copia->ruta).arg(copia->entrada)
+                                         : PalabrasRegistro::CopiaDeSinEstado.arg(copia->ruta);
+            filas.append(c);
+            if (e.cambios.isEmpty())
+                continue;
+        }
         if (e.cambios.isEmpty()) {
             if (d.contains(QLatin1String("emitido"))) {
                 f.lugar = PalabraEmitido(d.value(QLatin1String("emitido")).toString());
@@ -114,7 +130,8 @@ namespace {
 // A signed state's signatures, or that the file carries none.
 QStringList lineasFirmas(const QString &archivo, const TEstadoArchivo &estado)
 {
-    if (estado.situacion != Situacion::Registrado || estado.alteracion || estado.firmas.isEmpty())
+    const bool conFirmas = estado.situacion == Situacion::Registrado || estado.situacion == Situacion::Copia;
+    if (!conFirmas || estado.alteracion || estado.firmas.isEmpty())
         return {MensajesFirmas::ArchivoSinFirmas.arg(archivo)};
     QStringList lineas;
     for (const TFirma &f : estado.firmas)
@@ -126,21 +143,33 @@ QStringList lineasFirmas(const QString &archivo, const TEstadoArchivo &estado)
 QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &estado)
 {
     QString linea;
+    QStringList cambios;
     switch (estado.situacion) {
     case Situacion::NoRegistrado:
         return QStringList{MensajesRegistro::ArchivoNoRegistrado.arg(archivo)} << lineasFirmas(archivo, estado);
     case Situacion::Registrado:
-        linea = MensajesRegistro::ArchivoRegistrado.arg(archivo);
+        linea = MensajesRegistro::ArchivoRegistrado.arg(archivo) + quienCuando(*estado.entrada, hecho(*estado.entrada));
         break;
     case Situacion::VersionAnterior:
-        linea = MensajesRegistro::ArchivoVersionAnterior.arg(archivo);
+        linea = MensajesRegistro::ArchivoVersionAnterior.arg(archivo)
+              + quienCuando(*estado.entrada, MensajesRegistro::ReemplazadaPor);
+        break;
+    case Situacion::Copia:
+        linea = MensajesRegistro::ArchivoCopia.arg(archivo, estado.rutaEstudio).arg(estado.entrada->secuencia)
+              + quienCuando(*estado.entrada, hecho(*estado.entrada));
+        break;
+    case Situacion::ModificadoFuera:
+        linea = MensajesRegistro::ArchivoModificadoFuera.arg(archivo)
+              + MensajesRegistro::UltimoRegistrado.arg(estado.entrada->secuencia);
+        for (const TCambio &c : estado.cambios)
+            cambios << MensajesRegistro::CambioFuera.arg(archivo, PalabraLugar(c.lugar), c.anterior, c.nuevo);
+        break;
+    case Situacion::Interrumpido:
+        linea = MensajesRegistro::ArchivoInterrumpido.arg(archivo).arg(estado.entrada->secuencia);
         break;
     }
-    const TEntrada &e = *estado.entrada;
-    const QString accion =
-        estado.situacion == Situacion::VersionAnterior ? MensajesRegistro::ReemplazadaPor : hecho(e);
-    linea += MensajesRegistro::QuienCuando.arg(accion, e.usuario, e.estacion, FechaHoraLocal(e.instante, e.desplazamiento));
     QStringList lineas{linea};
+    lineas << cambios;
     if (estado.alteracion)
         lineas << MensajesRegistro::LinajeAlterado.arg(archivo, estado.alteracion->mensaje());
     return lineas << lineasFirmas(archivo, estado);
