@@ -201,6 +201,9 @@ inline const QString ContenidoAjeno = QStringLiteral("el contenido no coincide c
 inline const QString ContenidoFalta = QStringLiteral("falta el contenido que cita la entrada");
 inline const QString ContenidoDeCuenta = QStringLiteral("el contenido es el de una cuenta del registro");
 inline const QString SinBloqueo = QStringLiteral("la cuenta «%s» no tiene tres contraseñas incorrectas seguidas");
+inline const QString NoBloqueada = QStringLiteral("la cuenta «%s» no está bloqueada");
+inline const QString CuentaExiste = QStringLiteral("la cuenta «%s» existe en el registro");
+inline const QString SinMotivo = QStringLiteral("«%s» necesita el motivo de los cambios");
 inline const QString NoAdoptable = QStringLiteral(
     "el usuario «%s» del servidor tiene privilegios o pertenece a otros roles: no puede ser una cuenta del registro");
 inline const QString SinVerificador = QStringLiteral(

@@ -145,10 +145,11 @@ void AlmacenPostgres::conecta(const QString &contrasena)
 
 std::optional<QString> AlmacenPostgres::dueno()
 {
-    // The login that owns the database, which created the record in it.
+    // The login that owns the record's schema, who created it: the one the record's
+    // functions take for its owner.
     QSqlQuery q = ejecutaDirecto(QStringLiteral(
-        "SELECT session_user::text, pg_catalog.pg_get_userbyid(d.datdba) = session_user"
-        " FROM pg_catalog.pg_database d WHERE d.datname = pg_catalog.current_database()"));
+        "SELECT session_user::text, pg_catalog.pg_get_userbyid(n.nspowner) = session_user"
+        " FROM pg_catalog.pg_namespace n WHERE n.nspname = 'estabilidad'"));
     if (q.next() && q.value(1).toBool())
         return q.value(0).toString();
     return std::nullopt;

@@ -115,7 +115,8 @@ public:
     // The whole chain was found intact up to that entry.
     virtual void cadenaVerificada(const TEntrada &cabeza) { Q_UNUSED(cabeza); }
     // The login of the record's owner when it is the one using the record now (the SQLite
-    // file's owner on the system; the PostgreSQL database's owner); none otherwise.
+    // file's owner on the system; on PostgreSQL the owner of the record's schema, who
+    // created it); none otherwise.
     virtual std::optional<QString> dueno() { return std::nullopt; }
 };
 
