@@ -1,5 +1,5 @@
 // The last administrator is never locked out for good: the record's owner (the SQLite
-// file's owner on the system, the PostgreSQL database's owner) unlocks an administrator's
+// file's owner on the system, the owner of the PostgreSQL record) unlocks an administrator's
 // account without a password, recorded; nobody else can. Attempts on an account that does
 // not exist or is locked are recorded before they are refused. On SQLite and on a real
 // PostgreSQL server the test starts itself; and --usuario-desbloquear without --como.
@@ -76,7 +76,13 @@ private slots:
             return;
         const auto otro = AbreAlmacen(LeeDireccionRegistro(comoOtro), Apertura::CreaSiFalta);
         Cuentas cuentas(*otro);
-        cuentas.crea({Admin.usuario, QStringLiteral("Administración"), {Rol::Administrador}, Admin.contrasena}, std::nullopt);
+        // A PostgreSQL record's first administrator is named by its owner.
+        if (motor == QLatin1String("postgresql"))
+            CreaRegistro(LeeDireccionRegistro(comoDueno), TAdministradorInicial{Admin.usuario, QStringLiteral("Administración"),
+                                                                                 [] { return Admin.contrasena; }});
+        else
+            cuentas.crea({Admin.usuario, QStringLiteral("Administración"), {Rol::Administrador}, Admin.contrasena},
+                         std::nullopt);
         cuentas.crea({QStringLiteral("ana"), QStringLiteral("Ana Pérez"), {Rol::Analista}, QStringLiteral("Provisional-22")},
                      Admin);
 
@@ -106,6 +112,9 @@ private slots:
         QCOMPARE(ultimas(*delDueno, 1), QStringList{ClaveAccion(Accion::DesbloqueoPorDueno)});
         QVERIFY(delDueno->entrada(delDueno->cuentaEntradas())->detalles.contains(QStringLiteral("\"dueno\":")));
         QCOMPARE(comoElDueno.entraAdministrador(Admin).id, Admin.usuario);
+        // And administers again: the server, too, counts the owner's unlock.
+        cuentas.bloquea(QStringLiteral("ana"), Admin);
+        QVERIFY(cuentas.cuenta(QStringLiteral("ana"))->bloqueada);
         qint64 n = 0;
         QCOMPARE(Registro(*delDueno).verificaRegistro(n), std::nullopt);
     }

@@ -46,7 +46,8 @@ class TstLinajes : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    ServidorDeRegistros pg_{{QStringLiteral("ana")}};
+    // The workstation's login; the account ana signs through a login of her own.
+    ServidorDeRegistros pg_{{QStringLiteral("puesto")}};
     QString sinPg_;
     bool omitePg_ = false;
     int registros_ = 0;
@@ -72,7 +73,13 @@ class TstLinajes : public QObject {
         auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         Cuentas cuentas(*almacen);
         const TCredencial admin{QStringLiteral("admin"), ClaveAdmin};
-        cuentas.crea({admin.usuario, QStringLiteral("Administración"), {Rol::Administrador}, ClaveAdmin}, std::nullopt);
+        // A PostgreSQL record's first administrator is named by its owner.
+        if (motor == QLatin1String("postgresql"))
+            CreaRegistro(LeeDireccionRegistro(pg_.direccion(QStringLiteral("dueno"), nombre)),
+                         TAdministradorInicial{admin.usuario, QStringLiteral("Administración"), [] { return ClaveAdmin; }});
+        else
+            cuentas.crea({admin.usuario, QStringLiteral("Administración"), {Rol::Administrador}, ClaveAdmin},
+                         std::nullopt);
         cuentas.crea({QStringLiteral("ana"), QStringLiteral("Ana Pérez"), {Rol::Analista}, QStringLiteral("Provisional-22")},
                      admin);
         cuentas.cambiaContrasena({QStringLiteral("ana"), QStringLiteral("Provisional-22")}, ClaveAna);
@@ -149,6 +156,9 @@ private slots:
         QCOMPARE(despues.situacion, Situacion::Copia);
         QCOMPARE(despues.firmas, QList<TFirma>{firmada});
         QCOMPARE(r.verificaArchivo(A, c).situacion, Situacion::Registrado);
+        // c signs as the study it is, though a moved on from the state it copied.
+        const TFirma deC = firma(r, A, c);
+        QCOMPARE(r.verificaArchivo(A, c).firmas, QList<TFirma>{deC});
 
         // The copy saved with a change: a study of its own that says what it copies.
         const QByteArray b2 = EjemploConValor(QStringLiteral("81"));

@@ -215,6 +215,28 @@ void compruebaUtilizable(const std::optional<TCuenta> &c, const QString &id)
     if (c->bloqueada)
         throw ErrorAplicacion(MensajesCuentas::Bloqueada.arg(cita(c->id)));
 }
+
+// A password tried on an account that does not exist or is locked: the entry that records
+// it and the refusal it ends in; none for an account that can be used. One no longer
+// active is refused at once, nothing recorded.
+struct TIntento {
+    TEntradaNueva entrada;
+    QString rechazo;
+};
+std::optional<TIntento> intentoRechazado(const std::optional<TCuenta> &c, const QString &usuario)
+{
+    using namespace MensajesCuentas;
+    if (!c) {
+        TEntradaNueva n;
+        n.accion = Accion::IntentoCuentaDesconocida;
+        n.detalles = DetallesJson({{Usuario, usuario}});
+        return TIntento{n, NoExiste.arg(cita(usuario))};
+    }
+    compruebaActiva(*c);
+    if (c->bloqueada)
+        return TIntento{entradaDe(Accion::IntentoCuentaBloqueada, c->id), Bloqueada.arg(cita(c->id))};
+    return std::nullopt;
+}
 } // namespace
 
 TEntradaNueva Cuentas::cambio(const TCuenta &cuenta, const TContrasenaNueva &nueva)
@@ -277,10 +299,30 @@ void Cuentas::fallaContrasena(AlmacenRegistro &almacen, const QString &id)
     throw ErrorAplicacion(Incorrecta.arg(cita(cual)).arg(MaxFallos - fallos));
 }
 
+void Cuentas::registraIntento(const QString &usuario)
+{
+    std::optional<QString> rechazo;
+    almacen_.anexaSegun([&](const QString &) {
+        rechazo.reset();
+        const std::optional<TIntento> intento = intentoRechazado(leeCuenta(usuario), usuario);
+        if (!intento)
+            return QList<TEntradaNueva>{};
+        rechazo = intento->rechazo;
+        return QList<TEntradaNueva>{intento->entrada};
+    });
+    if (rechazo)
+        throw ErrorAplicacion(*rechazo);
+}
+
 QList<TEntrada> Cuentas::conContrasenaEnServidor(ServidorDeCuentas &servidor, const TCredencial &credencial,
                                                  const Operacion &operacion)
 {
-    const std::optional<TCuenta> antes = leeCuenta(credencial.usuario);
+    std::optional<TCuenta> antes = leeCuenta(credencial.usuario);
+    // Recorded through the operator's own connection: there is no login to try.
+    if (intentoRechazado(antes, credencial.usuario)) {
+        registraIntento(credencial.usuario);
+        antes = leeCuenta(credencial.usuario);
+    }
     compruebaUtilizable(antes, credencial.usuario);
     std::unique_ptr<AlmacenRegistro> propio;
     try {
@@ -318,17 +360,9 @@ QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Oper
     const QList<TEntrada> anexadas = almacen_.anexaSegun([&](const QString &instante) {
         const std::optional<TCuenta> c = leeCuenta(credencial.usuario);
         rechazo.reset();
-        if (!c) {
-            rechazo = NoExiste.arg(cita(credencial.usuario));
-            TEntradaNueva n;
-            n.accion = Accion::IntentoCuentaDesconocida;
-            n.detalles = DetallesJson({{Usuario, credencial.usuario}});
-            return QList<TEntradaNueva>{n};
-        }
-        compruebaActiva(*c);
-        if (c->bloqueada) {
-            rechazo = Bloqueada.arg(cita(c->id));
-            return QList<TEntradaNueva>{entradaDe(Accion::IntentoCuentaBloqueada, c->id)};
+        if (const std::optional<TIntento> intento = intentoRechazado(c, credencial.usuario)) {
+            rechazo = intento->rechazo;
+            return QList<TEntradaNueva>{intento->entrada};
         }
         if (!antes || c->hash != antes->hash)
             correcta = ContrasenaCoincide(c->hash, credencial.contrasena);

@@ -148,6 +148,9 @@ private:
     // conContrasena where the server checks the password: through a connection as the login.
     QList<TEntrada> conContrasenaEnServidor(ServidorDeCuentas &servidor, const TCredencial &credencial,
                                             const Operacion &operacion);
+    // An attempt on an account that does not exist or is locked, recorded through this
+    // store, then refused; returns when the account, read again under the lock, can be used.
+    void registraIntento(const QString &usuario);
     // A wrong password recorded (the third in a row also locks the account), then refused.
     [[noreturn]] void fallaContrasena(AlmacenRegistro &almacen, const QString &id);
     // The account's entries run by an administrator's password on another account.
