@@ -1,6 +1,7 @@
 // Every conversation with the record ends in bounded time and says why in one Spanish
 // line: a PostgreSQL server (started by the test itself) stopped with SIGSTOP during a
-// save fails it within 20 s, the file untouched; a server or database that is not there,
+// save fails it within 20 s, the file untouched, and a signer's own connection made then
+// fails as soon; a server or database that is not there,
 // an unknown login, a damaged SQLite file, each one line naming the record and the cause.
 #include "Prueba.h"
 #include "ServidorPostgres.h"
@@ -118,6 +119,34 @@ private slots:
         // The server going on, the record holds nothing of the save.
         const auto otra = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente);
         QCOMPARE(Registro(*otra).verificaArchivo(A, a).situacion, Situacion::Registrado);
+    }
+
+    // A signer's own connection, made while the server is stopped, gives up within the
+    // limit too, with the program's one line.
+    void firmanteConServidorParado()
+    {
+        if (!conServidor())
+            return;
+        const QString nombre = QStringLiteral("firmante");
+        const QString direccion = pg_.nuevoRegistro(nombre);
+        CreaRegistro(LeeDireccionRegistro(pg_.direccion(QStringLiteral("dueno"), nombre)),
+                     TAdministradorInicial{QStringLiteral("admin"), QStringLiteral("Administración"),
+                                           [] { return QStringLiteral("Admin-clave-1"); }});
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente);
+        ServidorDeCuentas *servidor = almacen->cuentasEnServidor();
+        QVERIFY(servidor);
+        QString mensaje;
+        QElapsedTimer reloj;
+        {
+            const Parados parados(procesosDe(pg_.socket()));
+            reloj.start();
+            mensaje = MensajeDeError([&] { servidor->comoCuenta(QStringLiteral("admin"), QStringLiteral("Admin-clave-1")); });
+        }
+        QVERIFY2(reloj.elapsed() < 20000, qPrintable(QString::number(reloj.elapsed())));
+        QVERIFY2(mensaje.startsWith(MensajesRegistro::NoConecta.arg(almacen->direccion(),
+                                                                    MensajesRegistro::CausaTiempoConexion.arg(15))),
+                 qPrintable(mensaje));
+        QVERIFY2(!mensaje.contains(QLatin1Char('\n')), qPrintable(mensaje));
     }
 
     // A record that cannot be used: one line, the record, the cause, the engine's text.

@@ -203,7 +203,12 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
     const int antes = nuevo ? 0 : almacen.compruebaVersion(VersionEsquema);
     if (!nuevo && antes >= VersionEsquema && !administrador)
         return creacion;
-    if (!b.transaction())
+    bool empezada = false;
+    {
+        EnConsulta enConsulta(almacen);
+        empezada = b.transaction();
+    }
+    if (!empezada)
         almacen.falla(b.lastError());
     try {
         // A login already in the roles it is granted is said by a notice, not an error.
@@ -229,11 +234,13 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
         almacen.version_ = VersionEsquema;
         if (administrador)
             almacen.nombraAdministrador(*administrador, creacion);
+        EnConsulta enConsulta(almacen);
         if (creacion.como == TCreacion::Como::YaCreado && !creacion.administrador)
             b.rollback();
         else if (!b.commit())
             almacen.falla(b.lastError());
     } catch (...) {
+        EnConsulta enConsulta(almacen);
         b.rollback();
         throw;
     }
@@ -331,7 +338,8 @@ std::unique_ptr<AlmacenRegistro> AlmacenPostgres::comoCuenta(const QString &logi
     case LibPq::Acceso::ContrasenaRechazada: throw ContrasenaRechazada(login);
     case LibPq::Acceso::SinContrasena:
         throw ErrorAplicacion(MensajesCuentas::SinControlDeContrasena.arg(login));
-    case LibPq::Acceso::Fallo: throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), acceso.mensaje));
+    case LibPq::Acceso::Fallo:
+        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), CausaPostgres(acceso.mensaje, EsperaConexion)));
     }
     std::unique_ptr<AlmacenPostgres> propio(new AlmacenPostgres(d));
     propio->conecta(contrasena);
@@ -350,11 +358,7 @@ void AlmacenPostgres::rechaza(const QSqlError &error) const
 {
     if (!error.nativeErrorCode().startsWith(ClaseRechazo))
         falla(error);
-    // "ERROR:  the reason" and then the context lines: the reason alone.
-    QString causa = error.databaseText().section(QLatin1Char('\n'), 0, 0);
-    if (const qsizetype dos = causa.indexOf(QLatin1Char(':')); dos >= 0)
-        causa = causa.mid(dos + 1);
-    throw ErrorAplicacion(MensajesRegistro::Rechazada.arg(direccion(), causa.trimmed()));
+    throw ErrorAplicacion(MensajesRegistro::Rechazada.arg(direccion(), causaDe(error)));
 }
 
 QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, const TSello &s)
@@ -394,10 +398,20 @@ QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, con
     }
     QSqlQuery q(bd());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT estabilidad.anexa(CAST(? AS jsonb))")))
+    bool preparada = false;
+    {
+        EnConsulta enConsulta(*this);
+        preparada = q.prepare(QStringLiteral("SELECT estabilidad.anexa(CAST(? AS jsonb))"));
+    }
+    if (!preparada)
         falla(q.lastError());
     q.bindValue(0, QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact)));
-    if (!q.exec())
+    bool hecha = false;
+    {
+        EnConsulta enConsulta(*this);
+        hecha = q.exec();
+    }
+    if (!hecha)
         rechaza(q.lastError());
     if (!q.next())
         falla(q.lastError());
@@ -448,7 +462,12 @@ void AlmacenPostgres::empiezaAnexo()
 void AlmacenPostgres::empiezaLectura()
 {
     QSqlDatabase b = bd();
-    if (!b.transaction())
+    bool empezada = false;
+    {
+        EnConsulta enConsulta(*this);
+        empezada = b.transaction();
+    }
+    if (!empezada)
         falla(b.lastError());
     // One snapshot for every statement of the reading, not one per statement.
     ejecutaDirecto(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));

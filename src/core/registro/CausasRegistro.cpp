@@ -1,5 +1,6 @@
 #include "core/registro/CausasRegistro.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/registro/FuncionesPostgres.h"
 
 #include <QRegularExpression>
 
@@ -54,6 +55,13 @@ QString CausaPostgres(const QSqlError &error, int segundos, bool sinRespuesta)
 {
     if (sinRespuesta)
         return MensajesRegistro::CausaSinRespuesta.arg(segundos);
+    if (error.nativeErrorCode().startsWith(ClaseRechazo)) {
+        // "ERROR:  the reason" and then the context lines: the reason alone, already Spanish.
+        QString causa = error.databaseText().section(QLatin1Char('\n'), 0, 0);
+        if (const qsizetype dos = causa.indexOf(QLatin1Char(':')); dos >= 0)
+            causa = causa.mid(dos + 1);
+        return EnUnaLinea(causa);
+    }
     QString texto = error.databaseText().trimmed();
     if (texto.isEmpty())
         texto = error.driverText().trimmed();

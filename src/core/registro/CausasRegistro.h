@@ -8,7 +8,8 @@
 #include <QString>
 
 // The cause of a PostgreSQL failure. segundos: the time limit the program sets, for the
-// causes that name it; sinRespuesta: the client's own limit cut the connection off.
+// causes that name it; sinRespuesta: the client's own limit cut the connection off. A
+// refusal by the record's functions (SQLSTATE class "EA") is their reason alone.
 QString CausaPostgres(const QSqlError &error, int segundos, bool sinRespuesta);
 // The same from libpq's text alone (a connection that could not open).
 QString CausaPostgres(const QString &texto, int segundos);
