@@ -5,6 +5,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/files/RutasArchivo.h"
+#include "core/registro/Anclaje.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
@@ -168,12 +169,17 @@ void DocumentoEstudio::buscaFirmas()
     estado_ = {};
     if (ventana_ && contenidoBase_)
         registro_.leeSiExiste([&](Registro &registro) {
-            estado_ = registro.verificaArchivo(*contenidoBase_, rutaBase_);
-            firmas_.codigo = CodigoVerificacion(Sha256(*contenidoBase_));
-            // As FirmasDe gives them: a state of its own or a copy's, its history intact.
-            const bool conFirmas = estado_.situacion == Situacion::Registrado || estado_.situacion == Situacion::Copia;
-            if (conFirmas && !estado_.alteracion)
-                firmas_.firmas = estado_.firmas;
+            // The file's situation, its signatures and the record's head from one view.
+            registro.almacen().enUnaVista([&] {
+                estado_ = registro.verificaArchivo(*contenidoBase_, rutaBase_);
+                firmas_.codigo = CodigoVerificacion(Sha256(*contenidoBase_));
+                // As FirmasDe gives them: a state of its own or a copy's, its history intact.
+                const bool conFirmas = estado_.situacion == Situacion::Registrado || estado_.situacion == Situacion::Copia;
+                if (conFirmas && !estado_.alteracion)
+                    firmas_.firmas = estado_.firmas;
+                if (estado_.situacion != Situacion::NoRegistrado)
+                    firmas_.registro = AnclaDe(registro.almacen());
+            });
         });
     emit firmasCambiadas();
 }
