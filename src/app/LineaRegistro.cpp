@@ -150,8 +150,7 @@ int registrar(Registro &registro, const QStringList &archivos, const QString &mo
         LeeW07(bytes, &cortado);
         if (cortado)
             errores << Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(archivo)) << Qt::endl;
-        int estado = 0;
-        const QString fallo = mensajeDe([&] {
+        try {
             const TIncorporacion hecho = registro.incorporaArchivo(bytes, archivo, motivo);
             const std::optional<TEntrada> &e = hecho.entrada;
             switch (hecho.antes.situacion) {
@@ -176,13 +175,14 @@ int registrar(Registro &registro, const QStringList &archivos, const QString &mo
                 salida << MensajesRegistro::YaRegistrado.arg(archivo) << Qt::endl;
                 break;
             }
-        });
-        if (!fallo.isNull()) {
+        } catch (const ErrorRegistro &) {
+            throw; // the record's own failure ends the mode, as in every mode
+        } catch (const ErrorAplicacion &e) {
             // A refusal of this file (a reason missing or not allowed); the others go on.
-            salida << fallo << Qt::endl;
-            estado = 1;
+            salida << MensajeConPunto(e.mensaje()) << Qt::endl;
+            return 1;
         }
-        return estado;
+        return 0;
     });
 }
 
