@@ -65,8 +65,10 @@ int escritor(const QString &direccion, const QString &parar)
     try {
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente, nullptr);
         Registro registro(*almacen);
-        QByteArray antes = estudio(0);
-        for (int v = 1; !QFile::exists(parar); ++v) {
+        // From the study's current state (nuevoRegistro's last save): a save from one it
+        // replaced would be refused.
+        QByteArray antes = estudio(1);
+        for (int v = 2; !QFile::exists(parar); ++v) {
             const QByteArray despues = estudio(v);
             guarda(registro, antes, despues);
             antes = despues;

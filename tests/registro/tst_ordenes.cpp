@@ -163,11 +163,11 @@ private slots:
         QFETCH(QString, monta);
         if (QProcess::execute(QStringLiteral("unshare"), {"-m", "sh", "-c", "mount -t tmpfs tmpfs /mnt"}) != 0)
             QSKIP("no mount namespace can be made here (unshare -m, mount)");
-        QTemporaryDir d, t;
+        QTemporaryDir d, t, casa; // d holds only the record and the study
         const QString estudio = d.filePath(QStringLiteral("a.w07"));
         QVERIFY(QFile::copy(Trabajado, estudio));
         const QString registro = QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"));
-        QCOMPARE(ejecuta({"--registrar", estudio}, registro, d.path()).estado, 0);
+        QCOMPARE(ejecuta({"--registrar", estudio}, registro, casa.path()).estado, 0);
         monta.replace(QStringLiteral("{d}"), d.path()).replace(QStringLiteral("{t}"), t.path());
         const QString orden = QStringLiteral("%1 && '%2' --registro '%3' --verificar-registro && '%2' --registro '%3' --verificar '%4'")
                                   .arg(monta, Programa, registro, estudio);
@@ -175,7 +175,8 @@ private slots:
         QCOMPARE(r.lineasDeError(), QStringList());
         QCOMPARE(r.estado, 0);
         QCOMPARE(r.lineas().value(0), MensajesRegistro::Integro.arg(2));
-        QVERIFY2(r.lineas().value(1).startsWith(estudio + QStringLiteral(": registrado (incorporado por ")),
+        // After the record's head, the file.
+        QVERIFY2(r.lineas().value(2).startsWith(estudio + QStringLiteral(": registrado (incorporado por ")),
                  qPrintable(r.lineas().join('\n')));
     }
 
@@ -202,7 +203,7 @@ private slots:
         QCOMPARE(r.estado, 0);
         QCOMPARE(r.lineas().size(), 5);
         r = Ejecuta(Programa, {QStringLiteral("--verificar-registro")}, entorno);
-        QCOMPARE(r.lineas(), QStringList{MensajesRegistro::Integro.arg(6)});
+        QCOMPARE(r.lineas().value(0), MensajesRegistro::Integro.arg(6)); // then the record's head
     }
 
     // The history of a changed record names the first altered entry.
