@@ -14,6 +14,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenPostgres.h"
+#include "core/registro/ComparaEstudios.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/Registro.h"
@@ -388,6 +389,11 @@ private slots:
                                     {{"estudio", "e2"}, {"motivo", "dato corregido en el cuaderno"}, {"ruta", "/datos/a.w07"}},
                                     cambiado);
         fuera.insert(QStringLiteral("contenido_anterior"), Sha256(Estudio));
+        // Its changes, as the chain's check derives them from the two contents.
+        QJsonArray cambios;
+        for (const TCambio &c : ComparaEstudios(LeeW07(Estudio), LeeW07(cambiado)))
+            cambios.append(QJsonObject{{"orden", c.orden}, {"lugar", c.lugar}, {"anterior", c.anterior}, {"nuevo", c.nuevo}});
+        fuera.insert(QStringLiteral("cambios"), cambios);
         QTest::newRow("modificación fuera del programa, de un miembro") << "puesto" << fuera;
         QTest::newRow("intento con cuenta desconocida, de un miembro")
             << "puesto" << entrada(Accion::IntentoCuentaDesconocida, {}, {{"usuario", "nadie"}});
