@@ -227,6 +227,8 @@ private slots:
         const QString h = historial(r, g.nuevo, a);
         QVERIFY2(h.contains(PalabrasRegistro::CambioExterno + QLatin1Char('\t')), qPrintable(h));
         QVERIFY2(h.contains(QStringLiteral("\t80\tcorregido en el cuaderno")), qPrintable(h));
+        // The signature of the state changed outside no longer stands.
+        QVERIFY2(h.contains(QLatin1Char('\t') + MensajesFirmas::FirmaAnulada + QLatin1Char('\t')), qPrintable(h));
         firma(r, g.nuevo, a);
     }
 

@@ -40,15 +40,16 @@ QString quienCuando(const TEntrada &e, const QString &accion)
     return MensajesRegistro::QuienCuando.arg(accion, e.usuario, e.estacion, FechaHoraLocal(e.instante, e.desplazamiento));
 }
 
-// Whether a save among the entries replaced the signed state after the signature (and
-// its file did replace the old one).
+// Whether a save (or a change made outside the program, taken in) among the entries
+// replaced the signed state after the signature (and its file did replace the old one).
 bool anulada(const TEntrada &firma, const QList<TEntrada> &entradas)
 {
     const auto mismoPaso = [](const TEntrada &a, const TEntrada &b) {
         return a.contenidoAnterior == b.contenidoAnterior && a.contenido == b.contenido;
     };
     for (const TEntrada &g : entradas) {
-        if (!EsAccion(g, Accion::Guardado) || g.contenidoAnterior != firma.contenido || g.secuencia < firma.secuencia)
+        const bool reemplaza = EsAccion(g, Accion::Guardado) || EsAccion(g, Accion::CambioExterno);
+        if (!reemplaza || g.contenidoAnterior != firma.contenido || g.secuencia < firma.secuencia)
             continue;
         const bool sinReemplazo = std::any_of(entradas.cbegin(), entradas.cend(), [&](const TEntrada &e) {
             return EsAccion(e, Accion::ArchivoNoReemplazado) && e.secuencia > g.secuencia && mismoPaso(e, g);
