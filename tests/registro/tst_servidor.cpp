@@ -302,6 +302,13 @@ private slots:
                              f.insert("detalles", DetallesJson(d));
                              return f; }()
             << QString() << como(S::FirmaRepetida, {ClaveSignificado(Significado::Realizado)});
+        QTest::newRow("firma a nombre de otro estudio")
+            << "ana" << [] { QJsonObject f = firma(QStringLiteral("ana"), Significado::Realizado);
+                             QJsonObject d = QJsonDocument::fromJson(f.value("detalles").toString().toUtf8()).object();
+                             d.insert("estudio", "otro");
+                             f.insert("detalles", DetallesJson(d));
+                             return f; }()
+            << QString() << S::NoVigente;
         QTest::newRow("cambio de contraseña de un colega")
             << "puesto" << entrada(Accion::CambioContrasena, CuentaClave("eva"), {{"usuario", "eva"}}) << QString()
             << como(S::SoloPropia, {ClaveAccion(Accion::CambioContrasena), "eva"});
