@@ -68,6 +68,14 @@ QJsonObject firma(const QString &id, Significado s, const QString &nombre = {})
                     {QStringLiteral("nombre"), nombre.isEmpty() ? QStringLiteral("Nombre de ") + id : nombre},
                     {QStringLiteral("significado"), ClaveSignificado(s)}});
 }
+// The same entry with one key more in its details.
+QJsonObject conDetalle(QJsonObject e, const QString &clave, const QString &valor)
+{
+    QJsonObject d = QJsonDocument::fromJson(e.value(QStringLiteral("detalles")).toString().toUtf8()).object();
+    d.insert(clave, valor);
+    e.insert(QStringLiteral("detalles"), DetallesJson(d));
+    return e;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(TEntrada)
@@ -296,18 +304,10 @@ private slots:
         QTest::newRow("firma sin nombrar el restablecimiento")
             << "luz" << firma(QStringLiteral("luz"), Significado::Realizado) << QString() << como(S::RestablecimientoOmitido, {"luz"});
         QTest::newRow("firma dos veces el mismo significado")
-            << "luz" << [] { QJsonObject f = firma(QStringLiteral("luz"), Significado::Realizado);
-                             QJsonObject d = QJsonDocument::fromJson(f.value("detalles").toString().toUtf8()).object();
-                             d.insert("restablecida_por", "admin");
-                             f.insert("detalles", DetallesJson(d));
-                             return f; }()
+            << "luz" << conDetalle(firma(QStringLiteral("luz"), Significado::Realizado), "restablecida_por", "admin")
             << QString() << como(S::FirmaRepetida, {ClaveSignificado(Significado::Realizado)});
         QTest::newRow("firma a nombre de otro estudio")
-            << "ana" << [] { QJsonObject f = firma(QStringLiteral("ana"), Significado::Realizado);
-                             QJsonObject d = QJsonDocument::fromJson(f.value("detalles").toString().toUtf8()).object();
-                             d.insert("estudio", "otro");
-                             f.insert("detalles", DetallesJson(d));
-                             return f; }()
+            << "ana" << conDetalle(firma(QStringLiteral("ana"), Significado::Realizado), "estudio", "otro")
             << QString() << S::NoVigente;
         QTest::newRow("cambio de contraseña de un colega")
             << "puesto" << entrada(Accion::CambioContrasena, CuentaClave("eva"), {{"usuario", "eva"}}) << QString()
