@@ -119,7 +119,32 @@ bool ComandosArchivo::FileSave()
     // A study never saved goes on as "Guardar como...", checked (and asked) once.
     if (!archivo)
         return guardaComo();
-    return marco_.documento()->escribe(*archivo, marco_.dialogos(), &marco_);
+    switch (marco_.documento()->escribe(*archivo, marco_.dialogos(), &marco_, true)) {
+    case DocumentoEstudio::Escritura::Hecha:
+        return true;
+    case DocumentoEstudio::Escritura::Cancelada:
+        return false;
+    case DocumentoEstudio::Escritura::ArchivoCambiado:
+        break;
+    }
+    return anteCambio();
+}
+
+bool ComandosArchivo::anteCambio()
+{
+    // Never overwritten: another name, the file as it is now, or nothing.
+    DocumentoEstudio &documento = *marco_.documento();
+    const TArchivoCambiado cambio = documento.cambio();
+    switch (marco_.dialogos().archivoCambiado(&marco_, cambio.mensaje, cambio.cambios, cambio.recargable)) {
+    case Dialogos::AnteCambio::GuardarComo:
+        return guardaComo();
+    case Dialogos::AnteCambio::Recargar:
+        documento.recarga();
+        return false;
+    case Dialogos::AnteCambio::Cancelar:
+        break;
+    }
+    return false;
 }
 
 bool ComandosArchivo::FileSaveAs()
@@ -135,9 +160,17 @@ bool ComandosArchivo::guardaComo()
                                                           marco_.estudioActual()->estudio().titulo(), carpetaUsada());
     if (!elegido)
         return false;
-    // The name becomes the study's only once the file is written.
-    if (!marco_.documento()->escribe(elegido->ruta, marco_.dialogos(), &marco_))
+    // The name becomes the study's only once the file is written. A file the dialog asked
+    // to replace is replaced as asked, unless the record refuses it.
+    switch (marco_.documento()->escribe(elegido->ruta, marco_.dialogos(), &marco_, false)) {
+    case DocumentoEstudio::Escritura::Hecha:
+        break;
+    case DocumentoEstudio::Escritura::Cancelada:
         return false;
+    case DocumentoEstudio::Escritura::ArchivoCambiado:
+        marco_.dialogos().mensaje(&marco_, marco_.documento()->cambio().mensaje);
+        return false;
+    }
     marco_.estudioActual()->fijaArchivo(elegido->ruta);
     return true;
 }

@@ -42,6 +42,9 @@ public:
 private:
     // The save dialog and the write, once the check has passed.
     bool guardaComo();
+    // A save refused because the file changed since it was opened: the question, and
+    // what the answer asks (another name, the file read back in).
+    bool anteCambio();
     void guardaRecientes(const QStringList &lista);
     void muestraRecientes();
     void abreReciente(int indice);

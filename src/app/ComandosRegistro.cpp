@@ -35,7 +35,7 @@ void ComandosRegistro::mnuhistorialClick()
     QList<TEntrada> linaje;
     if (base) {
         CursorEspera espera;
-        registro_.con(Apertura::SiExiste, [&](Registro &registro) { linaje = registro.linaje(Sha256(*base)); });
+        registro_.con(Apertura::SiExiste, [&](Registro &registro) { linaje = registro.linaje(Sha256(*base), marco_.documento()->rutaBase()); });
     }
     if (linaje.isEmpty()) {
         marco_.dialogos().mensaje(&marco_, MensajesRegistro::HistorialVacio.arg(titulo));

@@ -73,7 +73,7 @@ TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores,
     if (cortado)
         errores << Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(archivo)) << Qt::endl;
     TEstudioCalculado calculado = CalculaEstudio(estudio, banda());
-    firmado = firmas->de(bytes);
+    firmado = firmas->de(bytes, archivo);
     return calculado;
 }
 

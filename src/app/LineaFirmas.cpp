@@ -128,8 +128,8 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
     }
     if (lector.isSet(alta_) && falta({&nombre_, &rol_}))
         return 2;
-    if ((lector.isSet(bloquear_) || lector.isSet(desbloquear_) || lector.isSet(baja_) || lector.isSet(vigencia_))
-        && falta({&como_}))
+    // Unlocking without --como is the record's owner's.
+    if ((lector.isSet(bloquear_) || lector.isSet(baja_) || lector.isSet(vigencia_)) && falta({&como_}))
         return 2;
 
     return ConMensaje(errores, [&] {
@@ -167,7 +167,10 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
             cuentas.bloquea(lector.value(bloquear_), administrador());
             salida << HechoBloqueo.arg(lector.value(bloquear_)) << Qt::endl;
         } else if (lector.isSet(desbloquear_)) {
-            cuentas.desbloquea(lector.value(desbloquear_), administrador());
+            if (lector.isSet(como_))
+                cuentas.desbloquea(lector.value(desbloquear_), administrador());
+            else
+                cuentas.desbloqueaComoDueno(lector.value(desbloquear_));
             salida << HechoDesbloqueo.arg(lector.value(desbloquear_)) << Qt::endl;
         } else if (lector.isSet(baja_)) {
             cuentas.daDeBaja(lector.value(baja_), administrador());
@@ -202,7 +205,7 @@ FirmasDeLectura::FirmasDeLectura(const QString &direccion, QTextStream &errores)
 
 FirmasDeLectura::~FirmasDeLectura() = default;
 
-TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
+TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido, const QString &ruta)
 {
     if (!abierto_) {
         abierto_ = true;
@@ -216,7 +219,7 @@ TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
         return {};
     try {
         Registro registro(*almacen_);
-        return FirmasDe(registro, contenido);
+        return FirmasDe(registro, contenido, ruta);
     } catch (const ErrorAplicacion &e) {
         errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
         almacen_.reset();

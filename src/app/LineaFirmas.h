@@ -58,7 +58,9 @@ private:
     QCommandLineOption bloquear_{QStringLiteral("usuario-bloquear"), QStringLiteral("Bloquea la cuenta (con --como)."),
                                  QStringLiteral("ID")};
     QCommandLineOption desbloquear_{QStringLiteral("usuario-desbloquear"),
-                                    QStringLiteral("Desbloquea la cuenta (con --como)."), QStringLiteral("ID")};
+                                    QStringLiteral("Desbloquea la cuenta (con --como); sin --como, el dueño del"
+                                                   " registro desbloquea una cuenta de administrador."),
+                                    QStringLiteral("ID")};
     QCommandLineOption contrasena_{QStringLiteral("usuario-contrasena"),
                                    QStringLiteral("Con --como, restablece la contraseña de la cuenta (se cambia antes"
                                                   " de su próxima firma); sin él, la cuenta cambia la suya: la actual"
@@ -91,7 +93,8 @@ public:
     FirmasDeLectura(const FirmasDeLectura &) = delete;
     FirmasDeLectura &operator=(const FirmasDeLectura &) = delete;
 
-    TFirmasEstudio de(const QByteArray &contenido);
+    // The signatures of the study file's bytes, at that file (a copy shows its state's).
+    TFirmasEstudio de(const QByteArray &contenido, const QString &ruta = {});
 
 private:
     QString direccion_;

@@ -130,23 +130,58 @@ int verificar(Registro &registro, const QStringList &archivos, QTextStream &sali
     // Every file and the head named after them from one view of the record.
     registro.almacen().enUnaVista([&] {
         estado = porArchivo(archivos, salida, [&](const QString &archivo, const QByteArray &bytes) {
-            const TEstadoArchivo e = registro.verificaArchivo(bytes);
+            const TEstadoArchivo e = registro.verificaArchivo(bytes, archivo);
             for (const QString &linea : LineasVerificacion(archivo, e))
                 salida << linea << Qt::endl;
-            return e.situacion == Situacion::Registrado && !e.alteracion ? 0 : 1;
+            // A byte copy counts as recorded while the state it copies is intact.
+            const bool registrado = e.situacion == Situacion::Registrado || e.situacion == Situacion::Copia;
+            return registrado && !e.alteracion ? 0 : 1;
         });
         estado = conAncla(registro.almacen(), salida, estado);
     });
     return estado;
 }
 
-int registrar(Registro &registro, const QStringList &archivos, QTextStream &salida)
+int registrar(Registro &registro, const QStringList &archivos, const QString &motivo, QTextStream &salida,
+              QTextStream &errores)
 {
     return porArchivo(archivos, salida, [&](const QString &archivo, const QByteArray &bytes) {
-        if (const std::optional<TEntrada> e = registro.incorpora(bytes, archivo))
-            salida << MensajesRegistro::Incorporado.arg(archivo).arg(e->secuencia) << Qt::endl;
-        else
-            salida << MensajesRegistro::YaRegistrado.arg(archivo) << Qt::endl;
+        bool cortado = false;
+        LeeW07(bytes, &cortado);
+        if (cortado)
+            errores << Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(archivo)) << Qt::endl;
+        try {
+            const TIncorporacion hecho = registro.incorporaArchivo(bytes, archivo, motivo);
+            const std::optional<TEntrada> &e = hecho.entrada;
+            switch (hecho.antes.situacion) {
+            case Situacion::NoRegistrado:
+                salida << MensajesRegistro::Incorporado.arg(archivo).arg(e->secuencia) << Qt::endl;
+                break;
+            case Situacion::Copia:
+                salida << MensajesRegistro::IncorporadoCopia.arg(archivo, hecho.antes.rutaEstudio)
+                              .arg(hecho.antes.entrada->secuencia)
+                              .arg(e->secuencia)
+                       << Qt::endl;
+                break;
+            case Situacion::ModificadoFuera:
+                salida << MensajesRegistro::RegistradoFuera.arg(archivo).arg(e->secuencia) << Qt::endl;
+                break;
+            case Situacion::Interrumpido:
+                salida << MensajesRegistro::Reparado.arg(archivo).arg(hecho.antes.entrada->secuencia).arg(e->secuencia)
+                       << Qt::endl;
+                break;
+            case Situacion::Registrado:
+            case Situacion::VersionAnterior:
+                salida << MensajesRegistro::YaRegistrado.arg(archivo) << Qt::endl;
+                break;
+            }
+        } catch (const ErrorRegistro &) {
+            throw; // the record's own failure ends the mode, as in every mode
+        } catch (const ErrorAplicacion &e) {
+            // A refusal of this file (a reason missing or not allowed); the others go on.
+            salida << MensajeConPunto(e.mensaje()) << Qt::endl;
+            return 1;
+        }
         return 0;
     });
 }
@@ -157,7 +192,7 @@ int historial(Registro &registro, const QString &archivo, QTextStream &salida, Q
     QList<TEntrada> linaje;
     TAnclaRegistro ancla;
     registro.almacen().enUnaVista([&] {
-        linaje = registro.linaje(Sha256(bytes));
+        linaje = registro.linaje(Sha256(bytes), archivo);
         ancla = AnclaDe(registro.almacen());
     });
     if (linaje.isEmpty()) {
@@ -183,7 +218,7 @@ int verificarRegistro(Registro &registro, QTextStream &salida)
 
 void OpcionesRegistro::agrega(QCommandLineParser &lector) const
 {
-    lector.addOptions({registro_, crear_, administrador_, verificar_, verificarRegistro_, registrar_, historial_});
+    lector.addOptions({registro_, crear_, administrador_, verificar_, verificarRegistro_, registrar_, motivo_, historial_});
 }
 
 bool OpcionesRegistro::pedido(const QCommandLineParser &lector) const
@@ -210,6 +245,10 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         return 2;
     }
     const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_);
+    if (lector.isSet(motivo_) && !lector.isSet(registrar_)) {
+        errores << MensajesRegistro::MotivoSoloRegistrar << Qt::endl;
+        return 2;
+    }
     if (sinArchivos ? !archivos.isEmpty()
                     : archivos.isEmpty() || (lector.isSet(historial_) && archivos.size() != 1)) {
         errores << (sinArchivos ? MensajesRegistro::SinArchivos : Mensajes::IndiqueArchivo)
@@ -232,18 +271,18 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
             return registroCrear(DireccionEnUso(direccion(lector), Uso::Lectura), administrador, salida);
         }
         // Only --registrar records (on the laboratory's record when it fixes one); the
-        // others look at a record that must be there.
+        // others only read a record that must be there.
         const bool registra = lector.isSet(registrar_);
         if (registra)
             AvisaDireccionIgnorada(direccion(lector), errores);
         const std::unique_ptr<AlmacenRegistro> almacen =
-            AbreRegistroEnUso(direccion(lector), registra ? Apertura::CreaSiFalta : Apertura::Existente,
+            AbreRegistroEnUso(direccion(lector), registra ? Apertura::CreaSiFalta : Apertura::Consulta,
                               registra ? Uso::Escritura : Uso::Lectura);
         Registro registro(*almacen);
         if (lector.isSet(verificar_))
             return verificar(registro, archivos, salida);
         if (registra)
-            return registrar(registro, archivos, salida);
+            return registrar(registro, archivos, lector.value(motivo_), salida, errores);
         if (lector.isSet(historial_))
             return historial(registro, archivos.front(), salida, errores);
         return verificarRegistro(registro, salida);

@@ -62,8 +62,13 @@ private:
                                                          " entrada, y si este equipo rechaza el registro lo dice"
                                                          " al final (estado 1).")};
     QCommandLineOption registrar_{QStringLiteral("registrar"),
-                                  QStringLiteral("Incorpora al registro los estudios tal como están; el estado es 1 si"
-                                                 " alguno no se pudo leer.")};
+                                  QStringLiteral("Incorpora al registro los estudios tal como están; el de un archivo"
+                                                 " modificado fuera del programa, con --motivo. El estado es 1 si"
+                                                 " alguno no se pudo leer o registrar.")};
+    QCommandLineOption motivo_{QStringLiteral("motivo"),
+                               QStringLiteral("Con --registrar, el motivo de los cambios hechos fuera del programa"
+                                              " (obligatorio para registrarlos)."),
+                               QStringLiteral("TEXTO")};
     QCommandLineOption historial_{QStringLiteral("historial"),
                                   QStringLiteral("Escribe el historial del estudio en el registro, lo más reciente"
                                                  " primero, separado por tabuladores; la última línea, que empieza"

@@ -276,6 +276,7 @@ void VentanaPrincipal::abreArchivo(const QString &ruta)
     // open leaves nothing behind.
     const TEstudioLeido leido = DocumentoEstudio::Lee(ruta);
     creaEstudio(leido.estudio, leido.bytes, ruta);
+    documento_->reparaInterrumpido(dialogos(), this);
     aplicaEvento(Evento::EstudioLeido);
     archivos_->recuerdaArchivo(ruta);
     if (!leido.aviso.isEmpty())

@@ -789,7 +789,8 @@ private slots:
         QCOMPARE(m->recientes(), (QStringList{rutas[0], rutas[2], rutas[3]}));
         Hijo<QAction>(m.ventana, "FileRecentItem3")->trigger();
         QVERIFY(m->estudioActual());
-        QCOMPARE(m->estudioActual()->windowTitle(), rutas[3]);
+        // (Its title may go on to say what the record knows of it: a byte copy of another study's file.)
+        QVERIFY2(m->estudioActual()->windowTitle().startsWith(rutas[3]), qPrintable(m->estudioActual()->windowTitle()));
         QCOMPARE(m->recientes().front(), rutas[3]);
         QVERIFY(!Hijo<QAction>(m.ventana, "FileRecentItem1")->isEnabled()); // as "&Abrir..." is
         // The file dialogs start in the folder last used.

@@ -54,6 +54,20 @@ std::optional<QString> DialogosGrabados::motivo(QWidget *, const QList<TCambio> 
     return motivos.isEmpty() ? std::optional<QString>(QString()) : motivos.dequeue();
 }
 
+std::optional<QString> DialogosGrabados::motivoExterno(QWidget *, const QString &, const QList<TCambio> &cambios)
+{
+    cambiosExternosMostrados << cambios;
+    return motivosExternos.isEmpty() ? std::nullopt : motivosExternos.dequeue();
+}
+
+Dialogos::AnteCambio DialogosGrabados::archivoCambiado(QWidget *, const QString &texto, const QList<TCambio> &cambios,
+                                                       bool puedeRecargar)
+{
+    archivosCambiados << texto + (puedeRecargar ? QStringLiteral(" (recargable)") : QString());
+    cambiosEnArchivo << cambios;
+    return antesCambios.isEmpty() ? AnteCambio::Cancelar : antesCambios.dequeue();
+}
+
 bool DialogosGrabados::imprimir(QWidget *, QPrinter &impresora)
 {
     pdfPropuestos << impresora.outputFileName();

@@ -27,6 +27,11 @@ public:
     QQueue<std::optional<QString>> motivos; // answers to the reasons dialog (none: cancel); an empty reason when empty
     QList<QList<TCambio>> cambiosMostrados; // the changes each reasons dialog showed
     QList<bool> motivosObligatorios;        // whether each reasons dialog required its reason
+    QQueue<std::optional<QString>> motivosExternos; // answers to the reason of changes made outside (none: cancel); cancel when empty
+    QList<QList<TCambio>> cambiosExternosMostrados; // the changes each of those dialogs showed
+    QQueue<AnteCambio> antesCambios; // answers to a file changed since it was opened; cancel when empty
+    QStringList archivosCambiados;   // the text of each such question, with "(recargable)" when reloading was offered
+    QList<QList<TCambio>> cambiosEnArchivo; // the changes each of them showed
 
     void mensaje(QWidget *, const QString &texto) override;
     void error(QWidget *, const QString &texto) override;
@@ -37,6 +42,9 @@ public:
     std::optional<ArchivoElegido> archivoGuardar(QWidget *, const QString &, const QList<TipoArchivo> &ofrecidos,
                                                  const QString &propuesto, const QString &carpeta) override;
     std::optional<QString> motivo(QWidget *, const QList<TCambio> &cambios, bool obligatorio) override;
+    std::optional<QString> motivoExterno(QWidget *, const QString &archivo, const QList<TCambio> &cambios) override;
+    AnteCambio archivoCambiado(QWidget *, const QString &texto, const QList<TCambio> &cambios,
+                               bool puedeRecargar) override;
     bool imprimir(QWidget *, QPrinter &impresora) override;
 
     // Everything shown so far, in one list, then forgotten. Reading it ends the user's

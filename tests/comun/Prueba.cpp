@@ -1,4 +1,5 @@
 #include "Prueba.h"
+#include "core/files/ArchivoW07.h"
 
 #include <QDir>
 
@@ -53,6 +54,13 @@ TEstudio EstudioDePrueba(int n, int r, const std::function<QString(int, int)> &v
 TEstudio EjemploResuelto()
 {
     return EstudioDePrueba({{"100", "100", "100"}, {"98", "99", "100"}, {"95", "96", "97"}});
+}
+
+QByteArray EjemploConValor(const QString &valor)
+{
+    TEstudio e = EjemploResuelto();
+    e.stgdatos.fijaCelda(3, 2, valor);
+    return EscribeW07(e);
 }
 
 TResultados ResultadosEjemplo()

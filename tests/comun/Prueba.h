@@ -66,6 +66,8 @@ TEstudio EstudioDePrueba(int n, int r, const std::function<QString(int, int)> &v
 
 // The worked example: two conditions, three replicates, one stable and one not.
 TEstudio EjemploResuelto();
+// Its file's bytes with the second condition's second value changed: another state of it.
+QByteArray EjemploConValor(const QString &valor);
 
 // Its results, rounded as a reader would copy them from a report.
 TResultados ResultadosEjemplo();

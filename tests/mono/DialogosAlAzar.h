@@ -46,7 +46,7 @@ class DialogosAlAzar final : public Dialogos {
 public:
     struct Cuentas {
         int mensajes = 0, errores = 0, preguntas = 0, abiertos = 0, guardados = 0, impresos = 0, exportados = 0,
-            vistas = 0, motivos = 0;
+            vistas = 0, motivos = 0, cambiados = 0;
     };
 
     DialogosAlAzar(Azar &azar, const RutasDialogo &rutas, Cuentas &cuentas,
@@ -121,6 +121,29 @@ public:
                                                                  : QStringLiteral("corrección %1").arg(azar_.entre(1, 99));
         anota_(QStringLiteral("  motivo de %1 cambios: «%2»").arg(cambios.size()).arg(motivo));
         return motivo;
+    }
+    std::optional<QString> motivoExterno(QWidget *, const QString &, const QList<TCambio> &cambios) override
+    {
+        ++cuentas_.motivos;
+        if (azar_.moneda(0.2)) {
+            anota_(QStringLiteral("  motivo de %1 cambios fuera del programa: cancelado").arg(cambios.size()));
+            return std::nullopt;
+        }
+        const QString motivo = QStringLiteral("corregido fuera %1").arg(azar_.entre(1, 99));
+        anota_(QStringLiteral("  motivo de %1 cambios fuera del programa: «%2»").arg(cambios.size()).arg(motivo));
+        return motivo;
+    }
+    AnteCambio archivoCambiado(QWidget *, const QString &texto, const QList<TCambio> &, bool puedeRecargar) override
+    {
+        ++cuentas_.cambiados;
+        const AnteCambio r = puedeRecargar && azar_.moneda(0.4) ? AnteCambio::Recargar
+                             : azar_.moneda(0.5)                ? AnteCambio::GuardarComo
+                                                                : AnteCambio::Cancelar;
+        const QString que = r == AnteCambio::Recargar ? QStringLiteral("recargar")
+                            : r == AnteCambio::GuardarComo ? QStringLiteral("guardar como")
+                                                           : QStringLiteral("cancelar");
+        anota_(QStringLiteral("  archivo cambiado «%1»: %2").arg(texto, que));
+        return r;
     }
     bool imprimir(QWidget *, QPrinter &impresora) override
     {

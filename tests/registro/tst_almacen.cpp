@@ -26,6 +26,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <QUuid>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -303,11 +305,13 @@ private slots:
                                                      << QStringList{Incorporacion, Guardado} << "";
             fila("abierto registrado y cambiado") << false << true << true << "" << QStringList{"temporal 2", "reemplaza 3"}
                                                   << QStringList{Guardado} << "";
+            // Saved to another file, the same content starts a study of its own there.
             fila("abierto registrado, sin cambios") << false << true << false << ""
-                                                    << QStringList{"temporal 2", "reemplaza 2"} << QStringList{} << "";
+                                                    << QStringList{"temporal 2", "reemplaza 3"}
+                                                    << QStringList{Incorporacion} << "";
             fila("abierto sin registrar, sin cambios") << false << false << false << ""
-                                                       << QStringList{"temporal 1", "reemplaza 2"}
-                                                       << QStringList{Incorporacion} << "";
+                                                       << QStringList{"temporal 1", "reemplaza 3"}
+                                                       << QStringList{Incorporacion, Incorporacion} << "";
             fila("falla el archivo temporal") << false << false << true << "temporal" << QStringList{"temporal 1"}
                                               << QStringList{} << Mensajes::DiscoLleno;
             fila("falla el registro") << false << false << true << "registro" << QStringList{"temporal 1", "descarta"}
@@ -366,10 +370,10 @@ private slots:
         }
         qint64 n = 0;
         QCOMPARE(Registro(*real).verificaRegistro(n), std::nullopt);
-        // The old file is still the recorded state when the new one did not replace it.
+        // The file saved from stays its study's recorded state: the save to another file
+        // started a study of its own there.
         if (!nuevo && fallaEn != QLatin1String("temporal") && fallaEn != QLatin1String("registro"))
-            QCOMPARE(Registro(*real).verificaArchivo(EstudioA).situacion,
-                     cambia && fallaEn.isEmpty() ? Situacion::VersionAnterior : Situacion::Registrado);
+            QCOMPARE(Registro(*real).verificaArchivo(EstudioA, g.rutaAbierto).situacion, Situacion::Registrado);
     }
 
     // The save through the checked save: the commit inside it, before the rename, and
@@ -811,6 +815,24 @@ private slots:
                  MensajesRegistro::NoExiste.arg(d.mostrada()));
         QVERIFY(!AbreAlmacen(d, Apertura::SiExiste));
         QVERIFY(ningunRegistro());
+    }
+
+    // What a creation killed halfway left (the file being made and its journal) goes at
+    // the next start; one a live creation holds stays.
+    void creacionMuerta()
+    {
+        QTemporaryDir d;
+        const QString muerta = d.filePath(QStringLiteral(".registro.sqlite.creando-Ab12Cd"));
+        const QString viva = d.filePath(QStringLiteral(".registro.sqlite.creando-Ef34Gh"));
+        for (const QString &r : {muerta, muerta + QStringLiteral("-wal"), muerta + QStringLiteral("-shm"), viva})
+            QVERIFY(QFile(r).open(QIODevice::WriteOnly));
+        const int fd = ::open(QFile::encodeName(viva).constData(), O_RDONLY);
+        QVERIFY(fd >= 0 && ::flock(fd, LOCK_EX) == 0);
+        AbreAlmacen(LeeDireccionRegistro(QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"))),
+                    Apertura::CreaSiFalta);
+        ::close(fd);
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral(".registro.sqlite.creando-Ef34Gh"), QStringLiteral("registro.sqlite")}));
     }
 
     // A server that never answers is given up after the connection timeout; one that is

@@ -15,6 +15,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/registro/AlmacenSqlite.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/Cuentas.h"
 #include "core/registro/Registro.h"
 
 #include <QCoreApplication>
@@ -65,8 +66,10 @@ int escritor(const QString &direccion, const QString &parar)
     try {
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente, nullptr);
         Registro registro(*almacen);
-        QByteArray antes = estudio(0);
-        for (int v = 1; !QFile::exists(parar); ++v) {
+        // From the study's current state (nuevoRegistro's last save): a save from one it
+        // replaced would be refused.
+        QByteArray antes = estudio(1);
+        for (int v = 2; !QFile::exists(parar); ++v) {
             const QByteArray despues = estudio(v);
             guarda(registro, antes, despues);
             antes = despues;
@@ -266,6 +269,13 @@ private slots:
                  }),
                  esperado);
         QCOMPARE(QFile::exists(d.ruta), alteracion != QLatin1String("borrado"));
+        // Nor does its owner's unlock, which asks no password.
+        if (alteracion != QLatin1String("borrado"))
+            QCOMPARE(MensajeDeError([&] {
+                         const auto almacen = AbreAlmacen(d, Apertura::Existente);
+                         Cuentas(*almacen).desbloqueaComoDueno(QStringLiteral("admin"));
+                     }),
+                     esperado);
         // The chain's check says it, whatever the chain itself says.
         const TEjecucion r = programa({QStringLiteral("--registro"), direccion, QStringLiteral("--verificar-registro")});
         QCOMPARE(r.estado, 1);

@@ -30,6 +30,7 @@ const QString ContrasenaCorrecta = ClaveAccion(Accion::ContrasenaCorrecta);
 const QString BloqueoUsuario = ClaveAccion(Accion::BloqueoUsuario);
 const QString DesbloqueoUsuario = ClaveAccion(Accion::DesbloqueoUsuario);
 const QString BajaUsuario = ClaveAccion(Accion::BajaUsuario);
+const QString IntentoCuentaBloqueada = ClaveAccion(Accion::IntentoCuentaBloqueada);
 } // namespace Acciones
 
 const QByteArray EstudioA = EscribeW07(EjemploResuelto());
@@ -234,7 +235,7 @@ private slots:
                   l.cuentas.bloquea("eva", Laboratorio::admin());
                   l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
               },
-              Bloqueada.arg("eva"), "eva", {AltaUsuario, CambioContrasena, BloqueoUsuario}}},
+              Bloqueada.arg("eva"), "eva", {AltaUsuario, CambioContrasena, BloqueoUsuario, IntentoCuentaBloqueada}}},
             {"una correcta entre incorrectas vuelve a contar",
              {true,
               [=](Laboratorio &l) {
@@ -397,8 +398,9 @@ private slots:
         const qint64 entradas = l.almacen->cuentaEntradas();
         const QString mensaje = MensajeDeError([&] { hechas << firmaDe(firma); });
         QCOMPARE(mensaje, error.isEmpty() ? QString() : error);
-        // A refusal records nothing, but a wrong password.
-        QCOMPARE(l.almacen->cuentaEntradas(), entradas + (error.isEmpty() || error.startsWith("Contraseña") ? 1 : 0));
+        // A refusal records nothing, but a wrong password or an account that is not there.
+        const bool registra = error.isEmpty() || error.startsWith("Contraseña") || error.startsWith("El usuario");
+        QCOMPARE(l.almacen->cuentaEntradas(), entradas + (registra ? 1 : 0));
         if (error.startsWith(QLatin1String("Contraseña")))
             QCOMPARE(l.almacen->entrada(entradas + 1)->accion, Acciones::ContrasenaIncorrecta);
 
@@ -429,12 +431,17 @@ private slots:
                  MensajesFirmas::NoRegistrado.arg(RutaA));
         l.registro.incorpora(EstudioA, RutaA);
         l.guarda(EstudioA, estudioB(), QString());
+        // The file still holding the state before its last save: that save never reached it.
+        QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
+                 MensajesFirmas::Interrumpido.arg(RutaA));
+        l.guarda(estudioB(), EstudioA + "x\r\n", QString());
         QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
                  MensajesFirmas::VersionAnterior.arg(RutaA));
         TEstudio incompleto = EjemploResuelto();
         incompleto.stgdatos.fijaCelda(2, 2, QString());
         const QByteArray bytes = EscribeW07(incompleto);
-        l.registro.incorpora(bytes, RutaA);
+        // Another content in the same file: taken in as changed outside the program.
+        l.registro.incorporaArchivo(bytes, RutaA, QStringLiteral("se vació una celda"));
         QVERIFY(MensajeDeError([&] { l.firma(bytes, Significado::Realizado, "ana"); })
                     .startsWith(MensajesFirmas::Incompleto.arg(QString())));
         QCOMPARE(l.almacen->entradasDeAccion(Accion::Firma).size(), 0);

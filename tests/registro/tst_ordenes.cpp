@@ -4,6 +4,7 @@
 #include "Ejecucion.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
+#include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 
 #include <QDir>
@@ -99,6 +100,110 @@ private slots:
         QCOMPARE(r.salida.size(), salida.size());
         for (qsizetype i = 0; i < salida.size(); ++i)
             QVERIFY2(r.salida[i].startsWith(ruta(salida[i])), qPrintable(r.salida[i]));
+    }
+
+    // A file changed outside the program: said so by --verificar, refused by --registrar
+    // without a reason, recorded with one; a byte copy verifies as a copy; a file cut
+    // short is warned of as the window does.
+    void cambiosFueraDelPrograma()
+    {
+        QTemporaryDir d;
+        const QString registro = QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"));
+        const QString m = d.filePath(QStringLiteral("m.w07"));
+        const QString c = d.filePath(QStringLiteral("c.w07"));
+        QVERIFY(QFile::copy(Trabajado, m));
+        QVERIFY(QFile::copy(Trabajado, c));
+        const auto corre = [&](const QStringList &argumentos) { return ejecuta(argumentos, registro, d.path()); };
+        QCOMPARE(corre({"--registrar", m}).estado, 0);
+        Resultado r = corre({"--verificar", c});
+        QCOMPARE(r.estado, 0);
+        QVERIFY2(r.salida.value(0).startsWith(c + QStringLiteral(": copia de ") + m + QStringLiteral(" en el estado 2 (")),
+                 qPrintable(r.salida.join('\n')));
+
+        TEstudio e = AbreW07(m);
+        e.stgdatos.fijaCelda(2, 1, QStringLiteral("80"));
+        GuardaW07(e, m);
+        r = corre({"--verificar", m});
+        QCOMPARE(r.estado, 1);
+        QCOMPARE(r.salida.value(0), m + QStringLiteral(": modificado fuera del programa (último estado registrado: entrada 2)"));
+        QVERIFY2(r.salida.value(1).startsWith(m + QStringLiteral(": Celda columna 2, fila 1: «")), qPrintable(r.salida.value(1)));
+        QVERIFY(r.salida.value(1).endsWith(QStringLiteral("» → «80»")));
+        r = corre({"--registrar", m});
+        QCOMPARE(r.estado, 1);
+        QCOMPARE(r.salida, QStringList{MensajeConPunto(MensajesRegistro::FaltaMotivoExterno.arg(m))});
+        QCOMPARE(corre({"--motivo", "x", "--verificar", m}).estado, 2);
+        r = corre({"--registrar", m, "--motivo", "dato corregido en el cuaderno"});
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.salida, QStringList{MensajesRegistro::RegistradoFuera.arg(m).arg(3)});
+        QCOMPARE(corre({"--verificar", m}).estado, 0);
+        r = corre({"--historial", m});
+        QVERIFY2(r.salida.value(1).endsWith(QStringLiteral("\t80\tdato corregido en el cuaderno")), qPrintable(r.salida.value(1)));
+
+        const QString corto = d.filePath(QStringLiteral("corto.w07"));
+        QFile f(corto);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ContenidoDe(Trabajado).chopped(2));
+        f.close();
+        r = corre({"--registrar", corto});
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.errores, QStringList{Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(corto))});
+    }
+
+    // The checks only read: a record on a read-only mount, or on a full disk, is checked
+    // all the same. Each case in a mount namespace of its own (skipped where none can be made).
+    void registroSoloLeido_data()
+    {
+        QTest::addColumn<QString>("monta"); // shell commands that make {d} unwritable ({t}: a folder aside)
+        QTest::newRow("montaje de solo lectura") << "mount --bind {d} {d} && mount -o remount,bind,ro {d}";
+        QTest::newRow("disco lleno") << "cp {d}/* {t} && mount -t tmpfs -o size=512k tmpfs {d} && cp {t}/* {d} && "
+                                        "(dd if=/dev/zero of={d}/relleno bs=4k 2>/dev/null; true)";
+    }
+    void registroSoloLeido()
+    {
+        QFETCH(QString, monta);
+        if (QProcess::execute(QStringLiteral("unshare"), {"-m", "sh", "-c", "mount -t tmpfs tmpfs /mnt"}) != 0)
+            QSKIP("no mount namespace can be made here (unshare -m, mount)");
+        QTemporaryDir d, t, casa; // d holds only the record and the study
+        const QString estudio = d.filePath(QStringLiteral("a.w07"));
+        QVERIFY(QFile::copy(Trabajado, estudio));
+        const QString registro = QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"));
+        QCOMPARE(ejecuta({"--registrar", estudio}, registro, casa.path()).estado, 0);
+        monta.replace(QStringLiteral("{d}"), d.path()).replace(QStringLiteral("{t}"), t.path());
+        const QString orden = QStringLiteral("%1 && '%2' --registro '%3' --verificar-registro && '%2' --registro '%3' --verificar '%4'")
+                                  .arg(monta, Programa, registro, estudio);
+        const TEjecucion r = Ejecuta(QStringLiteral("unshare"), {"-m", "sh", "-c", orden}, EntornoAislado(registro, t.path()));
+        QCOMPARE(r.lineasDeError(), QStringList());
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.lineas().value(0), MensajesRegistro::Integro.arg(2));
+        // After the record's head, the file.
+        QVERIFY2(r.lineas().value(2).startsWith(estudio + QStringLiteral(": registrado (incorporado por ")),
+                 qPrintable(r.lineas().join('\n')));
+    }
+
+    // Syncs the system interrupts (every other one, here) are made again: every record's
+    // write and every study file's save goes through.
+    void sincroniaInterrumpida()
+    {
+        QTemporaryDir d;
+        const QString registro = QStringLiteral("sqlite:") + d.filePath(QStringLiteral("registro.sqlite"));
+        QStringList argumentos{QStringLiteral("--registrar")};
+        for (int i = 0; i < 5; ++i) {
+            TEstudio e = AbreW07(Trabajado);
+            e.emetodo = QStringLiteral("Método %1").arg(i);
+            argumentos << d.filePath(QStringLiteral("e%1.w07").arg(i));
+            GuardaW07(e, argumentos.back());
+        }
+        QProcessEnvironment entorno = EntornoAislado(registro, d.path());
+        entorno.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SINCRONIA_INTERRUMPIDA));
+        // Under AddressSanitizer the preload comes before its runtime: allowed here.
+        entorno.insert(QStringLiteral("ASAN_OPTIONS"),
+                       entorno.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        TEjecucion r = Ejecuta(Programa, argumentos, entorno);
+        QCOMPARE(r.lineasDeError(), QStringList());
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.lineas().size(), 5);
+        r = Ejecuta(Programa, {QStringLiteral("--verificar-registro")}, entorno);
+        QCOMPARE(r.lineas().value(0), MensajesRegistro::Integro.arg(6)); // then the record's head
     }
 
     // The history of a changed record names the first altered entry.
@@ -249,6 +354,28 @@ private slots:
             QCOMPARE(obtenida, esperada);
         }
         QCOMPARE(p.exitCode(), estados.value(nombre));
+    }
+
+    // No record named and no home folder: the default record is refused, never made up.
+    void sinCarpetaPersonal_data()
+    {
+        QTest::addColumn<QString>("casa");
+        QTest::newRow("HOME sin definir") << QString();
+        QTest::newRow("HOME que no existe") << QStringLiteral("/nonexistent");
+    }
+    void sinCarpetaPersonal()
+    {
+        QFETCH(QString, casa);
+        QTemporaryDir otra;
+        QProcessEnvironment e = EntornoAislado({}, otra.path());
+        e.remove(QStringLiteral("XDG_DATA_HOME"));
+        e.remove(QStringLiteral("HOME"));
+        if (!casa.isNull())
+            e.insert(QStringLiteral("HOME"), casa);
+        const TEjecucion r = Ejecuta(Programa, {QStringLiteral("--registrar"), a_}, e);
+        QCOMPARE(r.estado, 1);
+        QCOMPARE(r.lineasDeError(), QStringList{MensajeConPunto(MensajesRegistro::SinCarpetaPersonal)});
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/.local")));
     }
 
     // Without any setting the default record is made on first use in the user's data folder.

@@ -6,7 +6,9 @@
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/LineasRegistro.h"
+#include "core/comun/TextosAncla.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/files/ArchivoW07.h"
 #include "core/registro/VerificaCadena.h"
 
 #include <QDir>
@@ -200,6 +202,56 @@ private slots:
         QTest::newRow("la primera entrada borrada") << F([](Filas &f) { f.entradas.removeFirst(); }) << qint64(1)
                                                     << CausaFalta;
     }
+    // A change made outside the program carries its changes as a save does: the chain's
+    // check derives them again from the two contents, with the chain otherwise intact.
+    void cambiosDerivados_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<bool>("propios");
+        for (Accion a : {Accion::Guardado, Accion::CambioExterno}) {
+            QTest::addRow("%s, sus cambios", qPrintable(ClaveAccion(a))) << ClaveAccion(a) << true;
+            QTest::addRow("%s, otros cambios", qPrintable(ClaveAccion(a))) << ClaveAccion(a) << false;
+        }
+    }
+    void cambiosDerivados()
+    {
+        QFETCH(QString, accion);
+        QFETCH(bool, propios);
+        const QByteArray antes = EscribeW07(EjemploResuelto());
+        const QByteArray despues = EjemploConValor(QStringLiteral("80"));
+        QList<TCambio> cambios = ComparaEstudios(LeeW07(antes), LeeW07(despues));
+        if (!propios)
+            cambios[0].nuevo = QStringLiteral("81");
+        QList<TEntrada> entradas;
+        const auto agrega = [&](const QString &a, const QByteArray &de, const QByteArray &a_, const QString &detalles) {
+            TEntrada e;
+            e.secuencia = entradas.size() + 1;
+            e.instante = QStringLiteral("2027-01-04T10:00:0%1.000Z").arg(e.secuencia);
+            e.usuario = QStringLiteral("ana");
+            e.accion = a;
+            e.contenidoAnterior = de.isEmpty() ? QString() : Sha256(de);
+            e.contenido = a_.isEmpty() ? QString() : Sha256(a_);
+            e.detalles = detalles;
+            e.huellaAnterior = entradas.isEmpty() ? HuellaInicial() : entradas.back().huella;
+            if (a == accion)
+                e.cambios = cambios;
+            e.huella = HuellaDe(e);
+            entradas << e;
+        };
+        agrega(ClaveAccion(Accion::CreacionRegistro), {}, {}, QStringLiteral(R"({"esquema":1})"));
+        agrega(ClaveAccion(Accion::Incorporacion), {}, antes, QStringLiteral("{}"));
+        agrega(accion, antes, despues, QStringLiteral(R"({"motivo":"corregido"})"));
+        VerificaCadena v;
+        // As the stores read them: the entries, then the contents kept.
+        v.pagina(entradas);
+        v.pagina({}, {{Sha256(antes), 2, antes}, {Sha256(despues), 3, despues}});
+        v.esquema(1, 1);
+        if (propios)
+            QCOMPARE(v.resultado(), std::nullopt);
+        else
+            QCOMPARE(v.resultado(), std::optional(TAlteracion{3, MensajesAncla::CausaCambiosDistintos}));
+    }
+
     void cadenaAlterada()
     {
         QFETCH(std::function<void(Filas &)>, altera);

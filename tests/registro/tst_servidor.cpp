@@ -3,7 +3,9 @@
 // the program does; forged entries built with the program's own canonical form are
 // refused whichever road they take; nothing a member reads helps to guess a password; a
 // reset cannot be used quietly (both engines, the program run whole); the owner names the
-// first administrator; and a record made by the previous version upgrades and verifies.
+// first administrator; the entries of a study changed outside the program, of attempts on
+// accounts and of the owner's unlock are taken from whom they may come from, and only
+// from them; and a record made by the previous version upgrades and verifies.
 #include "Ejecucion.h"
 #include "LecturaPdf.h"
 #include "Prueba.h"
@@ -12,6 +14,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenPostgres.h"
+#include "core/registro/ComparaEstudios.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/Registro.h"
@@ -65,6 +68,14 @@ QJsonObject firma(const QString &id, Significado s, const QString &nombre = {})
                     {QStringLiteral("nombre"), nombre.isEmpty() ? QStringLiteral("Nombre de ") + id : nombre},
                     {QStringLiteral("significado"), ClaveSignificado(s)}});
 }
+// The same entry with one key more in its details.
+QJsonObject conDetalle(QJsonObject e, const QString &clave, const QString &valor)
+{
+    QJsonObject d = QJsonDocument::fromJson(e.value(QStringLiteral("detalles")).toString().toUtf8()).object();
+    d.insert(clave, valor);
+    e.insert(QStringLiteral("detalles"), DetallesJson(d));
+    return e;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(TEntrada)
@@ -80,6 +91,9 @@ class TstServidor : public QObject {
     // A record where the forgeries are tried: admin; ana analista, eva revisor and aprobador,
     // jon aprobador, luz analista; the study incorporated and signed "realizado" by ana.
     QString forjas_, baseForjas_;
+    // One where the entries of others' accounts are taken: sol analista and rui
+    // administrador, both locked by three wrong passwords; the study incorporated.
+    QString otras_, baseOtras_;
 
     void saltaSinPg()
     {
@@ -120,6 +134,13 @@ class TstServidor : public QObject {
         }
         QSqlDatabase::removeDatabase(nombre);
         return error;
+    }
+
+    static QString contrasenaDe(const QString &login)
+    {
+        if (login == QLatin1String("puesto") || login == QLatin1String("dueno"))
+            return {};
+        return login == QLatin1String("admin") ? ClaveAdmin : clave(login);
     }
 
     QString anexa(const QString &login, const QString &contrasena, const QString &base, const QJsonObject &e)
@@ -177,6 +198,17 @@ private slots:
         // luz: reset, then her own password set; she has not signed since.
         cuentas.restablece(QStringLiteral("luz"), ClaveProvisional, admin);
         cuentas.cambiaContrasena({QStringLiteral("luz"), ClaveProvisional}, clave(QStringLiteral("luz")));
+
+        otras_ = nuevoRegistro(&baseOtras_);
+        const auto otras = AbreAlmacen(LeeDireccionRegistro(otras_), Apertura::Existente);
+        Cuentas deOtras(*otras);
+        for (const auto &[id, roles] : QList<std::pair<QString, QString>>{{"sol", "analista"}, {"rui", "administrador"}}) {
+            deOtras.crea({id, QStringLiteral("Nombre de ") + id, LeeRoles(roles), ClaveInicial}, admin);
+            for (int i = 0; i < 3; ++i)
+                MensajeDeError([&] { deOtras.cambiaContrasena({id, QStringLiteral("no-es-la-suya")}, QStringLiteral("Otra-clave-1")); });
+            QVERIFY(deOtras.cuenta(id)->bloqueada);
+        }
+        Registro(*otras).incorpora(Estudio, QStringLiteral("/datos/a.w07"));
     }
 
     // The server writes the bytes FormaCanonica writes: its hash is HuellaDe's.
@@ -272,12 +304,11 @@ private slots:
         QTest::newRow("firma sin nombrar el restablecimiento")
             << "luz" << firma(QStringLiteral("luz"), Significado::Realizado) << QString() << como(S::RestablecimientoOmitido, {"luz"});
         QTest::newRow("firma dos veces el mismo significado")
-            << "luz" << [] { QJsonObject f = firma(QStringLiteral("luz"), Significado::Realizado);
-                             QJsonObject d = QJsonDocument::fromJson(f.value("detalles").toString().toUtf8()).object();
-                             d.insert("restablecida_por", "admin");
-                             f.insert("detalles", DetallesJson(d));
-                             return f; }()
+            << "luz" << conDetalle(firma(QStringLiteral("luz"), Significado::Realizado), "restablecida_por", "admin")
             << QString() << como(S::FirmaRepetida, {ClaveSignificado(Significado::Realizado)});
+        QTest::newRow("firma a nombre de otro estudio")
+            << "ana" << conDetalle(firma(QStringLiteral("ana"), Significado::Realizado), "estudio", "otro")
+            << QString() << S::NoVigente;
         QTest::newRow("cambio de contraseña de un colega")
             << "puesto" << entrada(Accion::CambioContrasena, CuentaClave("eva"), {{"usuario", "eva"}}) << QString()
             << como(S::SoloPropia, {ClaveAccion(Accion::CambioContrasena), "eva"});
@@ -320,6 +351,22 @@ private slots:
         QTest::newRow("creación del registro por un miembro")
             << "puesto" << entrada(Accion::CreacionRegistro, {}, {{"esquema", 9}}) << QString()
             << como(S::SoloDueno, {ClaveAccion(Accion::CreacionRegistro)});
+        QTest::newRow("modificación fuera del programa sin motivo")
+            << "puesto" << entrada(Accion::CambioExterno, Sha256(Estudio), {{"estudio", "x"}, {"ruta", "/datos/a.w07"}})
+            << QString() << como(S::SinMotivo, {ClaveAccion(Accion::CambioExterno)});
+        QTest::newRow("intento con cuenta desconocida sobre una que existe")
+            << "puesto" << entrada(Accion::IntentoCuentaDesconocida, {}, {{"usuario", "eva"}}) << QString()
+            << como(S::CuentaExiste, {"eva"});
+        QTest::newRow("intento con cuenta bloqueada sobre una que no lo está")
+            << "puesto" << entrada(Accion::IntentoCuentaBloqueada, CuentaClave("eva"), {{"usuario", "eva"}}) << QString()
+            << como(S::NoBloqueada, {"eva"});
+        for (const char *quien : {"puesto", "admin"})
+            QTest::addRow("desbloqueo por el dueño desde %s", quien)
+                << quien << entrada(Accion::DesbloqueoPorDueno, CuentaClave("admin"), {{"dueno", quien}, {"usuario", "admin"}})
+                << QString() << como(S::SoloDueno, {ClaveAccion(Accion::DesbloqueoPorDueno)});
+        QTest::newRow("desbloqueo por el dueño en nombre del dueño")
+            << "puesto" << entrada(Accion::DesbloqueoPorDueno, CuentaClave("admin"), {{"dueno", "dueno"}, {"usuario", "admin"}})
+            << QString() << como(S::SoloDueno, {ClaveAccion(Accion::DesbloqueoPorDueno)});
     }
     void forjasRechazadas()
     {
@@ -330,15 +377,67 @@ private slots:
         saltaSinPg();
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(forjas_), Apertura::Existente);
         const qint64 antes = almacen->cuentaEntradas();
-        const QString contrasena = login == QLatin1String("puesto") ? QString()
-                                 : login == QLatin1String("admin") ? ClaveAdmin
-                                                                   : clave(login);
-        const QString obtenido = entrada.isEmpty() ? sql(login, contrasena, baseForjas_, {sentencia})
-                                                   : anexa(login, contrasena, baseForjas_, entrada);
+        const QString obtenido = entrada.isEmpty() ? sql(login, contrasenaDe(login), baseForjas_, {sentencia})
+                                                   : anexa(login, contrasenaDe(login), baseForjas_, entrada);
         QVERIFY2(obtenido.contains(error), qPrintable(obtenido));
         QCOMPARE(almacen->cuentaEntradas(), antes);
         qint64 n = 0;
         QVERIFY(!Registro(*almacen).verificaRegistro(n));
+    }
+
+    // What a member records about others' accounts and a change made outside the program,
+    // and the owner's unlock from the owner: taken, with the session's login as the user.
+    void admitidas_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QJsonObject>("entrada");
+        const QByteArray cambiado = EjemploConValor(QStringLiteral("80"));
+        QJsonObject fuera = entrada(Accion::CambioExterno, Sha256(cambiado),
+                                    {{"estudio", "e2"}, {"motivo", "dato corregido en el cuaderno"}, {"ruta", "/datos/a.w07"}},
+                                    cambiado);
+        fuera.insert(QStringLiteral("contenido_anterior"), Sha256(Estudio));
+        // Its changes, as the chain's check derives them from the two contents.
+        QJsonArray cambios;
+        for (const TCambio &c : ComparaEstudios(LeeW07(Estudio), LeeW07(cambiado)))
+            cambios.append(QJsonObject{{"orden", c.orden}, {"lugar", c.lugar}, {"anterior", c.anterior}, {"nuevo", c.nuevo}});
+        fuera.insert(QStringLiteral("cambios"), cambios);
+        QTest::newRow("modificación fuera del programa, de un miembro") << "puesto" << fuera;
+        QTest::newRow("intento con cuenta desconocida, de un miembro")
+            << "puesto" << entrada(Accion::IntentoCuentaDesconocida, {}, {{"usuario", "nadie"}});
+        QTest::newRow("intento con cuenta bloqueada, de un miembro")
+            << "puesto" << entrada(Accion::IntentoCuentaBloqueada, CuentaClave("sol"), {{"usuario", "sol"}});
+        QTest::newRow("desbloqueo por el dueño, del dueño")
+            << "dueno" << entrada(Accion::DesbloqueoPorDueno, CuentaClave("rui"), {{"dueno", "dueno"}, {"usuario", "rui"}});
+    }
+    void admitidas()
+    {
+        QFETCH(QString, login);
+        QFETCH(QJsonObject, entrada);
+        saltaSinPg();
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(otras_), Apertura::Existente);
+        const qint64 antes = almacen->cuentaEntradas();
+        QCOMPARE(anexa(login, {}, baseOtras_, entrada), QString());
+        QCOMPARE(almacen->cuentaEntradas(), antes + 1);
+        QCOMPARE(almacen->entrada(antes + 1)->usuario, login);
+        qint64 n = 0;
+        QCOMPARE(Registro(*almacen).verificaRegistro(n), std::nullopt);
+        if (EsAccion(*almacen->entrada(antes + 1), Accion::DesbloqueoPorDueno))
+            QVERIFY(!Cuentas(*almacen).cuenta(QStringLiteral("rui"))->bloqueada);
+    }
+
+    // The function's refusal reaches the program as one line: the record and the reason.
+    void rechazoEnUnaLinea()
+    {
+        saltaSinPg();
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(forjas_), Apertura::Existente);
+        TEntradaNueva n;
+        n.accion = Accion::DesbloqueoPorDueno;
+        n.contenido = CuentaClave(QStringLiteral("admin"));
+        n.detalles = DetallesJson({{QStringLiteral("dueno"), QStringLiteral("puesto")}, {QStringLiteral("usuario"), QStringLiteral("admin")}});
+        QCOMPARE(MensajeDeError([&] { almacen->anexa({n}); }),
+                 MensajesRegistro::Rechazada.arg(almacen->direccion(),
+                                                  QString(MensajesRegistro::Servidor::SoloDueno)
+                                                      .replace(QLatin1String("%s"), ClaveAccion(Accion::DesbloqueoPorDueno))));
     }
 
     // A locked account's signature is refused by the server even with its right password.

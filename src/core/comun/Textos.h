@@ -250,6 +250,20 @@ inline const QString GuardadoSinConfirmar = QStringLiteral(
 inline const QString FinesDeLineaMezclados = QStringLiteral(
     "No se puede abrir el estudio: el archivo mezcla distintos fines de línea (la línea %1 termina distinto que la "
     "primera).");
+// A save refused because the study's file changed on disk since the window opened or
+// saved it. %1: the file, quoted.
+inline const QString ArchivoCambiadoEnDisco = QStringLiteral(
+    "El estudio no se guardó: el archivo %1 cambió en el disco desde que se abrió o se guardó en esta ventana "
+    "(lo modificó otra ventana, otra estación o un editor). No se sobrescribió nada.");
+inline const QString ArchivoDesaparecido = QStringLiteral(
+    "El estudio no se guardó: el archivo %1 ya no está en el disco desde que se abrió o se guardó en esta ventana "
+    "(otro programa lo movió o lo borró).");
+// A file opened whose last save never reached it. %1 the file, %2 that save's entry, %3
+// who, %4 where, %5 when.
+inline const QString GuardadoNoLlego = QStringLiteral(
+    "El último guardado de %1 (entrada %2, de %3 en %4, %5) no llegó al archivo: el programa se detuvo antes de "
+    "reemplazarlo. El archivo tiene el estado anterior y así queda registrado; los cambios de aquel guardado siguen "
+    "en el historial del estudio.");
 inline const QString ArchivoSinFinDeLinea = QStringLiteral(
     "Aviso: el archivo «%1» termina sin fin de línea; puede estar cortado.");
 // %1: the size in digits, or "más de N" (TamanoDesconocido) when only a bound is known.

@@ -33,8 +33,17 @@ inline const QString Firma = QStringLiteral("firma");
 inline const QString ValidacionInstalacion = QStringLiteral("validación de la instalación");
 inline const QString ActualizacionRegistro = QStringLiteral("actualización del registro");
 inline const QString CambioDireccion = QStringLiteral("cambio de dirección del registro");
-// An incorporation in "FILE: registrado (incorporado por USER ...)".
+inline const QString CambioExterno = QStringLiteral("modificación fuera del programa");
+inline const QString IntentoCuentaDesconocida = QStringLiteral("intento con cuenta desconocida");
+inline const QString IntentoCuentaBloqueada = QStringLiteral("intento con cuenta bloqueada");
+inline const QString DesbloqueoPorDueno = QStringLiteral("desbloqueo por el dueño del registro");
+// An incorporation in "FILE: registrado (incorporado por USER ...)", and a change made
+// outside the program once taken in.
 inline const QString Incorporado = QStringLiteral("incorporado");
+inline const QString CambioExternoRegistrado = QStringLiteral("modificación fuera del programa registrada");
+// A study's first state when it starts as a copy: %1 the file copied, %2 the state's entry.
+inline const QString CopiaDe = QStringLiteral("copia de %1 en el estado %2");
+inline const QString CopiaDeSinEstado = QStringLiteral("copia de %1");
 
 // The place a change names: a general-information field or a grid cell.
 inline const QString Metodo = QStringLiteral("Nombre del método");
@@ -78,6 +87,36 @@ inline const QString SinControlador = QStringLiteral(
     "No se puede usar el registro %1: falta el controlador de Qt para %2 (paquete %3).");
 inline const QString NoSeCreaCarpeta = QStringLiteral(
     "No se puede usar el registro %1: no se pudo crear su carpeta.");
+// The causes of an engine's failure, after "No se puede usar el registro %1: " or "El
+// registro %1 falló: "; the engine's own text follows in parentheses (CausaConTexto).
+inline const QString CausaConTexto = QStringLiteral("%1 (%2)");
+// %1: the time limit in seconds.
+inline const QString CausaSinRespuesta = QStringLiteral(
+    "el servidor no respondió en %1 s y se dejó de esperarlo");
+inline const QString CausaTiempoConexion = QStringLiteral("el servidor no respondió al conectar en %1 s");
+inline const QString CausaSinServidor = QStringLiteral("no hay ningún servidor escuchando en esa dirección");
+inline const QString CausaNombreServidor = QStringLiteral("no se encuentra ningún servidor con ese nombre");
+inline const QString CausaAutenticacion = QStringLiteral(
+    "el servidor no aceptó al usuario (su contraseña o su forma de autenticarse)");
+inline const QString CausaSinBase = QStringLiteral("la base de datos no existe en el servidor");
+inline const QString CausaSinUsuario = QStringLiteral("el usuario no existe en el servidor");
+inline const QString CausaSinPlazas = QStringLiteral("el servidor no admite más conexiones ahora");
+inline const QString CausaConexionCortada = QStringLiteral("el servidor cortó la conexión");
+inline const QString CausaPermiso = QStringLiteral("el servidor no da permiso para esta operación");
+inline const QString CausaSinConexion = QStringLiteral("no se pudo conectar con el servidor");
+inline const QString CausaServidor = QStringLiteral("el servidor respondió con un error");
+// An SQLite file.
+inline const QString CausaDanado = QStringLiteral(
+    "el archivo está dañado y no se puede usar. Guárdelo aparte sin tocarlo y siga con una copia de seguridad o un "
+    "registro nuevo: vea «Registro dañado» en la ayuda");
+inline const QString CausaSoloLectura = QStringLiteral("el archivo o su carpeta son de solo lectura");
+inline const QString CausaLleno = QStringLiteral("el disco está lleno");
+inline const QString CausaEntradaSalida = QStringLiteral("el disco dio un error al leer o escribir");
+inline const QString CausaNoAbre = QStringLiteral("no se puede abrir el archivo");
+// No record named and no home folder for the default one.
+inline const QString SinCarpetaPersonal = QStringLiteral(
+    "No se puede usar el registro predeterminado: no hay carpeta personal (HOME no está definida o no es una carpeta). "
+    "Indique el registro con --registro URL, ESTABILIDAD_REGISTRO o la clave direccion de la configuración.");
 // What must be an existing record is not there (no file; a database without the schema).
 inline const QString NoExiste = QStringLiteral("No existe ningún registro en %1.");
 
@@ -162,6 +201,9 @@ inline const QString ContenidoAjeno = QStringLiteral("el contenido no coincide c
 inline const QString ContenidoFalta = QStringLiteral("falta el contenido que cita la entrada");
 inline const QString ContenidoDeCuenta = QStringLiteral("el contenido es el de una cuenta del registro");
 inline const QString SinBloqueo = QStringLiteral("la cuenta «%s» no tiene tres contraseñas incorrectas seguidas");
+inline const QString NoBloqueada = QStringLiteral("la cuenta «%s» no está bloqueada");
+inline const QString CuentaExiste = QStringLiteral("la cuenta «%s» existe en el registro");
+inline const QString SinMotivo = QStringLiteral("«%s» necesita el motivo de los cambios");
 inline const QString NoAdoptable = QStringLiteral(
     "el usuario «%s» del servidor tiene privilegios o pertenece a otros roles: no puede ser una cuenta del registro");
 inline const QString SinVerificador = QStringLiteral(
@@ -179,9 +221,33 @@ inline const QString ArchivoIlegible = QStringLiteral("%1: no se pudo leer: %2")
 // A file whose history rests on an altered entry: %1 the file, %2 Alterado's text.
 inline const QString LinajeAlterado = QStringLiteral("%1: %2");
 
+// --verificar of a file that is not its own study's recorded state. %1: the file as given.
+// A byte copy of another study's state: %2 that study's file, %3 the state's entry.
+inline const QString ArchivoCopia = QStringLiteral("%1: copia de %2 en el estado %3");
+// A file the record knows whose content it does not: then its changes, one a line.
+inline const QString ArchivoModificadoFuera = QStringLiteral("%1: modificado fuera del programa");
+// After it, the state recorded last at the file: %2 its entry.
+inline const QString UltimoRegistrado = QStringLiteral(" (último estado registrado: entrada %1)");
+// %2 the field or cell, %3 its value as recorded, %4 as the file holds it.
+inline const QString CambioFuera = QStringLiteral("%1: %2: «%3» → «%4»");
+// A save whose file never replaced the old one: %2 its entry.
+inline const QString ArchivoInterrumpido = QStringLiteral(
+    "%1: guardado interrumpido: el archivo tiene el estado anterior al de la entrada %2; ese estado nuevo "
+    "nunca estuvo en el archivo. Guárdelo de nuevo con el programa");
+
 // --registrar.
 inline const QString Incorporado = QStringLiteral("%1: incorporado (entrada %2)");
 inline const QString YaRegistrado = QStringLiteral("%1: ya registrado");
+// %2 the file of the study copied, %3 the state's entry, %4 the new entry.
+inline const QString IncorporadoCopia = QStringLiteral("%1: incorporado como copia de %2 en el estado %3 (entrada %4)");
+inline const QString RegistradoFuera = QStringLiteral(
+    "%1: registrada la modificación hecha fuera del programa (entrada %2)");
+// %2 the save that never reached the file, %3 the entry that says so.
+inline const QString Reparado = QStringLiteral(
+    "%1: el guardado de la entrada %2 no llegó al archivo; queda registrado así (entrada %3)");
+inline const QString MotivoSoloRegistrar = QStringLiteral("La opción --motivo va con --registrar.");
+inline const QString FaltaMotivoExterno = QStringLiteral(
+    "%1: modificado fuera del programa; para registrar sus cambios indique el motivo con --motivo TEXTO");
 
 // --historial.
 inline const QString CabeceraHistorial = QStringLiteral(
@@ -192,6 +258,19 @@ inline const QString ColumnaEntrada = QStringLiteral("Entrada");
 inline const QString ColumnaEstacion = QStringLiteral("Estación");
 inline const QString ColumnaContenido = QStringLiteral("Huella del contenido (SHA-256)");
 
+// Saves and reasons. %1: the study's file.
+inline const QString EstudioCambiado = QStringLiteral(
+    "El estudio %1 no se guardó: cambió desde que se abrió, porque otra ventana, otra estación u otro programa "
+    "guardó un estado más nuevo. No se escribió nada.");
+inline const QString MotivoExternoObligatorio = QStringLiteral(
+    "El archivo %1 se modificó fuera del programa: para registrar esos cambios escriba el motivo.");
+inline const QString MotivoConControl = QStringLiteral(
+    "El motivo no puede llevar caracteres de control (tabuladores, saltos de línea u otros).");
+// The error a save that never reached its file is recorded with: %1 its entry.
+inline const QString CausaInterrumpido = QStringLiteral(
+    "el guardado de la entrada %1 se interrumpió antes de reemplazar el archivo; el archivo quedó con el estado "
+    "anterior");
+
 // The window program. %1: the record's own message (it names the record and the cause).
 inline const QString GuardadoRechazado = QStringLiteral("El estudio no se guardó; su archivo quedó como estaba. %1");
 // %1: "La impresión", "La vista previa en PDF", "La exportación"; %2: the record's message.
@@ -199,6 +278,17 @@ inline const QString EmisionSinRegistro = QStringLiteral("%1 se hizo, pero no qu
 inline const QString LaImpresion = QStringLiteral("La impresión");
 inline const QString LaVistaPreviaPdf = QStringLiteral("La vista previa en PDF");
 inline const QString LaExportacion = QStringLiteral("La exportación");
+// The study window's title and the status line's panel for a file the record tells of.
+inline const QString TituloModificadoFuera = QStringLiteral(" (modificado fuera del programa)");
+// %1 how many fields and cells differ, %2 the entry of the state recorded last at the file.
+inline const QString PanelModificadoFuera = QStringLiteral(
+    "Modificado fuera del programa: %1 cambios desde el último estado registrado (entrada %2)");
+inline const QString TituloInterrumpido = QStringLiteral(" (guardado interrumpido)");
+inline const QString PanelInterrumpido = QStringLiteral(
+    "Su último guardado no llegó al archivo: guárdelo de nuevo (entrada %1)");
+// %1 the file of the study copied, %2 the state's entry.
+inline const QString TituloCopia = QStringLiteral(" (copia de %1)");
+inline const QString PanelCopia = QStringLiteral("Copia de %1 en el estado %2");
 // The status line's panel while the record cannot be used.
 inline const QString NoDisponible = QStringLiteral("Registro no disponible");
 } // namespace MensajesRegistro
@@ -240,6 +330,13 @@ inline const QString NoAdministrador = QStringLiteral("La cuenta «%1» no es de
 inline const QString YaBloqueada = QStringLiteral("La cuenta «%1» ya está bloqueada.");
 inline const QString NoBloqueada = QStringLiteral("La cuenta «%1» no está bloqueada.");
 inline const QString ASiMismo = QStringLiteral("Un administrador no bloquea ni da de baja su propia cuenta.");
+// --usuario-desbloquear without --como: only the record's owner, only for an administrator.
+inline const QString NoEsDueno = QStringLiteral(
+    "Sin --como solo desbloquea una cuenta el dueño del registro (el dueño de la base de datos o del archivo del "
+    "registro); los demás desbloquean con la contraseña de un administrador.");
+inline const QString DuenoSoloAdministradores = QStringLiteral(
+    "El dueño del registro solo desbloquea cuentas de administrador; las demás las desbloquea un administrador con "
+    "--como.");
 inline const QString VigenciaInvalida = QStringLiteral(
     "La vigencia de las contraseñas es un número entero de días, de 0 (no vencen) a 3650.");
 inline const QString Vencida = QStringLiteral("La contraseña de «%1» venció: escriba una contraseña nueva.");
@@ -295,6 +392,14 @@ inline const QString NoRegistrado = QStringLiteral(
     "%1 no está registrado: solo se firma un estudio guardado con el programa, tal como quedó.");
 inline const QString VersionAnterior = QStringLiteral(
     "%1 es una versión anterior del estudio: solo se firma su estado vigente.");
+// %2: the file of the study it copies.
+inline const QString Copia = QStringLiteral(
+    "%1 es una copia del estudio %2: guárdela o incorpórela como estudio propio antes de firmarla.");
+inline const QString ModificadoFuera = QStringLiteral(
+    "%1 se modificó fuera del programa: registre sus cambios con su motivo (guardándolo con el programa) antes de "
+    "firmarlo.");
+inline const QString Interrumpido = QStringLiteral(
+    "El último guardado de %1 no llegó al archivo: guárdelo de nuevo con el programa antes de firmarlo.");
 // %1: the check's or the calculation's message.
 inline const QString Incompleto = QStringLiteral("El estudio no se puede firmar: %1");
 // %1: the signature missing.

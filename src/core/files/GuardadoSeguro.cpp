@@ -265,6 +265,10 @@ struct Temporal {
     Temporal &operator=(const Temporal &) = delete;
 };
 
+// The temporary file of the save whose hook is running on this thread: that save is
+// the caller's own, not one running beside it.
+thread_local const QByteArray *temporalPropio = nullptr;
+
 // Errors of a lock that the file system or the file's permissions do not allow: the
 // save goes on without it (and no clean-up can take such a file either).
 bool sinCerrojoPosible(int codigo)
@@ -400,8 +404,17 @@ QString GuardaBytes(const QByteArray &bytes, const QString &ruta, ObjetoGuardado
     t.fd = -1; // closed even when close fails
     if (cerrado != 0 && errno != EINTR) // interrupted: closed all the same, the data synced
         fallaSistema();
-    if (antesDeReemplazar)
-        antesDeReemplazar();
+    if (antesDeReemplazar) {
+        const QByteArray propio = destino.carpeta + '/' + t.nombre;
+        temporalPropio = &propio;
+        try {
+            antesDeReemplazar();
+        } catch (...) {
+            temporalPropio = nullptr;
+            throw;
+        }
+        temporalPropio = nullptr;
+    }
     if (llama(l.renombra, t.carpeta, t.nombre.constData(), t.carpeta, destino.nombre.constData()) != 0)
         fallaSistema();
     t.nombre.clear(); // it is the target now
@@ -410,6 +423,48 @@ QString GuardaBytes(const QByteArray &bytes, const QString &ruta, ObjetoGuardado
     if (llama(l.sincronizaCarpeta, t.carpeta) != 0 && errno != EINVAL)
         return Mensajes::GuardadoSinConfirmar.arg(nombreDe(objeto), ErrorDeArchivo(codigoSistema()).mensaje());
     return {};
+}
+
+bool GuardadoEnCurso(const QString &ruta)
+{
+    Destino destino;
+    try {
+        compruebaNombre(ruta);
+        destino = resuelveDestino(RutaEnBytes(ruta), ObjetoGuardado::Estudio);
+    } catch (const ErrorAplicacion &) {
+        return false; // nothing a save could write to
+    }
+    const Descriptor carpeta(::open(destino.carpeta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (carpeta.fd < 0)
+        return false;
+    const QByteArray prefijo = prefijoTemporal(destino.nombre);
+    const int fd = ::dup(carpeta.fd);
+    DIR *dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    QList<QByteArray> temporales;
+    while (const dirent *e = ::readdir(dir))
+        if (esTemporal(QByteArray(e->d_name), prefijo))
+            temporales.append(QByteArray(e->d_name));
+    ::closedir(dir);
+    for (const QByteArray &nombre : std::as_const(temporales)) {
+        if (temporalPropio && *temporalPropio == destino.carpeta + '/' + nombre)
+            continue;
+        const Descriptor t(::openat(carpeta.fd, nombre.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (t.fd < 0) {
+            if (errno == ENOENT)
+                continue; // gone meanwhile: renamed into place or cleaned up
+            return true;
+        }
+        // A live save holds its temporary file locked until it is renamed or removed.
+        if (::flock(t.fd, LOCK_SH | LOCK_NB) != 0)
+            return true;
+        ::flock(t.fd, LOCK_UN);
+    }
+    return false;
 }
 
 QByteArray LeeBytes(const QString &ruta)

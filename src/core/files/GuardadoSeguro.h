@@ -37,6 +37,11 @@ enum class ObjetoGuardado { Estudio, Archivo };
 QString GuardaBytes(const QByteArray &bytes, const QString &ruta, ObjetoGuardado objeto = ObjetoGuardado::Estudio,
                     const std::function<void()> &antesDeReemplazar = {});
 
+// Whether a save of ruta is running now (here or in another process): a temporary file
+// of its pattern is held by a live save. One that cannot be told counts as running; the
+// save whose antesDeReemplazar asks does not count.
+bool GuardadoEnCurso(const QString &ruta);
+
 // The bytes of the file in ruta. Anything but a regular file is refused before it is
 // read (a FIFO does not block), and so is a file larger than Limites::BytesArchivo.
 QByteArray LeeBytes(const QString &ruta);

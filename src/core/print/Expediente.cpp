@@ -3,6 +3,7 @@
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/print/PaginasImpresas.h"
+#include "core/print/TextoAjustado.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,25 +128,38 @@ private:
     int paginas_ = 0;
 };
 
-// The lines cut to the width in the current font; a cut line goes on indented.
+// The lines cut to the width in the current font; a cut line goes on indented. A piece
+// is measured about a line at a time, so a long line costs what its length does.
 QStringList ajusta(const Lienzo &l, const QStringList &lineas, int ancho)
 {
     const QString sangria(4, QLatin1Char(' '));
+    // A piece never takes fewer characters than this, indent included.
+    const qsizetype minimo = sangria.size() + 1;
     QStringList ajustadas;
     for (const QString &linea : lineas) {
-        QString resto = linea;
-        while (l.anchoTexto(resto) > ancho) {
-            qsizetype n = resto.size() - 1;
-            while (n > sangria.size() + 1 && l.anchoTexto(resto.left(n)) > ancho)
-                --n;
+        QString delante; // the indent of a line that goes on
+        qsizetype desde = 0;
+        for (;;) {
+            const qsizetype resto = delante.size() + linea.size() - desde;
+            const qsizetype caben = CabenTras(l, delante, linea, desde, linea.size(), ancho);
+            if (caben == linea.size() - desde) {
+                ajustadas << delante + linea.mid(desde);
+                break;
+            }
+            // Characters of the piece, indent included: what fits, never below the minimum.
+            qsizetype n = resto - 1 <= minimo ? resto - 1 : std::max(minimo, delante.size() + std::max<qsizetype>(caben, 0));
+            const auto letra = [&](qsizetype i) { return i < delante.size() ? delante[i] : linea[desde + i - delante.size()]; };
             // At a blank when there is one in the second half of the piece.
-            const qsizetype blanco = resto.lastIndexOf(QLatin1Char(' '), n - 1);
-            if (blanco > n / 2)
-                n = blanco + 1;
-            ajustadas << resto.left(n);
-            resto = sangria + resto.mid(n);
+            for (qsizetype i = n - 1; i > n / 2; --i)
+                if (letra(i) == QLatin1Char(' ')) {
+                    n = i + 1;
+                    break;
+                }
+            n = std::max(n, delante.size() + 1); // the line always advances
+            ajustadas << delante + linea.mid(desde, n - delante.size());
+            desde += n - delante.size();
+            delante = sangria;
         }
-        ajustadas << resto;
     }
     return ajustadas;
 }

@@ -2,6 +2,7 @@
 
 #include "core/comun/Textos.h"
 #include "core/print/PaginasImpresas.h"
+#include "core/print/TextoAjustado.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,14 +24,8 @@ constexpr int RenglonColumnas = 13;
 constexpr int RenglonFinal = 57;
 constexpr int RenglonPie = 58;
 
-// Whether a word of the text, taken from i, fits; the longest start of it that does.
-qsizetype cabe(const Lienzo &l, const QString &texto, qsizetype desde, qsizetype hasta, int ancho)
-{
-    qsizetype n = hasta - desde;
-    while (n > 1 && l.anchoTexto(texto.mid(desde, n)) > ancho)
-        --n;
-    return n;
-}
+// Characters of a word measured whole with its line.
+constexpr qsizetype PalabraCorta = 1000;
 } // namespace
 
 QStringList PartePorAncho(const Lienzo &lienzo, const QString &texto, int ancho)
@@ -42,14 +37,23 @@ QStringList PartePorAncho(const Lienzo &lienzo, const QString &texto, int ancho)
         const QString t = QString(parrafo).remove(QLatin1Char('\r'));
         if (t.isEmpty())
             lineas << QString();
+        qsizetype fin = -1; // the end of the word at i, found once however many lines it takes
         while (i < t.size()) {
-            qsizetype fin = t.indexOf(QLatin1Char(' '), i);
-            if (fin < 0)
-                fin = t.size();
-            const QString palabra = t.mid(i, fin - i);
-            const QString junta = linea.isEmpty() ? palabra : linea + QLatin1Char(' ') + palabra;
-            if (lienzo.anchoTexto(junta) <= ancho) {
-                linea = junta;
+            if (fin < i) {
+                fin = t.indexOf(QLatin1Char(' '), i);
+                if (fin < 0)
+                    fin = t.size();
+            }
+            const QString delante = linea.isEmpty() ? QString() : linea + QLatin1Char(' ');
+            // A word of ordinary length is measured with the line in one go; a longer one
+            // only as far as the line goes.
+            const qsizetype caben = fin - i <= PalabraCorta
+                                        ? (lienzo.anchoTexto(delante + t.mid(i, fin - i)) <= ancho
+                                               ? fin - i
+                                               : CabenTras(lienzo, delante, t, i, fin, ancho))
+                                        : CabenTras(lienzo, delante, t, i, fin, ancho);
+            if (caben == fin - i) {
+                linea = delante + t.mid(i, fin - i);
                 i = fin + 1;
                 continue;
             }
@@ -59,7 +63,7 @@ QStringList PartePorAncho(const Lienzo &lienzo, const QString &texto, int ancho)
                 continue;
             }
             // A word wider than the column alone: as much of it as fits, at least one letter.
-            const qsizetype n = cabe(lienzo, t, i, fin, ancho);
+            const qsizetype n = fin - i <= 1 ? fin - i : std::max<qsizetype>(1, caben);
             lineas << t.mid(i, n);
             i += n;
             if (i == fin)

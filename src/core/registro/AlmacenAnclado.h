@@ -27,6 +27,7 @@ public:
     std::optional<TEntrada> entrada(qint64 secuencia) override { return interno_->entrada(secuencia); }
     QList<TEntrada> entradasDeContenido(const QString &huella) override { return interno_->entradasDeContenido(huella); }
     QList<TEntrada> entradasDeAccion(Accion accion) override { return interno_->entradasDeAccion(accion); }
+    QList<TEntrada> entradasDeRuta(const QString &ruta) override { return interno_->entradasDeRuta(ruta); }
     std::optional<QByteArray> contenido(const QString &huella) override { return interno_->contenido(huella); }
     QList<TEntrada> entradas(const QList<qint64> &secuencias) override { return interno_->entradas(secuencias); }
     QList<TEntrada> entradasDeContenidos(const QStringList &huellas) override
@@ -39,6 +40,9 @@ public:
     std::optional<TEntrada> ultimaEntrada() override { return interno_->ultimaEntrada(); }
     void enUnaVista(const std::function<void()> &lectura) override { interno_->enUnaVista(lectura); }
     bool esLocal() const override { return interno_->esLocal(); }
+    // Who owns the record is the engine's to say; what the owner appends is refused here
+    // like any other append on a record this workstation refuses.
+    std::optional<QString> dueno() override { return interno_->dueno(); }
 
     QString rechazo() const override { return rechazo_; }
     void cadenaVerificada(const TEntrada &cabeza) override;

@@ -2,6 +2,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/Contrasenas.h"
 #include "core/registro/Cuentas.h"
+#include "core/registro/CausasRegistro.h"
 #include "core/registro/ErrorRegistro.h"
 #include "core/registro/FuncionesPostgres.h"
 #include "core/registro/LibPq.h"
@@ -110,22 +111,65 @@ void AlmacenPostgres::conecta(const QString &contrasena)
     b.setDatabaseName(direccion_.baseDatos);
     b.setUserName(direccion_.usuario);
     QStringList opciones;
-    bool conEspera = false;
+    QStringList dadas;
     for (const auto &[clave, valor] : direccion_.opciones) {
         opciones << clave + QLatin1Char('=') + citaValor(valor);
-        conEspera = conEspera || clave == QLatin1String("connect_timeout");
+        dadas << clave;
     }
-    // An unreachable server is given up in bounded time.
-    if (!conEspera)
-        opciones << QStringLiteral("connect_timeout=%1").arg(EsperaConexion);
+    // Every exchange with the server is given up in bounded time, unless the address says
+    // otherwise: connecting, and a line that goes silent (keep-alives after 5 s, three
+    // unanswered 2 s apart; data unacknowledged for 15 s).
+    const std::pair<const char *, int> limites[] = {{"connect_timeout", EsperaConexion},
+                                                    {"keepalives", 1},
+                                                    {"keepalives_idle", 5},
+                                                    {"keepalives_interval", 2},
+                                                    {"keepalives_count", 3},
+                                                    {"tcp_user_timeout", EsperaRespuesta * 1000}};
+    for (const auto &[clave, valor] : limites)
+        if (!dadas.contains(QLatin1String(clave)))
+            opciones << QStringLiteral("%1=%2").arg(QLatin1String(clave)).arg(valor);
     opciones << QStringLiteral("application_name='estabilidad'");
     b.setConnectOptions(opciones.join(QLatin1Char(';')));
     b.setPassword(contrasena);
     const bool abierta = b.open();
     b.setPassword(QString());
     if (!abierta)
-        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), b.lastError().databaseText().trimmed()));
+        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(
+            direccion(), CausaPostgres(b.lastError().databaseText().trimmed(), EsperaConexion)));
+    // Each statement's answer: on the server, and on the client for a server that stopped.
+    vigia_ = std::make_unique<VigiaPostgres>(EsperaRespuesta);
+    vigia_->vigila(b);
+    ejecutaDirecto(QStringLiteral("SET statement_timeout = '%1s'").arg(EsperaRespuesta));
     ejecutaDirecto(QStringLiteral("SET lock_timeout = '%1s'").arg(EsperaBloqueo));
+}
+
+std::optional<QString> AlmacenPostgres::dueno()
+{
+    // The login that owns the record's schema, who created it: the one the record's
+    // functions take for its owner.
+    QSqlQuery q = ejecutaDirecto(QStringLiteral(
+        "SELECT session_user::text, pg_catalog.pg_get_userbyid(n.nspowner) = session_user"
+        " FROM pg_catalog.pg_namespace n WHERE n.nspname = 'estabilidad'"));
+    if (q.next() && q.value(1).toBool())
+        return q.value(0).toString();
+    return std::nullopt;
+}
+
+QString AlmacenPostgres::causaDe(const QSqlError &error) const
+{
+    return CausaPostgres(error, EsperaRespuesta, vigia_ && vigia_->vencido());
+}
+
+void AlmacenPostgres::empiezaConsulta()
+{
+    if (vigia_)
+        vigia_->empieza();
+}
+
+void AlmacenPostgres::terminaConsulta()
+{
+    if (vigia_)
+        vigia_->termina();
 }
 
 bool AlmacenPostgres::creado()
@@ -159,7 +203,12 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
     const int antes = nuevo ? 0 : almacen.compruebaVersion(VersionEsquema);
     if (!nuevo && antes >= VersionEsquema && !administrador)
         return creacion;
-    if (!b.transaction())
+    bool empezada = false;
+    {
+        EnConsulta enConsulta(almacen);
+        empezada = b.transaction();
+    }
+    if (!empezada)
         almacen.falla(b.lastError());
     try {
         // A login already in the roles it is granted is said by a notice, not an error.
@@ -185,11 +234,13 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
         almacen.version_ = VersionEsquema;
         if (administrador)
             almacen.nombraAdministrador(*administrador, creacion);
+        EnConsulta enConsulta(almacen);
         if (creacion.como == TCreacion::Como::YaCreado && !creacion.administrador)
             b.rollback();
         else if (!b.commit())
             almacen.falla(b.lastError());
     } catch (...) {
+        EnConsulta enConsulta(almacen);
         b.rollback();
         throw;
     }
@@ -287,7 +338,8 @@ std::unique_ptr<AlmacenRegistro> AlmacenPostgres::comoCuenta(const QString &logi
     case LibPq::Acceso::ContrasenaRechazada: throw ContrasenaRechazada(login);
     case LibPq::Acceso::SinContrasena:
         throw ErrorAplicacion(MensajesCuentas::SinControlDeContrasena.arg(login));
-    case LibPq::Acceso::Fallo: throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), acceso.mensaje));
+    case LibPq::Acceso::Fallo:
+        throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion(), CausaPostgres(acceso.mensaje, EsperaConexion)));
     }
     std::unique_ptr<AlmacenPostgres> propio(new AlmacenPostgres(d));
     propio->conecta(contrasena);
@@ -306,11 +358,7 @@ void AlmacenPostgres::rechaza(const QSqlError &error) const
 {
     if (!error.nativeErrorCode().startsWith(ClaseRechazo))
         falla(error);
-    // "ERROR:  the reason" and then the context lines: the reason alone.
-    QString causa = error.databaseText().section(QLatin1Char('\n'), 0, 0);
-    if (const qsizetype dos = causa.indexOf(QLatin1Char(':')); dos >= 0)
-        causa = causa.mid(dos + 1);
-    throw ErrorAplicacion(MensajesRegistro::Rechazada.arg(direccion(), causa.trimmed()));
+    throw ErrorAplicacion(MensajesRegistro::Rechazada.arg(direccion(), causaDe(error)));
 }
 
 QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, const TSello &s)
@@ -350,10 +398,20 @@ QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, con
     }
     QSqlQuery q(bd());
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT estabilidad.anexa(CAST(? AS jsonb))")))
+    bool preparada = false;
+    {
+        EnConsulta enConsulta(*this);
+        preparada = q.prepare(QStringLiteral("SELECT estabilidad.anexa(CAST(? AS jsonb))"));
+    }
+    if (!preparada)
         falla(q.lastError());
     q.bindValue(0, QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact)));
-    if (!q.exec())
+    bool hecha = false;
+    {
+        EnConsulta enConsulta(*this);
+        hecha = q.exec();
+    }
+    if (!hecha)
         rechaza(q.lastError());
     if (!q.next())
         falla(q.lastError());
@@ -391,7 +449,12 @@ QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, con
 void AlmacenPostgres::empiezaAnexo()
 {
     QSqlDatabase b = bd();
-    if (!b.transaction())
+    bool empezada = false;
+    {
+        EnConsulta enConsulta(*this);
+        empezada = b.transaction();
+    }
+    if (!empezada)
         falla(b.lastError());
     ejecutaDirecto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(CerrojoAnexo));
 }
@@ -399,7 +462,12 @@ void AlmacenPostgres::empiezaAnexo()
 void AlmacenPostgres::empiezaLectura()
 {
     QSqlDatabase b = bd();
-    if (!b.transaction())
+    bool empezada = false;
+    {
+        EnConsulta enConsulta(*this);
+        empezada = b.transaction();
+    }
+    if (!empezada)
         falla(b.lastError());
     // One snapshot for every statement of the reading, not one per statement.
     ejecutaDirecto(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));

@@ -14,6 +14,7 @@
 
 #include "core/registro/AlmacenSql.h"
 #include "core/registro/Anclaje.h"
+#include "core/registro/VigiaPostgres.h"
 
 class AlmacenPostgres final : public AlmacenSql, public ServidorDeCuentas {
 public:
@@ -21,8 +22,11 @@ public:
     static inline const QString RolUsuarios = QStringLiteral("estabilidad_usuarios");
     // The advisory lock every writer holds while it appends.
     static constexpr qint64 CerrojoAnexo = 0x4553544142494C; // "ESTABIL"
-    // Seconds: connecting (unless the address says otherwise), and waiting for the lock.
-    static constexpr int EsperaConexion = 10;
+    // Seconds: connecting (unless the address says otherwise), each statement's answer
+    // (on the server, and on the client against a server that stopped), keep-alives on a
+    // silent line, and waiting for the lock.
+    static constexpr int EsperaConexion = 15;
+    static constexpr int EsperaRespuesta = 15;
     static constexpr int EsperaBloqueo = 15;
     // The schema this program writes on PostgreSQL: 2 puts every write behind the functions.
     static constexpr int VersionEsquema = 2;
@@ -55,4 +59,10 @@ private:
     QList<TEntrada> escribe(const QList<TEntradaNueva> &nuevas, const TSello &sello) override;
 
     int version_ = 0;
+    QString causaDe(const QSqlError &error) const override;
+    std::optional<QString> dueno() override;
+    void empiezaConsulta() override;
+    void terminaConsulta() override;
+
+    std::unique_ptr<VigiaPostgres> vigia_; // the client's time limit, once connected
 };

@@ -25,11 +25,11 @@ QList<TEntrada> AlmacenRegistro::entradasDeAccion(Accion accion)
 std::optional<TEntrada> AlmacenRegistro::ultimaEntrada() { return entrada(cuentaEntradas()); }
 
 namespace {
-std::unique_ptr<AlmacenRegistro> abreMotor(const TDireccionRegistro &direccion, bool crea)
+std::unique_ptr<AlmacenRegistro> abreMotor(const TDireccionRegistro &direccion, bool crea, bool soloLectura = false)
 {
     if (direccion.motor == TDireccionRegistro::Motor::Postgres)
         return AlmacenPostgres::abre(direccion, crea);
-    return AlmacenSqlite::abre(direccion, crea);
+    return AlmacenSqlite::abre(direccion, crea, soloLectura);
 }
 } // namespace
 
@@ -40,13 +40,14 @@ std::unique_ptr<AlmacenRegistro> AbreAlmacen(const TDireccionRegistro &direccion
     if (testigo)
         conocido = RegistroConocidoEn(direccion, *testigo);
     // A record this workstation used is never replaced by a new one without a word.
-    std::unique_ptr<AlmacenRegistro> almacen = abreMotor(direccion, apertura == Apertura::CreaSiFalta && !conocido);
+    std::unique_ptr<AlmacenRegistro> almacen =
+        abreMotor(direccion, apertura == Apertura::CreaSiFalta && !conocido, apertura == Apertura::Consulta);
     if (!almacen) {
         if (conocido && apertura != Apertura::SiExiste)
             throw ErrorRegistro(MensajesAncla::Falta.arg(direccion.mostrada(), conocido->identidad)
                                     .arg(conocido->cabeza.secuencia)
                                     .arg(conocido->cabeza.huella.left(CifrasCabeza)));
-        if (apertura == Apertura::Existente)
+        if (apertura == Apertura::Existente || apertura == Apertura::Consulta)
             throw ErrorAplicacion(MensajesRegistro::NoExiste.arg(direccion.mostrada()));
         return nullptr;
     }

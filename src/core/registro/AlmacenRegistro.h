@@ -82,6 +82,9 @@ public:
     // The entries of an action, ascending. This default reads every entry; the engines
     // override it with a query.
     virtual QList<TEntrada> entradasDeAccion(Accion accion);
+    // The states' entries (incorporations, saves, changes found outside the program) whose
+    // details name that file as their "ruta", ascending. This default reads them by action.
+    virtual QList<TEntrada> entradasDeRuta(const QString &ruta);
     virtual std::optional<QByteArray> contenido(const QString &huella) = 0;
     // The same, many at once (a file's check reads a whole lineage): the entries with
     // these numbers, ascending; the entries whose content or previous content is one of
@@ -111,6 +114,10 @@ public:
     virtual QString rechazo() const { return {}; }
     // The whole chain was found intact up to that entry.
     virtual void cadenaVerificada(const TEntrada &cabeza) { Q_UNUSED(cabeza); }
+    // The login of the record's owner when it is the one using the record now (the SQLite
+    // file's owner on the system; on PostgreSQL the owner of the record's schema, who
+    // created it); none otherwise.
+    virtual std::optional<QString> dueno() { return std::nullopt; }
 };
 
 // How a record is opened when there is none at its address (no SQLite file there; a
@@ -123,6 +130,10 @@ enum class Apertura {
     // What looks at or works on a record that must be there (verification, history,
     // signing, the accounts, the dossier): ErrorAplicacion NoExiste, nothing created.
     Existente,
+    // The same for what only reads it (--verificar, --verificar-registro, --historial): an
+    // SQLite record is opened read-only, so one on a read-only mount or a full disk is
+    // still checked.
+    Consulta,
     // What shows only what a record may hold (the signatures of the modes that read
     // studies, the validation's entry): no store, nothing said, nothing created.
     SiExiste,

@@ -6,6 +6,7 @@
 #include <QAtomicInteger>
 #include <QDateTime>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -65,7 +66,28 @@ QString ConPrefijo(const QString &sql, const QString &prefijo)
 
 bool EsAccionDeEstado(const TEntrada &entrada)
 {
-    return EsAccion(entrada, Accion::Incorporacion) || EsAccion(entrada, Accion::Guardado);
+    return EsAccion(entrada, Accion::Incorporacion) || EsAccion(entrada, Accion::Guardado)
+        || EsAccion(entrada, Accion::CambioExterno);
+}
+
+namespace {
+const Accion AccionesDeEstado[] = {Accion::Incorporacion, Accion::Guardado, Accion::CambioExterno};
+
+// Whether a state's entry names that file in its details.
+bool esDeRuta(const TEntrada &e, const QString &ruta)
+{
+    return QJsonDocument::fromJson(e.detalles.toUtf8()).object().value(QLatin1String("ruta")).toString() == ruta;
+}
+} // namespace
+
+QList<TEntrada> AlmacenRegistro::entradasDeRuta(const QString &ruta)
+{
+    QMap<qint64, TEntrada> todas;
+    for (Accion a : AccionesDeEstado)
+        for (const TEntrada &e : entradasDeAccion(a))
+            if (esDeRuta(e, ruta))
+                todas.insert(e.secuencia, e);
+    return todas.values();
 }
 
 QList<TEntrada> AlmacenRegistro::entradas(const QList<qint64> &secuencias)
@@ -131,10 +153,13 @@ void AlmacenSql::falla(const QSqlError &error) const
 {
     if (esBloqueo(error))
         throw ErrorRegistro(MensajesRegistro::Ocupado.arg(direccion()));
-    QString causa = error.databaseText().trimmed();
-    if (causa.isEmpty())
-        causa = error.text().trimmed();
-    throw ErrorRegistro(MensajesRegistro::FalloRegistro.arg(direccion(), causa));
+    throw ErrorRegistro(MensajesRegistro::FalloRegistro.arg(direccion(), causaDe(error)));
+}
+
+QString AlmacenSql::causaDe(const QSqlError &error) const
+{
+    const QString causa = error.databaseText().trimmed();
+    return causa.isEmpty() ? error.text().trimmed() : causa;
 }
 
 QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
@@ -144,7 +169,12 @@ QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
     if (!preparada) {
         auto q = std::make_unique<QSqlQuery>(bd());
         q->setForwardOnly(true);
-        if (!q->prepare(ConPrefijo(sql, prefijo_))) {
+        bool hecho = false;
+        {
+            EnConsulta enConsulta(*this);
+            hecho = q->prepare(ConPrefijo(sql, prefijo_));
+        }
+        if (!hecho) {
             const QSqlError error = q->lastError();
             preparadas_.erase(sql);
             falla(error);
@@ -154,7 +184,12 @@ QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
     QSqlQuery &q = *preparada;
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
-    if (!q.exec())
+    bool hecha = false;
+    {
+        EnConsulta enConsulta(*this);
+        hecha = q.exec();
+    }
+    if (!hecha)
         falla(q.lastError());
     return q;
 }
@@ -185,7 +220,12 @@ void AlmacenSql::anexaCreacion(int version, Accion accion, const QJsonObject &ma
 QSqlQuery AlmacenSql::ejecutaDirecto(const QString &sql)
 {
     QSqlQuery q(bd());
-    if (!q.exec(ConPrefijo(sql, prefijo_)))
+    bool hecha = false;
+    {
+        EnConsulta enConsulta(*this);
+        hecha = q.exec(ConPrefijo(sql, prefijo_));
+    }
+    if (!hecha)
         falla(q.lastError());
     return q;
 }
@@ -207,13 +247,20 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
         const TSello s = sello();
         const QList<TEntradaNueva> nuevas = decide(s.instante);
         if (nuevas.isEmpty()) {
+            EnConsulta enConsulta(*this);
             b.rollback();
             return {};
         }
         anexadas = escribe(nuevas, s);
-        if (!b.commit())
+        bool confirmada = false;
+        {
+            EnConsulta enConsulta(*this);
+            confirmada = b.commit();
+        }
+        if (!confirmada)
             falla(b.lastError());
     } catch (...) {
+        EnConsulta enConsulta(*this);
         b.rollback();
         throw;
     }
@@ -242,6 +289,7 @@ QList<TEntrada> AlmacenSql::escribe(const QList<TEntradaNueva> &nuevas, const TS
     const auto prepara = [&](const QString &sql) {
         QSqlQuery q(b);
         q.setForwardOnly(true);
+        EnConsulta enConsulta(*this);
         if (!q.prepare(ConPrefijo(sql, prefijo_)))
             falla(q.lastError());
         return q;
@@ -249,6 +297,7 @@ QList<TEntrada> AlmacenSql::escribe(const QList<TEntradaNueva> &nuevas, const TS
     const auto corre = [&](QSqlQuery &q, const QVariantList &valores) {
         for (int i = 0; i < valores.size(); ++i)
             q.bindValue(i, valores[i]);
+        EnConsulta enConsulta(*this);
         if (!q.exec())
             falla(q.lastError());
     };
@@ -335,10 +384,16 @@ void AlmacenSql::enUnaVista(const std::function<void()> &lectura)
     try {
         lectura();
     } catch (...) {
+        EnConsulta enConsulta(*this);
         b.rollback();
         throw;
     }
-    if (!b.commit())
+    bool confirmada = false;
+    {
+        EnConsulta enConsulta(*this);
+        confirmada = b.commit();
+    }
+    if (!confirmada)
         falla(b.lastError());
 }
 
@@ -450,6 +505,25 @@ QStringList AlmacenSql::contenidosAnteriores(const QString &huella)
         lista << q.value(0).toString();
     q.finish();
     return lista;
+}
+
+QList<TEntrada> AlmacenSql::entradasDeRuta(const QString &ruta)
+{
+    // The details as written (compact JSON, the same escapes), found by a pattern that the
+    // exact comparison then confirms: LIKE may ignore case.
+    QString valor = QString::fromUtf8(QJsonDocument(QJsonArray{ruta}).toJson(QJsonDocument::Compact));
+    valor = valor.mid(1, valor.size() - 2);
+    for (const char *especial : {"\\", "%", "_"})
+        valor.replace(QLatin1String(especial), QLatin1Char('\\') + QLatin1String(especial));
+    QVariantList valores;
+    for (Accion a : AccionesDeEstado)
+        valores << ClaveAccion(a);
+    valores << QStringLiteral("%\"ruta\":") + valor + QLatin1Char('%');
+    QList<TEntrada> entradas;
+    for (const TEntrada &e : lee(QStringLiteral("accion IN (?, ?, ?) AND detalles LIKE ? ESCAPE '\\'"), valores))
+        if (esDeRuta(e, ruta))
+            entradas << e;
+    return entradas;
 }
 
 QList<TEntrada> AlmacenSql::entradasDeAccion(Accion accion)

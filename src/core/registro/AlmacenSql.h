@@ -32,6 +32,7 @@ public:
     std::optional<TEntrada> entrada(qint64 secuencia) override;
     QList<TEntrada> entradasDeContenido(const QString &huella) override;
     QList<TEntrada> entradasDeAccion(Accion accion) override;
+    QList<TEntrada> entradasDeRuta(const QString &ruta) override;
     std::optional<QByteArray> contenido(const QString &huella) override;
     QList<TEntrada> entradas(const QList<qint64> &secuencias) override;
     QList<TEntrada> entradasDeContenidos(const QStringList &huellas) override;
@@ -61,6 +62,23 @@ protected:
     // as stored. This default numbers, stamps and hashes them here and inserts the rows; an
     // engine whose server does that itself overrides it.
     virtual QList<TEntrada> escribe(const QList<TEntradaNueva> &nuevas, const TSello &sello);
+    // The cause of a failure as the messages say it, on one line; this default: the
+    // engine's own text.
+    virtual QString causaDe(const QSqlError &error) const;
+    // Around every exchange with the engine (a statement, a prepare, a transaction's
+    // start, commit or rollback), so an engine can put a time limit on each.
+    virtual void empiezaConsulta() {}
+    virtual void terminaConsulta() {}
+    class EnConsulta {
+    public:
+        explicit EnConsulta(AlmacenSql &almacen) : almacen_(almacen) { almacen_.empiezaConsulta(); }
+        ~EnConsulta() { almacen_.terminaConsulta(); }
+        EnConsulta(const EnConsulta &) = delete;
+        EnConsulta &operator=(const EnConsulta &) = delete;
+
+    private:
+        AlmacenSql &almacen_;
+    };
 
     QSqlDatabase bd() const { return QSqlDatabase::database(conexion_, false); }
     QString tabla(const char *nombre) const { return prefijo_ + QLatin1String(nombre); }

@@ -1,7 +1,9 @@
 #include "core/registro/AlmacenSqlite.h"
 #include "core/comun/TextosAncla.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/registro/CausasRegistro.h"
 #include "core/registro/ErrorRegistro.h"
+#include "core/registro/ReintentosSqlite.h"
 
 #include <QAtomicInteger>
 #include <QDateTime>
@@ -10,11 +12,13 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QTemporaryFile>
+#include <QUrl>
 #include <QtEndian>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,11 +55,39 @@ QString usuarioDelSistema()
 // RelojDePrueba's shift of the clock, in milliseconds.
 QAtomicInteger<qint64> desfaseReloj;
 
+constexpr char MarcaCreando[] = ".creando-";
+constexpr qsizetype LetrasCreando = 6; // QTemporaryFile's XXXXXX
+
+// What a creation killed halfway left beside the record (the file being made, and its
+// journal): removed unless a live creation holds it locked.
+void quitaCreacionesMuertas(const QString &carpeta, const QString &nombre)
+{
+    const QString prefijo = QLatin1Char('.') + nombre + QLatin1String(MarcaCreando);
+    const QDir dir(carpeta);
+    for (const QString &resto : dir.entryList({prefijo + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (resto.size() != prefijo.size() + LetrasCreando)
+            continue; // a journal: goes with its file
+        const QByteArray ruta = QFile::encodeName(dir.filePath(resto));
+        const int fd = ::open(ruta.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            for (const char *cola : {"", "-wal", "-shm", "-journal"})
+                ::unlink((ruta + cola).constData());
+        }
+        ::close(fd);
+    }
+}
+
 void sincronizaCarpeta(const QString &carpeta)
 {
-    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd;
+    do
+        fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
-        ::fsync(fd);
+        while (::fsync(fd) != 0 && errno == EINTR) {
+        }
         ::close(fd);
     }
 }
@@ -66,14 +98,26 @@ AlmacenSqlite::AlmacenSqlite(const TDireccionRegistro &direccion)
 {
 }
 
-void AlmacenSqlite::conecta(const QString &ruta)
+void AlmacenSqlite::conecta(const QString &ruta, Modo modo)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw ErrorRegistro(MensajesRegistro::SinControlador.arg(direccion(), QStringLiteral("SQLite"),
                                                                    QStringLiteral("libqt6sql6-sqlite")));
+    InstalaReintentosSqlite(); // an interrupted sync made again, before the first connection
     QSqlDatabase b = bd();
-    b.setDatabaseName(ruta);
-    b.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueo));
+    QStringList opciones{QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(EsperaBloqueo)};
+    if (modo != Modo::Escritura)
+        opciones << QStringLiteral("QSQLITE_OPEN_READONLY");
+    if (modo == Modo::Inmutable) {
+        // Read as the file stands, without the locks and the index beside it: a record on
+        // a read-only mount has no writer, so nothing of it is missed.
+        opciones << QStringLiteral("QSQLITE_OPEN_URI");
+        b.setDatabaseName(QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(ruta, "/"))
+                          + QStringLiteral("?immutable=1"));
+    } else {
+        b.setDatabaseName(ruta);
+    }
+    b.setConnectOptions(opciones.join(QLatin1Char(';')));
     if (!b.open())
         falla(b.lastError());
     ruta_ = ruta;
@@ -107,15 +151,24 @@ void AlmacenSqlite::creaEsquema(const QJsonObject &detalles)
         falla(bd().lastError());
 }
 
-std::unique_ptr<AlmacenSqlite> AlmacenSqlite::abre(const TDireccionRegistro &direccion, bool creaSiFalta)
+std::unique_ptr<AlmacenSqlite> AlmacenSqlite::abre(const TDireccionRegistro &direccion, bool creaSiFalta,
+                                                   bool soloLectura)
 {
     const QFileInfo info(direccion.ruta);
     if (!creaSiFalta && !info.exists() && !info.isSymLink())
         return nullptr;
     crea(direccion);
     std::unique_ptr<AlmacenSqlite> almacen(new AlmacenSqlite(direccion));
-    almacen->conecta(direccion.ruta);
-    almacen->compruebaVersion();
+    try {
+        almacen->conecta(direccion.ruta, soloLectura ? Modo::Lectura : Modo::Escritura);
+        almacen->compruebaVersion();
+    } catch (const ErrorRegistro &) {
+        if (!soloLectura)
+            throw;
+        almacen.reset(new AlmacenSqlite(direccion));
+        almacen->conecta(direccion.ruta, Modo::Inmutable);
+        almacen->compruebaVersion();
+    }
     return almacen;
 }
 
@@ -143,10 +196,13 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion, const QJsonObject 
     const QString carpeta = info.absolutePath();
     if (!QDir().mkpath(carpeta))
         throw ErrorRegistro(MensajesRegistro::NoSeCreaCarpeta.arg(direccion.mostrada()));
-    QTemporaryFile temporal(carpeta + QStringLiteral("/.") + info.fileName() + QStringLiteral(".creando-XXXXXX"));
+    quitaCreacionesMuertas(carpeta, info.fileName());
+    QTemporaryFile temporal(carpeta + QStringLiteral("/.") + info.fileName() + QLatin1String(MarcaCreando)
+                            + QStringLiteral("XXXXXX"));
     if (!temporal.open())
         throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion.mostrada(), temporal.errorString()));
-    temporal.close();
+    // Held while the record is made, so no other start takes it for a dead one.
+    ::flock(temporal.handle(), LOCK_EX | LOCK_NB);
     {
         AlmacenSqlite nuevo(direccion);
         nuevo.conecta(temporal.fileName());
@@ -154,7 +210,11 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion, const QJsonObject 
     }
     // A link never replaces a file: of two processes creating at once, one wins and
     // the other opens its record.
-    if (::link(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(ruta).constData()) != 0) {
+    int enlazado;
+    do
+        enlazado = ::link(QFile::encodeName(temporal.fileName()).constData(), QFile::encodeName(ruta).constData());
+    while (enlazado != 0 && errno == EINTR);
+    if (enlazado != 0) {
         if (errno == EEXIST)
             return crea(direccion, detalles);
         throw ErrorRegistro(
@@ -184,6 +244,17 @@ AlmacenSql::TSello AlmacenSqlite::sello()
 
 RelojDePrueba::RelojDePrueba(qint64 desfaseMs) : desfase_(desfaseMs) { desfaseReloj.fetchAndAddRelaxed(desfase_); }
 RelojDePrueba::~RelojDePrueba() { desfaseReloj.fetchAndSubRelaxed(desfase_); }
+
+QString AlmacenSqlite::causaDe(const QSqlError &error) const { return CausaSqlite(error); }
+
+std::optional<QString> AlmacenSqlite::dueno()
+{
+    // The file's owner on the system, who can do anything to it anyway.
+    struct stat info;
+    if (::stat(QFile::encodeName(direccion_.ruta).constData(), &info) != 0 || info.st_uid != geteuid())
+        return std::nullopt;
+    return usuarioDelSistema();
+}
 
 bool AlmacenSqlite::esBloqueo(const QSqlError &error) const
 {

@@ -21,8 +21,11 @@ public:
     // How long a writer waits for another to finish, in milliseconds.
     static constexpr int EsperaBloqueo = 15000;
 
-    // None when no file is at the path and creaSiFalta is false.
-    static std::unique_ptr<AlmacenSqlite> abre(const TDireccionRegistro &direccion, bool creaSiFalta);
+    // None when no file is at the path and creaSiFalta is false. soloLectura: opened
+    // read-only, and where even that cannot be (a read-only mount, a full disk: the file's
+    // shared-memory index cannot be made) as an immutable file, read as it stands.
+    static std::unique_ptr<AlmacenSqlite> abre(const TDireccionRegistro &direccion, bool creaSiFalta,
+                                               bool soloLectura = false);
     // True when the file was created now, false when it was already a record. The
     // creation's entry carries detalles (DetallesCreacion).
     static bool crea(const TDireccionRegistro &direccion, const QJsonObject &detalles = DetallesCreacion());
@@ -31,13 +34,16 @@ public:
 
 private:
     explicit AlmacenSqlite(const TDireccionRegistro &direccion);
-    void conecta(const QString &ruta);
+    enum class Modo { Escritura, Lectura, Inmutable };
+    void conecta(const QString &ruta, Modo modo = Modo::Escritura);
     void creaEsquema(const QJsonObject &detalles);
 
     void empiezaAnexo() override;
     void empiezaLectura() override;
     TSello sello() override;
     bool esBloqueo(const QSqlError &error) const override;
+    QString causaDe(const QSqlError &error) const override;
+    std::optional<QString> dueno() override;
 
     // The file the connection opened.
     QString ruta_;

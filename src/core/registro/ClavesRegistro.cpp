@@ -64,6 +64,10 @@ const auto &acciones()
         {Accion::ValidacionInstalacion, QStringLiteral("validación de la instalación"), P::ValidacionInstalacion},
         {Accion::ActualizacionRegistro, QStringLiteral("actualización del registro"), P::ActualizacionRegistro},
         {Accion::CambioDireccion, QStringLiteral("cambio de dirección del registro"), P::CambioDireccion},
+        {Accion::CambioExterno, QStringLiteral("modificación fuera del programa"), P::CambioExterno},
+        {Accion::IntentoCuentaDesconocida, QStringLiteral("intento con cuenta desconocida"), P::IntentoCuentaDesconocida},
+        {Accion::IntentoCuentaBloqueada, QStringLiteral("intento con cuenta bloqueada"), P::IntentoCuentaBloqueada},
+        {Accion::DesbloqueoPorDueno, QStringLiteral("desbloqueo por el dueño del registro"), P::DesbloqueoPorDueno},
     };
     return tabla;
 }

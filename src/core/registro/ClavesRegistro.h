@@ -43,6 +43,17 @@ enum class Accion {
     // The window's record moved to another address: in the record left and the one taken,
     // both addresses and identities in the details.
     CambioDireccion,
+    // A study's file found changed outside the program, taken into its lineage with the
+    // changes from the state recorded last at its path and a reason: a state like a save.
+    CambioExterno,
+    // A password tried on an account that does not exist, or on one that is locked
+    // (Cuentas): recorded like a wrong password, and refused.
+    IntentoCuentaDesconocida,
+    IntentoCuentaBloqueada,
+    // The record's owner (the database's owner, the SQLite file's owner) unlocking an
+    // account without an administrator's password, so the last administrator is never
+    // locked out for good.
+    DesbloqueoPorDueno,
 };
 // The key an entry holds ("guardado"), and the action of a key.
 const QString &ClaveAccion(Accion accion);

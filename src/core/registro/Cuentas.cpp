@@ -155,7 +155,7 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
             c->fallos = 0;
         } else if (a == Accion::BloqueoUsuario) {
             c->bloqueada = true;
-        } else if (a == Accion::DesbloqueoUsuario) {
+        } else if (a == Accion::DesbloqueoUsuario || a == Accion::DesbloqueoPorDueno) {
             c->bloqueada = false;
             c->fallos = 0;
         } else if (a == Accion::BajaUsuario) {
@@ -214,6 +214,28 @@ void compruebaUtilizable(const std::optional<TCuenta> &c, const QString &id)
     compruebaActiva(*c);
     if (c->bloqueada)
         throw ErrorAplicacion(MensajesCuentas::Bloqueada.arg(cita(c->id)));
+}
+
+// A password tried on an account that does not exist or is locked: the entry that records
+// it and the refusal it ends in; none for an account that can be used. One no longer
+// active is refused at once, nothing recorded.
+struct TIntento {
+    TEntradaNueva entrada;
+    QString rechazo;
+};
+std::optional<TIntento> intentoRechazado(const std::optional<TCuenta> &c, const QString &usuario)
+{
+    using namespace MensajesCuentas;
+    if (!c) {
+        TEntradaNueva n;
+        n.accion = Accion::IntentoCuentaDesconocida;
+        n.detalles = DetallesJson({{Usuario, usuario}});
+        return TIntento{n, NoExiste.arg(cita(usuario))};
+    }
+    compruebaActiva(*c);
+    if (c->bloqueada)
+        return TIntento{entradaDe(Accion::IntentoCuentaBloqueada, c->id), Bloqueada.arg(cita(c->id))};
+    return std::nullopt;
 }
 } // namespace
 
@@ -277,10 +299,30 @@ void Cuentas::fallaContrasena(AlmacenRegistro &almacen, const QString &id)
     throw ErrorAplicacion(Incorrecta.arg(cita(cual)).arg(MaxFallos - fallos));
 }
 
+void Cuentas::registraIntento(const QString &usuario)
+{
+    std::optional<QString> rechazo;
+    almacen_.anexaSegun([&](const QString &) {
+        rechazo.reset();
+        const std::optional<TIntento> intento = intentoRechazado(leeCuenta(usuario), usuario);
+        if (!intento)
+            return QList<TEntradaNueva>{};
+        rechazo = intento->rechazo;
+        return QList<TEntradaNueva>{intento->entrada};
+    });
+    if (rechazo)
+        throw ErrorAplicacion(*rechazo);
+}
+
 QList<TEntrada> Cuentas::conContrasenaEnServidor(ServidorDeCuentas &servidor, const TCredencial &credencial,
                                                  const Operacion &operacion)
 {
-    const std::optional<TCuenta> antes = leeCuenta(credencial.usuario);
+    std::optional<TCuenta> antes = leeCuenta(credencial.usuario);
+    // Recorded through the operator's own connection: there is no login to try.
+    if (intentoRechazado(antes, credencial.usuario)) {
+        registraIntento(credencial.usuario);
+        antes = leeCuenta(credencial.usuario);
+    }
     compruebaUtilizable(antes, credencial.usuario);
     std::unique_ptr<AlmacenRegistro> propio;
     try {
@@ -306,17 +348,23 @@ QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Oper
     using namespace MensajesCuentas;
     if (ServidorDeCuentas *servidor = almacen_.cuentasEnServidor())
         return conContrasenaEnServidor(*servidor, credencial, operacion);
-    const auto utilizable = [&](const std::optional<TCuenta> &c) { compruebaUtilizable(c, credencial.usuario); };
     const std::optional<TCuenta> antes = leeCuenta(credencial.usuario);
-    utilizable(antes);
+    if (antes)
+        compruebaActiva(*antes);
     // The slow part, outside the lock; done again inside only if the password changed.
-    bool correcta = ContrasenaCoincide(antes->hash, credencial.contrasena);
+    bool correcta = antes && !antes->bloqueada && ContrasenaCoincide(antes->hash, credencial.contrasena);
     int fallos = 0;
-    QString id = antes->id;
+    QString id = antes ? antes->id : credencial.usuario;
+    // An attempt on an account that is not there or is locked: recorded, then refused.
+    std::optional<QString> rechazo;
     const QList<TEntrada> anexadas = almacen_.anexaSegun([&](const QString &instante) {
         const std::optional<TCuenta> c = leeCuenta(credencial.usuario);
-        utilizable(c);
-        if (c->hash != antes->hash)
+        rechazo.reset();
+        if (const std::optional<TIntento> intento = intentoRechazado(c, credencial.usuario)) {
+            rechazo = intento->rechazo;
+            return QList<TEntradaNueva>{intento->entrada};
+        }
+        if (!antes || c->hash != antes->hash)
             correcta = ContrasenaCoincide(c->hash, credencial.contrasena);
         if (!correcta) {
             fallos = c->fallos + 1;
@@ -330,6 +378,8 @@ QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Oper
             nuevas << entradaDe(Accion::ContrasenaCorrecta, c->id);
         return nuevas + operacion(*c, instante);
     });
+    if (rechazo)
+        throw ErrorAplicacion(*rechazo);
     if (fallos >= MaxFallos)
         throw ErrorAplicacion(IncorrectaBloquea.arg(cita(id)));
     if (fallos == MaxFallos - 1)
@@ -412,6 +462,25 @@ void Cuentas::desbloquea(const QString &id, const TCredencial &administrador)
         if (!c.bloqueada)
             throw ErrorAplicacion(MensajesCuentas::NoBloqueada.arg(cita(c.id)));
         return QList<TEntradaNueva>{entradaDe(Accion::DesbloqueoUsuario, c.id, {{Por, quien.id}})};
+    });
+}
+
+void Cuentas::desbloqueaComoDueno(const QString &id)
+{
+    using namespace MensajesCuentas;
+    const std::optional<QString> dueno = almacen_.dueno();
+    if (!dueno)
+        throw ErrorAplicacion(NoEsDueno);
+    almacen_.anexaSegun([&](const QString &) {
+        const std::optional<TCuenta> c = leeCuenta(id);
+        if (!c)
+            throw ErrorAplicacion(NoExiste.arg(cita(id)));
+        compruebaActiva(*c);
+        if (!c->tieneRol(Rol::Administrador))
+            throw ErrorAplicacion(DuenoSoloAdministradores);
+        if (!c->bloqueada)
+            throw ErrorAplicacion(NoBloqueada.arg(cita(c->id)));
+        return QList<TEntradaNueva>{entradaDe(Accion::DesbloqueoPorDueno, c->id, {{QStringLiteral("dueno"), *dueno}})};
     });
 }
 

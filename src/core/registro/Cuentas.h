@@ -109,6 +109,10 @@ public:
     TCuenta crea(const TAltaCuenta &alta, const std::optional<TCredencial> &administrador);
     void bloquea(const QString &id, const TCredencial &administrador);
     void desbloquea(const QString &id, const TCredencial &administrador);
+    // The record's owner unlocking an administrator's account without an administrator's
+    // password (the last one is never locked out for good); recorded with the owner's
+    // login. Refused to anyone else.
+    void desbloqueaComoDueno(const QString &id);
     // A new password set by an administrator: the account replaces it before it signs.
     void restablece(const QString &id, const QString &nueva, const TCredencial &administrador);
     void daDeBaja(const QString &id, const TCredencial &administrador);
@@ -120,7 +124,8 @@ public:
 
     // What runs an operation that needs a password. The account must exist, be active and
     // unlocked, and the password must be right: a wrong one is recorded (the third in a
-    // row also locks the account) and refused with the attempts left. Then operacion runs
+    // row also locks the account) and refused with the attempts left; an attempt on an
+    // account that does not exist or is locked is recorded too, and refused. Then operacion runs
     // under the lock with the account as it stands and the entries' time, and returns the
     // entries to append (after a "contraseña correcta" when wrong ones came before), or
     // throws a refusal and nothing is appended.
@@ -143,6 +148,9 @@ private:
     // conContrasena where the server checks the password: through a connection as the login.
     QList<TEntrada> conContrasenaEnServidor(ServidorDeCuentas &servidor, const TCredencial &credencial,
                                             const Operacion &operacion);
+    // An attempt on an account that does not exist or is locked, recorded through this
+    // store, then refused; returns when the account, read again under the lock, can be used.
+    void registraIntento(const QString &usuario);
     // A wrong password recorded (the third in a row also locks the account), then refused.
     [[noreturn]] void fallaContrasena(AlmacenRegistro &almacen, const QString &id);
     // The account's entries run by an administrator's password on another account.

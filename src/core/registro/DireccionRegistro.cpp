@@ -93,6 +93,12 @@ TDireccionRegistro LeeDireccionRegistro(const QString &texto)
 
 QString RutaRegistroPredeterminada()
 {
+    // The user's data folder: XDG_DATA_HOME when it names one, else under a home folder
+    // that exists; never one made up from a home that is not there.
+    const QString datos = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString casa = qEnvironmentVariable("HOME");
+    if (!QDir::isAbsolutePath(datos) && !(QDir::isAbsolutePath(casa) && QFileInfo(casa).isDir()))
+        return {};
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/registro.sqlite");
 }
 
@@ -134,5 +140,8 @@ TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes, Uso uso)
 
 TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes, Uso uso)
 {
-    return LeeDireccionRegistro(EligeDireccion(deLineaDeOrdenes, uso).texto);
+    const TDireccionElegida elegida = EligeDireccion(deLineaDeOrdenes, uso);
+    if (elegida.origen == OrigenDireccion::Predeterminada && RutaRegistroPredeterminada().isEmpty())
+        throw ErrorRegistro(MensajesRegistro::SinCarpetaPersonal);
+    return LeeDireccionRegistro(elegida.texto);
 }

@@ -55,5 +55,6 @@ QString DireccionBloqueada();
 // The settings keys that name the record, and (system-wide) lock it.
 inline const QString ClaveDireccionRegistro = QStringLiteral("Registro/direccion");
 inline const QString ClaveBloqueoRegistro = QStringLiteral("Registro/bloqueada");
-// The default file, in QStandardPaths::AppDataLocation.
+// The default file, in QStandardPaths::AppDataLocation; empty when the user has no data
+// folder (no XDG_DATA_HOME, and HOME unset or not a folder): DireccionEnUso refuses then.
 QString RutaRegistroPredeterminada();

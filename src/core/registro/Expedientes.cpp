@@ -15,13 +15,13 @@ TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QStr
     x.firmas.codigo = CodigoVerificacion(x.huella);
     // Its signatures, its history and the head it names from one view of the record.
     registro.almacen().enUnaVista([&] {
-        const TEstadoArchivo estado = registro.verificaArchivo(bytes);
-        if (estado.situacion == Situacion::NoRegistrado)
+        const TEstadoArchivo estado = registro.verificaArchivo(bytes, archivo);
+        if (estado.situacion == Situacion::NoRegistrado || estado.situacion == Situacion::ModificadoFuera)
             throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
         if (estado.situacion == Situacion::Registrado && !estado.alteracion)
             x.firmas.firmas = estado.firmas;
         x.verificacion = LineasVerificacion(archivo, estado);
-        x.historia = FilasHistorial(registro.linaje(x.huella));
+        x.historia = FilasHistorial(registro.linaje(x.huella, archivo));
         x.firmas.registro = AnclaDe(registro.almacen());
     });
     return x;

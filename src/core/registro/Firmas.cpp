@@ -47,6 +47,12 @@ void compruebaVigente(const TEstadoArchivo &estado, const QString &archivo)
         throw ErrorAplicacion(MensajesFirmas::NoRegistrado.arg(archivo));
     if (estado.situacion == Situacion::VersionAnterior)
         throw ErrorAplicacion(MensajesFirmas::VersionAnterior.arg(archivo));
+    if (estado.situacion == Situacion::Copia)
+        throw ErrorAplicacion(MensajesFirmas::Copia.arg(archivo, estado.rutaEstudio));
+    if (estado.situacion == Situacion::ModificadoFuera)
+        throw ErrorAplicacion(MensajesFirmas::ModificadoFuera.arg(archivo));
+    if (estado.situacion == Situacion::Interrumpido)
+        throw ErrorAplicacion(MensajesFirmas::Interrumpido.arg(archivo));
 }
 
 void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Significado significado)
@@ -77,7 +83,7 @@ void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Signifi
 TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
 {
     const QString h = Sha256(p.contenido);
-    const TEstadoArchivo estado = registro.verificaArchivo(p.contenido);
+    const TEstadoArchivo estado = registro.verificaArchivo(p.contenido, p.archivo);
     compruebaVigente(estado, p.archivo);
     if (estado.alteracion)
         throw ErrorAplicacion(estado.alteracion->mensaje());
@@ -100,7 +106,7 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
     const QList<TEntrada> anexadas =
         cuentas.conContrasena(p.credencial, [&](const TCuenta &cuenta, const QString &instante) {
             // Under the lock: the state as it is now, not as it was read before.
-            const TEstadoArchivo ahora = registro.estadoDe(h);
+            const TEstadoArchivo ahora = registro.estadoDe(h, p.archivo);
             compruebaVigente(ahora, p.archivo);
             compruebaReglas(cuenta, ahora.firmas, p.significado);
             QList<TEntradaNueva> nuevas;
@@ -115,7 +121,8 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
                                  {QStringLiteral("significado"), ClaveSignificado(p.significado)},
                                  {QStringLiteral("veredicto"), QJsonArray::fromStringList(veredicto)},
                                  {QStringLiteral("huella_veredicto"), Sha256(veredicto.join(QLatin1Char('\n')).toUtf8())},
-                                 {QStringLiteral("ruta"), p.archivo},
+                                 {QStringLiteral("ruta"), RutaNormal(p.archivo)},
+                                 {QStringLiteral("estudio"), ahora.estudio},
                                  {QStringLiteral("version"), Textos::Version}};
             // The first signature after an administrator set the password says who did.
             if (const QString por = cuentas.restablecimientoPendiente(cuenta); !por.isEmpty())
@@ -130,13 +137,13 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
     return *FirmaDeEntrada(anexadas.back());
 }
 
-TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido)
+TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido, const QString &ruta)
 {
     TFirmasEstudio firmas;
     firmas.codigo = CodigoVerificacion(Sha256(contenido));
     registro.almacen().enUnaVista([&] {
-        const TEstadoArchivo estado = registro.verificaArchivo(contenido);
-        if (estado.situacion == Situacion::Registrado && !estado.alteracion)
+        const TEstadoArchivo estado = registro.verificaArchivo(contenido, ruta);
+        if ((estado.situacion == Situacion::Registrado || estado.situacion == Situacion::Copia) && !estado.alteracion)
             firmas.firmas = estado.firmas;
         if (estado.situacion != Situacion::NoRegistrado)
             firmas.registro = AnclaDe(registro.almacen());

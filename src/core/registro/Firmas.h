@@ -32,7 +32,8 @@ struct TPeticionFirma {
 // ContrasenaVencida when the account must first replace its password.
 TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &peticion);
 
-// What the views show for a content: its signatures when it is a recorded state no
-// change started from and its history is intact; none otherwise. The code is always
-// the content's; the record and its head, whenever the record holds the content.
-TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido);
+// What the views show for a content (at its file, when given): its signatures when it is
+// its study's recorded state no change started from, or a byte copy of such a state, and
+// its history is intact; none otherwise. The code is always the content's; the record and
+// its head, whenever the record holds the content.
+TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido, const QString &ruta = {});

@@ -109,7 +109,7 @@ BEGIN
     ELSIF e.accion = {INCORRECTA} THEN fallos := fallos + 1;
     ELSIF e.accion = {CORRECTA} THEN fallos := 0;
     ELSIF e.accion = {BLOQUEO} THEN bloqueada := true;
-    ELSIF e.accion = {DESBLOQUEO} THEN bloqueada := false; fallos := 0;
+    ELSIF e.accion IN ({DESBLOQUEO}, {DESBLOQUEO_DUENO}) THEN bloqueada := false; fallos := 0;
     ELSIF e.accion = {BAJA} THEN activa := false;
     END IF;
   END LOOP;
@@ -124,6 +124,21 @@ BEGIN
    WHERE x.contenido = {VIGENCIA_CLAVE} AND x.accion = {VIGENCIA} ORDER BY x.secuencia DESC LIMIT 1;
   RETURN coalesce(dias, 0) > 0 AND p_puesta::timestamptz + dias * interval '24 hours' <= p_ahora::timestamptz;
 END $$)";
+
+// Whether an entry may be of that study: it names it, or it names none (recorded before
+// studies were named); with no study asked, every entry.
+const char *const DelEstudio = R"(
+CREATE FUNCTION estabilidad.del_estudio(p_detalles text, p_estudio text) RETURNS boolean
+LANGUAGE sql IMMUTABLE %FIJO% AS $$
+  SELECT p_estudio IS NULL OR coalesce(p_detalles::jsonb->>'estudio', p_estudio) = p_estudio
+$$)";
+
+// The login that owns the record (its schema): the one who created it.
+const char *const Dueno = R"(
+CREATE FUNCTION estabilidad.dueno() RETURNS text
+LANGUAGE sql STABLE %FIJO% AS $$
+  SELECT pg_catalog.pg_get_userbyid(n.nspowner)::text FROM pg_catalog.pg_namespace n WHERE n.nspname = 'estabilidad'
+$$)";
 
 const char *const EsAdministrador = R"(
 CREATE FUNCTION estabilidad.es_administrador(p_login text) RETURNS boolean
@@ -173,12 +188,15 @@ BEGIN
 END $$)";
 
 // A signature: from the account's own login, the account able to sign with that meaning,
-// the content a state no change started from, the signing rules, and the reset named.
+// the content a state of its study no change started from, the signing rules, and the
+// reset named. A signature that names its study ("estudio") is weighed against that
+// study's entries and those recorded before studies were named; one that names none,
+// against every entry of the content.
 const char *const AutorizaFirma = R"(
 CREATE FUNCTION estabilidad.autoriza_firma(p_quien text, p_contenido text, p_d jsonb, p_ahora text) RETURNS void
 LANGUAGE plpgsql STABLE %FIJO% AS $$
 DECLARE c record; v_sig text := p_d->>'significado'; v_rol text; v_previo text; v_ultimo bigint; v_f jsonb;
-        v_esperado text;
+        v_esperado text; v_estudio text := p_d->>'estudio';
 BEGIN
   SELECT * INTO c FROM estabilidad.cuenta(coalesce(p_d->>'usuario', ''));
   IF NOT c.existe THEN PERFORM estabilidad.rechaza({CUENTA_NO_EXISTE}, coalesce(p_d->>'usuario', '')); END IF;
@@ -207,17 +225,20 @@ BEGIN
     PERFORM estabilidad.rechaza({SIN_ROL}, c.id, v_sig);
   END IF;
   SELECT max(x.secuencia) INTO v_ultimo FROM estabilidad.entradas x
-   WHERE x.contenido = p_contenido AND x.accion IN ({INCORPORACION}, {GUARDADO});
+   WHERE x.contenido = p_contenido AND x.accion IN ({INCORPORACION}, {GUARDADO}, {CAMBIO_EXTERNO})
+     AND estabilidad.del_estudio(x.detalles, v_estudio);
   IF v_ultimo IS NULL OR EXISTS (
        SELECT FROM estabilidad.entradas g
-        WHERE g.contenido_anterior = p_contenido AND g.accion = {GUARDADO} AND g.secuencia > v_ultimo
+        WHERE g.contenido_anterior = p_contenido AND g.accion IN ({GUARDADO}, {CAMBIO_EXTERNO})
+          AND g.secuencia > v_ultimo AND estabilidad.del_estudio(g.detalles, v_estudio)
           AND NOT EXISTS (SELECT FROM estabilidad.entradas a
                            WHERE a.accion = {NO_REEMPLAZADO} AND a.secuencia > g.secuencia
                              AND a.contenido_anterior = g.contenido_anterior AND a.contenido = g.contenido)) THEN
     PERFORM estabilidad.rechaza({NO_VIGENTE});
   END IF;
   FOR v_f IN SELECT x.detalles::jsonb FROM estabilidad.entradas x
-              WHERE x.contenido = p_contenido AND x.accion = {FIRMA} AND x.secuencia > v_ultimo LOOP
+              WHERE x.contenido = p_contenido AND x.accion = {FIRMA} AND x.secuencia > v_ultimo
+                AND estabilidad.del_estudio(x.detalles, v_estudio) LOOP
     IF v_f->>'significado' = v_sig THEN PERFORM estabilidad.rechaza({REPETIDA}, v_sig); END IF;
     IF pg_catalog.lower(v_f->>'usuario') = pg_catalog.lower(c.id) THEN
       PERFORM estabilidad.rechaza({MISMA_PERSONA}, c.id);
@@ -225,7 +246,8 @@ BEGIN
   END LOOP;
   IF v_previo IS NOT NULL AND NOT EXISTS (
        SELECT FROM estabilidad.entradas x WHERE x.contenido = p_contenido AND x.accion = {FIRMA}
-          AND x.secuencia > v_ultimo AND x.detalles::jsonb->>'significado' = v_previo) THEN
+          AND x.secuencia > v_ultimo AND x.detalles::jsonb->>'significado' = v_previo
+          AND estabilidad.del_estudio(x.detalles, v_estudio)) THEN
     PERFORM estabilidad.rechaza({FUERA_DE_ORDEN}, v_sig);
   END IF;
 END $$)";
@@ -238,11 +260,15 @@ LANGUAGE plpgsql %FIJO% AS $$
 DECLARE c record; v_id text := p_d->>'usuario'; v_roles jsonb;
 BEGIN
   IF p_accion IN ({INCORPORACION}, {GUARDADO}, {NO_REEMPLAZADO}, {IMPRESION}, {VISTA_PREVIA}, {EXPORTACION},
-                  {VALIDACION}) THEN
+                  {VALIDACION}, {CAMBIO_EXTERNO}) THEN
     -- never an account's content under another action
     IF p_bytes IS NOT NULL AND (pg_catalog.position(p_bytes, {PREFIJO_CUENTA}::bytea) = 1
                                 OR pg_catalog.position(p_bytes, {PREFIJO_VIGENCIA}::bytea) = 1) THEN
       PERFORM estabilidad.rechaza({CONTENIDO_DE_CUENTA});
+    END IF;
+    -- changes made outside the program are taken in only with the reason for them
+    IF p_accion = {CAMBIO_EXTERNO} AND coalesce(pg_catalog.btrim(p_d->>'motivo'), '') = '' THEN
+      PERFORM estabilidad.rechaza({SIN_MOTIVO}, p_accion);
     END IF;
     RETURN;
   END IF;
@@ -258,10 +284,19 @@ BEGIN
     RETURN;
   END IF;
   IF p_accion NOT IN ({ALTA}, {RESTABLECIDA}, {CAMBIO}, {INCORRECTA}, {CORRECTA}, {BLOQUEO}, {DESBLOQUEO}, {BAJA},
-                      {FIRMA}) THEN
+                      {FIRMA}, {INTENTO_DESCONOCIDA}, {INTENTO_BLOQUEADA}, {DESBLOQUEO_DUENO}) THEN
     PERFORM estabilidad.rechaza({DESCONOCIDA}, p_accion);
   END IF;
   IF v_id IS NULL THEN PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, p_accion); END IF;
+  -- a password tried on an ID no account has: any member, naming no content
+  IF p_accion = {INTENTO_DESCONOCIDA} THEN
+    IF p_contenido <> '' OR (p_d->'contrasena') IS NOT NULL THEN
+      PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, p_accion);
+    END IF;
+    SELECT * INTO c FROM estabilidad.cuenta(v_id);
+    IF c.existe THEN PERFORM estabilidad.rechaza({CUENTA_EXISTE}, v_id); END IF;
+    RETURN;
+  END IF;
   IF p_accion = {FIRMA} THEN
     PERFORM estabilidad.autoriza_firma(p_quien, p_contenido, p_d, p_ahora);
     RETURN;
@@ -275,6 +310,11 @@ BEGIN
     IF NOT estabilidad.es_administrador(p_quien) OR p_d->>'por' IS DISTINCT FROM p_quien THEN
       PERFORM estabilidad.rechaza({SOLO_ADMINISTRADOR}, p_accion);
     END IF;
+  END IF;
+  -- the owner's unlock, never a member's: the owner's login, named in it
+  IF p_accion = {DESBLOQUEO_DUENO}
+     AND (p_quien IS DISTINCT FROM estabilidad.dueno() OR p_d->>'dueno' IS DISTINCT FROM p_quien) THEN
+    PERFORM estabilidad.rechaza({SOLO_DUENO}, p_accion);
   END IF;
   IF p_accion = {ALTA} THEN
     v_roles := p_d->'roles';
@@ -301,6 +341,9 @@ BEGIN
     IF c.bloqueada OR c.fallos >= 3 THEN PERFORM estabilidad.rechaza({BLOQUEADA}, c.id); END IF;
   ELSIF p_accion = {BLOQUEO} AND (p_d->'causa') IS NOT NULL THEN
     IF c.fallos < 3 THEN PERFORM estabilidad.rechaza({SIN_BLOQUEO}, c.id); END IF;
+  ELSIF p_accion IN ({INTENTO_BLOQUEADA}, {DESBLOQUEO_DUENO}) THEN
+    IF p_accion = {DESBLOQUEO_DUENO} AND NOT c.activa THEN PERFORM estabilidad.rechaza({INACTIVA}, c.id); END IF;
+    IF NOT (c.bloqueada OR c.fallos >= 3) THEN PERFORM estabilidad.rechaza({NO_BLOQUEADA}, c.id); END IF;
   ELSIF p_accion = {RESTABLECIDA} THEN
     IF NOT c.activa THEN PERFORM estabilidad.rechaza({INACTIVA}, c.id); END IF;
     PERFORM estabilidad.prepara_login(c.id, p_verificador);
@@ -401,11 +444,15 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("CORRECTA"), clave(Accion::ContrasenaCorrecta)},
         {QStringLiteral("BLOQUEO"), clave(Accion::BloqueoUsuario)},
         {QStringLiteral("DESBLOQUEO"), clave(Accion::DesbloqueoUsuario)},
+        {QStringLiteral("DESBLOQUEO_DUENO"), clave(Accion::DesbloqueoPorDueno)},
+        {QStringLiteral("INTENTO_DESCONOCIDA"), clave(Accion::IntentoCuentaDesconocida)},
+        {QStringLiteral("INTENTO_BLOQUEADA"), clave(Accion::IntentoCuentaBloqueada)},
         {QStringLiteral("BAJA"), clave(Accion::BajaUsuario)},
         {QStringLiteral("VIGENCIA"), clave(Accion::VigenciaContrasenas)},
         {QStringLiteral("FIRMA"), clave(Accion::Firma)},
         {QStringLiteral("INCORPORACION"), clave(Accion::Incorporacion)},
         {QStringLiteral("GUARDADO"), clave(Accion::Guardado)},
+        {QStringLiteral("CAMBIO_EXTERNO"), clave(Accion::CambioExterno)},
         {QStringLiteral("NO_REEMPLAZADO"), clave(Accion::ArchivoNoReemplazado)},
         {QStringLiteral("IMPRESION"), clave(Accion::Impresion)},
         {QStringLiteral("VISTA_PREVIA"), clave(Accion::VistaPreviaPdf)},
@@ -446,6 +493,9 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("CONTENIDO_FALTA"), literal(S::ContenidoFalta)},
         {QStringLiteral("CONTENIDO_DE_CUENTA"), literal(S::ContenidoDeCuenta)},
         {QStringLiteral("SIN_BLOQUEO"), literal(S::SinBloqueo)},
+        {QStringLiteral("NO_BLOQUEADA"), literal(S::NoBloqueada)},
+        {QStringLiteral("CUENTA_EXISTE"), literal(S::CuentaExiste)},
+        {QStringLiteral("SIN_MOTIVO"), literal(S::SinMotivo)},
         {QStringLiteral("NO_ADOPTABLE"), literal(S::NoAdoptable)},
         {QStringLiteral("SIN_VERIFICADOR"), literal(S::SinVerificador)},
     };
@@ -454,8 +504,8 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
                        " CREATE ROLE %2 NOLOGIN; END IF; END $$")
             .arg(literal(RolCuentas), RolCuentas),
     };
-    for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, Cuenta, Vencida, EsAdministrador, Adoptable,
-                          PreparaLogin, AutorizaFirma, Autoriza, Anexa})
+    for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, Cuenta, Vencida, DelEstudio, Dueno,
+                          EsAdministrador, Adoptable, PreparaLogin, AutorizaFirma, Autoriza, Anexa})
         d << llena(texto(f), v);
     // Members read; only the function writes.
     d << QStringLiteral("REVOKE ALL ON estabilidad.esquema, estabilidad.entradas, estabilidad.cambios,"

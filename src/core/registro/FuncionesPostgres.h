@@ -8,13 +8,16 @@
 // calling login is not entitled to:
 //   - a signature, one's own password change or a "contraseña correcta": only from the
 //     account's own login, an active, unlocked account (signatures: holding the meaning's
-//     role, its password not waiting to be replaced, the signing rules kept);
+//     role, its password not waiting to be replaced, the signing rules kept within the
+//     study the signature names);
 //   - creating, locking, unlocking, resetting, deactivating accounts and the passwords'
 //     lifetime: only from the login of an active administrator account; creating an
 //     account makes its login (or adopts a plain one), a reset sets the login's password,
 //     both from a SCRAM verifier, never a clear password;
-//   - saves, incorporations, issues, validations, wrong passwords and the automatic lock
-//     after three of them: any member;
+//   - saves, incorporations, changes made outside the program (with their reason),
+//     issues, validations, wrong passwords, attempts on an ID no account has or on a
+//     locked account, and the automatic lock after three wrong passwords: any member;
+//   - unlocking a locked account without an administrator: the record's owner alone;
 //   - the record's creation and upgrades: the owner alone, who writes those rows itself.
 // A refusal is an exception with SQLSTATE class "EA" and one Spanish line.
 #pragma once

@@ -30,18 +30,26 @@ QString hecho(const TEntrada &e)
 {
     if (EsAccion(e, Accion::Incorporacion))
         return PalabrasRegistro::Incorporado;
+    if (EsAccion(e, Accion::CambioExterno))
+        return PalabrasRegistro::CambioExternoRegistrado;
     return PalabraAccion(e.accion);
 }
 
-// Whether a save among the entries replaced the signed state after the signature (and
-// its file did replace the old one).
+QString quienCuando(const TEntrada &e, const QString &accion)
+{
+    return MensajesRegistro::QuienCuando.arg(accion, e.usuario, e.estacion, FechaHoraLocal(e.instante, e.desplazamiento));
+}
+
+// Whether a save (or a change made outside the program, taken in) among the entries
+// replaced the signed state after the signature (and its file did replace the old one).
 bool anulada(const TEntrada &firma, const QList<TEntrada> &entradas)
 {
     const auto mismoPaso = [](const TEntrada &a, const TEntrada &b) {
         return a.contenidoAnterior == b.contenidoAnterior && a.contenido == b.contenido;
     };
     for (const TEntrada &g : entradas) {
-        if (!EsAccion(g, Accion::Guardado) || g.contenidoAnterior != firma.contenido || g.secuencia < firma.secuencia)
+        const bool reemplaza = EsAccion(g, Accion::Guardado) || EsAccion(g, Accion::CambioExterno);
+        if (!reemplaza || g.contenidoAnterior != firma.contenido || g.secuencia < firma.secuencia)
             continue;
         const bool sinReemplazo = std::any_of(entradas.cbegin(), entradas.cend(), [&](const TEntrada &e) {
             return EsAccion(e, Accion::ArchivoNoReemplazado) && e.secuencia > g.secuencia && mismoPaso(e, g);
@@ -73,6 +81,15 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
             f.nuevo = QStringLiteral("%1 (%2)").arg(firma->nombre, firma->usuario);
             filas.append(f);
             continue;
+        }
+        // A study that starts as a copy says of what, before its changes.
+        if (const std::optional<TCopia> copia = CopiaDe(e)) {
+            TFilaHistorial c = f;
+            c.nuevo = copia->entrada > 0 ? PalabrasRegistro::CopiaDe.arg(copia->ruta).arg(copia->entrada)
+                                         : PalabrasRegistro::CopiaDeSinEstado.arg(copia->ruta);
+            filas.append(c);
+            if (e.cambios.isEmpty())
+                continue;
         }
         if (e.cambios.isEmpty()) {
             if (d.contains(QLatin1String("emitido"))) {
@@ -114,7 +131,8 @@ namespace {
 // A signed state's signatures, or that the file carries none.
 QStringList lineasFirmas(const QString &archivo, const TEstadoArchivo &estado)
 {
-    if (estado.situacion != Situacion::Registrado || estado.alteracion || estado.firmas.isEmpty())
+    const bool conFirmas = estado.situacion == Situacion::Registrado || estado.situacion == Situacion::Copia;
+    if (!conFirmas || estado.alteracion || estado.firmas.isEmpty())
         return {MensajesFirmas::ArchivoSinFirmas.arg(archivo)};
     QStringList lineas;
     for (const TFirma &f : estado.firmas)
@@ -126,21 +144,33 @@ QStringList lineasFirmas(const QString &archivo, const TEstadoArchivo &estado)
 QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &estado)
 {
     QString linea;
+    QStringList cambios;
     switch (estado.situacion) {
     case Situacion::NoRegistrado:
         return QStringList{MensajesRegistro::ArchivoNoRegistrado.arg(archivo)} << lineasFirmas(archivo, estado);
     case Situacion::Registrado:
-        linea = MensajesRegistro::ArchivoRegistrado.arg(archivo);
+        linea = MensajesRegistro::ArchivoRegistrado.arg(archivo) + quienCuando(*estado.entrada, hecho(*estado.entrada));
         break;
     case Situacion::VersionAnterior:
-        linea = MensajesRegistro::ArchivoVersionAnterior.arg(archivo);
+        linea = MensajesRegistro::ArchivoVersionAnterior.arg(archivo)
+              + quienCuando(*estado.entrada, MensajesRegistro::ReemplazadaPor);
+        break;
+    case Situacion::Copia:
+        linea = MensajesRegistro::ArchivoCopia.arg(archivo, estado.rutaEstudio).arg(estado.entrada->secuencia)
+              + quienCuando(*estado.entrada, hecho(*estado.entrada));
+        break;
+    case Situacion::ModificadoFuera:
+        linea = MensajesRegistro::ArchivoModificadoFuera.arg(archivo)
+              + MensajesRegistro::UltimoRegistrado.arg(estado.entrada->secuencia);
+        for (const TCambio &c : estado.cambios)
+            cambios << MensajesRegistro::CambioFuera.arg(archivo, PalabraLugar(c.lugar), c.anterior, c.nuevo);
+        break;
+    case Situacion::Interrumpido:
+        linea = MensajesRegistro::ArchivoInterrumpido.arg(archivo).arg(estado.entrada->secuencia);
         break;
     }
-    const TEntrada &e = *estado.entrada;
-    const QString accion =
-        estado.situacion == Situacion::VersionAnterior ? MensajesRegistro::ReemplazadaPor : hecho(e);
-    linea += MensajesRegistro::QuienCuando.arg(accion, e.usuario, e.estacion, FechaHoraLocal(e.instante, e.desplazamiento));
     QStringList lineas{linea};
+    lineas << cambios;
     if (estado.alteracion)
         lineas << MensajesRegistro::LinajeAlterado.arg(archivo, estado.alteracion->mensaje());
     return lineas << lineasFirmas(archivo, estado);

@@ -17,75 +17,201 @@ QString json(const QJsonObject &objeto)
     return QString::fromUtf8(QJsonDocument(objeto).toJson(QJsonDocument::Compact));
 }
 
-TEntradaNueva incorporacion(const QByteArray &bytes, const QString &ruta, const QString &version)
+const QString Estudio = QStringLiteral("estudio");
+const QString Ruta = QStringLiteral("ruta");
+const QString Version = QStringLiteral("version");
+const QString Motivo = QStringLiteral("motivo");
+
+QJsonObject copiaJson(const TCopia &c)
+{
+    QJsonObject o{{Estudio, c.estudio}, {Ruta, c.ruta}};
+    if (c.entrada > 0)
+        o.insert(QStringLiteral("entrada"), c.entrada);
+    return o;
+}
+
+// A study's content as found, at its file, in its study (a copy's first state names the
+// study it copies).
+TEntradaNueva incorporacion(const QByteArray &bytes, const QString &ruta, const QString &estudio,
+                            const std::optional<TCopia> &copia, const QString &version)
 {
     TEntradaNueva n;
     n.accion = Accion::Incorporacion;
     n.contenido = Sha256(bytes);
     n.bytes = bytes;
-    n.detalles = json({{QStringLiteral("ruta"), ruta}, {QStringLiteral("version"), version}});
-    n.soloSiEstadoNuevo = true;
+    QJsonObject d{{Estudio, estudio}, {Ruta, ruta}, {Version, version}};
+    if (copia)
+        d.insert(QStringLiteral("copia_de"), copiaJson(*copia));
+    n.detalles = json(d);
     return n;
+}
+
+// The changes found in a file outside the program, from the state recorded last at it.
+TEntradaNueva cambioExterno(const TEstadoArchivo &estado, const QByteArray &bytes, const QString &ruta,
+                            const QString &motivo, const QString &version)
+{
+    TEntradaNueva n;
+    n.accion = Accion::CambioExterno;
+    n.contenidoAnterior = estado.huellaBase;
+    n.contenido = Sha256(bytes);
+    n.bytes = bytes;
+    n.cambios = estado.cambios;
+    n.detalles = json({{Estudio, estado.estudio}, {Motivo, motivo}, {Ruta, ruta}, {Version, version}});
+    return n;
+}
+
+// A save whose file never replaced the old one (the program was stopped in between),
+// marked so: the file holds the state before it.
+TEntradaNueva noLlego(const TEntrada &guardado, const QString &estudio, const QString &ruta, const QString &version)
+{
+    TEntradaNueva n;
+    n.accion = Accion::ArchivoNoReemplazado;
+    n.contenidoAnterior = guardado.contenidoAnterior;
+    n.contenido = guardado.contenido;
+    n.detalles = json({{QStringLiteral("entrada"), guardado.secuencia},
+                       {QStringLiteral("error"), MensajesRegistro::CausaInterrumpido.arg(guardado.secuencia)},
+                       {Estudio, estudio},
+                       {Ruta, ruta},
+                       {Version, version}});
+    return n;
+}
+
+// A reason goes into the history as one line of text: no control character.
+void compruebaTexto(const QString &motivo)
+{
+    if (std::any_of(motivo.cbegin(), motivo.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        }))
+        throw ErrorAplicacion(MensajesRegistro::MotivoConControl);
+}
+
+// The study's state the copy starts from: the state's entry of the content in its study.
+TCopia copiaDe(Linajes &linajes, const TEstadoArchivo &estado, const QString &huella)
+{
+    TCopia c{estado.estudio, {}, 0};
+    if (const TEntrada *e = linajes.estadoEn(huella, estado.estudio)) {
+        c.entrada = e->secuencia;
+        c.ruta = QJsonDocument::fromJson(e->detalles.toUtf8()).object().value(Ruta).toString();
+    }
+    return c;
 }
 } // namespace
 
-QList<TEntrada> Registro::deContenido(const QString &huella)
-{
-    auto i = cache_.constFind(huella);
-    if (i == cache_.cend())
-        i = cache_.insert(huella, almacen_.entradasDeContenido(huella));
-    return *i;
-}
-
-void Registro::precargaLinaje(const QString &huella)
-{
-    // Every content the lineage may pass through, then their entries in one go: what
-    // deContenido would give one query at a time.
-    const QStringList huellas = almacen_.contenidosAnteriores(huella);
-    const QList<TEntrada> entradas = almacen_.entradasDeContenidos(huellas);
-    for (const QString &h : huellas) {
-        QList<TEntrada> de;
-        for (const TEntrada &e : entradas)
-            if (e.contenido == h || e.contenidoAnterior == h)
-                de << e;
-        cache_.insert(h, de);
-    }
-}
-
-bool Registro::esEstado(const QString &huella)
-{
-    const QList<TEntrada> entradas = almacen_.entradasDeContenido(huella);
-    return std::any_of(entradas.cbegin(), entradas.cend(),
-                       [&](const TEntrada &e) { return e.contenido == huella && EsAccionDeEstado(e); });
-}
-
 TPlanGuardado Registro::planea(const TGuardado &g)
 {
+    Linajes linajes(almacen_);
     TPlanGuardado p;
     p.huellaDespues = Sha256(g.nuevo);
     const TEstudio despues = LeeW07(g.nuevo);
-    if (g.abierto) {
-        p.huellaAntes = Sha256(*g.abierto);
-        p.incorpora = !esEstado(p.huellaAntes);
-        p.cambia = p.huellaAntes != p.huellaDespues;
-        p.firmas = estadoDe(p.huellaAntes).firmas;
-        if (p.cambia)
-            p.cambios = ComparaEstudios(LeeW07(*g.abierto), despues);
-    } else {
+    const QString ruta = RutaNormal(g.ruta);
+    const QString rutaAbierto = g.rutaAbierto.isEmpty() ? ruta : RutaNormal(g.rutaAbierto);
+    if (!g.abierto) {
         p.cambia = true;
         p.cambios = ComparaEstudios(EstudioVacio(), despues);
+        p.estudio = NuevoEstudio();
+        p.estudioNuevo = true;
+        return p;
     }
+    const QByteArray &abierto = *g.abierto;
+    p.huellaAntes = Sha256(abierto);
+    p.cambia = p.huellaAntes != p.huellaDespues;
+    if (p.cambia)
+        p.cambios = ComparaEstudios(LeeW07(abierto), despues);
+    // A content opened from a file is what that file held; one opened from the history
+    // (no file) is not.
+    const TEstadoArchivo &a = p.abierto =
+        linajes.situacion(p.huellaAntes, rutaAbierto, !g.rutaAbierto.isEmpty(), &abierto);
+    // The study the opened content is the current state of at its file, once what this
+    // save records first is in; empty when the file as opened is a copy's.
+    QString suyo;
+    switch (a.situacion) {
+    case Situacion::Registrado:
+        suyo = a.estudio;
+        p.firmas = a.firmas;
+        break;
+    case Situacion::Interrumpido:
+        p.interrumpido = a.entrada;
+        suyo = a.estudio;
+        break;
+    case Situacion::ModificadoFuera:
+        p.externo = true;
+        p.cambiosExternos = a.cambios;
+        suyo = a.estudio;
+        break;
+    case Situacion::NoRegistrado:
+        p.incorpora = true;
+        suyo = NuevoEstudio();
+        break;
+    case Situacion::VersionAnterior:
+        if (ruta != rutaAbierto)
+            break;
+        // An earlier version opened from the history and saved over its study's file: a
+        // change of the study's current state. A window that opened the file itself is
+        // behind the study instead.
+        if (const std::optional<TEntrada> actual = linajes.actualEn(a.estudio, ruta); actual && g.rutaAbierto.isEmpty()) {
+            if (const std::optional<QByteArray> bytes = almacen_.contenido(actual->contenido)) {
+                p.huellaAntes = actual->contenido;
+                p.cambia = p.huellaAntes != p.huellaDespues;
+                p.cambios = p.cambia ? ComparaEstudios(LeeW07(*bytes), despues) : QList<TCambio>{};
+                const QString estudio = a.estudio;
+                p.abierto = linajes.situacion(p.huellaAntes, ruta, false);
+                p.firmas = p.abierto.firmas;
+                p.estudio = estudio;
+                return p;
+            }
+        }
+        p.bifurca = true;
+        return p;
+    case Situacion::Copia:
+        break;
+    }
+    p.abierto.estudio = suyo.isEmpty() ? a.estudio : suyo;
+    if (ruta == rutaAbierto && !suyo.isEmpty()) {
+        p.estudio = suyo;
+        p.estudioNuevo = p.incorpora;
+        return p;
+    }
+    if (ruta != rutaAbierto) {
+        // Another file: the study that lives there, when this content is its state.
+        const TEstadoArchivo alli = linajes.situacion(p.huellaAntes, ruta, false);
+        const bool suyaAlli = alli.entrada && RutaDeEstudio(*alli.entrada) == ruta;
+        if (suyaAlli && alli.situacion == Situacion::Registrado) {
+            p.estudio = alli.estudio;
+            p.firmas = alli.firmas;
+            return p;
+        }
+        if (suyaAlli && alli.situacion == Situacion::VersionAnterior) {
+            p.bifurca = true;
+            return p;
+        }
+    }
+    // A study of its own at the file saved to, as a copy of the state it comes from.
+    p.firmas.clear();
+    p.estudio = NuevoEstudio();
+    p.estudioNuevo = true;
+    if (a.situacion == Situacion::Copia)
+        p.copia = TCopia{a.estudio, a.rutaEstudio, a.entrada ? a.entrada->secuencia : 0};
+    else if (p.incorpora || p.externo)
+        p.copia = TCopia{p.abierto.estudio, rutaAbierto, 0}; // recorded in this same step
+    else
+        p.copia = copiaDe(linajes, a, p.huellaAntes);
     return p;
 }
 
 QList<TEntradaNueva> Registro::entradasDe(const TGuardado &g, const TPlanGuardado &p) const
 {
+    const QString ruta = RutaNormal(g.ruta);
+    const QString rutaAbierto = g.rutaAbierto.isEmpty() ? ruta : RutaNormal(g.rutaAbierto);
     QList<TEntradaNueva> nuevas;
+    if (p.interrumpido)
+        nuevas << noLlego(*p.interrumpido, p.abierto.estudio, rutaAbierto, g.version);
     if (p.incorpora)
-        nuevas << incorporacion(*g.abierto, g.rutaAbierto, g.version);
-    const QJsonObject detalles{{QStringLiteral("motivo"), g.motivo},
-                               {QStringLiteral("ruta"), g.ruta},
-                               {QStringLiteral("version"), g.version}};
+        nuevas << incorporacion(*g.abierto, rutaAbierto, p.abierto.estudio, std::nullopt, g.version);
+    if (p.externo) {
+        TEstadoArchivo externo = p.abierto;
+        externo.cambios = p.cambiosExternos;
+        nuevas << cambioExterno(externo, *g.abierto, rutaAbierto, g.motivoExterno, g.version);
+    }
     if (p.cambia) {
         TEntradaNueva n;
         n.accion = Accion::Guardado;
@@ -93,8 +219,13 @@ QList<TEntradaNueva> Registro::entradasDe(const TGuardado &g, const TPlanGuardad
         n.contenido = p.huellaDespues;
         n.bytes = g.nuevo;
         n.cambios = p.cambios;
-        n.detalles = json(detalles);
+        QJsonObject d{{Estudio, p.estudio}, {Motivo, g.motivo}, {Ruta, ruta}, {Version, g.version}};
+        if (p.copia)
+            d.insert(QStringLiteral("copia_de"), copiaJson(*p.copia));
+        n.detalles = json(d);
         nuevas << n;
+    } else if (p.copia) {
+        nuevas << incorporacion(*g.abierto, ruta, p.estudio, p.copia, g.version);
     }
     return nuevas;
 }
@@ -112,8 +243,9 @@ void Registro::anexaNoReemplazado(const TGuardado &g, const TPlanGuardado &p, co
     n.contenido = p.huellaDespues;
     n.bytes = g.nuevo;
     n.detalles = json({{QStringLiteral("error"), mensaje},
-                       {QStringLiteral("ruta"), g.ruta},
-                       {QStringLiteral("version"), g.version}});
+                       {Estudio, p.estudio},
+                       {Ruta, RutaNormal(g.ruta)},
+                       {Version, g.version}});
     // The file's error is the one to report; a record that fails now too leaves the
     // save recorded without its outcome, and nothing more can be done.
     try {
@@ -124,45 +256,84 @@ void Registro::anexaNoReemplazado(const TGuardado &g, const TPlanGuardado &p, co
 
 void Registro::exigeMotivo(const TGuardado &g, const TPlanGuardado &p, const QList<TFirma> &firmas)
 {
-    if (p.cambia && !firmas.isEmpty() && g.motivo.trimmed().isEmpty())
+    compruebaTexto(g.motivo);
+    compruebaTexto(g.motivoExterno);
+    if (p.externo && g.motivoExterno.trimmed().isEmpty())
+        throw ErrorAplicacion(MensajesRegistro::MotivoExternoObligatorio.arg(CitaEnMensaje(RutaNormal(
+            g.rutaAbierto.isEmpty() ? g.ruta : g.rutaAbierto))));
+    if (p.cambia && !p.copia && !firmas.isEmpty() && g.motivo.trimmed().isEmpty())
         throw ErrorAplicacion(MensajesFirmas::MotivoObligatorio);
 }
 
-QList<TEntrada> Registro::anexaGuardado(const TGuardado &g, const TPlanGuardado &p, const QList<TEntradaNueva> &nuevas)
+namespace {
+// Whether the record still decides a save as it did when the user was asked: the same
+// state of the same study as opened, the same study saved to, the same outside change.
+bool mismaDecision(const TPlanGuardado &a, const TPlanGuardado &b)
+{
+    const auto entrada = [](const std::optional<TEntrada> &e) { return e ? e->secuencia : 0; };
+    return a.abierto.situacion == b.abierto.situacion && a.bifurca == b.bifurca && a.incorpora == b.incorpora
+        && a.externo == b.externo && a.abierto.huellaBase == b.abierto.huellaBase
+        && entrada(a.interrumpido) == entrada(b.interrumpido) && bool(a.copia) == bool(b.copia)
+        && a.estudioNuevo == b.estudioNuevo && (a.estudioNuevo || a.estudio == b.estudio)
+        && (!a.copia || a.copia->entrada == b.copia->entrada);
+}
+} // namespace
+
+QList<TEntrada> Registro::anexaGuardado(const TGuardado &g, const TPlanGuardado &p)
 {
     return almacen_.anexaSegun([&](const QString &) {
-        if (!p.cambia || p.huellaAntes.isEmpty())
+        // Decided again from the record as it is under the lock.
+        TPlanGuardado ahora = planea(g);
+        if (ahora.bifurca || !mismaDecision(p, ahora))
+            throw EstudioCambiado(MensajesRegistro::EstudioCambiado.arg(CitaEnMensaje(RutaNormal(g.ruta))));
+        // Tokens made for a new study stay the ones the plan made.
+        ahora.estudio = p.estudio;
+        ahora.abierto.estudio = p.abierto.estudio;
+        if (ahora.copia && p.copia)
+            ahora.copia->estudio = p.copia->estudio;
+        // The file must still hold what a save that never reached it left there.
+        if (ahora.interrumpido) {
+            const QString abierto = g.rutaAbierto.isEmpty() ? g.ruta : g.rutaAbierto;
+            bool igual = false;
+            try {
+                igual = LeeBytes(abierto) == *g.abierto;
+            } catch (const ErrorAplicacion &) {
+            }
+            if (!igual)
+                throw EstudioCambiado(MensajesRegistro::EstudioCambiado.arg(CitaEnMensaje(RutaNormal(g.ruta))));
+        }
+        QList<TEntradaNueva> nuevas = entradasDe(g, ahora);
+        if (!ahora.anulaFirmas())
             return nuevas;
-        // Read under the lock: a signature made since the plan is annulled too.
-        const QList<TFirma> firmas = estadoDe(p.huellaAntes).firmas;
-        if (firmas.isEmpty())
-            return nuevas;
-        exigeMotivo(g, p, firmas);
+        // A signature made since the plan is annulled too.
+        exigeMotivo(g, ahora, ahora.firmas);
         QJsonArray anuladas;
-        for (const TFirma &f : firmas)
+        for (const TFirma &f : std::as_const(ahora.firmas))
             anuladas.append(f.entrada);
-        QList<TEntradaNueva> conAnuladas = nuevas;
-        QJsonObject detalles = QJsonDocument::fromJson(conAnuladas.back().detalles.toUtf8()).object();
+        QJsonObject detalles = QJsonDocument::fromJson(nuevas.back().detalles.toUtf8()).object();
         detalles.insert(QStringLiteral("firmas_anuladas"), anuladas);
-        conAnuladas.back().detalles = json(detalles);
-        return conAnuladas;
+        nuevas.back().detalles = json(detalles);
+        return nuevas;
     });
 }
 
 QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
 {
     const TPlanGuardado p = planea(g);
+    if (p.bifurca)
+        throw EstudioCambiado(MensajesRegistro::EstudioCambiado.arg(CitaEnMensaje(RutaNormal(g.ruta))));
     exigeMotivo(g, p, p.firmas);
-    const QList<TEntradaNueva> nuevas = entradasDe(g, p);
     archivo.escribeTemporal();
     QList<TEntrada> anexadas;
     try {
-        anexadas = anexaGuardado(g, p, nuevas);
+        anexadas = anexaGuardado(g, p);
     } catch (...) {
         archivo.descarta();
         throw;
     }
     try {
+        if (g.trasConfirmar)
+            g.trasConfirmar();
         archivo.reemplaza();
     } catch (const std::exception &e) {
         archivo.descarta();
@@ -175,14 +346,17 @@ QList<TEntrada> Registro::guarda(const TGuardado &g, PasoArchivo &archivo)
 QList<TEntrada> Registro::guardaArchivo(const TGuardado &g, QString *aviso)
 {
     const TPlanGuardado p = planea(g);
+    if (p.bifurca)
+        throw EstudioCambiado(MensajesRegistro::EstudioCambiado.arg(CitaEnMensaje(RutaNormal(g.ruta))));
     exigeMotivo(g, p, p.firmas);
-    const QList<TEntradaNueva> nuevas = entradasDe(g, p);
     QList<TEntrada> anexadas;
     bool confirmado = false;
     try {
         const QString sinConfirmar = GuardaBytes(g.nuevo, g.ruta, ObjetoGuardado::Estudio, [&] {
-            anexadas = anexaGuardado(g, p, nuevas);
+            anexadas = anexaGuardado(g, p);
             confirmado = true;
+            if (g.trasConfirmar)
+                g.trasConfirmar();
         });
         if (aviso)
             *aviso = sinConfirmar;
@@ -219,56 +393,50 @@ TEntrada Registro::registraEmision(const TEmision &e)
     return almacen_.anexa({n}).front();
 }
 
-std::optional<TEntrada> Registro::incorpora(const QByteArray &bytes, const QString &ruta)
+TIncorporacion Registro::incorporaArchivo(const QByteArray &bytes, const QString &rutaDada, const QString &motivo)
 {
     LeeW07(bytes); // only a study is incorporated
-    const QList<TEntrada> anexadas = almacen_.anexa({incorporacion(bytes, ruta, Textos::Version)});
-    if (anexadas.isEmpty())
-        return std::nullopt;
-    return anexadas.front();
+    compruebaTexto(motivo);
+    const QString ruta = RutaNormal(rutaDada);
+    const QString h = Sha256(bytes);
+    TIncorporacion hecho;
+    const QString nuevo = NuevoEstudio();
+    const QList<TEntrada> anexadas = almacen_.anexaSegun([&](const QString &) -> QList<TEntradaNueva> {
+        Linajes linajes(almacen_);
+        const TEstadoArchivo a = hecho.antes = linajes.situacion(h, ruta, true, &bytes);
+        switch (a.situacion) {
+        case Situacion::NoRegistrado:
+            return {incorporacion(bytes, ruta, nuevo, std::nullopt, Textos::Version)};
+        case Situacion::Copia:
+            return {incorporacion(bytes, ruta, nuevo, TCopia{a.estudio, a.rutaEstudio, a.entrada->secuencia},
+                                  Textos::Version)};
+        case Situacion::ModificadoFuera:
+            if (motivo.trimmed().isEmpty())
+                throw ErrorAplicacion(MensajesRegistro::FaltaMotivoExterno.arg(rutaDada));
+            return {cambioExterno(a, bytes, ruta, motivo, Textos::Version)};
+        case Situacion::Interrumpido:
+            return {noLlego(*a.entrada, a.estudio, ruta, Textos::Version)};
+        case Situacion::Registrado:
+        case Situacion::VersionAnterior:
+            break;
+        }
+        return {};
+    });
+    if (!anexadas.isEmpty())
+        hecho.entrada = anexadas.front();
+    return hecho;
 }
 
-QList<TEntrada> Registro::linaje(const QString &huella)
+QList<TEntrada> Registro::linaje(const QString &huella, const QString &ruta)
 {
-    cache_.clear();
     QList<TEntrada> linaje;
-    almacen_.enUnaVista([&] { linaje = linajeDe(huella); });
-    cache_.clear();
-    return linaje;
-}
-
-QList<TEntrada> Registro::linajeDe(const QString &huella)
-{
-    if (!cache_.contains(huella))
-        precargaLinaje(huella);
-    QList<TEntrada> linaje;
-    QSet<QString> contenidos;
-    QString x = huella;
-    qint64 limite = std::numeric_limits<qint64>::max();
-    // Each step goes to an earlier entry, so the walk ends.
-    while (!x.isEmpty()) {
-        const QList<TEntrada> entradas = deContenido(x);
-        const TEntrada *estado = nullptr;
-        for (const TEntrada &e : entradas)
-            if (e.contenido == x && EsAccionDeEstado(e) && e.secuencia <= limite)
-                estado = &e;
-        if (!estado)
-            break;
-        contenidos.insert(x);
-        linaje.append(*estado);
-        if (EsAccion(*estado, Accion::Incorporacion))
-            break;
-        x = estado->contenidoAnterior;
-        limite = estado->secuencia - 1;
-    }
-    for (const QString &c : std::as_const(contenidos))
-        for (const TEntrada &e : deContenido(c))
-            if (e.contenido == c && !EsAccionDeEstado(e))
-                linaje.append(e);
-    std::sort(linaje.begin(), linaje.end(), [](const TEntrada &a, const TEntrada &b) { return a.secuencia > b.secuencia; });
-    linaje.erase(std::unique(linaje.begin(), linaje.end(),
-                             [](const TEntrada &a, const TEntrada &b) { return a.secuencia == b.secuencia; }),
-                 linaje.end());
+    almacen_.enUnaVista([&] {
+        Linajes linajes(almacen_);
+        linajes.precarga(huella);
+        const TEstadoArchivo e = linajes.situacion(huella, ruta, false);
+        if (e.situacion != Situacion::NoRegistrado)
+            linaje = linajes.linaje(e.situacion == Situacion::ModificadoFuera ? e.huellaBase : huella, e.estudio);
+    });
     return linaje;
 }
 
@@ -321,57 +489,31 @@ std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &en
     return primera;
 }
 
-TEstadoArchivo Registro::estadoDe(const QString &h)
+TEstadoArchivo Registro::estadoDe(const QString &h, const QString &ruta)
 {
     TEstadoArchivo estado;
-    // Read from the store, never the cache: a save asks it under the record's lock.
-    const QList<TEntrada> entradas = almacen_.entradasDeContenido(h);
-    const TEntrada *ultimo = nullptr;
-    for (const TEntrada &e : entradas)
-        if (e.contenido == h && EsAccionDeEstado(e))
-            ultimo = &e;
-    if (!ultimo)
-        return estado;
-    estado.situacion = Situacion::Registrado;
-    estado.entrada = *ultimo;
-    // A save replaced it unless its file was then not replaced (recorded right after).
-    const auto sinReemplazo = [&](const TEntrada &guardado) {
-        return std::any_of(entradas.cbegin(), entradas.cend(), [&](const TEntrada &e) {
-            return EsAccion(e, Accion::ArchivoNoReemplazado) && e.secuencia > guardado.secuencia
-                && e.contenidoAnterior == guardado.contenidoAnterior && e.contenido == guardado.contenido;
-        });
-    };
-    for (const TEntrada &e : entradas)
-        if (e.contenidoAnterior == h && EsAccion(e, Accion::Guardado) && e.secuencia > ultimo->secuencia
-            && !sinReemplazo(e)) {
-            estado.situacion = Situacion::VersionAnterior;
-            estado.entrada = e;
-            break;
-        }
-    if (estado.situacion == Situacion::Registrado)
-        for (const TEntrada &e : entradas)
-            if (e.contenido == h && e.secuencia > ultimo->secuencia)
-                if (const std::optional<TFirma> f = FirmaDeEntrada(e))
-                    estado.firmas << *f;
+    almacen_.enUnaVista([&] { estado = Linajes(almacen_).situacion(h, ruta, !ruta.isEmpty()); });
     return estado;
 }
 
-TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes)
+TEstadoArchivo Registro::verificaArchivo(const QByteArray &bytes, const QString &ruta)
 {
     TEstadoArchivo estado;
-    almacen_.enUnaVista([&] { estado = verificaEnVista(bytes); });
+    almacen_.enUnaVista([&] { estado = verificaEnVista(bytes, ruta); });
     return estado;
 }
 
-TEstadoArchivo Registro::verificaEnVista(const QByteArray &bytes)
+TEstadoArchivo Registro::verificaEnVista(const QByteArray &bytes, const QString &ruta)
 {
-    cache_.clear();
+    Linajes linajes(almacen_);
     const QString h = Sha256(bytes);
-    TEstadoArchivo estado = estadoDe(h);
+    linajes.precarga(h);
+    TEstadoArchivo estado = linajes.situacion(h, ruta, !ruta.isEmpty(), &bytes);
     if (estado.situacion == Situacion::NoRegistrado)
         return estado;
-    QList<TEntrada> historia = linajeDe(h);
-    if (estado.situacion == Situacion::VersionAnterior)
+    QList<TEntrada> historia =
+        linajes.linaje(estado.situacion == Situacion::ModificadoFuera ? estado.huellaBase : h, estado.estudio);
+    if (estado.entrada)
         historia.append(*estado.entrada);
     QSet<QString> contenidos;
     for (const TEntrada &e : historia)
@@ -379,7 +521,6 @@ TEstadoArchivo Registro::verificaEnVista(const QByteArray &bytes)
             if (!c.isEmpty())
                 contenidos.insert(c);
     estado.alteracion = compruebaEntradas(historia, contenidos);
-    cache_.clear();
     return estado;
 }
 

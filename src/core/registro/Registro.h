@@ -3,19 +3,28 @@
 // verification of a file and of the whole chain, and a study's history. Works on any
 // store (AlmacenRegistro); the store's failures are ErrorRegistro, naming the record.
 //
-// A save records, in one transaction: first an "incorporación" of the content as it
-// was opened when that content is not a recorded state yet (so the original is never
-// lost), then the "guardado" with its field and cell changes and the SHA-256 of the
-// content before and after. A save whose content is already recorded and unchanged
-// records nothing.
+// A study is its lineage at its file (Linajes.h). A save records, in one transaction:
+// first what the file as opened needs (a save to it that never reached it marked "archivo
+// no reemplazado"; its content incorporated when the record did not know it, so the
+// original is never lost; or, for a file the record knows that was changed outside the
+// program, that change from the state recorded last, with its reason), then the
+// "guardado" with its field and cell changes and the SHA-256 of the content before and
+// after. A save to the study's own file continues its study, and only from the study's
+// current state: a save from a state another window or workstation has since replaced is
+// refused (EstudioCambiado), so no change is ever lost unseen; a save to another file
+// starts a study of its own there, a copy. A save whose content is already recorded and
+// unchanged records nothing.
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
 #include "core/comun/Firma.h"
 #include "core/comun/Textos.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/Linajes.h"
 #include "core/study/TEstudio.h"
 
+#include <QSet>
+#include <functional>
 #include <optional>
 
 struct TGuardado {
@@ -25,19 +34,50 @@ struct TGuardado {
     QString ruta;                      // the file saved to
     QString motivo;                    // the reason the user gave, may be empty
     QString version = Textos::Version; // the program's version
+    // The reason for the changes made outside the program to the file as opened, when it
+    // was such a file: it may not be empty then.
+    QString motivoExterno = {};
+    // Tests: runs once the entries are committed, before the file replaces the old one.
+    std::function<void()> trasConfirmar = {};
 };
 
-// What a save will record, for the reasons dialog.
+// What a save will record, for the reasons dialogs.
 struct TPlanGuardado {
     QString huellaAntes;   // SHA-256 of the opened content; empty for a new study
     QString huellaDespues;
-    bool incorpora = false; // the opened content is not a recorded state yet
+    TEstadoArchivo abierto;  // what the record says of the file as opened
+    bool incorpora = false;  // the opened content is not recorded yet: incorporated first
+    // The file as opened was changed outside the program: that change (from the state
+    // recorded last at it) is recorded first, with its own reason.
+    bool externo = false;
+    QList<TCambio> cambiosExternos;
+    // A save of the file as opened whose file never replaced it: marked so first.
+    std::optional<TEntrada> interrumpido;
     bool cambia = false;    // the content changes (a new study always does)
     QList<TCambio> cambios; // the fields and cells whose text changes
+    QString estudio;        // the study the new state belongs to
+    bool estudioNuevo = false; // that study starts with this save (its token made for it)
+    std::optional<TCopia> copia; // the new state starts a study of its own as this copy
+    // The file's study moved on since it was opened (another window or workstation
+    // saved): the save is refused.
+    bool bifurca = false;
     // The signatures of the opened state: a change annuls them, and needs a reason.
     QList<TFirma> firmas;
-    bool vacio() const { return !incorpora && !cambia; }
-    bool anulaFirmas() const { return cambia && !firmas.isEmpty(); }
+    bool vacio() const { return !incorpora && !externo && !interrumpido && !cambia && !copia; }
+    bool anulaFirmas() const { return cambia && !copia && !firmas.isEmpty(); }
+};
+
+// A save refused because the study changed since its window opened it: another window,
+// workstation or program saved a newer state. Nothing was written.
+class EstudioCambiado : public ErrorAplicacion {
+public:
+    using ErrorAplicacion::ErrorAplicacion;
+};
+
+// What --registrar found and did with one file.
+struct TIncorporacion {
+    TEstadoArchivo antes;            // what the record said of the file
+    std::optional<TEntrada> entrada; // what was recorded; none when nothing was
 };
 
 // The file side of a recorded save. The record calls escribeTemporal, commits its
@@ -66,21 +106,6 @@ struct TEmision {
     QString version = Textos::Version;
 };
 
-enum class Situacion { Registrado, VersionAnterior, NoRegistrado };
-
-struct TEstadoArchivo {
-    Situacion situacion = Situacion::NoRegistrado;
-    // Registrado: the entry that recorded the state last; VersionAnterior: the save
-    // that replaced it.
-    std::optional<TEntrada> entrada;
-    // The first entry of its history (and the links and contents it rests on) that
-    // does not match.
-    std::optional<TAlteracion> alteracion;
-    // Registrado: the signatures of this state, in the order made. A content recorded
-    // again after a change (back to earlier numbers) starts without any.
-    QList<TFirma> firmas;
-};
-
 class Registro {
 public:
     explicit Registro(AlmacenRegistro &almacen) : almacen_(almacen) {}
@@ -103,47 +128,53 @@ public:
 
     TEntrada registraEmision(const TEmision &emision);
 
-    // A file as found (--registrar): its incorporation, or none when its content is
-    // already a recorded state. The bytes must read as a study.
-    std::optional<TEntrada> incorpora(const QByteArray &bytes, const QString &ruta);
+    // A file as found (--registrar): its incorporation when the record knows neither it
+    // nor its content, or as a copy of another study's state; for a file the record knows
+    // that was changed outside the program, that change with its reason (refused without
+    // one: MensajesRegistro::FaltaMotivoExterno); for a file whose last save never reached
+    // it, that save marked not replaced. Nothing for a recorded state of its own study.
+    // The bytes must read as a study; the reason holds no control character.
+    TIncorporacion incorporaArchivo(const QByteArray &bytes, const QString &ruta, const QString &motivo = {});
+    std::optional<TEntrada> incorpora(const QByteArray &bytes, const QString &ruta)
+    {
+        return incorporaArchivo(bytes, ruta).entrada;
+    }
 
-    // Read in one view of the record, as verificaRegistro and linaje are.
-    TEstadoArchivo verificaArchivo(const QByteArray &bytes);
+    // What the record says of a file's bytes at its path (empty: the content alone),
+    // with the history it rests on checked. Each of these reads in one view of the record.
+    TEstadoArchivo verificaArchivo(const QByteArray &bytes, const QString &ruta = {});
     // The same without checking the history's entries: the situation, its entry and
-    // its signatures.
-    TEstadoArchivo estadoDe(const QString &huella);
+    // its signatures, read from the store (a signature asks it under the lock).
+    TEstadoArchivo estadoDe(const QString &huella, const QString &ruta = {});
     // The whole chain; entradas receives the number of entries read. An intact chain moves
     // the workstation's head on (AlmacenRegistro::cadenaVerificada).
     std::optional<TAlteracion> verificaRegistro(qint64 &entradas);
 
-    // The entries a content's history holds, newest first: the states it comes from
-    // back to its incorporation or first save, and the issues and failed replacements
-    // of those states.
-    QList<TEntrada> linaje(const QString &huella);
+    // The entries a content's history holds in its study (the one at that file, when
+    // given), newest first: the states it comes from back to the study's first, and the
+    // issues, signatures and failed replacements of those states. A file changed outside
+    // the program has the history of the state recorded last at it.
+    QList<TEntrada> linaje(const QString &huella, const QString &ruta = {});
 
     // A recorded content by its SHA-256 ("Abrir esta versión").
     std::optional<QByteArray> contenido(const QString &huella) { return almacen_.contenido(huella); }
 
 private:
     QList<TEntradaNueva> entradasDe(const TGuardado &guardado, const TPlanGuardado &plan) const;
-    // A change of a signed state without a reason is refused.
+    // A change of a signed state without a reason, an outside change without its reason,
+    // a reason with a control character: refused.
     static void exigeMotivo(const TGuardado &guardado, const TPlanGuardado &plan, const QList<TFirma> &firmas);
-    // The save's entries, committed with the signatures they annul as found under the lock.
-    QList<TEntrada> anexaGuardado(const TGuardado &guardado, const TPlanGuardado &plan,
-                                  const QList<TEntradaNueva> &nuevas);
+    // The save's entries, decided again under the lock: a plan the record no longer
+    // agrees with is refused (EstudioCambiado); a signature made since the plan is
+    // annulled too.
+    QList<TEntrada> anexaGuardado(const TGuardado &guardado, const TPlanGuardado &plan);
     // The failed replacement of a save that changed the content, recorded after it.
     void anexaNoReemplazado(const TGuardado &guardado, const TPlanGuardado &plan, const std::exception &error,
                             QList<TEntrada> &anexadas);
-    // Fills the cache with the entries of every content the lineage may pass through.
-    void precargaLinaje(const QString &huella);
-    QList<TEntrada> linajeDe(const QString &huella);
-    QList<TEntrada> deContenido(const QString &huella);
-    bool esEstado(const QString &huella);
-    TEstadoArchivo verificaEnVista(const QByteArray &bytes);
+    TEstadoArchivo verificaEnVista(const QByteArray &bytes, const QString &ruta);
     std::optional<TAlteracion> compruebaEntradas(const QList<TEntrada> &entradas, const QSet<QString> &contenidos);
 
     AlmacenRegistro &almacen_;
-    QHash<QString, QList<TEntrada>> cache_; // within one call of linaje or verificaArchivo
 };
 
 // The verdict of each condition: "<heading>: LA MUESTRA ES ESTABLE" or "... INESTABLE".

@@ -192,7 +192,10 @@ void VerificaCadena::entradaConHuella(const TEntrada &e, const QString &huella)
                                                              FechaHoraLocal(instantePrevio_, desplazamientoPrevio_)));
     instantePrevio_ = e.instante;
     desplazamientoPrevio_ = e.desplazamiento;
-    if (EsAccion(e, Accion::Guardado) && !e.contenido.isEmpty() && e.contenido != e.contenidoAnterior) {
+    // A save, and a change made outside the program taken in, carry the changes between
+    // their two contents: derived again from them.
+    const bool conCambios = EsAccion(e, Accion::Guardado) || EsAccion(e, Accion::CambioExterno);
+    if (conCambios && !e.contenido.isEmpty() && e.contenido != e.contenidoAnterior) {
         porDerivar_.insert(e.secuencia, {e.secuencia, e.contenidoAnterior, e.contenido, HuellaCambios(e.cambios)});
         esperan_.insert(e.contenido, e.secuencia);
         if (!e.contenidoAnterior.isEmpty())

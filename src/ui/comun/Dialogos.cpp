@@ -1,5 +1,6 @@
 #include "ui/comun/Dialogos.h"
 #include "core/registro/ClavesRegistro.h"
+#include "core/rtl/ErrorAplicacion.h"
 #include "core/shell/ContextosAyuda.h"
 
 #include <QDialogButtonBox>
@@ -108,17 +109,13 @@ std::optional<ArchivoElegido> DialogosQt::archivoGuardar(QWidget *padre, const Q
     return ArchivoElegido{dialogo.selectedFiles().constFirst(), tipoElegido()};
 }
 
-std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio)
+namespace {
+// The changes as a table: field or cell, and its two values under their headings.
+QTableWidget *tablaDeCambios(QWidget *padre, const QList<TCambio> &cambios, const QString &antes, const QString &despues)
 {
-    QDialog dialogo(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialogo.setObjectName(QStringLiteral("DialogoMotivo"));
-    dialogo.setWindowTitle(QStringLiteral("Motivo del cambio"));
-    auto *columna = new QVBoxLayout(&dialogo);
-    columna->addWidget(new QLabel(QStringLiteral("El registro guardará estos cambios:"), &dialogo));
-    auto *tabla = new QTableWidget(int(cambios.size()), 3, &dialogo);
+    auto *tabla = new QTableWidget(int(cambios.size()), 3, padre);
     tabla->setObjectName(QStringLiteral("stgcambios"));
-    tabla->setHorizontalHeaderLabels(
-        {QStringLiteral("Campo o celda"), QStringLiteral("Valor anterior"), QStringLiteral("Valor nuevo")});
+    tabla->setHorizontalHeaderLabels({QStringLiteral("Campo o celda"), antes, despues});
     tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabla->verticalHeader()->hide();
     for (int f = 0; f < cambios.size(); ++f) {
@@ -128,12 +125,26 @@ std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &
             tabla->setItem(f, k, new QTableWidgetItem(textos[k]));
     }
     tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    columna->addWidget(tabla);
+    return tabla;
+}
+
+// The reasons dialog: what it explains, the changes, the box; an obligatory reason keeps
+// "&Guardar" off while the box is blank.
+std::optional<QString> pideMotivo(QWidget *padre, const QString &titulo, const QString &explica,
+                                  const QList<TCambio> &cambios, const QString &etiquetaMotivo, bool obligatorio)
+{
+    QDialog dialogo(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialogo.setObjectName(QStringLiteral("DialogoMotivo"));
+    dialogo.setWindowTitle(titulo);
+    auto *columna = new QVBoxLayout(&dialogo);
+    auto *explicacion = new QLabel(explica, &dialogo);
+    // A long explanation wraps; the short one keeps its line, as it always had.
+    explicacion->setWordWrap(explica.size() > 60);
+    columna->addWidget(explicacion);
+    columna->addWidget(tablaDeCambios(&dialogo, cambios, QStringLiteral("Valor anterior"), QStringLiteral("Valor nuevo")));
     auto *texto = new QLineEdit(&dialogo);
     texto->setObjectName(QStringLiteral("emotivo"));
-    auto *etiqueta = new QLabel(obligatorio ? QStringLiteral("&Motivo (obligatorio: las firmas del estudio quedarán anuladas):")
-                                            : QStringLiteral("&Motivo (puede quedar en blanco):"),
-                                &dialogo);
+    auto *etiqueta = new QLabel(etiquetaMotivo, &dialogo);
     etiqueta->setBuddy(texto);
     columna->addWidget(etiqueta);
     columna->addWidget(texto);
@@ -154,6 +165,61 @@ std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &
     if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
     return texto->text();
+}
+} // namespace
+
+std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio)
+{
+    return pideMotivo(padre, QStringLiteral("Motivo del cambio"), QStringLiteral("El registro guardará estos cambios:"),
+                      cambios,
+                      obligatorio ? QStringLiteral("&Motivo (obligatorio: las firmas del estudio quedarán anuladas):")
+                                  : QStringLiteral("&Motivo (puede quedar en blanco):"),
+                      obligatorio);
+}
+
+std::optional<QString> DialogosQt::motivoExterno(QWidget *padre, const QString &archivo, const QList<TCambio> &cambios)
+{
+    return pideMotivo(padre, QStringLiteral("Modificado fuera del programa"),
+                      QStringLiteral("El archivo %1 se modificó fuera del programa. El registro guardará estos cambios, "
+                                     "desde el último estado registrado del estudio:")
+                          .arg(CitaEnMensaje(archivo)),
+                      cambios, QStringLiteral("&Motivo de esos cambios (obligatorio):"), true);
+}
+
+Dialogos::AnteCambio DialogosQt::archivoCambiado(QWidget *padre, const QString &texto, const QList<TCambio> &cambios,
+                                                 bool puedeRecargar)
+{
+    QDialog dialogo(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialogo.setObjectName(QStringLiteral("DialogoArchivoCambiado"));
+    dialogo.setWindowTitle(QStringLiteral("El archivo cambió"));
+    dialogo.setProperty(PropiedadContextoAyuda, ContextoAyuda::Mensajes);
+    auto *columna = new QVBoxLayout(&dialogo);
+    auto *explicacion = new QLabel(texto, &dialogo);
+    explicacion->setWordWrap(true);
+    columna->addWidget(explicacion);
+    if (!cambios.isEmpty()) {
+        columna->addWidget(new QLabel(QStringLiteral("Lo que tiene el archivo, frente a lo que tiene la ventana:"), &dialogo));
+        columna->addWidget(tablaDeCambios(&dialogo, cambios, QStringLiteral("En la ventana"), QStringLiteral("En el archivo")));
+    }
+    auto *botones = new QDialogButtonBox(&dialogo);
+    AnteCambio respuesta = AnteCambio::Cancelar;
+    const auto boton = [&](const QString &titulo, AnteCambio que) {
+        QPushButton *b = botones->addButton(titulo, QDialogButtonBox::ActionRole);
+        QObject::connect(b, &QPushButton::clicked, &dialogo, [&, que] {
+            respuesta = que;
+            dialogo.accept();
+        });
+        return b;
+    };
+    boton(QStringLiteral("Guardar &como..."), AnteCambio::GuardarComo)->setDefault(true);
+    boton(QStringLiteral("&Recargar el archivo"), AnteCambio::Recargar)->setEnabled(puedeRecargar);
+    botones->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QObject::connect(botones, &QDialogButtonBox::rejected, &dialogo, &QDialog::reject);
+    columna->addWidget(botones);
+    dialogo.resize(600, cambios.isEmpty() ? 160 : 380);
+    if (dialogo.exec() != QDialog::Accepted)
+        return AnteCambio::Cancelar;
+    return respuesta;
 }
 
 bool DialogosQt::imprimir(QWidget *padre, QPrinter &impresora)

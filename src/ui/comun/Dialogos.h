@@ -62,6 +62,19 @@ public:
     // empty unless obligatorio (a signed state: the dialog takes no empty reason). None
     // when cancelled: nothing is saved.
     virtual std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio) = 0;
+    // Before a save of a file changed outside the program: the changes from the state
+    // recorded last at it (field or cell, recorded and found value) and a box for their
+    // reason, which may not be empty. None when cancelled: nothing is saved.
+    virtual std::optional<QString> motivoExterno(QWidget *padre, const QString &archivo,
+                                                 const QList<TCambio> &cambios) = 0;
+    // A save refused because the study's file (or its study in the record) changed since
+    // the window opened or saved it: texto says which and how; cambios are the file's
+    // values against the window's (field or cell, the window's value and the file's).
+    // Saving under another name, reloading the file (when it can be read) or cancelling;
+    // never overwriting. Escape cancels.
+    enum class AnteCambio { GuardarComo, Recargar, Cancelar };
+    virtual AnteCambio archivoCambiado(QWidget *padre, const QString &texto, const QList<TCambio> &cambios,
+                                       bool puedeRecargar) = 0;
     // The print dialog on the given printer; false when cancelled.
     virtual bool imprimir(QWidget *padre, QPrinter &impresora) = 0;
     // The print preview of the page that pinta draws on the printer it is given: the
@@ -81,6 +94,9 @@ public:
     std::optional<ArchivoElegido> archivoGuardar(QWidget *padre, const QString &titulo, const QList<TipoArchivo> &tipos,
                                                  const QString &propuesto, const QString &carpeta) override;
     std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio) override;
+    std::optional<QString> motivoExterno(QWidget *padre, const QString &archivo, const QList<TCambio> &cambios) override;
+    AnteCambio archivoCambiado(QWidget *padre, const QString &texto, const QList<TCambio> &cambios,
+                               bool puedeRecargar) override;
     bool imprimir(QWidget *padre, QPrinter &impresora) override;
     void vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) override;
 };

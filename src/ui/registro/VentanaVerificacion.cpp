@@ -82,7 +82,7 @@ void VentanaVerificacion::verificaArchivo(const QString &ruta)
     try {
         anfitrion_.conRegistro(Apertura::Existente, [&](Registro &r) {
             r.almacen().enUnaVista(
-                [&] { anota(LineasVerificacion(ruta, r.verificaArchivo(bytes)) + LineasAncla(r.almacen())); });
+                [&] { anota(LineasVerificacion(ruta, r.verificaArchivo(bytes, ruta)) + LineasAncla(r.almacen())); });
         });
     } catch (const ErrorAplicacion &e) {
         // The record's failure stays in the window's text as well as in the status line.
