@@ -103,8 +103,15 @@ def sin_fechas_pdf(datos):
     return FECHA_PDF.sub(lambda m: b"/" + m.group(1) + b" (D:0)", datos)
 
 
+# A record made by each run has an identity of its own, drawn at random, and so a head
+# whose hash differs from run to run: in a record of each build's own both are masked.
+IDENTIDAD_REGISTRO = re.compile(rb"[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}")
+HUELLA_CABEZA = re.compile(rb"(huella |huella_ultima_entrada\": \")[0-9a-f]{16}")
+
+
 def sin_fechas_de_entradas(datos):
-    return FECHA_ENTRADA.sub(b"<fecha>", datos)
+    datos = IDENTIDAD_REGISTRO.sub(b"<identidad>", FECHA_ENTRADA.sub(b"<fecha>", datos))
+    return HUELLA_CABEZA.sub(lambda m: m.group(1) + b"<huella>", datos)
 
 
 def sin_datos_de_la_corrida(datos):
@@ -220,7 +227,7 @@ def registro_propio(antes, despues, estudios, trabajos):
     lectura += [Corrida("--verificar de todos (registro propio)", registro + ["--verificar"] + todos,
                         carpeta="registro", mascara=sin_fechas_de_entradas),
                 Corrida("--verificar-registro (registro propio)", registro + ["--verificar-registro"],
-                        carpeta="registro")]
+                        carpeta="registro", mascara=sin_fechas_de_entradas)]
     n2, d2 = corre(antes, despues, lectura, trabajos)
     return n1 + n2, d1 + d2
 
