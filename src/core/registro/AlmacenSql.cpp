@@ -27,27 +27,26 @@ const char *const ColumnasEntrada = "secuencia, instante, desplazamiento, usuari
 // A text as a bound value: never a null QString, which would bind as NULL.
 QVariant texto(const QString &s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
 
-TEntrada leeEntrada(const QSqlQuery &q)
+TEntrada leeEntrada(const AlmacenSql::Filas &f)
 {
     TEntrada e;
-    e.secuencia = q.value(0).toLongLong();
-    e.instante = q.value(1).toString();
-    e.desplazamiento = q.value(2).toInt();
-    e.usuario = q.value(3).toString();
-    e.estacion = q.value(4).toString();
-    e.accion = q.value(5).toString();
-    e.contenidoAnterior = q.value(6).toString();
-    e.contenido = q.value(7).toString();
-    e.detalles = q.value(8).toString();
-    e.huellaAnterior = q.value(9).toString();
-    e.huella = q.value(10).toString();
+    e.secuencia = f.entero(0);
+    e.instante = f.cadena(1);
+    e.desplazamiento = int(f.entero(2));
+    e.usuario = f.cadena(3);
+    e.estacion = f.cadena(4);
+    e.accion = f.cadena(5);
+    e.contenidoAnterior = f.cadena(6);
+    e.contenido = f.cadena(7);
+    e.detalles = f.cadena(8);
+    e.huellaAnterior = f.cadena(9);
+    e.huella = f.cadena(10);
     return e;
 }
 
-TCambio leeCambio(const QSqlQuery &q, int primera)
+TCambio leeCambio(const AlmacenSql::Filas &f, int primera)
 {
-    return TCambio{q.value(primera).toInt(), q.value(primera + 1).toString(), q.value(primera + 2).toString(),
-                   q.value(primera + 3).toString()};
+    return TCambio{int(f.entero(primera)), f.cadena(primera + 1), f.cadena(primera + 2), f.cadena(primera + 3)};
 }
 
 } // namespace
@@ -192,6 +191,40 @@ QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
     if (!hecha)
         falla(q.lastError());
     return q;
+}
+
+namespace {
+// Qt SQL's values as the engine's bytes: a text in UTF-8, a blob as it is.
+class FilasQt final : public AlmacenSql::Filas {
+public:
+    explicit FilasQt(QSqlQuery &q) : q_(q) {}
+    ~FilasQt() override { q_.finish(); }
+    bool siguiente() override
+    {
+        textos_.clear();
+        return q_.next();
+    }
+    qint64 entero(int columna) const override { return q_.value(columna).toLongLong(); }
+    bool nula(int columna) const override { return q_.value(columna).isNull(); }
+    QByteArrayView texto(int columna) const override
+    {
+        auto t = textos_.find(columna);
+        if (t == textos_.end()) {
+            const QVariant v = q_.value(columna);
+            t = textos_.insert(columna, v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8());
+        }
+        return *t;
+    }
+
+private:
+    QSqlQuery &q_;
+    mutable QHash<int, QByteArray> textos_;
+};
+} // namespace
+
+std::unique_ptr<AlmacenSql::Filas> AlmacenSql::filas(const QString &sql, const QVariantList &valores)
+{
+    return std::make_unique<FilasQt>(ejecuta(sql, valores));
 }
 
 int AlmacenSql::compruebaVersion(int maxima)
@@ -402,22 +435,22 @@ QList<TEntrada> AlmacenSql::lee(const QString &donde, const QVariantList &valore
     QList<TEntrada> entradas;
     QHash<qint64, qsizetype> indice;
     {
-        QSqlQuery &q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE %2 ORDER BY secuencia")
-                                  .arg(QLatin1String(ColumnasEntrada), donde),
-                              valores);
-        while (q.next()) {
-            indice.insert(q.value(0).toLongLong(), entradas.size());
-            entradas.append(leeEntrada(q));
+        const auto f = filas(QStringLiteral("SELECT %1 FROM {e}entradas WHERE %2 ORDER BY secuencia")
+                                 .arg(QLatin1String(ColumnasEntrada), donde),
+                             valores);
+        while (f->siguiente()) {
+            indice.insert(f->entero(0), entradas.size());
+            entradas.append(leeEntrada(*f));
         }
     }
     if (entradas.isEmpty())
         return entradas;
-    QSqlQuery &c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios WHERE entrada IN "
-                                         "(SELECT secuencia FROM {e}entradas WHERE %1) ORDER BY entrada, orden")
-                              .arg(donde),
-                          valores);
-    while (c.next())
-        entradas[indice.value(c.value(0).toLongLong())].cambios.append(leeCambio(c, 1));
+    const auto c = filas(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios WHERE entrada IN "
+                                        "(SELECT secuencia FROM {e}entradas WHERE %1) ORDER BY entrada, orden")
+                             .arg(donde),
+                         valores);
+    while (c->siguiente())
+        entradas[indice.value(c->entero(0))].cambios.append(leeCambio(*c, 1));
     return entradas;
 }
 
@@ -548,12 +581,12 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
     for (;;) {
         QList<TEntrada> pagina;
         {
-            QSqlQuery &q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE secuencia > ? ORDER BY secuencia LIMIT %2")
-                                      .arg(QLatin1String(ColumnasEntrada))
-                                      .arg(Pagina),
-                                  {desde});
-            while (q.next())
-                pagina.append(leeEntrada(q));
+            const auto f = filas(QStringLiteral("SELECT %1 FROM {e}entradas WHERE secuencia > ? ORDER BY secuencia LIMIT %2")
+                                     .arg(QLatin1String(ColumnasEntrada))
+                                     .arg(Pagina),
+                                 {desde});
+            while (f->siguiente())
+                pagina.append(leeEntrada(*f));
         }
         if (pagina.isEmpty())
             break;
@@ -561,43 +594,45 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
         for (qsizetype i = 0; i < pagina.size(); ++i)
             indice.insert(pagina[i].secuencia, i);
         {
-            QSqlQuery &c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios "
-                                                 "WHERE entrada >= ? AND entrada <= ? ORDER BY entrada, orden"),
-                                  {pagina.front().secuencia, pagina.back().secuencia});
-            while (c.next()) {
-                const auto i = indice.constFind(c.value(0).toLongLong());
+            const auto c = filas(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios "
+                                                "WHERE entrada >= ? AND entrada <= ? ORDER BY entrada, orden"),
+                                 {pagina.front().secuencia, pagina.back().secuencia});
+            while (c->siguiente()) {
+                const auto i = indice.constFind(c->entero(0));
                 if (i != indice.cend())
-                    pagina[*i].cambios.append(leeCambio(c, 1));
+                    pagina[*i].cambios.append(leeCambio(*c, 1));
             }
         }
         desde = pagina.back().secuencia;
         verificador.pagina(std::move(pagina));
     }
     {
-        QSqlQuery &q = ejecuta(QStringLiteral("SELECT DISTINCT entrada FROM {e}cambios c WHERE NOT EXISTS "
-                                             "(SELECT 1 FROM {e}entradas e WHERE e.secuencia = c.entrada)"));
-        while (q.next())
-            verificador.cambioSinEntrada(q.value(0).toLongLong());
+        const auto f = filas(QStringLiteral("SELECT DISTINCT entrada FROM {e}cambios c WHERE NOT EXISTS "
+                                            "(SELECT 1 FROM {e}entradas e WHERE e.secuencia = c.entrada)"));
+        while (f->siguiente())
+            verificador.cambioSinEntrada(f->entero(0));
     }
     // Contents a page at a time in the order they were kept: their bytes may be large.
     qint64 entrada = std::numeric_limits<qint64>::min();
     QString clave;
     for (;;) {
-        QSqlQuery &q = ejecuta(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE (entrada, huella) > (?, ?)"
-                                             " ORDER BY entrada, huella LIMIT %1")
-                                  .arg(Pagina / 4),
-                              {entrada, texto(clave)});
         QList<VerificaCadena::TContenido> pagina;
-        while (q.next()) {
-            clave = q.value(0).toString();
-            entrada = q.value(1).toLongLong();
-            pagina.append({clave, entrada, q.value(2).toByteArray()});
+        {
+            const auto f = filas(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE (entrada, huella) > (?, ?)"
+                                                " ORDER BY entrada, huella LIMIT %1")
+                                     .arg(Pagina / 4),
+                                 {entrada, texto(clave)});
+            while (f->siguiente()) {
+                clave = f->cadena(0);
+                entrada = f->entero(1);
+                pagina.append({clave, entrada, f->texto(2).toByteArray()});
+            }
         }
         if (pagina.isEmpty())
             break;
         verificador.pagina({}, std::move(pagina));
     }
-    QSqlQuery &q = ejecuta(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
-    while (q.next())
-        verificador.esquema(q.value(0).toInt(), q.value(1).toLongLong());
+    const auto f = filas(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
+    while (f->siguiente())
+        verificador.esquema(int(f->entero(0)), f->entero(1));
 }

@@ -21,6 +21,19 @@ class QSqlError;
 
 class AlmacenSql : public AlmacenRegistro {
 public:
+    // The rows of a reading one at a time, its texts and bytes as the engine keeps them
+    // (UTF-8), each valid until the next row: what the lineages and the chain's check read
+    // in bulk. Read a reading whole before the next one starts.
+    class Filas {
+    public:
+        virtual ~Filas() = default;
+        virtual bool siguiente() = 0;
+        virtual qint64 entero(int columna) const = 0;
+        virtual QByteArrayView texto(int columna) const = 0;
+        virtual bool nula(int columna) const = 0;
+        QString cadena(int columna) const { return QString::fromUtf8(texto(columna)); }
+    };
+
     ~AlmacenSql() override;
     AlmacenSql(const AlmacenSql &) = delete;
     AlmacenSql &operator=(const AlmacenSql &) = delete;
@@ -79,6 +92,10 @@ protected:
     private:
         AlmacenSql &almacen_;
     };
+
+    // A reading's rows, with ejecuta's failures. This default reads through Qt SQL; an
+    // engine with a faster way overrides it.
+    virtual std::unique_ptr<Filas> filas(const QString &sql, const QVariantList &valores = {});
 
     QSqlDatabase bd() const { return QSqlDatabase::database(conexion_, false); }
     QString tabla(const char *nombre) const { return prefijo_ + QLatin1String(nombre); }

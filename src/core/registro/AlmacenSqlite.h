@@ -13,6 +13,10 @@
 #include "core/registro/AlmacenSql.h"
 
 #include <sys/types.h>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 class AlmacenSqlite final : public AlmacenSql {
 public:
@@ -31,8 +35,17 @@ public:
     static bool crea(const TDireccionRegistro &direccion, const QJsonObject &detalles = DetallesCreacion());
 
     bool esLocal() const override { return true; }
+    ~AlmacenSqlite() override;
+
+    // Read through SQLite itself on the connection's handle, without Qt SQL's values: the
+    // lineages and the chain's check read many rows.
+    std::unique_ptr<Filas> filas(const QString &sql, const QVariantList &valores = {}) override;
 
 private:
+    class FilasSqlite;
+    sqlite3 *manejador() const;
+    [[noreturn]] void fallaSqlite(sqlite3 *bd) const;
+
     explicit AlmacenSqlite(const TDireccionRegistro &direccion);
     enum class Modo { Escritura, Lectura, Inmutable };
     void conecta(const QString &ruta, Modo modo = Modo::Escritura);
@@ -45,6 +58,13 @@ private:
     QString causaDe(const QSqlError &error) const override;
     std::optional<QString> dueno() override;
 
+    // The statements filas prepared, kept for the connection's life; one in use is not
+    // given twice.
+    struct Preparada {
+        sqlite3_stmt *sentencia = nullptr;
+        bool enUso = false;
+    };
+    std::unordered_map<QString, Preparada> preparadas_;
     // The file the connection opened.
     QString ruta_;
     dev_t dispositivo_ = 0;
