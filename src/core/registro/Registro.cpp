@@ -472,15 +472,21 @@ std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &en
         else if (previa->huella != e.huellaAnterior)
             falla(e.secuencia, MensajesRegistro::CausaEnlace);
     }
+    // Each content named by the first of these entries that cites it.
+    QHash<QString, qint64> citas;
+    for (const TEntrada &e : entradas)
+        for (const QString *c : {&e.contenido, &e.contenidoAnterior}) {
+            auto i = citas.find(*c);
+            if (i == citas.end())
+                citas.insert(*c, e.secuencia);
+            else
+                *i = std::min(*i, e.secuencia);
+        }
     const QHash<QString, QByteArray> guardados = almacen_.contenidos(QStringList(contenidos.cbegin(), contenidos.cend()));
     for (const QString &c : contenidos) {
         const auto g = guardados.constFind(c);
         const std::optional<QByteArray> bytes = g == guardados.cend() ? std::nullopt : std::optional<QByteArray>(*g);
-        // Named by the first of these entries that cites the content.
-        qint64 cita = std::numeric_limits<qint64>::max();
-        for (const TEntrada &e : entradas)
-            if (e.contenido == c || e.contenidoAnterior == c)
-                cita = std::min(cita, e.secuencia);
+        const qint64 cita = citas.value(c, std::numeric_limits<qint64>::max());
         if (!bytes)
             falla(cita, MensajesRegistro::CausaContenidoFalta);
         else if (Sha256(*bytes) != c)
