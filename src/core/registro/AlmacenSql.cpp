@@ -576,7 +576,17 @@ std::optional<QByteArray> AlmacenSql::contenido(const QString &huella)
 
 void AlmacenSql::recorre(VerificaCadena &verificador)
 {
-    // Entries a page at a time, each with its changes.
+    // Of a content the check no longer keeps, the row as this snapshot holds it.
+    verificador.consulta({[this](const QString &clave) -> std::optional<qint64> {
+                              const auto f = filas(QStringLiteral("SELECT entrada FROM {e}contenidos WHERE huella = ?"), {clave});
+                              return f->siguiente() ? std::optional(f->entero(0)) : std::nullopt;
+                          },
+                          [this](const QString &clave) -> std::optional<QByteArray> {
+                              const auto f = filas(QStringLiteral("SELECT bytes FROM {e}contenidos WHERE huella = ?"), {clave});
+                              return f->siguiente() ? std::optional(f->texto(0).toByteArray()) : std::nullopt;
+                          }});
+    // Entries a page at a time, each with its changes, after the contents kept up to
+    // the page's last entry; then the contents that name a later entry.
     qint64 desde = std::numeric_limits<qint64>::min();
     for (;;) {
         QList<TEntrada> pagina;
@@ -588,6 +598,8 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
             while (f->siguiente())
                 pagina.append(leeEntrada(*f));
         }
+        const qint64 hasta = pagina.isEmpty() ? std::numeric_limits<qint64>::max() : pagina.back().secuencia;
+        leeContenidos(verificador, desde, hasta);
         if (pagina.isEmpty())
             break;
         QHash<qint64, qsizetype> indice;
@@ -603,7 +615,7 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
                     pagina[*i].cambios.append(leeCambio(*c, 1));
             }
         }
-        desde = pagina.back().secuencia;
+        desde = hasta;
         verificador.pagina(std::move(pagina));
     }
     {
@@ -612,27 +624,31 @@ void AlmacenSql::recorre(VerificaCadena &verificador)
         while (f->siguiente())
             verificador.cambioSinEntrada(f->entero(0));
     }
-    // Contents a page at a time in the order they were kept: their bytes may be large.
-    qint64 entrada = std::numeric_limits<qint64>::min();
-    QString clave;
+    const auto f = filas(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
+    while (f->siguiente())
+        verificador.esquema(int(f->entero(0)), f->entero(1));
+}
+
+void AlmacenSql::leeContenidos(VerificaCadena &verificador, qint64 desde, qint64 hasta)
+{
+    // A page at a time in the order they were kept: their bytes may be large.
+    qint64 entrada = desde;
+    QByteArray clave;
     for (;;) {
         QList<VerificaCadena::TContenido> pagina;
         {
-            const auto f = filas(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE (entrada, huella) > (?, ?)"
-                                                " ORDER BY entrada, huella LIMIT %1")
+            const auto f = filas(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE entrada > ? AND entrada <= ?"
+                                                " AND (entrada, huella) > (?, ?) ORDER BY entrada, huella LIMIT %1")
                                      .arg(Pagina / 4),
-                                 {entrada, texto(clave)});
+                                 {desde, hasta, entrada, texto(QString::fromUtf8(clave))});
             while (f->siguiente()) {
-                clave = f->cadena(0);
                 entrada = f->entero(1);
-                pagina.append({clave, entrada, f->texto(2).toByteArray()});
+                clave = f->texto(0).toByteArray();
+                pagina.append({ClaveDeContenido(clave), entrada, f->texto(2).toByteArray()});
             }
         }
         if (pagina.isEmpty())
             break;
-        verificador.pagina({}, std::move(pagina));
+        verificador.contenidos(std::move(pagina));
     }
-    const auto f = filas(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
-    while (f->siguiente())
-        verificador.esquema(int(f->entero(0)), f->entero(1));
 }

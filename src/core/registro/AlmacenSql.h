@@ -116,6 +116,8 @@ protected:
     TDireccionRegistro direccion_;
 
 private:
+    // The contents kept that name an entry after desde, up to hasta, to the chain check.
+    void leeContenidos(VerificaCadena &verificador, qint64 desde, qint64 hasta);
     // The entries that match a condition on entradas, ascending, with their changes.
     QList<TEntrada> lee(const QString &donde, const QVariantList &valores);
 

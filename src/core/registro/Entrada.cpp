@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringEncoder>
-#include <cstdio>
+#include <charconv>
 
 EscritorForma::EscritorForma(QByteArray &forma) : forma_(forma) { forma_ += "estabilidad-registro 1\n"; }
 
@@ -13,10 +13,10 @@ EscritorForma::EscritorForma(QByteArray &forma) : forma_(forma) { forma_ += "est
 EscritorForma::Tramo EscritorForma::texto(const char *nombre, QByteArrayView valor)
 {
     char largo[24];
-    const int n = std::snprintf(largo, sizeof largo, "%lld", static_cast<long long>(valor.size()));
+    const auto fin = std::to_chars(largo, largo + sizeof largo, valor.size()).ptr;
     forma_ += nombre;
     forma_ += ' ';
-    forma_.append(largo, n);
+    forma_.append(largo, fin - largo);
     forma_ += ':';
     const Tramo t{forma_.size(), valor.size()};
     forma_ += valor;
@@ -27,8 +27,8 @@ EscritorForma::Tramo EscritorForma::texto(const char *nombre, QByteArrayView val
 void EscritorForma::numero(const char *nombre, qint64 valor)
 {
     char cifras[24];
-    const int n = std::snprintf(cifras, sizeof cifras, "%lld", static_cast<long long>(valor));
-    texto(nombre, QByteArrayView(cifras, n));
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, valor).ptr;
+    texto(nombre, QByteArrayView(cifras, fin - cifras));
 }
 
 namespace {

@@ -32,13 +32,30 @@ THuella termina(EVP_MD_CTX *ctx)
     return h;
 }
 
-int cifra(char c)
+int cifra(char16_t c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
+}
+
+char16_t unidad(QChar c) { return c.unicode(); }
+char16_t unidad(char c) { return static_cast<unsigned char>(c); }
+
+template <class Texto> std::optional<THuella> deCifras(const Texto &texto)
+{
+    if (texto.size() != 64)
+        return std::nullopt;
+    THuella h{};
+    for (std::size_t i = 0; i < h.size(); ++i) {
+        const int alta = cifra(unidad(texto[qsizetype(2 * i)])), baja = cifra(unidad(texto[qsizetype(2 * i + 1)]));
+        if (alta < 0 || baja < 0)
+            return std::nullopt;
+        h[i] = static_cast<unsigned char>(alta << 4 | baja);
+    }
+    return h;
 }
 } // namespace
 
@@ -71,16 +88,6 @@ QByteArray Hexadecimal(const THuella &huella)
     return texto;
 }
 
-std::optional<THuella> DeHexadecimal(QByteArrayView texto)
-{
-    if (texto.size() != 64)
-        return std::nullopt;
-    THuella h{};
-    for (std::size_t i = 0; i < h.size(); ++i) {
-        const int alta = cifra(texto[qsizetype(2 * i)]), baja = cifra(texto[qsizetype(2 * i + 1)]);
-        if (alta < 0 || baja < 0)
-            return std::nullopt;
-        h[i] = static_cast<unsigned char>(alta << 4 | baja);
-    }
-    return h;
-}
+std::optional<THuella> DeHexadecimal(QByteArrayView texto) { return deCifras(texto); }
+
+std::optional<THuella> DeHexadecimal(QStringView texto) { return deCifras(texto); }

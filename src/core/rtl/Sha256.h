@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringView>
 #include <array>
 #include <memory>
 #include <optional>
@@ -33,3 +34,4 @@ QByteArray Hexadecimal(const THuella &huella);
 // The hash those digits write; none unless they are exactly 64 lower-case hexadecimal
 // digits (the only form the record writes).
 std::optional<THuella> DeHexadecimal(QByteArrayView texto);
+std::optional<THuella> DeHexadecimal(QStringView texto);
