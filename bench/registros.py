@@ -131,7 +131,7 @@ def verificar():
 
 
 def historial(motor, direccion):
-    _, archivos = registro("historial-" + motor, (1, 1000), direccion)
+    direccion, archivos = registro("historial-" + motor, (1, 1000), direccion)
     m = intercalado("historial", lambda d: [[os.path.join(d, "estabilidad"), "--registro", direccion, "--historial",
                                              archivos[1000]]], max(rondas, 10))
     for b, _ in builds:
