@@ -36,8 +36,8 @@ public:
     // (consulta): the latest rows' entries, and the latest bytes (a save's previous content
     // is most often one of the latest).
     struct TLimites {
-        std::size_t entradas = std::size_t(1) << 16;
-        qint64 bytes = qint64(8) << 20;
+        std::size_t entradas = std::size_t(1) << 14;
+        qint64 bytes = qint64(2) << 20;
     };
     VerificaCadena() = default;
     explicit VerificaCadena(TLimites limites) : limites_(limites) {}

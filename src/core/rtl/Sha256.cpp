@@ -32,14 +32,18 @@ THuella termina(EVP_MD_CTX *ctx)
     return h;
 }
 
-int cifra(char16_t c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+// Each code unit's value as a lower-case hexadecimal digit, or -1.
+constexpr std::array<signed char, 128> Cifras = [] {
+    std::array<signed char, 128> t{};
+    t.fill(-1);
+    for (int c = '0'; c <= '9'; ++c)
+        t[std::size_t(c)] = static_cast<signed char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c)
+        t[std::size_t(c)] = static_cast<signed char>(c - 'a' + 10);
+    return t;
+}();
+
+int cifra(char16_t c) { return c < Cifras.size() ? Cifras[c] : -1; }
 
 char16_t unidad(QChar c) { return c.unicode(); }
 char16_t unidad(char c) { return static_cast<unsigned char>(c); }
@@ -48,10 +52,11 @@ template <class Texto> std::optional<THuella> deCifras(const Texto &texto)
 {
     if (texto.size() != 64)
         return std::nullopt;
+    const auto *d = texto.data();
     THuella h{};
     for (std::size_t i = 0; i < h.size(); ++i) {
-        const int alta = cifra(unidad(texto[qsizetype(2 * i)])), baja = cifra(unidad(texto[qsizetype(2 * i + 1)]));
-        if (alta < 0 || baja < 0)
+        const int alta = cifra(unidad(d[2 * i])), baja = cifra(unidad(d[2 * i + 1]));
+        if ((alta | baja) < 0)
             return std::nullopt;
         h[i] = static_cast<unsigned char>(alta << 4 | baja);
     }
