@@ -163,7 +163,21 @@ QString AlmacenSql::causaDe(const QSqlError &error) const
 
 QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
 {
-    // Prepared once per connection: a study's lineage runs the same few queries many times.
+    QSqlQuery &q = preparada(sql, valores);
+    bool hecha = false;
+    {
+        EnConsulta enConsulta(*this);
+        hecha = q.exec();
+    }
+    if (!hecha)
+        falla(q.lastError());
+    return q;
+}
+
+QSqlQuery &AlmacenSql::preparada(const QString &sql, const QVariantList &valores)
+{
+    // Prepared once per connection: a study's lineage and every save run the same few
+    // statements many times.
     std::unique_ptr<QSqlQuery> &preparada = preparadas_[sql];
     if (!preparada) {
         auto q = std::make_unique<QSqlQuery>(bd());
@@ -183,13 +197,6 @@ QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
     QSqlQuery &q = *preparada;
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
-    bool hecha = false;
-    {
-        EnConsulta enConsulta(*this);
-        hecha = q.exec();
-    }
-    if (!hecha)
-        falla(q.lastError());
     return q;
 }
 
@@ -318,41 +325,25 @@ QList<TEntrada> AlmacenSql::escribe(const QList<TEntradaNueva> &nuevas, const TS
     const int desplazamiento = DesplazamientoLocal(s.instante);
     const QString estacion = QSysInfo::machineHostName();
 
-    // Prepared once for the whole batch.
-    const auto prepara = [&](const QString &sql) {
-        QSqlQuery q(b);
-        q.setForwardOnly(true);
-        EnConsulta enConsulta(*this);
-        if (!q.prepare(ConPrefijo(sql, prefijo_)))
-            falla(q.lastError());
-        return q;
+    const QString esEstado = QStringLiteral(
+        "SELECT 1 FROM {e}entradas WHERE contenido = ? AND (accion = ? OR accion = ?) LIMIT 1");
+    const QString hayContenido = QStringLiteral("SELECT 1 FROM {e}contenidos WHERE huella = ?");
+    const QString insertaContenido = QStringLiteral("INSERT INTO {e}contenidos (huella, entrada, bytes) VALUES (?, ?, ?)");
+    const QString insertaEntrada = QStringLiteral("INSERT INTO {e}entradas (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                       .arg(QLatin1String(ColumnasEntrada));
+    const QString insertaCambio =
+        QStringLiteral("INSERT INTO {e}cambios (entrada, orden, lugar, anterior, nuevo) VALUES (?, ?, ?, ?, ?)");
+    const auto hay = [&](const QString &sql, const QVariantList &valores) {
+        QSqlQuery &q = ejecuta(sql, valores);
+        const bool una = q.next();
+        q.finish();
+        return una;
     };
-    const auto corre = [&](QSqlQuery &q, const QVariantList &valores) {
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores[i]);
-        EnConsulta enConsulta(*this);
-        if (!q.exec())
-            falla(q.lastError());
-    };
-    QSqlQuery esEstado = prepara(QStringLiteral(
-        "SELECT 1 FROM {e}entradas WHERE contenido = ? AND (accion = ? OR accion = ?) LIMIT 1"));
-    QSqlQuery hayContenido = prepara(QStringLiteral("SELECT 1 FROM {e}contenidos WHERE huella = ?"));
-    QSqlQuery insertaContenido =
-        prepara(QStringLiteral("INSERT INTO {e}contenidos (huella, entrada, bytes) VALUES (?, ?, ?)"));
-    QSqlQuery insertaEntrada = prepara(
-        QStringLiteral("INSERT INTO {e}entradas (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(QLatin1String(ColumnasEntrada)));
-    QSqlQuery insertaCambio =
-        prepara(QStringLiteral("INSERT INTO {e}cambios (entrada, orden, lugar, anterior, nuevo) VALUES (?, ?, ?, ?, ?)"));
 
     for (const TEntradaNueva &n : nuevas) {
-        if (n.soloSiEstadoNuevo && !n.contenido.isEmpty()) {
-            corre(esEstado, {n.contenido, ClaveAccion(Accion::Incorporacion), ClaveAccion(Accion::Guardado)});
-            const bool ya = esEstado.next();
-            esEstado.finish();
-            if (ya)
-                continue;
-        }
+        if (n.soloSiEstadoNuevo && !n.contenido.isEmpty()
+            && hay(esEstado, {n.contenido, ClaveAccion(Accion::Incorporacion), ClaveAccion(Accion::Guardado)}))
+            continue;
         TEntrada e;
         e.secuencia = ++secuencia;
         e.instante = s.instante;
@@ -367,22 +358,16 @@ QList<TEntrada> AlmacenSql::escribe(const QList<TEntradaNueva> &nuevas, const TS
         e.huellaAnterior = previa;
         e.huella = HuellaDe(e);
         previa = e.huella;
-        corre(insertaEntrada, {e.secuencia, e.instante, e.desplazamiento, texto(e.usuario), texto(e.estacion),
-                               texto(e.accion), texto(e.contenidoAnterior), texto(e.contenido), texto(e.detalles),
-                               e.huellaAnterior, e.huella});
+        ejecuta(insertaEntrada, {e.secuencia, e.instante, e.desplazamiento, texto(e.usuario), texto(e.estacion),
+                                 texto(e.accion), texto(e.contenidoAnterior), texto(e.contenido), texto(e.detalles),
+                                 e.huellaAnterior, e.huella});
         for (const TCambio &c : e.cambios)
-            corre(insertaCambio, {e.secuencia, c.orden, texto(c.lugar), texto(c.anterior), texto(c.nuevo)});
-        if (!n.contenido.isEmpty()) {
-            corre(hayContenido, {n.contenido});
-            const bool ya = hayContenido.next();
-            hayContenido.finish();
-            if (!ya) {
-                // An entry never names a content the record does not keep.
-                if (n.bytes.isEmpty())
-                    throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(
-                        direccion(), MensajesRegistro::CausaContenidoFalta));
-                corre(insertaContenido, {n.contenido, e.secuencia, n.bytes});
-            }
+            ejecuta(insertaCambio, {e.secuencia, c.orden, texto(c.lugar), texto(c.anterior), texto(c.nuevo)});
+        if (!n.contenido.isEmpty() && !hay(hayContenido, {n.contenido})) {
+            // An entry never names a content the record does not keep.
+            if (n.bytes.isEmpty())
+                throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(direccion(), MensajesRegistro::CausaContenidoFalta));
+            ejecuta(insertaContenido, {n.contenido, e.secuencia, n.bytes});
         }
         anexadas.append(e);
     }

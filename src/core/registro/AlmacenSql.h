@@ -102,6 +102,8 @@ protected:
     // Runs one statement with its values; any failure is thrown with the record's name.
     // The statement is kept prepared: read its result before it runs again.
     QSqlQuery &ejecuta(const QString &sql, const QVariantList &valores = {});
+    // That statement prepared (once per connection) and its values bound, not run yet.
+    QSqlQuery &preparada(const QString &sql, const QVariantList &valores = {});
     // The same without preparing it: session settings, transactions, definitions.
     QSqlQuery ejecutaDirecto(const QString &sql);
     [[noreturn]] void falla(const QSqlError &error) const;
