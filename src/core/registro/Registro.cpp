@@ -447,27 +447,37 @@ std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &en
         if (!primera || entrada < primera->entrada)
             primera = TAlteracion{entrada, causa};
     };
-    // The entries before them, read at once.
+    // Each entry hashed once; the entries before them that are not among them, read at once
+    // (in the same view, the rows these are).
+    QHash<qint64, const TEntrada *> leidas;
+    QHash<qint64, bool> integras;
+    for (const TEntrada &e : entradas)
+        if (!leidas.contains(e.secuencia)) {
+            leidas.insert(e.secuencia, &e);
+            integras.insert(e.secuencia, HuellaDe(e) == e.huella);
+        }
     QList<qint64> previas;
     for (const TEntrada &e : entradas)
-        if (e.secuencia > 1)
+        if (e.secuencia > 1 && !leidas.contains(e.secuencia - 1))
             previas << e.secuencia - 1;
-    QHash<qint64, TEntrada> leidas;
-    for (const TEntrada &e : almacen_.entradas(previas))
-        leidas.insert(e.secuencia, e);
+    const QList<TEntrada> otras = almacen_.entradas(previas);
+    for (const TEntrada &e : otras)
+        if (!leidas.contains(e.secuencia)) {
+            leidas.insert(e.secuencia, &e);
+            integras.insert(e.secuencia, HuellaDe(e) == e.huella);
+        }
     for (const TEntrada &e : entradas) {
-        if (HuellaDe(e) != e.huella)
+        if (!integras.value(e.secuencia))
             falla(e.secuencia, MensajesRegistro::CausaHuella);
         if (e.secuencia <= 1) {
             if (e.huellaAnterior != HuellaInicial())
                 falla(e.secuencia, MensajesRegistro::CausaEnlace);
             continue;
         }
-        const auto l = leidas.constFind(e.secuencia - 1);
-        const std::optional<TEntrada> previa = l == leidas.cend() ? std::nullopt : std::optional<TEntrada>(*l);
+        const TEntrada *previa = leidas.value(e.secuencia - 1);
         if (!previa)
             falla(e.secuencia - 1, MensajesRegistro::CausaFalta);
-        else if (HuellaDe(*previa) != previa->huella)
+        else if (!integras.value(previa->secuencia))
             falla(previa->secuencia, MensajesRegistro::CausaHuella);
         else if (previa->huella != e.huellaAnterior)
             falla(e.secuencia, MensajesRegistro::CausaEnlace);
