@@ -527,15 +527,23 @@ QStringList AlmacenSql::contenidosAnteriores(const QString &huella)
 
 QList<TEntrada> AlmacenSql::entradasDeRuta(const QString &ruta)
 {
+    QVariantList acciones;
+    for (Accion a : AccionesDeEstado)
+        acciones << ClaveAccion(a);
+    if (const QString expresion = rutaIndexada(); !expresion.isEmpty()) {
+        QList<TEntrada> entradas;
+        for (const TEntrada &e : lee(QStringLiteral("accion IN (?, ?, ?) AND %1 = ?").arg(expresion), acciones + QVariantList{ruta}))
+            if (esDeRuta(e, ruta))
+                entradas << e;
+        return entradas;
+    }
     // The details as written (compact JSON, the same escapes), found by a pattern that the
     // exact comparison then confirms: LIKE may ignore case.
     QString valor = QString::fromUtf8(QJsonDocument(QJsonArray{ruta}).toJson(QJsonDocument::Compact));
     valor = valor.mid(1, valor.size() - 2);
     for (const char *especial : {"\\", "%", "_"})
         valor.replace(QLatin1String(especial), QLatin1Char('\\') + QLatin1String(especial));
-    QVariantList valores;
-    for (Accion a : AccionesDeEstado)
-        valores << ClaveAccion(a);
+    QVariantList valores = acciones;
     valores << QStringLiteral("%\"ruta\":") + valor + QLatin1Char('%');
     QList<TEntrada> entradas;
     for (const TEntrada &e : lee(QStringLiteral("accion IN (?, ?, ?) AND detalles LIKE ? ESCAPE '\\'"), valores))

@@ -93,6 +93,10 @@ protected:
         AlmacenSql &almacen_;
     };
 
+    // An expression on entradas giving an entry's "ruta" that an index of the record
+    // covers, if it has one: entradasDeRuta then finds a file's entries through it.
+    virtual QString rutaIndexada() { return {}; }
+
     // A reading's rows, with ejecuta's failures. This default reads through Qt SQL; an
     // engine with a faster way overrides it.
     virtual std::unique_ptr<Filas> filas(const QString &sql, const QVariantList &valores = {});

@@ -44,7 +44,12 @@ const char *const Definiciones[] = {
     " anterior TEXT NOT NULL, nuevo TEXT NOT NULL, PRIMARY KEY (entrada, orden)) WITHOUT ROWID",
     "CREATE TABLE contenidos (huella TEXT PRIMARY KEY, entrada INTEGER NOT NULL, bytes BLOB NOT NULL)",
     "CREATE INDEX contenidos_entrada ON contenidos (entrada, huella)",
+    // A file's entries found without reading the whole record (records made before it scan).
+    "CREATE INDEX entradas_ruta ON entradas (CASE WHEN json_valid(detalles) THEN json_extract(detalles, '$.ruta') END)",
 };
+
+// The expression entradas_ruta covers, written as the index writes it.
+const char *const ExpresionRuta = "(CASE WHEN json_valid(detalles) THEN json_extract(detalles, '$.ruta') END)";
 
 // The account the process runs as: the system's name for it, not the environment's.
 QString usuarioDelSistema()
@@ -145,6 +150,15 @@ private:
     sqlite3_stmt *sentencia_;
     Preparada *preparada_;
 };
+
+QString AlmacenSqlite::rutaIndexada()
+{
+    if (!rutaIndexada_) {
+        const auto f = filas(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'entradas_ruta'"));
+        rutaIndexada_ = f->siguiente();
+    }
+    return *rutaIndexada_ ? QString::fromLatin1(ExpresionRuta) : QString();
+}
 
 sqlite3 *AlmacenSqlite::manejador() const
 {

@@ -40,6 +40,7 @@ public:
     // Read through SQLite itself on the connection's handle, without Qt SQL's values: the
     // lineages and the chain's check read many rows.
     std::unique_ptr<Filas> filas(const QString &sql, const QVariantList &valores = {}) override;
+    QString rutaIndexada() override;
 
 private:
     class FilasSqlite;
@@ -65,6 +66,7 @@ private:
         bool enUso = false;
     };
     std::unordered_map<QString, Preparada> preparadas_;
+    std::optional<bool> rutaIndexada_; // whether the record has entradas_ruta
     // The file the connection opened.
     QString ruta_;
     dev_t dispositivo_ = 0;
