@@ -42,7 +42,7 @@ QByteArray LeeDatos(const QString &ruta)
     return bytes;
 }
 
-QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base)
+QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base, const QHash<QString, QString> &hechas)
 {
     QByteArray bytes;
     try {
@@ -67,7 +67,9 @@ QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &
             throw ErrorAplicacion(MensajesValidacion::ManifiestoMalFormado.arg(manifiesto).arg(numero));
         TArchivoIQ a;
         a.ruta = QString::fromUtf8(linea.mid(66));
-        const QString real = Sha256DeArchivo(raiz.filePath(a.ruta));
+        const QString ruta = raiz.filePath(a.ruta);
+        const auto hecha = hechas.constFind(QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()));
+        const QString real = hecha != hechas.cend() ? *hecha : Sha256DeArchivo(ruta);
         a.estado = real.isEmpty() ? EstadoArchivoIQ::Falta
             : real == QString::fromLatin1(suma.toLower()) ? EstadoArchivoIQ::Correcto
                                                            : EstadoArchivoIQ::Modificado;

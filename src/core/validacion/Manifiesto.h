@@ -4,6 +4,7 @@
 // build one for the build tree (cmake/Manifiesto.cmake).
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -16,7 +17,9 @@ struct TArchivoIQ {
 
 // Each file of the manifest, in its order. Throws ErrorAplicacion when the manifest
 // cannot be read, holds no file, or a line is not of the form above.
-QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base);
+// hechas: files this run hashed already (absolute path, sum), not read again.
+QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base,
+                                      const QHash<QString, QString> &hechas = {});
 
 // A file's SHA-256 in lower-case hexadecimal; empty when it cannot be read.
 QString Sha256DeArchivo(const QString &ruta);

@@ -142,12 +142,14 @@ TUbicacionValidacion UbicacionDe(const QString &carpetaPrograma)
     return u;
 }
 
-QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable)
+QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, QString *sumaDada)
 {
     QList<QPair<QString, QString>> d;
     d << qMakePair(QStringLiteral("Programa"), Textos::TituloPrincipal + QLatin1Char(' ') + Textos::Version);
     d << qMakePair(QStringLiteral("Ejecutable"), ejecutable);
     const QString suma = Sha256DeArchivo(ejecutable);
+    if (sumaDada)
+        *sumaDada = suma;
     d << qMakePair(QStringLiteral("Compilación"),
                    suma.isEmpty() ? QStringLiteral("no se pudo leer el ejecutable") : QStringLiteral("SHA-256 ") + suma);
     d << qMakePair(QStringLiteral("Fecha y hora"), fechaConDesplazamiento(QDateTime::currentDateTime()));
@@ -169,7 +171,9 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
     TInformeValidacion r;
     QStringList &l = r.lineas;
     l << TextosValidacion::Titulo << QString();
-    const QList<QPair<QString, QString>> datos = DatosDeEjecucion(pedido.ejecutable);
+    // The executable hashed once: its sum here is the one the manifest's line is checked against.
+    QString sumaEjecutable;
+    const QList<QPair<QString, QString>> datos = DatosDeEjecucion(pedido.ejecutable, &sumaEjecutable);
     for (const auto &[nombre, valor] : datos) {
         l << etiqueta(nombre) + valor;
         if (nombre == QLatin1String("Fecha y hora"))
@@ -186,7 +190,10 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
 
     l << QString() << TextosValidacion::SeccionIQ << QStringLiteral("Manifiesto: ") + u.manifiesto;
     QList<TArchivoIQ> archivos;
-    if (const auto fallo = falloDe([&] { archivos = CompruebaManifiesto(u.manifiesto, u.base); })) {
+    QHash<QString, QString> hechas;
+    if (!sumaEjecutable.isEmpty())
+        hechas.insert(QDir::cleanPath(QFileInfo(pedido.ejecutable).absoluteFilePath()), sumaEjecutable);
+    if (const auto fallo = falloDe([&] { archivos = CompruebaManifiesto(u.manifiesto, u.base, hechas); })) {
         l << estado(TextosValidacion::Diferencia) + MensajeConPunto(*fallo);
         ++r.archivosMal;
     }

@@ -50,7 +50,8 @@ struct TInformeValidacion {
 // The heading's facts (and, with a record in use, the record and its head): name and version, the build's identifier, the date and time with
 // its offset, machine, operating system, user, and the versions of Qt, SQLite, libsodium
 // and the PostgreSQL client library found now (the last only when present).
-QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable);
+// suma: set to the executable's SHA-256 (empty when it cannot be read), if given.
+QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, QString *suma = nullptr);
 
 // Runs every check and lays out the report. Never throws: a check that cannot run is a
 // difference of the report, which then does not conform.
