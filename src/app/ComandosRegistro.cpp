@@ -41,7 +41,10 @@ void ComandosRegistro::mnuhistorialClick()
         marco_.dialogos().mensaje(&marco_, MensajesRegistro::HistorialVacio.arg(titulo));
         return;
     }
-    marco_.agregaHija(new VentanaHistorial(static_cast<AnfitrionRegistro &>(*this), titulo, FilasHistorial(linaje)));
+    const TImpresoRegistro impreso{ClaveEmitido(Emitido::HistorialEstudio), base,
+                                   marco_.estudioActual()->estudio().archivo.value_or(QString())};
+    marco_.agregaHija(
+        new VentanaHistorial(static_cast<AnfitrionRegistro &>(*this), titulo, FilasHistorial(linaje), impreso));
 }
 
 void ComandosRegistro::mnuverificarClick()
@@ -126,6 +129,14 @@ void ComandosRegistro::mnuexpedienteClick()
     }
     if (!aviso.isEmpty())
         marco_.dialogos().mensaje(&marco_, aviso);
+    TEmision emision;
+    emision.accion = Accion::ImpresionPdf;
+    emision.contenido = *base;
+    emision.ruta = estudio.archivo.value_or(QString());
+    emision.emitido = ClaveEmitido(Emitido::Expediente);
+    emision.destino = elegido->ruta;
+    emision.veredicto = VeredictoDe(expediente.calculado);
+    anotaEmision(emision, MensajesRegistro::ElExpediente);
 }
 
 Dialogos &ComandosRegistro::dialogos()
@@ -153,13 +164,29 @@ void ComandosRegistro::registroCambiado()
     registro_.cambiada();
 }
 
-void ComandosRegistro::imprimePaginas(const std::function<void(Lienzo &)> &pinta)
+void ComandosRegistro::imprimePaginas(const TImpresoRegistro &impreso, const std::function<void(Lienzo &)> &pinta)
 {
     QPrinter impresora(QPrinter::HighResolution);
     if (!marco_.dialogos().imprimir(&marco_, impresora))
         return;
-    LienzoQt lienzo(impresora);
-    pinta(lienzo);
+    {
+        LienzoQt lienzo(impresora);
+        pinta(lienzo);
+    }
+    const bool aArchivo = !impresora.outputFileName().isEmpty();
+    TEmision emision;
+    emision.accion = aArchivo ? Accion::ImpresionPdf : Accion::Impresion;
+    emision.contenido = impreso.contenido.value_or(QByteArray());
+    emision.ruta = impreso.ruta;
+    emision.emitido = impreso.emitido;
+    emision.destino = aArchivo ? impresora.outputFileName() : impresora.printerName();
+    anotaEmision(emision, aArchivo ? MensajesRegistro::LaImpresionPdf : MensajesRegistro::LaImpresion);
+}
+
+void ComandosRegistro::anotaEmision(const TEmision &emision, const QString &que)
+{
+    if (const QString falla = registro_.anotaEmision(emision); !falla.isEmpty())
+        marco_.dialogos().mensaje(&marco_, MensajesRegistro::EmisionSinRegistro.arg(que, falla));
 }
 
 void ComandosRegistro::abreVersion(const QByteArray &contenido)

@@ -8,6 +8,7 @@
 #include "ui/registro/AnfitrionRegistro.h"
 
 class ConexionRegistro;
+struct TEmision;
 class VentanaPrincipal;
 
 class ComandosRegistro : private AnfitrionRegistro {
@@ -28,7 +29,10 @@ private:
     void conRegistro(Apertura apertura, const std::function<void(Registro &)> &trabajo) override;
     TDireccionElegida direccionRegistro() const override;
     void registroCambiado() override;
-    void imprimePaginas(const std::function<void(Lienzo &)> &pinta) override;
+    void imprimePaginas(const TImpresoRegistro &impreso, const std::function<void(Lienzo &)> &pinta) override;
+    // An issue of the record's windows recorded; the record's failure told (que: "La
+    // impresión"...), the issue itself stands.
+    void anotaEmision(const TEmision &emision, const QString &que);
     void abreVersion(const QByteArray &contenido) override;
 
     VentanaPrincipal &marco_;

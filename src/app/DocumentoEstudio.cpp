@@ -3,6 +3,7 @@
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
+#include "core/registro/AjustesLaboratorio.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
@@ -39,6 +40,7 @@ bool DocumentoEstudio::escribe(const QString &ruta, Dialogos &dialogos, QWidget 
     g.rutaAbierto = rutaBase_;
     g.nuevo = BytesAGuardar(ventana_->estudio()); // the content's refusals first
     g.ruta = ruta;
+    g.motivoObligatorio = MotivoObligatorioEnLaboratorio();
     bool cancelado = false;
     try {
         registro_.con(Apertura::CreaSiFalta, [&](Registro &registro) {
@@ -48,7 +50,10 @@ bool DocumentoEstudio::escribe(const QString &ruta, Dialogos &dialogos, QWidget 
             if (plan.anulaFirmas())
                 dialogos.mensaje(padre, MensajesFirmas::SeAnularan);
             if (plan.cambia && g.abierto) {
-                const std::optional<QString> motivo = dialogos.motivo(padre, plan.cambios, plan.anulaFirmas());
+                using Pedido = Dialogos::PedidoMotivo;
+                const std::optional<QString> motivo = dialogos.motivo(
+                    padre, plan.cambios,
+                    plan.anulaFirmas() ? Pedido::AnulaFirmas : g.motivoObligatorio ? Pedido::Obligatorio : Pedido::Libre);
                 if (!motivo) {
                     cancelado = true;
                     return;

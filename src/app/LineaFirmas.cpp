@@ -63,10 +63,23 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
     LeeW07(bytes); // a file that is no study says so before the record is asked
     const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(direccion, Apertura::Existente);
     Registro registro(*almacen);
-    const QString aviso =
-        EscribeExpediente(ExpedienteDe(registro, bytes, archivo), std::bind_front(dibujo.documentoPdf, pdf));
+    const TExpediente expediente = ExpedienteDe(registro, bytes, archivo);
+    const QString aviso = EscribeExpediente(expediente, std::bind_front(dibujo.documentoPdf, pdf));
     if (!aviso.isEmpty())
         errores << aviso << Qt::endl;
+    TEmision emision;
+    emision.accion = Accion::ImpresionPdf;
+    emision.contenido = bytes;
+    emision.ruta = archivo;
+    emision.emitido = ClaveEmitido(Emitido::Expediente);
+    emision.destino = pdf;
+    emision.veredicto = VeredictoDe(expediente.calculado);
+    try {
+        registro.registraEmision(emision);
+    } catch (const ErrorAplicacion &e) {
+        errores << MensajesRegistro::EmisionSinRegistro.arg(MensajesRegistro::ElExpediente, MensajeConPunto(e.mensaje()))
+                << Qt::endl;
+    }
     return 0;
 }
 } // namespace
@@ -195,7 +208,7 @@ FirmasDeLectura::FirmasDeLectura(const QString &direccion, QTextStream &errores)
 
 FirmasDeLectura::~FirmasDeLectura() = default;
 
-TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
+AlmacenRegistro *FirmasDeLectura::almacen()
 {
     if (!abierto_) {
         abierto_ = true;
@@ -205,7 +218,29 @@ TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
             errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
         }
     }
-    if (!almacen_)
+    return almacen_.get();
+}
+
+void FirmasDeLectura::anotaEmision(const QByteArray &contenido, TEmision emision, const QString &que)
+{
+    if (!almacen() || contenido.isEmpty())
+        return;
+    try {
+        Registro registro(*almacen_);
+        if (registro.estadoDe(Sha256(contenido)).situacion == Situacion::NoRegistrado)
+            return;
+        emision.contenido = contenido;
+        registro.registraEmision(emision);
+    } catch (const ErrorAplicacion &e) {
+        if (!emisionAvisada_)
+            errores_ << MensajesRegistro::EmisionSinRegistro.arg(que, MensajeConPunto(e.mensaje())) << Qt::endl;
+        emisionAvisada_ = true;
+    }
+}
+
+TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido)
+{
+    if (!almacen())
         return {};
     try {
         Registro registro(*almacen_);

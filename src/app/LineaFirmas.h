@@ -15,6 +15,7 @@
 
 class AlmacenRegistro;
 struct TDibujo;
+struct TEmision;
 
 class OpcionesFirmas {
 public:
@@ -80,10 +81,11 @@ private:
                                    QStringLiteral("PDF")};
 };
 
-// The signatures the modes that only read studies show (report, results page, JSON):
-// the record in force is opened at the first study and only if it exists (these modes
-// never create one); one that cannot be read is said once on the error stream, and the
-// studies go out without signatures.
+// The record as the modes that only read studies use it (the report, the pages, the plot,
+// the exports): the signatures they show, and the issue of a study the record holds. The
+// record in force is opened at the first study and only if it exists (these modes never
+// create one); one that cannot be read is said once on the error stream, and the studies
+// go out without signatures.
 class FirmasDeLectura {
 public:
     FirmasDeLectura(const QString &direccion, QTextStream &errores);
@@ -92,10 +94,18 @@ public:
     FirmasDeLectura &operator=(const FirmasDeLectura &) = delete;
 
     TFirmasEstudio de(const QByteArray &contenido);
+    // The issue of the study in contenido recorded when the record holds it as a state (in
+    // force or earlier); nothing for one it does not hold. A record that refuses it is said
+    // once (que: "La impresión en PDF"...); the output stands.
+    void anotaEmision(const QByteArray &contenido, TEmision emision, const QString &que);
 
 private:
+    // The record in force, opened at the first need; null when there is none or it failed.
+    AlmacenRegistro *almacen();
+
     QString direccion_;
     QTextStream &errores_;
     bool abierto_ = false;
+    bool emisionAvisada_ = false;
     std::unique_ptr<AlmacenRegistro> almacen_;
 };

@@ -225,7 +225,7 @@ private slots:
     }
 
     // The signed study's results page differs from the unsigned one's only where the
-    // signatures go: below the line the study's fields end on.
+    // signatures go: the block below the line the study's fields end on.
     void paginaFirmada()
     {
         const QString firmado = dir_.filePath(QStringLiteral("firmado.pdf"));
@@ -239,8 +239,9 @@ private slots:
         QCOMPARE(f.ancho, s.ancho);
         QCOMPARE(f.alto, s.alto);
         QVERIFY(f.pixeles != s.pixeles);
-        // Line 50 of 66 on the page: everything above it is the same.
-        const int corte = f.alto * 50 / 66;
+        // Line 50 stands 50/6 inch below the printable area's top, itself below the page's:
+        // every row of the page above that is the same.
+        const int corte = 60 * 50 / 6;
         QVERIFY(f.arriba(corte) == s.arriba(corte));
     }
 

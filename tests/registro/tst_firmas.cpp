@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
                  MensajesFirmas::NoRegistrado.arg(RutaA));
         l.registro.incorpora(EstudioA, RutaA);
-        l.guarda(EstudioA, estudioB(), QString());
+        l.guarda(EstudioA, estudioB(), QStringLiteral("otra valoración"));
         QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
                  MensajesFirmas::VersionAnterior.arg(RutaA));
         TEstudio incompleto = EjemploResuelto();

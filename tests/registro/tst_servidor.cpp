@@ -77,6 +77,7 @@ class TstServidor : public QObject {
     QString sinPg_;
     bool omitePg_ = false;
     int registros_ = 0;
+    int anteriores_ = 0; // the earlier records loaded
     // A record where the forgeries are tried: admin; ana analista, eva revisor and aprobador,
     // jon aprobador, luz analista; the study incorporated and signed "realizado" by ana.
     QString forjas_, baseForjas_;
@@ -482,19 +483,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(LeeDireccionRegistro(sqlite).ruta));
     }
 
-    // A record of schema 1 (the previous version's schema, with the rows that version wrote)
-    // is read but not written until its owner upgrades it; upgraded, every earlier entry
-    // still verifies and reads the same, and its accounts work through logins.
-    void actualizacionDesdeVersion1()
+    // A record of an earlier schema (1: the previous version's, with the rows that version
+    // wrote; 2: the functions before the history's review, over the same rows) is read but
+    // not written until its owner upgrades it; upgraded, every earlier entry still verifies
+    // and reads the same, and its accounts work through logins.
+    void actualizacion_data()
+    {
+        QTest::addColumn<QString>("esquema");
+        QTest::newRow("desde el esquema 1") << QStringLiteral("esquema-1.sql");
+        QTest::newRow("desde las funciones del esquema 2") << QStringLiteral("esquema-2.sql");
+    }
+    void actualizacion()
     {
         saltaSinPg();
-        const QString base = QStringLiteral("anterior");
+        QFETCH(QString, esquema);
+        const QString base = QStringLiteral("anterior%1").arg(++anteriores_);
         QCOMPARE(pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
-                         {QStringLiteral("CREATE DATABASE anterior OWNER dueno")}),
+                         {QStringLiteral("CREATE DATABASE %1 OWNER dueno").arg(base)}),
                  QString());
-        QFile esquema(QStringLiteral(FIXTURES_DIR "/registro-anterior-pg/esquema-1.sql"));
-        QVERIFY(esquema.open(QIODevice::ReadOnly));
-        QStringList carga{QString::fromUtf8(esquema.readAll())};
+        QFile definiciones(QStringLiteral(FIXTURES_DIR "/registro-anterior-pg/") + esquema);
+        QVERIFY(definiciones.open(QIODevice::ReadOnly));
+        QStringList carga{QString::fromUtf8(definiciones.readAll())};
         // The rows the previous version wrote, as a restore loads them.
         const QString fijo = QStringLiteral(FIXTURES_DIR "/registro-anterior");
         {
@@ -530,9 +539,9 @@ private slots:
         QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).lineas(), QStringList{integro});
 
         // Not written before the upgrade.
-        const QString a = dir_.filePath(QStringLiteral("anterior-a.w07"));
+        const QString a = dir_.filePath(base + QStringLiteral("-a.w07"));
         QFile::copy(fijo + QStringLiteral("/estudio-a.w07"), a);
-        const QString b = dir_.filePath(QStringLiteral("anterior-b.w07"));
+        const QString b = dir_.filePath(base + QStringLiteral("-b.w07"));
         GuardaBytes(Estudio, b, ObjetoGuardado::Estudio);
         TEjecucion r = ejecuta(direccion, {"--registrar", b});
         QCOMPARE(r.estado, 1);
@@ -543,10 +552,10 @@ private slots:
         const QString mostrada = LeeDireccionRegistro(delDueno).mostrada();
         // admin, ana and eva are logins of this server already (initTestCase): adopted; luis
         // has none yet. jon, given up, needs none.
-        QCOMPARE(r.lineas(), (QStringList{MensajesRegistro::Actualizado.arg(mostrada).arg(1).arg(2),
+        QCOMPARE(r.lineas(), (QStringList{MensajesRegistro::Actualizado.arg(mostrada).arg(1).arg(AlmacenPostgres::VersionEsquema),
                                           MensajesRegistro::SinLogin.arg("luis")}));
         QCOMPARE(ejecuta(delDueno, {"--registro-crear"}).lineas(),
-                 QStringList{MensajesRegistro::YaCreado.arg(mostrada).arg(2)});
+                 QStringList{MensajesRegistro::YaCreado.arg(mostrada).arg(AlmacenPostgres::VersionEsquema)});
 
         // Every earlier entry verifies, one more for the upgrade; the files read as before.
         const qint64 antes = integro.section(QLatin1Char(' '), 2, 2).toLongLong();

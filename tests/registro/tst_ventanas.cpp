@@ -145,7 +145,7 @@ private slots:
 
         // The dialog showed both changes before anything was written.
         QCOMPARE(d->cambiosMostrados.size(), 1);
-        QCOMPARE(d->motivosObligatorios, QList<bool>{false});
+        QCOMPARE(d->motivosObligatorios, QList<bool>{true});
         QStringList mostrados;
         for (const TCambio &c : d->cambiosMostrados.front())
             mostrados << c.lugar + QLatin1Char('|') + c.anterior + QLatin1Char('|') + c.nuevo;
@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(lineas.size(), 4); // the header, the two issues, the incorporation
         const QStringList pdfLinea = lineas[1].split(QLatin1Char('\t'));
         const QStringList csvLinea = lineas[2].split(QLatin1Char('\t'));
-        QCOMPARE(pdfLinea.at(2), PalabrasRegistro::VistaPreviaPdf);
+        QCOMPARE(pdfLinea.at(2), PalabrasRegistro::ImpresionPdf);
         QCOMPARE(pdfLinea.at(3), PalabrasRegistro::PaginaResultados);
         QVERIFY2(pdfLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[1]));
         QCOMPARE(csvLinea.at(2), PalabrasRegistro::Exportacion);

@@ -46,3 +46,18 @@ QString TextoFirma(const TFirma &f)
         linea += MensajesFirmas::TrasRestablecer.arg(f.restablecidaPor);
     return linea;
 }
+
+QStringList LineasBloqueFirmas(const TFirmasEstudio &firmas)
+{
+    if (firmas.vacio())
+        return {};
+    QStringList lineas;
+    for (const TFirma &f : firmas.firmas)
+        lineas << TextoFirma(f);
+    lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
+    if (firmas.registro)
+        lineas << MensajesFirmas::Registro.arg(firmas.registro->identidad)
+                      .arg(firmas.registro->secuencia)
+                      .arg(firmas.registro->huella);
+    return lineas;
+}

@@ -37,9 +37,23 @@ struct TFirma {
     QString fecha() const { return fechaHora().left(10); }
 };
 
+// The record a signature block names: its identity and the head of its chain when the
+// output was made, so a paper copy shows a record rebuilt later. Filled where the record
+// gives them; a block without it shows the signatures and the code alone.
+struct TRegistroFirmas {
+    QString identidad;
+    qint64 secuencia = 0; // the head's entry
+    QString huella;       // the head's hash, as many digits as are shown
+    bool operator==(const TRegistroFirmas &) const = default;
+};
+
 struct TFirmasEstudio {
     QList<TFirma> firmas; // in the order they were made
     QString codigo;       // CodigoVerificacion of the content
+    // The content is a recorded state no change started from, its history intact: what
+    // it is shows on the outputs that name a recorded study (its CSV).
+    bool registrado = false;
+    std::optional<TRegistroFirmas> registro;
     bool vacio() const { return firmas.isEmpty(); }
     // The signature with that meaning, if the content carries it.
     const TFirma *con(Significado significado) const;
@@ -50,3 +64,8 @@ QString CodigoVerificacion(const QString &huellaContenido);
 
 // "Realizado por: Ana Pérez (ana), 2026-12-15 10:31:02 -06:00".
 QString TextoFirma(const TFirma &firma);
+
+// The signature block of a signed study's outputs (pages, windows): a line per signature
+// (TextoFirma), the verification code, and the record with its head when known. None for
+// an unsigned study.
+QStringList LineasBloqueFirmas(const TFirmasEstudio &firmas);

@@ -32,6 +32,9 @@ inline const QString VigenciaContrasenas = QStringLiteral("vigencia de contrase�
 inline const QString Firma = QStringLiteral("firma");
 inline const QString ValidacionInstalacion = QStringLiteral("validación de la instalación");
 inline const QString ActualizacionRegistro = QStringLiteral("actualización del registro");
+inline const QString VistaPrevia = QStringLiteral("vista previa");
+inline const QString ImpresionPdf = QStringLiteral("impresión en PDF");
+inline const QString RevisionHistorial = QStringLiteral("historial revisado");
 // An incorporation in "FILE: registrado (incorporado por USER ...)".
 inline const QString Incorporado = QStringLiteral("incorporado");
 
@@ -50,6 +53,14 @@ inline const QString PaginaInfoGeneral = QStringLiteral("página de información
 inline const QString PaginaResultados = QStringLiteral("página de resultados");
 inline const QString PaginaGrafica = QStringLiteral("página de la gráfica de intervalos");
 inline const QString PaginasTodas = QStringLiteral("páginas de información general, resultados y gráfica");
+inline const QString HistorialEstudio = QStringLiteral("historial del estudio");
+inline const QString HistorialRegistro = QStringLiteral("historial del registro");
+inline const QString ExcepcionesRegistro = QStringLiteral("excepciones del registro");
+inline const QString Expediente = QStringLiteral("expediente del estudio");
+inline const QString GraficaSvg = QStringLiteral("gráfica de intervalos en SVG");
+
+// Where the command line's output went when named "-".
+inline const QString SalidaEstandar = QStringLiteral("salida estándar");
 
 // A signature's meaning as the command line takes it (--significado) and the JSON gives it.
 inline const QString Realizado = QStringLiteral("realizado");
@@ -191,13 +202,21 @@ inline const QString ColumnaEntrada = QStringLiteral("Entrada");
 inline const QString ColumnaEstacion = QStringLiteral("Estación");
 inline const QString ColumnaContenido = QStringLiteral("Huella del contenido (SHA-256)");
 
+// A change of a recorded state saved without a reason, where the laboratory requires one.
+inline const QString MotivoRequerido = QStringLiteral(
+    "Escriba el motivo del cambio: el registro del laboratorio no guarda un cambio sin su motivo.");
+
 // The window program. %1: the record's own message (it names the record and the cause).
 inline const QString GuardadoRechazado = QStringLiteral("El estudio no se guardó; su archivo quedó como estaba. %1");
-// %1: "La impresión", "La vista previa en PDF", "La exportación"; %2: the record's message.
+// %1: "La impresión", "La impresión en PDF", "La vista previa", "La exportación", "El
+// expediente"; %2: the record's message.
 inline const QString EmisionSinRegistro = QStringLiteral("%1 se hizo, pero no quedó en el registro. %2");
 inline const QString LaImpresion = QStringLiteral("La impresión");
 inline const QString LaVistaPreviaPdf = QStringLiteral("La vista previa en PDF");
 inline const QString LaExportacion = QStringLiteral("La exportación");
+inline const QString LaImpresionPdf = QStringLiteral("La impresión en PDF");
+inline const QString LaVistaPrevia = QStringLiteral("La vista previa");
+inline const QString ElExpediente = QStringLiteral("El expediente");
 // The status line's panel while the record cannot be used.
 inline const QString NoDisponible = QStringLiteral("Registro no disponible");
 } // namespace MensajesRegistro
@@ -338,6 +357,8 @@ inline const QString Linea = QStringLiteral("%1: %2 (%3), %4");
 inline const QString TrasRestablecer = QStringLiteral(", primera firma después de que «%1» restableciera su contraseña");
 inline const QString Titulo = QStringLiteral("Firmas");
 inline const QString Codigo = QStringLiteral("Código de verificación: %1");
+// The record a signature block names: %1 its identity, %2 the head's entry, %3 its hash.
+inline const QString Registro = QStringLiteral("Registro %1, última entrada %2 (%3)");
 
 // --verificar: %1 the file, %2 a signature as Linea writes it.
 inline const QString ArchivoFirma = QStringLiteral("%1: %2");

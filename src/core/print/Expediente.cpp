@@ -144,13 +144,14 @@ QStringList ajusta(const Lienzo &l, const QStringList &lineas, int ancho)
     return ajustadas;
 }
 
-// Pages of text under the header and a title, as many as the lines take.
-void paginasDeTexto(Lienzo &l, const QString &titulo, const QStringList &lineas)
+// Pages of text under the header and a title, as many as the lines take; a signed study's
+// pages end above its signature block.
+void paginasDeTexto(Lienzo &l, const QString &titulo, const QStringList &lineas, const TFirmasEstudio &firmas)
 {
     const TDisposicionPagina medida = mide(l);
     l.fijaFuente(FuenteFija, TamCuerpo);
     const QStringList todas = ajusta(l, lineas, l.anchoPagina() - 2 * Margen * medida.TamLetra);
-    constexpr int PorPagina = UltimoRenglon - PrimerRenglon + 1;
+    const int PorPagina = (firmas.vacio() ? UltimoRenglon : RenglonBloqueFirmas - 1) - PrimerRenglon + 1;
     for (qsizetype desde = 0; desde == 0 || desde < todas.size(); desde += PorPagina) {
         const TDisposicionPagina d = ImprimeEncabezado(l);
         l.fijaFuente(Fuente, d.TamTexto);
@@ -158,6 +159,7 @@ void paginasDeTexto(Lienzo &l, const QString &titulo, const QStringList &lineas)
         l.fijaFuente(FuenteFija, TamCuerpo);
         for (qsizetype i = desde; i < std::min(todas.size(), desde + PorPagina); ++i)
             l.escribe(Margen * d.TamLetra, int(PrimerRenglon + i - desde) * d.AltoRenglon, todas[i]);
+        DibujaBloqueFirmas(l, d, firmas);
         l.fijaFuente(Fuente, d.TamTexto);
         const QString &producto = Textos::NombreProducto;
         l.escribe(l.anchoPagina() - l.anchoTexto(producto), 58 * d.AltoRenglon, producto);
@@ -228,12 +230,12 @@ QStringList lineasHistoria(const QList<TFilaHistorial> &filas)
 
 void dibuja(Lienzo &l, const TExpediente &x)
 {
-    ImprimeInfoGeneral(l, x.calculado.estudio);
+    ImprimeInfoGeneral(l, x.calculado.estudio, x.firmas);
     ImprimeResultados(l, x.calculado, x.firmas);
-    ImprimeGrafica(l, x.calculado);
-    paginasDeTexto(l, QStringLiteral("Detalle Estadístico"), LineasDetalle(x.calculado));
-    paginasDeTexto(l, MensajesFirmas::Titulo, lineasFirmas(x));
-    paginasDeTexto(l, QStringLiteral("Historial del Estudio"), lineasHistoria(x.historia));
+    ImprimeGrafica(l, x.calculado, x.firmas);
+    paginasDeTexto(l, QStringLiteral("Detalle Estadístico"), LineasDetalle(x.calculado), x.firmas);
+    paginasDeTexto(l, MensajesFirmas::Titulo, lineasFirmas(x), x.firmas);
+    paginasDeTexto(l, QStringLiteral("Historial del Estudio"), lineasHistoria(x.historia), x.firmas);
 }
 } // namespace
 

@@ -63,6 +63,9 @@ const auto &acciones()
         {Accion::Firma, QStringLiteral("firma"), P::Firma},
         {Accion::ValidacionInstalacion, QStringLiteral("validación de la instalación"), P::ValidacionInstalacion},
         {Accion::ActualizacionRegistro, QStringLiteral("actualización del registro"), P::ActualizacionRegistro},
+        {Accion::VistaPrevia, QStringLiteral("vista previa"), P::VistaPrevia},
+        {Accion::ImpresionPdf, QStringLiteral("impresión en PDF"), P::ImpresionPdf},
+        {Accion::RevisionHistorial, QStringLiteral("revisión del historial"), P::RevisionHistorial},
     };
     return tabla;
 }
@@ -86,6 +89,11 @@ const auto &emitidos()
         {Emitido::PaginaResultados, QStringLiteral("página de resultados"), P::PaginaResultados},
         {Emitido::PaginaGrafica, QStringLiteral("página de la gráfica de intervalos"), P::PaginaGrafica},
         {Emitido::PaginasTodas, QStringLiteral("páginas de información general, resultados y gráfica"), P::PaginasTodas},
+        {Emitido::HistorialEstudio, QStringLiteral("historial del estudio"), P::HistorialEstudio},
+        {Emitido::HistorialRegistro, QStringLiteral("historial del registro"), P::HistorialRegistro},
+        {Emitido::ExcepcionesRegistro, QStringLiteral("excepciones del registro"), P::ExcepcionesRegistro},
+        {Emitido::Expediente, QStringLiteral("expediente del estudio"), P::Expediente},
+        {Emitido::GraficaSvg, QStringLiteral("gráfica de intervalos en SVG"), P::GraficaSvg},
     };
     return tabla;
 }

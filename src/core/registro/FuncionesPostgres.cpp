@@ -238,7 +238,7 @@ LANGUAGE plpgsql %FIJO% AS $$
 DECLARE c record; v_id text := p_d->>'usuario'; v_roles jsonb;
 BEGIN
   IF p_accion IN ({INCORPORACION}, {GUARDADO}, {NO_REEMPLAZADO}, {IMPRESION}, {VISTA_PREVIA}, {EXPORTACION},
-                  {VALIDACION}) THEN
+                  {VALIDACION}, {VISTA_PANTALLA}, {IMPRESION_PDF}) THEN
     -- never an account's content under another action
     IF p_bytes IS NOT NULL AND (pg_catalog.position(p_bytes, {PREFIJO_CUENTA}::bytea) = 1
                                 OR pg_catalog.position(p_bytes, {PREFIJO_VIGENCIA}::bytea) = 1) THEN
@@ -409,6 +409,8 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("NO_REEMPLAZADO"), clave(Accion::ArchivoNoReemplazado)},
         {QStringLiteral("IMPRESION"), clave(Accion::Impresion)},
         {QStringLiteral("VISTA_PREVIA"), clave(Accion::VistaPreviaPdf)},
+        {QStringLiteral("VISTA_PANTALLA"), clave(Accion::VistaPrevia)},
+        {QStringLiteral("IMPRESION_PDF"), clave(Accion::ImpresionPdf)},
         {QStringLiteral("EXPORTACION"), clave(Accion::Exportacion)},
         {QStringLiteral("VALIDACION"), clave(Accion::ValidacionInstalacion)},
         {QStringLiteral("CREACION"), clave(Accion::CreacionRegistro)},
@@ -453,6 +455,13 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = %1) THEN"
                        " CREATE ROLE %2 NOLOGIN; END IF; END $$")
             .arg(literal(RolCuentas), RolCuentas),
+        // An upgrade replaces every function an earlier schema put there; the triggers' stay.
+        QStringLiteral("DO $$ DECLARE f record; BEGIN FOR f IN SELECT p.proname AS nombre,"
+                       " pg_catalog.pg_get_function_identity_arguments(p.oid) AS argumentos"
+                       " FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
+                       " WHERE n.nspname = 'estabilidad' AND p.proname NOT IN ('sin_cambios', 'comprueba_entrada') LOOP"
+                       " EXECUTE pg_catalog.format('DROP FUNCTION estabilidad.%I(%s)', f.nombre, f.argumentos);"
+                       " END LOOP; END $$"),
     };
     for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, Cuenta, Vencida, EsAdministrador, Adoptable,
                           PreparaLogin, AutorizaFirma, Autoriza, Anexa})

@@ -124,8 +124,13 @@ void Registro::anexaNoReemplazado(const TGuardado &g, const TPlanGuardado &p, co
 
 void Registro::exigeMotivo(const TGuardado &g, const TPlanGuardado &p, const QList<TFirma> &firmas)
 {
-    if (p.cambia && !firmas.isEmpty() && g.motivo.trimmed().isEmpty())
+    if (!p.cambia || !g.motivo.trimmed().isEmpty())
+        return;
+    if (!firmas.isEmpty())
         throw ErrorAplicacion(MensajesFirmas::MotivoObligatorio);
+    // A study as it was opened is a recorded state once the save incorporates it.
+    if (g.abierto && g.motivoObligatorio)
+        throw ErrorAplicacion(MensajesRegistro::MotivoRequerido);
 }
 
 QList<TEntrada> Registro::anexaGuardado(const TGuardado &g, const TPlanGuardado &p, const QList<TEntradaNueva> &nuevas)

@@ -95,8 +95,9 @@ std::optional<ArchivoElegido> DialogosQt::archivoGuardar(QWidget *padre, const Q
     return ArchivoElegido{dialogo.selectedFiles().constFirst(), tipoElegido()};
 }
 
-std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio)
+std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &cambios, PedidoMotivo pedido)
 {
+    const bool obligatorio = pedido != PedidoMotivo::Libre;
     QDialog dialogo(padre, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialogo.setObjectName(QStringLiteral("DialogoMotivo"));
     dialogo.setWindowTitle(QStringLiteral("Motivo del cambio"));
@@ -118,8 +119,10 @@ std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &
     columna->addWidget(tabla);
     auto *texto = new QLineEdit(&dialogo);
     texto->setObjectName(QStringLiteral("emotivo"));
-    auto *etiqueta = new QLabel(obligatorio ? QStringLiteral("&Motivo (obligatorio: las firmas del estudio quedarán anuladas):")
-                                            : QStringLiteral("&Motivo (puede quedar en blanco):"),
+    auto *etiqueta = new QLabel(pedido == PedidoMotivo::AnulaFirmas
+                                    ? QStringLiteral("&Motivo (obligatorio: las firmas del estudio quedarán anuladas):")
+                                : obligatorio ? QStringLiteral("&Motivo (obligatorio):")
+                                              : QStringLiteral("&Motivo (puede quedar en blanco):"),
                                 &dialogo);
     etiqueta->setBuddy(texto);
     columna->addWidget(etiqueta);
@@ -150,11 +153,12 @@ bool DialogosQt::imprimir(QWidget *padre, QPrinter &impresora)
     return dialogo.exec() == QDialog::Accepted;
 }
 
-void DialogosQt::vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta)
+bool DialogosQt::vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta)
 {
     QPrintPreviewDialog dialogo(&impresora, padre);
     dialogo.setWindowTitle(QStringLiteral("Vista preliminar"));
     dialogo.setProperty(PropiedadContextoAyuda, ContextoAyuda::VistaPreliminar);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo, [&](QPrinter *p) { pinta(*p); });
-    dialogo.exec();
+    // The dialog is accepted only once its print button printed the pages.
+    return dialogo.exec() == QDialog::Accepted;
 }

@@ -35,9 +35,9 @@ constexpr int RolOrden = Qt::UserRole + 2;
 } // namespace
 
 VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &estudio,
-                                   const QList<TFilaHistorial> &filas, QWidget *parent)
+                                   const QList<TFilaHistorial> &filas, const TImpresoRegistro &impreso, QWidget *parent)
     : VentanaHija(ContextoAyuda::Historial, Colocacion::EnCascada, parent), anfitrion_(anfitrion), estudio_(estudio),
-      filas_(filas)
+      filas_(filas), impreso_(impreso)
 {
     setObjectName(QStringLiteral("VentanaHistorial"));
     setWindowTitle(QStringLiteral("Historial del estudio: ") + estudio);
@@ -215,7 +215,7 @@ void VentanaHistorial::imprimeClick()
     // Drawn once on a canvas that keeps nothing: an error comes before any dialog.
     LienzoVacio vacio;
     ImprimeHistorial(vacio, estudio_, filas);
-    anfitrion_.imprimePaginas([&](Lienzo &lienzo) { ImprimeHistorial(lienzo, estudio_, filas); });
+    anfitrion_.imprimePaginas(impreso_, [&](Lienzo &lienzo) { ImprimeHistorial(lienzo, estudio_, filas); });
 }
 
 void VentanaHistorial::exportaClick()

@@ -8,6 +8,7 @@
 
 #include "core/registro/LineasRegistro.h"
 #include "ui/comun/VentanaHija.h"
+#include "ui/registro/AnfitrionRegistro.h"
 
 class AnfitrionRegistro;
 class QLineEdit;
@@ -19,9 +20,10 @@ class QTableView;
 class VentanaHistorial : public VentanaHija {
     Q_OBJECT
 public:
-    // estudio: the study as its window names it (its file, or "Nuevo").
+    // estudio: the study as its window names it (its file, or "Nuevo"); impreso: what its
+    // printout is, for the record.
     VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &estudio, const QList<TFilaHistorial> &filas,
-                     QWidget *parent = nullptr);
+                     const TImpresoRegistro &impreso, QWidget *parent = nullptr);
 
     // The selected rectangle as shown (the current cell when nothing is selected), as
     // tab-separated text, rows ended by CR LF.
@@ -48,6 +50,7 @@ private:
     AnfitrionRegistro &anfitrion_;
     QString estudio_;
     QList<TFilaHistorial> filas_;
+    TImpresoRegistro impreso_;
     QLineEdit *efiltro;
     QTableView *stghistorial;
     QPushButton *botonAbrirVersion;
