@@ -440,6 +440,31 @@ private slots:
         QCOMPARE(l.almacen->entradasDeAccion(Accion::Firma).size(), 0);
     }
 
+    // A change of a recorded state without a reason is refused, nothing written, unless
+    // the laboratory does not require one; a signed one needs it always.
+    void motivoObligatorio_data() { Motores(); }
+    void motivoObligatorio()
+    {
+        QFETCH(QString, motor);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        const auto lab = laboratorio(direccion, false);
+        Laboratorio &l = *lab;
+        l.registro.incorpora(EstudioA, RutaA);
+        const qint64 antes = l.almacen->cuentaEntradas();
+        NoFirma paso;
+        TGuardado g{EstudioA, RutaA, estudioB(), RutaA, QStringLiteral(" \t ")};
+        QCOMPARE(MensajeDeError([&] { l.registro.guarda(g, paso); }), MensajesRegistro::MotivoRequerido);
+        QCOMPARE(l.almacen->cuentaEntradas(), antes);
+        g.motivoObligatorio = false;
+        QCOMPARE(MensajeDeError([&] { l.registro.guarda(g, paso); }), QString());
+        QCOMPARE(l.almacen->cuentaEntradas(), antes + 1);
+        // A new study's first save changes no recorded state.
+        QCOMPARE(MensajeDeError([&] { l.registro.guarda(TGuardado{std::nullopt, {}, EstudioA, RutaA, {}}, paso); }),
+                 QString());
+    }
+
     // A signed study changed: the save needs a reason and names what it annuls; the new
     // state carries none, the old one shows none any more, and the history keeps them.
     void cambioDeUnEstudioFirmado_data() { Motores(); }

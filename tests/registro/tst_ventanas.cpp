@@ -13,6 +13,7 @@
 #include "core/registro/Contrasenas.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Firmas.h"
+#include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/registro/DialogoFirma.h"
@@ -218,8 +219,9 @@ private slots:
         QCOMPARE(AbreW07(ruta).stgdatos.celda(2, 1), celdaNueva);
     }
 
-    // Printing to a PDF and exporting from the window each leave an entry with what was
-    // issued, where, and the verdict.
+    // Every issue from the window leaves an entry with what was issued, where, and the
+    // verdict: a page printed to a PDF, an export, the preview on the screen, a page
+    // printed from the preview's own button, the history's printout and the dossier.
     void emisionesRegistradas()
     {
         const QString ruta = dir.filePath(QStringLiteral("emitido.w07"));
@@ -240,16 +242,42 @@ private slots:
         QCOMPARE(d->todo(), QStringList());
         QVERIFY(QFile::exists(csv) && QFile::exists(pdf));
 
+        // The plot in the preview, then printed from it to a file.
+        m.PrintLasser->trigger();
+        Hijo<QRadioButton>(o, "opcionGrafica")->click();
+        const QString desdeVista = dir.filePath(QStringLiteral("desde-vista.pdf"));
+        d->impresionesDesdeVista.enqueue(desdeVista);
+        Hijo<QPushButton>(o, "botonVistaPrevia")->click();
+        Hijo<QPushButton>(o, "BitBtn2")->click();
+        QCOMPARE(d->todo(), QStringList());
+        QVERIFY(QFile::exists(desdeVista));
+        // The history's printout and the dossier.
+        Hijo<QAction>(m, "mnuhistorial")->trigger();
+        VentanaHistorial *h = nullptr;
+        for (QMdiSubWindow *s : m->areaMdi()->subWindowList())
+            if (auto *w = qobject_cast<VentanaHistorial *>(s->widget()))
+                h = w;
+        QVERIFY(h);
+        d->impresiones.enqueue(dir.filePath(QStringLiteral("emitido-historial.pdf")));
+        h->imprimeClick();
+        d->archivos.enqueue(dir.filePath(QStringLiteral("emitido-expediente.pdf")));
+        Hijo<QAction>(m, "mnuexpediente")->trigger();
+        QCOMPARE(d->todo(), QStringList());
+
+        namespace P = PalabrasRegistro;
         const QStringList lineas = historial(ruta);
-        QCOMPARE(lineas.size(), 4); // the header, the two issues, the incorporation
-        const QStringList pdfLinea = lineas[1].split(QLatin1Char('\t'));
-        const QStringList csvLinea = lineas[2].split(QLatin1Char('\t'));
-        QCOMPARE(pdfLinea.at(2), PalabrasRegistro::ImpresionPdf);
-        QCOMPARE(pdfLinea.at(3), PalabrasRegistro::PaginaResultados);
-        QVERIFY2(pdfLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[1]));
-        QCOMPARE(csvLinea.at(2), PalabrasRegistro::Exportacion);
-        QVERIFY2(csvLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[2]));
-        QCOMPARE(lineas[3].split(QLatin1Char('\t')).at(2), PalabrasRegistro::Incorporacion);
+        const QList<QStringList> esperadas{
+            {P::ImpresionPdf, P::Expediente}, {P::ImpresionPdf, P::HistorialEstudio}, {P::ImpresionPdf, P::PaginaGrafica},
+            {P::VistaPrevia, P::PaginaGrafica}, {P::ImpresionPdf, P::PaginaResultados}, {P::Exportacion, Textos::FormatoCsv},
+            {P::Incorporacion, QString()}};
+        QCOMPARE(lineas.size(), esperadas.size() + 1); // and the header
+        for (qsizetype i = 0; i < esperadas.size(); ++i) {
+            const QStringList campos = lineas[i + 1].split(QLatin1Char('\t'));
+            QCOMPARE(campos.mid(2, 2), esperadas[i]);
+            // A computed page's verdict; the history's printout has none.
+            if (i != 1 && i + 1 < esperadas.size())
+                QVERIFY2(campos.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[i + 1]));
+        }
     }
 
     // A draft's save is a recorded state like any other: the cell it leaves empty, and its
