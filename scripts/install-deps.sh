@@ -14,6 +14,7 @@ PACKAGES=(
   file gzip desktop-file-utils appstream libxml2-utils shared-mime-info man-db
   libqt6sql6-sqlite libqt6sql6-psql postgresql util-linux
   libsodium-dev
+  libpwquality-dev cracklib-runtime
 )
 
 missing=()

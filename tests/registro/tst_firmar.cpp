@@ -22,7 +22,7 @@
 namespace {
 const QString Programa = QStringLiteral(PROGRAMA);
 const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
-const QStringList Contrasenas{"Admin-clave-1", "Inicial-ana-1", "Propia-ana-1", "Inicial-eva-1", "Propia-eva-1"};
+const QStringList Contrasenas{"Torre-Negra-57", "Cielo-Claro-35", "Monte-Frio-48", "Sierra-Baja-19", "Viento-Sur-42"};
 
 // Its output and error stream as written.
 using Resultado = TEjecucion;
@@ -73,48 +73,48 @@ private slots:
                                       << MensajesRegistro::NoExiste.arg("«{r}»");
         QTest::newRow("primera cuenta, no de administrador")
             << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista"}
-            << QByteArray("Inicial-ana-1\n") << 1 << QStringList{} << MensajesCuentas::PrimeraAdministrador;
+            << QByteArray("Cielo-Claro-35\n") << 1 << QStringList{} << MensajesCuentas::PrimeraAdministrador;
         QTest::newRow("primer administrador")
             << QStringList{"--usuario-alta", "admin", "--nombre", "Administración", "--rol", "administrador"}
-            << QByteArray("Admin-clave-1\n") << 0
+            << QByteArray("Torre-Negra-57\n") << 0
             << QStringList{MensajesCuentas::Creada.arg("admin", "Administración", "administrador")} << "";
         QTest::newRow("cuenta sin la contraseña del administrador")
             << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista", "--como", "admin"}
             << QByteArray() << 1 << QStringList{} << MensajesCuentas::FaltaContrasena;
         QTest::newRow("analista")
             << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista", "--como", "admin"}
-            << QByteArray("Admin-clave-1\nInicial-ana-1\n") << 0
+            << QByteArray("Torre-Negra-57\nCielo-Claro-35\n") << 0
             << QStringList{MensajesCuentas::Creada.arg("ana", "Ana Pérez", "analista")} << "";
         QTest::newRow("revisora")
             << QStringList{"--usuario-alta", "eva", "--nombre", "Eva Ruiz", "--rol", "revisor,aprobador", "--como", "admin"}
-            << QByteArray("Admin-clave-1\nInicial-eva-1\n") << 0
+            << QByteArray("Torre-Negra-57\nSierra-Baja-19\n") << 0
             << QStringList{MensajesCuentas::Creada.arg("eva", "Eva Ruiz", "revisor, aprobador")} << "";
         QTest::newRow("no registrado") << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
-                                       << QByteArray("Inicial-ana-1\n") << 1 << QStringList{}
+                                       << QByteArray("Cielo-Claro-35\n") << 1 << QStringList{}
                                        << MensajesFirmas::NoRegistrado.arg("{a}");
         QTest::newRow("registrar") << QStringList{"--registrar", "a"} << QByteArray() << 0
                                    << QStringList{"a: incorporado"} << "";
         QTest::newRow("revisado antes de realizado")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
-            << QByteArray("Inicial-eva-1\nPropia-eva-1\n") << 1 << QStringList{}
+            << QByteArray("Sierra-Baja-19\nViento-Sur-42\n") << 1 << QStringList{}
             << MensajesFirmas::Orden.arg("Realizado por");
         QTest::newRow("contraseña incorrecta")
             << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
-            << QByteArray("Propia-ana-1\n") << 1 << QStringList{} << MensajesCuentas::Incorrecta.arg("ana").arg(2);
+            << QByteArray("Monte-Frio-48\n") << 1 << QStringList{} << MensajesCuentas::Incorrecta.arg("ana").arg(2);
         QTest::newRow("realizado, con la contraseña nueva")
             << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
-            << QByteArray("Inicial-ana-1\nPropia-ana-1\n") << 0 << QStringList{"a: Realizado por: Ana Pérez (ana), "}
+            << QByteArray("Cielo-Claro-35\nMonte-Frio-48\n") << 0 << QStringList{"a: Realizado por: Ana Pérez (ana), "}
             << MensajeConPunto(MensajesCuentas::Provisional.arg("ana"));
         QTest::newRow("significado desconocido")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "visto"} << QByteArray() << 2
             << QStringList{} << MensajeConPunto(MensajesFirmas::SignificadoInvalido.arg("visto"));
         QTest::newRow("revisado") << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
-                                  << QByteArray("Inicial-eva-1\nPropia-eva-1\n") << 0
+                                  << QByteArray("Sierra-Baja-19\nViento-Sur-42\n") << 0
                                   << QStringList{"a: Revisado por: Eva Ruiz (eva), "}
                                   << MensajeConPunto(MensajesCuentas::Provisional.arg("eva"));
         QTest::newRow("aprobado por quien revisó")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "aprobado"}
-            << QByteArray("Propia-eva-1\n") << 1 << QStringList{}
+            << QByteArray("Viento-Sur-42\n") << 1 << QStringList{}
             << MensajesFirmas::MismaPersona.arg("eva", "Revisado por", "Aprobado por");
         QTest::newRow("verificar") << QStringList{"--verificar", "a"} << QByteArray() << 0
                                    << QStringList{"a: registrado (", "a: Realizado por: Ana Pérez (ana), ",

@@ -2,12 +2,14 @@
 // server the test starts itself: the account rules, the signing rules, a signed study
 // changed, and the passwords kept only as Argon2id hashes (SQLite) or by the server. New hashes take the smallest
 // cost (CostoMinimoDePrueba) so the cases stay quick; checking them is the program's.
+#include "ClavesDePrueba.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/Contrasenas.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/PoliticaContrasenas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
@@ -43,9 +45,9 @@ QByteArray estudioB()
 }
 
 // Every password the cases use: none may be found in clear anywhere.
-const QString ClaveAdmin = QStringLiteral("Admin-clave-1");
-const QString ClaveInicial = QStringLiteral("Provisional-22");
-QString clave(const QString &id) { return QStringLiteral("Secreta-de-") + id; }
+const QString ClaveAdmin = ClavesDePrueba::Administrador;
+const QString ClaveInicial = ClavesDePrueba::Inicial;
+QString clave(const QString &id) { return ClavesDePrueba::De(id); }
 
 class NoFirma : public PasoArchivo {
 public:
@@ -209,12 +211,12 @@ private slots:
             {"identificador con espacio",
              {true, [=](Laboratorio &l) { l.cuentas.crea(alta("ana maría", "analista"), Laboratorio::admin()); },
               IdInvalido.arg("ana maría"), "ana maría", {}}},
-            {"contraseña de 7 caracteres",
-             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "analista", "1234567"), Laboratorio::admin()); },
+            {"contraseña de 9 caracteres",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "analista", "Rio-Sur-9"), Laboratorio::admin()); },
               ContrasenaCorta, "sol", {}}},
-            {"contraseña igual al identificador",
-             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("solgarcia", "analista", "SolGarcia"), Laboratorio::admin()); },
-              ContrasenaEsId, "solgarcia", {}}},
+            {"contraseña con el identificador",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("solgarcia", "analista", "Marea-SolGarcia-8"), Laboratorio::admin()); },
+              ContrasenaConId, "solgarcia", {}}},
             {"contraseña del administrador incorrecta",
              {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "analista"), TCredencial{"admin", "otra-clave"}); },
               Incorrecta.arg("admin").arg(2), "admin", {AltaUsuario, ContrasenaIncorrecta}}},
@@ -222,8 +224,8 @@ private slots:
              {true,
               [=](Laboratorio &l) {
                   for (int i = 0; i < 2; ++i)
-                      QVERIFY(!MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1"); }).isNull());
-                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1");
+                      QVERIFY(!MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77"); }).isNull());
+                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77");
               },
               IncorrectaBloquea.arg("eva"), "eva",
               {AltaUsuario, CambioContrasena, ContrasenaIncorrecta, ContrasenaIncorrecta, ContrasenaIncorrecta,
@@ -232,16 +234,16 @@ private slots:
              {true,
               [=](Laboratorio &l) {
                   l.cuentas.bloquea("eva", Laboratorio::admin());
-                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
+                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Mesa-Verde-77");
               },
               Bloqueada.arg("eva"), "eva", {AltaUsuario, CambioContrasena, BloqueoUsuario}}},
             {"una correcta entre incorrectas vuelve a contar",
              {true,
               [=](Laboratorio &l) {
                   for (int i = 0; i < 2; ++i)
-                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1"); });
-                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
-                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-2");
+                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77"); });
+                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Mesa-Verde-77");
+                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-78");
               },
               Incorrecta.arg("eva").arg(2), "eva",
               {AltaUsuario, CambioContrasena, ContrasenaIncorrecta, ContrasenaIncorrecta, ContrasenaCorrecta,
@@ -250,9 +252,9 @@ private slots:
              {true,
               [=](Laboratorio &l) {
                   for (int i = 0; i < 3; ++i)
-                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1"); });
+                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77"); });
                   l.cuentas.desbloquea("eva", Laboratorio::admin());
-                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
+                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Mesa-Verde-77");
               },
               {}, "eva",
               {AltaUsuario, CambioContrasena, ContrasenaIncorrecta, ContrasenaIncorrecta, ContrasenaIncorrecta,
@@ -267,14 +269,14 @@ private slots:
              {true,
               [=](Laboratorio &l) {
                   l.cuentas.daDeBaja("luz", Laboratorio::admin());
-                  l.cuentas.cambiaContrasena({"luz", clave("luz")}, "Nueva-clave-1");
+                  l.cuentas.cambiaContrasena({"luz", clave("luz")}, "Mesa-Verde-77");
               },
               DeBaja.arg("luz"), "luz", {AltaUsuario, CambioContrasena, BajaUsuario}}},
             {"restablecida, la contraseña nueva entra",
              {true,
               [=](Laboratorio &l) {
                   l.cuentas.restablece("luz", "Restablecida-1", Laboratorio::admin());
-                  l.cuentas.cambiaContrasena({"luz", "Restablecida-1"}, "Nueva-clave-1");
+                  l.cuentas.cambiaContrasena({"luz", "Restablecida-1"}, "Mesa-Verde-77");
               },
               {}, "luz", {AltaUsuario, CambioContrasena, ContrasenaRestablecida, CambioContrasena}}},
             {"vigencia fijada por quien no administra",
@@ -337,11 +339,73 @@ private slots:
         }
         p.contrasenaNueva = QStringLiteral("Restablecida-1");
         QCOMPARE(MensajeDeError([&] { FirmaEstudio(l.registro, p); }), MensajesCuentas::ContrasenaRepetida);
-        p.contrasenaNueva = QStringLiteral("Propia-de-ana");
+        p.contrasenaNueva = QStringLiteral("Olmo-Seco-4321");
         QCOMPARE(FirmaEstudio(l.registro, p).usuario, QStringLiteral("ana"));
         QVERIFY(!l.cuentas.cuenta(QStringLiteral("ana"))->provisional);
         QCOMPARE(l.acciones(QStringLiteral("ana")).mid(2),
                  (QStringList{Acciones::ContrasenaRestablecida, Acciones::CambioContrasena}));
+    }
+
+    // The password policy, for the account "eva" printed "Eva Ruiz": each password and its
+    // refusal in the program's words (none: accepted).
+    void politica_data()
+    {
+        QTest::addColumn<QString>("contrasena");
+        QTest::addColumn<QString>("error");
+        using namespace MensajesCuentas;
+        QTest::newRow("ocho iguales") << "aaaaaaaa" << ContrasenaCorta;
+        QTest::newRow("ocho cifras") << "12345678" << ContrasenaCorta;
+        QTest::newRow("password") << "password" << ContrasenaCorta;
+        QTest::newRow("nueve caracteres") << "Rio-Sur-9" << ContrasenaCorta;
+        QTest::newRow("diez cifras en fila") << "1234567890" << ContrasenaSimple;
+        QTest::newRow("una palabra del diccionario") << "password12" << ContrasenaDiccionario;
+        QTest::newRow("las letras de un teclado") << "qwertyuiop" << ContrasenaDiccionario;
+        QTest::newRow("pocos caracteres distintos") << "abcabcabcabc" << ContrasenaPocosDistintos;
+        QTest::newRow("un palíndromo") << "Ab3-x99x-3bA" << ContrasenaPalindromo;
+        QTest::newRow("el identificador dentro") << "Lago-EVA-2025" << ContrasenaConId;
+        QTest::newRow("el apellido") << "Ruiz-Marino-44" << ContrasenaConNombre;
+        QTest::newRow("el apellido con acento") << "RUÍZ-marino-44" << ContrasenaConNombre;
+        QTest::newRow("aceptada") << "Torre-Negra-57" << QString();
+    }
+    void politica()
+    {
+        QFETCH(QString, contrasena);
+        QFETCH(QString, error);
+        QCOMPARE(MensajeDeError([&] { CompruebaContrasenaNueva(contrasena, QStringLiteral("eva"), QStringLiteral("Eva Ruiz")); }),
+                 error);
+    }
+
+    // None of an account's last five passwords is taken again where the record keeps their
+    // hashes (SQLite); the sixth-last is. The server keeps only the current one: there the
+    // program refuses the current one typed again, and no more.
+    void ultimasCinco_data() { Motores(); }
+    void ultimasCinco()
+    {
+        QFETCH(QString, motor);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        const auto lab = laboratorio(direccion);
+        Laboratorio &l = *lab;
+        // ana: ClaveInicial, then clave("ana"), then four more.
+        QString actual = clave(QStringLiteral("ana"));
+        for (const char *nueva : {"Pino-Bravo-70", "Sierra-Baja-19", "Viento-Sur-42", "Trigo-Dorado-8"}) {
+            l.cuentas.cambiaContrasena({QStringLiteral("ana"), actual}, QString::fromLatin1(nueva));
+            actual = QString::fromLatin1(nueva);
+        }
+        const bool recuerda = motor == QLatin1String("sqlite");
+        QCOMPARE(MensajeDeError([&] { l.cuentas.cambiaContrasena({QStringLiteral("ana"), actual}, actual); }),
+                 MensajesCuentas::ContrasenaRepetida);
+        // The fifth-last: the first one of her own.
+        QCOMPARE(MensajeDeError([&] { l.cuentas.cambiaContrasena({QStringLiteral("ana"), actual}, clave(QStringLiteral("ana"))); }),
+                 recuerda ? MensajesCuentas::ContrasenaUsada : QString());
+        if (!recuerda)
+            return;
+        // The sixth-last: the administrator's first.
+        QCOMPARE(MensajeDeError([&] { l.cuentas.cambiaContrasena({QStringLiteral("ana"), actual}, ClaveInicial); }), QString());
+        // A reset to one of them is refused too.
+        QCOMPARE(MensajeDeError([&] { l.cuentas.restablece(QStringLiteral("ana"), QStringLiteral("Viento-Sur-42"), Laboratorio::admin()); }),
+                 MensajesCuentas::ContrasenaUsada);
     }
 
     // Each rule of signing: the signatures made before (meaning:account), the one asked
@@ -369,7 +433,7 @@ private slots:
                                       MismaPersona.arg("eva", "Revisado por", "Aprobado por")}},
             {"revisa sin el rol", {{"realizado:luz"}, "revisado:ana", SinRol.arg("ana", "revisor", "Revisado por")}},
             {"realiza sin el rol", {{}, "realizado:jon", SinRol.arg("jon", "analista", "Realizado por")}},
-            {"un administrador no firma", {{}, "realizado:admin:Admin-clave-1", SinRol.arg("admin", "analista", "Realizado por")}},
+            {"un administrador no firma", {{}, "realizado:admin:Torre-Negra-57", SinRol.arg("admin", "analista", "Realizado por")}},
             {"contraseña incorrecta", {{}, "realizado:ana:otra-clave", MensajesCuentas::Incorrecta.arg("ana").arg(2)}},
             {"usuario que no existe", {{}, "realizado:sol", MensajesCuentas::NoExiste.arg("sol")}},
         };

@@ -6,6 +6,7 @@
 // first administrator; and a record made by the previous version upgrades and verifies.
 #include "Ejecucion.h"
 #include "LecturaPdf.h"
+#include "ClavesDePrueba.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
 #include "core/comun/TextosRegistro.h"
@@ -30,14 +31,14 @@
 namespace {
 const QString Programa = QStringLiteral(PROGRAMA);
 const QByteArray Estudio = EscribeW07(EjemploResuelto());
-const QString ClaveAdmin = QStringLiteral("Admin-clave-1");
-const QString ClaveInicial = QStringLiteral("Provisional-22");
+const QString ClaveAdmin = ClavesDePrueba::Administrador;
+const QString ClaveInicial = ClavesDePrueba::Inicial;
 const QString ClaveProvisional = QStringLiteral("Restablecida-9");
-QString clave(const QString &id) { return QStringLiteral("Secreta-de-") + id; }
+QString clave(const QString &id) { return ClavesDePrueba::De(id); }
 // Every clear password the test types: none may reach the server's log or a readable column.
 QStringList todasLasClaves()
 {
-    QStringList c{ClaveAdmin, ClaveInicial, ClaveProvisional, QStringLiteral("Nueva-de-ana-1")};
+    QStringList c{ClaveAdmin, ClaveInicial, ClaveProvisional, QStringLiteral("Pino-Bravo-70")};
     for (const char *id : {"ana", "eva", "jon", "luz", "jefa"})
         c << clave(QLatin1String(id));
     return c;
@@ -356,7 +357,7 @@ private slots:
         Registro(*almacen).incorpora(Estudio, QStringLiteral("/datos/a.w07"));
         for (int i = 0; i < 3; ++i) {
             const QString m = MensajeDeError([&] {
-                cuentas.cambiaContrasena({QStringLiteral("sol"), QStringLiteral("no-es-la-suya")}, QStringLiteral("Otra-clave-1"));
+                cuentas.cambiaContrasena({QStringLiteral("sol"), QStringLiteral("no-es-la-suya")}, QStringLiteral("Mesa-Verde-77"));
             });
             QVERIFY2(m.startsWith(QStringLiteral("Contraseña incorrecta")), qPrintable(m));
         }
@@ -426,7 +427,7 @@ private slots:
         QCOMPARE(r.estado, 1);
         QCOMPARE(r.lineasDeError().value(0), MensajeConPunto(MensajesCuentas::Provisional.arg("ana")));
         QCOMPARE(ejecuta(registro, firmar, {clave("ana")}).estado, 1);
-        r = ejecuta(registro, firmar, {ClaveProvisional, QStringLiteral("Nueva-de-ana-1")});
+        r = ejecuta(registro, firmar, {ClaveProvisional, QStringLiteral("Pino-Bravo-70")});
         QVERIFY2(r.estado == 0, r.errores.constData());
         const QString nombrado = MensajesFirmas::TrasRestablecer.arg("admin");
         QVERIFY2(r.lineas().value(0).endsWith(nombrado), qPrintable(r.lineas().value(0)));

@@ -4,6 +4,7 @@
 // refusing the save with nothing lost, and signatures: the signing dialog, a signed
 // study shown and reported, a signed study changed with its required reason, and the
 // users dialog.
+#include "ClavesDePrueba.h"
 #include "Ejecucion.h"
 #include "LecturaPdf.h"
 #include "PrincipalDePrueba.h"
@@ -73,19 +74,19 @@ class TstVentanas : public PruebaConPrincipal {
         Cuentas cuentas(*almacen);
         if (cuentas.cuenta(QStringLiteral("admin")))
             return;
-        const TCredencial admin{QStringLiteral("admin"), QStringLiteral("clave-admin")};
+        const TCredencial admin{QStringLiteral("admin"), ClavesDePrueba::Administrador};
         cuentas.crea({admin.usuario, QStringLiteral("Administración"), {Rol::Administrador},
                       admin.contrasena},
                      std::nullopt);
         const auto alta = [&](const char *id, const char *nombre, Rol rol) {
-            cuentas.crea({QString::fromLatin1(id), QString::fromUtf8(nombre), {rol}, QStringLiteral("provisional-1")}, admin);
+            cuentas.crea({QString::fromLatin1(id), QString::fromUtf8(nombre), {rol}, ClavesDePrueba::Inicial}, admin);
         };
         alta("ana", "Ana Pérez", Rol::Analista);
         alta("eva", "Eva Ruiz", Rol::Revisor);
         alta("luis", "Luis Gómez", Rol::Analista);
         for (const char *id : {"ana", "eva"})
-            cuentas.cambiaContrasena({QString::fromLatin1(id), QStringLiteral("provisional-1")},
-                                     QStringLiteral("clave-") + QLatin1String(id));
+            cuentas.cambiaContrasena({QString::fromLatin1(id), ClavesDePrueba::Inicial},
+                                     ClavesDePrueba::De(QLatin1String(id)));
     }
 
     // A study of its own (the method tells it apart) in a file, kept by the record as found.
@@ -105,7 +106,7 @@ class TstVentanas : public PruebaConPrincipal {
         const auto almacen = registro();
         Registro r(*almacen);
         return FirmaEstudio(r, {ContenidoDe(ruta), ruta, significado,
-                                {QString::fromLatin1(usuario), QStringLiteral("clave-") + QLatin1String(usuario)}, {}});
+                                {QString::fromLatin1(usuario), ClavesDePrueba::De(QLatin1String(usuario))}, {}});
     }
 
     // Types a value into a data cell through the grid's editor and leaves the cell.
@@ -349,16 +350,16 @@ private slots:
         QVERIFY(dialogo->isVisible());
 
         // The administrator's password: a new one, typed twice, then the signature.
-        contrasena->setText(QStringLiteral("provisional-1"));
+        contrasena->setText(ClavesDePrueba::Inicial);
         dialogo->firmaClick();
         QVERIFY(dialogo->pideNueva());
         QCOMPARE(dialogo->mensaje(), MensajeConPunto(MensajesCuentas::Provisional.arg(QStringLiteral("luis"))));
-        Hijo<QLineEdit>(dialogo, "enueva")->setText(QStringLiteral("clave-luis"));
-        Hijo<QLineEdit>(dialogo, "erepite")->setText(QStringLiteral("clave-luiz"));
+        Hijo<QLineEdit>(dialogo, "enueva")->setText(ClavesDePrueba::De(QStringLiteral("luis")));
+        Hijo<QLineEdit>(dialogo, "erepite")->setText(ClavesDePrueba::De(QStringLiteral("luiz")));
         dialogo->firmaClick();
         QCOMPARE(dialogo->mensaje(), MensajesCuentas::NoCoinciden);
-        Hijo<QLineEdit>(dialogo, "enueva")->setText(QStringLiteral("clave-luis"));
-        Hijo<QLineEdit>(dialogo, "erepite")->setText(QStringLiteral("clave-luis"));
+        Hijo<QLineEdit>(dialogo, "enueva")->setText(ClavesDePrueba::De(QStringLiteral("luis")));
+        Hijo<QLineEdit>(dialogo, "erepite")->setText(ClavesDePrueba::De(QStringLiteral("luis")));
         dialogo->firmaClick();
         QVERIFY(!dialogo || !dialogo->isVisible());
         QCOMPARE(d->todo(), QStringList());
@@ -431,21 +432,21 @@ private slots:
         };
         teclea("eadmin", QStringLiteral("admin"));
         teclea("eadminnombre", QStringLiteral("Administración"));
-        teclea("eadminclave", QStringLiteral("clave-admin"));
-        teclea("eadminrepite", QStringLiteral("clave-admni"));
+        teclea("eadminclave", ClavesDePrueba::Administrador);
+        teclea("eadminrepite", QStringLiteral("Torre-Negra-75"));
         dialogo->entraClick();
         QCOMPARE(dialogo->mensaje(), MensajesCuentas::NoCoinciden);
         QVERIFY(!dialogo->dentro());
-        teclea("eadminclave", QStringLiteral("clave-admin"));
-        teclea("eadminrepite", QStringLiteral("clave-admin"));
+        teclea("eadminclave", ClavesDePrueba::Administrador);
+        teclea("eadminrepite", ClavesDePrueba::Administrador);
         dialogo->entraClick();
         QVERIFY2(dialogo->dentro(), qPrintable(dialogo->mensaje()));
 
         teclea("eid", QStringLiteral("ana"));
         teclea("enombre", QStringLiteral("Ana Pérez"));
         Hijo<QCheckBox>(dialogo, "xanalista")->setChecked(true);
-        teclea("eclave", QStringLiteral("provisional-1"));
-        teclea("erepite", QStringLiteral("provisional-1"));
+        teclea("eclave", ClavesDePrueba::Inicial);
+        teclea("erepite", ClavesDePrueba::Inicial);
         dialogo->creaClick();
         QCOMPARE(dialogo->mensaje(), MensajesCuentas::Creada.arg(QStringLiteral("ana"), QStringLiteral("Ana Pérez"),
                                                                   MensajesCuentas::RolAnalista));

@@ -238,9 +238,34 @@ inline const QString RolInvalido = QStringLiteral(
 inline const QString SinRoles = QStringLiteral("Indique al menos un rol: analista, revisor, aprobador o administrador.");
 inline const QString AdministradorNoFirma = QStringLiteral(
     "Un administrador no firma: su cuenta no lleva también los roles analista, revisor o aprobador.");
-inline const QString ContrasenaCorta = QStringLiteral("La contraseña debe tener al menos 8 caracteres.");
-inline const QString ContrasenaEsId = QStringLiteral("La contraseña no puede ser el identificador del usuario.");
+// The password policy (libpwquality, core/registro/PoliticaContrasenas.h).
+inline const QString ContrasenaCorta = QStringLiteral("La contraseña debe tener al menos 10 caracteres.");
+inline const QString ContrasenaConId = QStringLiteral("La contraseña no puede contener el identificador del usuario.");
+inline const QString ContrasenaConNombre = QStringLiteral(
+    "La contraseña no puede contener el nombre impreso del usuario ni una palabra de él.");
+inline const QString ContrasenaDiccionario = QStringLiteral(
+    "La contraseña no sirve: se basa en una palabra del diccionario.");
+inline const QString ContrasenaSimple = QStringLiteral(
+    "La contraseña no sirve: es demasiado sencilla o sigue un patrón.");
+inline const QString ContrasenaPocosDistintos = QStringLiteral(
+    "La contraseña no sirve: no tiene suficientes caracteres distintos.");
+inline const QString ContrasenaDiccionarioOtra = QStringLiteral(
+    "La contraseña no sirve: no pasa la comprobación del diccionario de contraseñas.");
+inline const QString ContrasenaPalindromo = QStringLiteral("La contraseña no sirve: se lee igual al revés.");
+inline const QString ContrasenaClases = QStringLiteral(
+    "La contraseña no sirve: le faltan cifras, mayúsculas, minúsculas u otros signos que pide el laboratorio.");
+inline const QString ContrasenaRepeticiones = QStringLiteral(
+    "La contraseña no sirve: repite demasiadas veces seguidas un carácter o una clase de caracteres.");
+inline const QString ContrasenaPalabraProhibida = QStringLiteral(
+    "La contraseña no sirve: contiene una palabra que el laboratorio no admite.");
+inline const QString SinDiccionario = QStringLiteral(
+    "No se pudo comprobar la contraseña: falta el diccionario de contraseñas (paquete cracklib-runtime).");
+// %1: libpwquality's error number.
+inline const QString SinPolitica = QStringLiteral("No se pudo comprobar la contraseña (libpwquality, error %1).");
 inline const QString ContrasenaRepetida = QStringLiteral("La contraseña nueva debe ser distinta de la actual.");
+// Where the record keeps its accounts' password hashes (SQLite).
+inline const QString ContrasenaUsada = QStringLiteral(
+    "La contraseña nueva no puede ser ninguna de las cinco últimas de la cuenta.");
 inline const QString PrimeraAdministrador = QStringLiteral(
     "El registro no tiene usuarios: la primera cuenta debe ser de administrador.");
 inline const QString FaltaAdministrador = QStringLiteral(

@@ -1,6 +1,7 @@
 #include "core/registro/Cuentas.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/Contrasenas.h"
+#include "core/registro/PoliticaContrasenas.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -13,6 +14,8 @@ namespace {
 constexpr int MaxFallos = 3;
 constexpr int MaxVigencia = 3650;
 constexpr int MaxNombre = 80;
+// The passwords an account may not take again.
+constexpr int ContrasenasRecordadas = 5;
 
 const QString Usuario = QStringLiteral("usuario");
 const QString Por = QStringLiteral("por");
@@ -133,6 +136,7 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
                 if (const std::optional<Rol> rol = RolDeClave(r.toString()))
                     c->roles << *rol;
             c->hash = d.value(Contrasena).toString();
+            c->hashes = QStringList{c->hash};
             c->instanteContrasena = e.instante;
             c->provisional = !d.value(Por).toString().isEmpty();
             c->alta = e.secuencia;
@@ -142,6 +146,9 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
             continue;
         if (a == Accion::ContrasenaRestablecida || a == Accion::CambioContrasena) {
             c->hash = d.value(Contrasena).toString();
+            c->hashes << c->hash;
+            if (c->hashes.size() > ContrasenasRecordadas)
+                c->hashes.removeFirst();
             c->instanteContrasena = e.instante;
             c->provisional = a == Accion::ContrasenaRestablecida;
             c->fallos = 0;
@@ -242,6 +249,17 @@ TContrasenaNueva Cuentas::preparaContrasena(const QString &id, const QString &co
     if (ServidorDeCuentas *servidor = almacen_.cuentasEnServidor())
         return {QString(), servidor->verificador(id, contrasena)};
     return {HashContrasena(contrasena), QString()};
+}
+
+void Cuentas::compruebaNueva(const QString &id, const QString &contrasena)
+{
+    const std::optional<TCuenta> c = leeCuenta(id);
+    CompruebaContrasenaNueva(contrasena, c ? c->id : id, c ? c->nombre : QString());
+    if (!c)
+        return;
+    for (const QString &hash : c->hashes)
+        if (!hash.isEmpty() && ContrasenaCoincide(hash, contrasena))
+            throw ErrorAplicacion(MensajesCuentas::ContrasenaUsada);
 }
 
 QString Cuentas::restablecimientoPendiente(const TCuenta &cuenta)
@@ -358,7 +376,7 @@ TCuenta Cuentas::crea(const TAltaCuenta &alta, const std::optional<TCredencial> 
     CompruebaIdCuenta(alta.id);
     compruebaNombre(alta.nombre);
     compruebaRoles(alta.roles);
-    CompruebaContrasenaNueva(alta.contrasena, alta.id);
+    CompruebaContrasenaNueva(alta.contrasena, alta.id, alta.nombre);
     const auto sinUsar = [&] {
         if (almacen_.contenido(CuentaClave(alta.id)))
             throw ErrorAplicacion(IdUsado.arg(cita(alta.id)));
@@ -417,7 +435,7 @@ void Cuentas::desbloquea(const QString &id, const TCredencial &administrador)
 
 void Cuentas::restablece(const QString &id, const QString &nueva, const TCredencial &administrador)
 {
-    CompruebaContrasenaNueva(nueva, id);
+    compruebaNueva(id, nueva);
     const std::optional<TCuenta> cual = leeCuenta(id);
     const TContrasenaNueva preparada = preparaContrasena(cual ? cual->id : id, nueva);
     administra(administrador, id, [&](const TCuenta &quien, const TCuenta &c) {
@@ -455,9 +473,9 @@ void Cuentas::fijaVigencia(int dias, const TCredencial &administrador)
 
 void Cuentas::cambiaContrasena(const TCredencial &propia, const QString &nueva)
 {
-    CompruebaContrasenaNueva(nueva, propia.usuario);
     if (nueva == propia.contrasena)
         throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
+    compruebaNueva(propia.usuario, nueva);
     const std::optional<TCuenta> cual = leeCuenta(propia.usuario);
     const TContrasenaNueva preparada = preparaContrasena(cual ? cual->id : propia.usuario, nueva);
     conContrasena(propia, [&](const TCuenta &c, const QString &) { return QList<TEntradaNueva>{cambio(c, preparada)}; });

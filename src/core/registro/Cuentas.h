@@ -9,8 +9,9 @@
 // Rules: a unique ID (letters without accents, digits, ".", "-", "_"; case does not
 // tell two apart), never reused; a printed name; roles among analista, revisor, aprobador
 // (a person may hold several) and administrador (manages accounts, never signs, so it
-// holds no other role); a password of at least 8 characters that is not the ID, kept
-// only as its Argon2id hash. Three wrong passwords in a row lock the account until an
+// holds no other role); a password that meets the policy (PoliticaContrasenas.h) and is
+// none of the account's last five, kept only as its Argon2id hash (on PostgreSQL, where
+// the server keeps only the current one, only the current one typed can be compared). Three wrong passwords in a row lock the account until an
 // administrator unlocks it. The first account of an empty record is an administrator's
 // and needs no other (on PostgreSQL the record's owner names it, CreaRegistro); every later
 // change is made by an administrator with the password. On PostgreSQL an account is a
@@ -48,6 +49,7 @@ struct TCuenta {
     QString nombre;
     QList<Rol> roles;            // those this program knows, in the order created
     QString hash;                // the current password's Argon2id hash (none where the server keeps it)
+    QStringList hashes;          // the last five passwords' hashes, the current one last
     QString instanteContrasena;  // when it was set (UTC, as entries hold it)
     bool provisional = false;    // set by an administrator: the account replaces it before it signs
     bool bloqueada = false;
@@ -129,6 +131,9 @@ public:
 
     // A new password made ready for this record's engine (the slow part, outside the lock).
     TContrasenaNueva preparaContrasena(const QString &id, const QString &contrasena);
+    // A new password for an existing account: the policy with its ID and printed name, and
+    // none of its last five (where the record keeps their hashes). ErrorAplicacion otherwise.
+    void compruebaNueva(const QString &id, const QString &contrasena);
     // The entry of an account's own new password.
     static TEntradaNueva cambio(const TCuenta &cuenta, const TContrasenaNueva &nueva);
     // The entry that creates an account, set up by por (an administrator, or a PostgreSQL

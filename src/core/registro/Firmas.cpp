@@ -89,9 +89,9 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
     Cuentas cuentas(registro.almacen());
     std::optional<TContrasenaNueva> nueva;
     if (!p.contrasenaNueva.isEmpty()) {
-        CompruebaContrasenaNueva(p.contrasenaNueva, p.credencial.usuario);
         if (p.contrasenaNueva == p.credencial.contrasena)
             throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
+        cuentas.compruebaNueva(p.credencial.usuario, p.contrasenaNueva);
         const std::optional<TCuenta> cual = cuentas.cuenta(p.credencial.usuario);
         nueva = cuentas.preparaContrasena(cual ? cual->id : p.credencial.usuario, p.contrasenaNueva);
     }
