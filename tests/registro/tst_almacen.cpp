@@ -13,6 +13,7 @@
 #include "core/registro/AlmacenPostgres.h"
 #include "core/registro/AlmacenSqlite.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/Cuentas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
@@ -259,6 +260,8 @@ private slots:
         const TEntrada creacion = *almacen->entrada(1);
         QCOMPARE(creacion.accion, ClaveAccion(Accion::CreacionRegistro));
         QCOMPARE(creacion.huellaAnterior, HuellaInicial());
+        // A new record's passwords expire after 180 days until an administrator says otherwise.
+        QCOMPARE(Cuentas(*almacen).vigencia(), VigenciaInicial);
         QCOMPARE(anexadas[0].secuencia, qint64(2));
         QCOMPARE(anexadas[0].huellaAnterior, creacion.huella);
         QCOMPARE(anexadas[1].huellaAnterior, anexadas[0].huella);

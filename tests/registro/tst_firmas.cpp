@@ -305,8 +305,9 @@ private slots:
         COMPARA_LISTAS(l->acciones(cuenta), entradas);
     }
 
-    // A password older than the lifetime, or one an administrator set, is replaced
-    // before the next signature; none expires while the lifetime is 0.
+    // A password older than the lifetime (180 days on a new record, until an administrator
+    // sets another), or one an administrator set, is replaced before the next signature;
+    // none expires while the lifetime is 0.
     void vigencia()
     {
         Laboratorio l(nuevoRegistro(QStringLiteral("sqlite")));
@@ -316,6 +317,10 @@ private slots:
                 .addDays(dias)
                 .toString(Qt::ISODateWithMs);
         };
+        QCOMPARE(l.cuentas.vigencia(), VigenciaInicial);
+        QVERIFY(!l.cuentas.vencida(ana, dentroDe(VigenciaInicial - 1)));
+        QVERIFY(l.cuentas.vencida(ana, dentroDe(VigenciaInicial)));
+        l.cuentas.fijaVigencia(0, Laboratorio::admin());
         QVERIFY(!l.cuentas.vencida(ana, dentroDe(4000)));
         QCOMPARE(MensajeDeError([&] { l.cuentas.fijaVigencia(3651, Laboratorio::admin()); }),
                  MensajesCuentas::VigenciaInvalida);

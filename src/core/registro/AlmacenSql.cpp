@@ -1,4 +1,5 @@
 #include "core/registro/AlmacenSql.h"
+#include "core/registro/Cuentas.h"
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
@@ -172,9 +173,11 @@ void AlmacenSql::anexaCreacion(int version, Accion accion)
 {
     TEntradaNueva creacion;
     creacion.accion = accion;
-    creacion.detalles = QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("esquema"), version}, {QStringLiteral("version"), Textos::Version}})
-            .toJson(QJsonDocument::Compact));
+    QJsonObject detalles{{QStringLiteral("esquema"), version}, {QStringLiteral("version"), Textos::Version}};
+    // A new record's passwords expire unless an administrator says otherwise.
+    if (accion == Accion::CreacionRegistro)
+        detalles.insert(ClaveVigenciaInicial, VigenciaInicial);
+    creacion.detalles = QString::fromUtf8(QJsonDocument(detalles).toJson(QJsonDocument::Compact));
     // Inside the caller's transaction: the entry and its schema row go in together.
     const TEntrada e = AlmacenSql::escribe({creacion}, sello()).front();
     ejecuta(QStringLiteral("INSERT INTO {e}esquema (version, entrada) VALUES (?, ?)"), {version, e.secuencia});

@@ -185,7 +185,10 @@ QList<TCuenta> Cuentas::lista()
 
 int Cuentas::vigencia()
 {
+    // What the record's creation set, then what administrators set since.
     int dias = 0;
+    if (const std::optional<TEntrada> creacion = almacen_.entrada(1); creacion && EsAccion(*creacion, Accion::CreacionRegistro))
+        dias = detallesDe(*creacion).value(ClaveVigenciaInicial).toInt();
     for (const TEntrada &e : almacen_.entradasDeContenido(VigenciaClave()))
         if (EsAccion(e, Accion::VigenciaContrasenas) && e.contenido == VigenciaClave())
             dias = detallesDe(e).value(QLatin1String("dias")).toInt();
@@ -241,6 +244,16 @@ TEntradaNueva Cuentas::entradaAlta(const TAltaCuenta &alta, const QString &por, 
                                                 {QStringLiteral("roles"), QJsonArray::fromStringList(roles)},
                                                 {Por, por}}));
     n.verificador = nueva.verificador;
+    return n;
+}
+
+TEntradaNueva Cuentas::entradaVigencia(int dias, const QString &por)
+{
+    TEntradaNueva n;
+    n.accion = Accion::VigenciaContrasenas;
+    n.contenido = VigenciaClave();
+    n.bytes = VigenciaContenido;
+    n.detalles = DetallesJson({{QStringLiteral("dias"), dias}, {Por, por}});
     return n;
 }
 
@@ -462,12 +475,7 @@ void Cuentas::fijaVigencia(int dias, const TCredencial &administrador)
         throw ErrorAplicacion(MensajesCuentas::VigenciaInvalida);
     conContrasena(administrador, [&](const TCuenta &quien, const QString &) {
         compruebaAdministrador(quien);
-        TEntradaNueva n;
-        n.accion = Accion::VigenciaContrasenas;
-        n.contenido = VigenciaClave();
-        n.bytes = VigenciaContenido;
-        n.detalles = DetallesJson({{QStringLiteral("dias"), dias}, {Por, quien.id}});
-        return QList<TEntradaNueva>{n};
+        return QList<TEntradaNueva>{entradaVigencia(dias, quien.id)};
     });
 }
 

@@ -84,6 +84,11 @@ QByteArray CuentaContenido(const QString &id);
 QString CuentaClave(const QString &id);
 QString VigenciaClave();
 
+// The password lifetime a new record starts with, in days, and the key of its creation
+// entry's details that holds it; a record made before has none (no lifetime).
+inline constexpr int VigenciaInicial = 180;
+inline const QString ClaveVigenciaInicial = QStringLiteral("vigencia_contrasenas");
+
 // The roles as given, by their words ("analista,revisor"): checked (known, at least one,
 // an administrator's alone); ErrorAplicacion otherwise.
 QList<Rol> LeeRoles(const QString &texto);
@@ -136,6 +141,8 @@ public:
     void compruebaNueva(const QString &id, const QString &contrasena);
     // The entry of an account's own new password.
     static TEntradaNueva cambio(const TCuenta &cuenta, const TContrasenaNueva &nueva);
+    // The entry that sets the password lifetime, by an administrator.
+    static TEntradaNueva entradaVigencia(int dias, const QString &por);
     // The entry that creates an account, set up by por (an administrator, or a PostgreSQL
     // record's owner naming the first one).
     static TEntradaNueva entradaAlta(const TAltaCuenta &alta, const QString &por, const TContrasenaNueva &nueva);

@@ -122,6 +122,10 @@ DECLARE dias integer;
 BEGIN
   SELECT (x.detalles::jsonb->>'dias')::integer INTO dias FROM estabilidad.entradas x
    WHERE x.contenido = {VIGENCIA_CLAVE} AND x.accion = {VIGENCIA} ORDER BY x.secuencia DESC LIMIT 1;
+  IF dias IS NULL THEN
+    SELECT (x.detalles::jsonb->>{VIGENCIA_INICIAL})::integer INTO dias FROM estabilidad.entradas x
+     WHERE x.secuencia = 1 AND x.accion = {CREACION};
+  END IF;
   RETURN coalesce(dias, 0) > 0 AND p_puesta::timestamptz + dias * interval '24 hours' <= p_ahora::timestamptz;
 END $$)";
 
@@ -416,6 +420,7 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("CREACION"), clave(Accion::CreacionRegistro)},
         {QStringLiteral("ACTUALIZACION"), clave(Accion::ActualizacionRegistro)},
         {QStringLiteral("VIGENCIA_CLAVE"), literal(VigenciaClave())},
+        {QStringLiteral("VIGENCIA_INICIAL"), literal(ClaveVigenciaInicial)},
         {QStringLiteral("PREFIJO_CUENTA"), literal(QStringLiteral("estabilidad-cuenta 1\n"))},
         {QStringLiteral("PREFIJO_VIGENCIA"), literal(QStringLiteral("estabilidad-vigencia-contrasenas 1\n"))},
         {QStringLiteral("ROL_ANALISTA"), literal(ClaveRol(Rol::Analista))},
