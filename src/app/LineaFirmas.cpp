@@ -52,6 +52,12 @@ int usuarios(AlmacenRegistro &almacen, QTextStream &salida)
         salida << QStringList{c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(",")), EstadoCuenta(cuentas, c, ahora)}.join(
                       QLatin1Char('\t'))
                << '\n';
+    // After a blank line, so the table reads as ever.
+    if (const QStringList sucesos = SucesosPendientes(lista); !sucesos.isEmpty()) {
+        salida << '\n' << MensajesCuentas::TituloSucesos << '\n';
+        for (const QString &s : sucesos)
+            salida << s << '\n';
+    }
     salida.flush();
     return 0;
 }

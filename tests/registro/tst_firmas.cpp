@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -349,6 +350,40 @@ private slots:
         QVERIFY(!l.cuentas.cuenta(QStringLiteral("ana"))->provisional);
         QCOMPARE(l.acciones(QStringLiteral("ana")).mid(2),
                  (QStringList{Acciones::ContrasenaRestablecida, Acciones::CambioContrasena}));
+    }
+
+    // What an administrator must see: wrong passwords in a row, a lock, a reset the account
+    // has not replaced, each with its date and time; none once each is dealt with.
+    void sucesosPendientes_data() { Motores(); }
+    void sucesosPendientes()
+    {
+        QFETCH(QString, motor);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        const auto lab = laboratorio(direccion);
+        Laboratorio &l = *lab;
+        QCOMPARE(SucesosPendientes(l.cuentas.lista()), QStringList());
+        const auto equivocada = [&](const char *id, int veces) {
+            for (int i = 0; i < veces; ++i)
+                QVERIFY(!MensajeDeError([&] { l.cuentas.cambiaContrasena({id, "no-es-la-suya"}, "Mesa-Verde-77"); }).isNull());
+        };
+        equivocada("eva", 3);
+        equivocada("jon", 2);
+        l.cuentas.restablece(QStringLiteral("luz"), QStringLiteral("Restablecida-1"), Laboratorio::admin());
+        const QString fecha = QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d [+-]\\d\\d:\\d\\d");
+        const QStringList sucesos = SucesosPendientes(l.cuentas.lista());
+        const QStringList esperados{QStringLiteral("eva: bloqueada desde %1 por tres contraseñas incorrectas seguidas"),
+                                    QStringLiteral("jon: 2 contraseñas incorrectas seguidas, la última el %1"),
+                                    QStringLiteral("luz: contraseña restablecida por «admin» el %1, todavía sin cambiar")};
+        QCOMPARE(sucesos.size(), esperados.size());
+        for (qsizetype i = 0; i < esperados.size(); ++i)
+            QVERIFY2(QRegularExpression(QLatin1Char('^') + esperados[i].arg(fecha) + QLatin1Char('$')).match(sucesos[i]).hasMatch(),
+                     qPrintable(sucesos[i]));
+        l.cuentas.desbloquea(QStringLiteral("eva"), Laboratorio::admin());
+        l.cuentas.cambiaContrasena({QStringLiteral("jon"), clave(QStringLiteral("jon"))}, QStringLiteral("Mesa-Verde-77"));
+        l.cuentas.cambiaContrasena({QStringLiteral("luz"), QStringLiteral("Restablecida-1")}, QStringLiteral("Mesa-Verde-77"));
+        QCOMPARE(SucesosPendientes(l.cuentas.lista()), QStringList());
     }
 
     // The password policy, for the account "eva" printed "Eva Ruiz": each password and its

@@ -455,6 +455,10 @@ private slots:
         QCOMPARE(dialogo->mensaje(), MensajesCuentas::HechoBloqueo.arg(QStringLiteral("ana")));
         QCOMPARE(dialogo->filas().value(1), QStringLiteral("ana\tAna Pérez\tanalista\t") + MensajesCuentas::EstadoBloqueada
                                                 + QStringLiteral(", ") + MensajesCuentas::EstadoVencida);
+        // The lock is an event the administrator sees above the list.
+        QCOMPARE(dialogo->sucesos().size(), 1);
+        QVERIFY2(dialogo->sucesos().value(0).startsWith(QStringLiteral("ana: bloqueada desde ")), qPrintable(dialogo->sucesos().join('|')));
+        QVERIFY(dialogo->sucesos().value(0).endsWith(QStringLiteral(" por «admin»")));
         // Given up only when the question is answered yes.
         dialogo->bajaClick();
         QCOMPARE(d->todo().size(), 1);

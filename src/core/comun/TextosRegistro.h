@@ -301,6 +301,20 @@ inline const QString EstadoDeBaja = QStringLiteral("dada de baja");
 inline const QString EstadoVencida = QStringLiteral("contraseña por cambiar");
 inline const QString CabeceraUsuarios = QStringLiteral("Usuario\tNombre\tRoles\tEstado");
 inline const QString SinUsuarios = QStringLiteral("El registro no tiene usuarios.");
+// The security events an administrator must look at (--usuarios, "Usuarios..."): %1 the
+// account, %2 the date and time.
+inline const QString TituloSucesos = QStringLiteral("Sucesos de seguridad pendientes:");
+inline const QString SinSucesos = QStringLiteral("Ningún suceso de seguridad pendiente.");
+inline const QString SucesoBloqueoAutomatico = QStringLiteral(
+    "%1: bloqueada desde %2 por tres contraseñas incorrectas seguidas");
+// %3: the administrator who locked it.
+inline const QString SucesoBloqueo = QStringLiteral("%1: bloqueada desde %2 por «%3»");
+inline const QString SucesoFallo = QStringLiteral("%1: una contraseña incorrecta, el %2");
+// %2: how many in a row, %3 the last one's date and time.
+inline const QString SucesoFallos = QStringLiteral("%1: %2 contraseñas incorrectas seguidas, la última el %3");
+// %2: the administrator, %3 when.
+inline const QString SucesoRestablecida = QStringLiteral(
+    "%1: contraseña restablecida por «%2» el %3, todavía sin cambiar");
 
 // The command line's answers.
 inline const QString Creada = QStringLiteral("Usuario creado: %1 (%2; %3).");

@@ -100,6 +100,26 @@ QString EstadoCuenta(Cuentas &cuentas, const TCuenta &c, const QString &instante
     return estado.join(QStringLiteral(", "));
 }
 
+QStringList SucesosPendientes(const QList<TCuenta> &cuentas)
+{
+    using namespace MensajesCuentas;
+    QStringList lineas;
+    for (const TCuenta &c : cuentas) {
+        if (!c.activa)
+            continue;
+        if (c.bloqueada)
+            lineas << (c.bloqueadaPor.isEmpty() ? SucesoBloqueoAutomatico.arg(c.id, c.fechaBloqueo)
+                                                : SucesoBloqueo.arg(c.id, c.fechaBloqueo, cita(c.bloqueadaPor)));
+        else if (c.fallos == 1)
+            lineas << SucesoFallo.arg(c.id, c.fechaFallo);
+        else if (c.fallos > 1)
+            lineas << SucesoFallos.arg(c.id).arg(c.fallos).arg(c.fechaFallo);
+        if (c.provisional && !c.fechaRestablecida.isEmpty())
+            lineas << SucesoRestablecida.arg(c.id, cita(c.restablecidaPor), c.fechaRestablecida);
+    }
+    return lineas;
+}
+
 QList<Rol> LeeRoles(const QString &texto)
 {
     QList<Rol> roles;
@@ -144,6 +164,7 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
         }
         if (!c)
             continue;
+        const QString fecha = FechaHoraLocal(e.instante, e.desplazamiento);
         if (a == Accion::ContrasenaRestablecida || a == Accion::CambioContrasena) {
             c->hash = d.value(Contrasena).toString();
             c->hashes << c->hash;
@@ -152,16 +173,21 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
             c->instanteContrasena = e.instante;
             c->provisional = a == Accion::ContrasenaRestablecida;
             c->fallos = 0;
+            c->fechaRestablecida.clear();
             if (a == Accion::ContrasenaRestablecida) {
                 c->restablecidaPor = d.value(Por).toString();
                 c->restablecidaEn = e.secuencia;
+                c->fechaRestablecida = fecha;
             }
         } else if (a == Accion::ContrasenaIncorrecta) {
             ++c->fallos;
+            c->fechaFallo = fecha;
         } else if (a == Accion::ContrasenaCorrecta) {
             c->fallos = 0;
         } else if (a == Accion::BloqueoUsuario) {
             c->bloqueada = true;
+            c->fechaBloqueo = fecha;
+            c->bloqueadaPor = d.value(Por).toString();
         } else if (a == Accion::DesbloqueoUsuario) {
             c->bloqueada = false;
             c->fallos = 0;

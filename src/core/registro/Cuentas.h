@@ -58,6 +58,10 @@ struct TCuenta {
     qint64 alta = 0;             // the entry that created it
     QString restablecidaPor;     // the administrator of the last reset of its password
     qint64 restablecidaEn = 0;   // that reset's entry
+    // When its pending security events happened, as people read them (FechaHoraLocal):
+    // the lock in force (bloqueadaPor: the administrator; empty for three wrong passwords),
+    // the last wrong password of those in a row, the reset not replaced yet.
+    QString fechaBloqueo, bloqueadaPor, fechaFallo, fechaRestablecida;
 
     bool tieneRol(Rol rol) const { return roles.contains(rol); }
 };
@@ -98,6 +102,10 @@ class Cuentas;
 // An account's state as the list of accounts shows it ("activa", "bloqueada", "dada de
 // baja", with "contraseña por cambiar" when it must replace its password at that instant).
 QString EstadoCuenta(Cuentas &cuentas, const TCuenta &cuenta, const QString &instante);
+
+// What an administrator must look at, a line per event still standing among the active
+// accounts: a lock, wrong passwords in a row, a reset the account has not replaced.
+QStringList SucesosPendientes(const QList<TCuenta> &cuentas);
 
 class Cuentas {
 public:
