@@ -11,6 +11,7 @@
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Expedientes.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -18,23 +19,41 @@
 
 namespace {
 
+// A signature or a review by the account's password from standard input: when the account
+// must replace it first, that is said, the new password read from the next line, and the
+// act tried again with it.
+template <typename Peticion, typename Hecho>
+Hecho conSuContrasena(Registro &registro, Peticion p, const QString &usuario, QTextStream &errores,
+                      Hecho (*acto)(Registro &, const Peticion &))
+{
+    LectorContrasenas lector(errores);
+    p.credencial = lector.credencial(usuario);
+    try {
+        return acto(registro, p);
+    } catch (const ContrasenaVencida &e) {
+        errores << MensajeConPunto(e.mensaje()) << Qt::endl;
+        p.contrasenaNueva = lector.leeNueva(usuario);
+        return acto(registro, p);
+    }
+}
+
 int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usuario, Significado significado,
            QTextStream &salida, QTextStream &errores)
 {
     Registro registro(almacen);
-    LectorContrasenas lector(errores);
-    TPeticionFirma p{BytesDeEstudio(archivo), archivo, significado, {}, {}};
-    p.credencial = lector.credencial(usuario);
-    TFirma firma;
-    try {
-        firma = FirmaEstudio(registro, p);
-    } catch (const ContrasenaVencida &e) {
-        // Said, then the new password on the next line, and the signature again.
-        errores << MensajeConPunto(e.mensaje()) << Qt::endl;
-        p.contrasenaNueva = lector.leeNueva(usuario);
-        firma = FirmaEstudio(registro, p);
-    }
+    const TFirma firma = conSuContrasena(registro, TPeticionFirma{BytesDeEstudio(archivo), archivo, significado, {}, {}},
+                                         usuario, errores, &FirmaEstudio);
     salida << MensajesFirmas::ArchivoFirma.arg(archivo, TextoFirma(firma)) << Qt::endl;
+    return 0;
+}
+
+int revisar(AlmacenRegistro &almacen, const QString &archivo, const QString &usuario, QTextStream &salida,
+            QTextStream &errores)
+{
+    Registro registro(almacen);
+    const TRevision revision = conSuContrasena(registro, TPeticionRevision{BytesDeEstudio(archivo), archivo, {}, {}},
+                                               usuario, errores, &RevisaHistorial);
+    salida << MensajesRevision::Revisado.arg(archivo, TextoRevision(revision)) << Qt::endl;
     return 0;
 }
 
@@ -92,14 +111,14 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
 
 void OpcionesFirmas::agrega(QCommandLineParser &lector) const
 {
-    lector.addOptions({firmar_, usuario_, significado_, alta_, nombre_, rol_, como_, bloquear_, desbloquear_,
+    lector.addOptions({firmar_, revisar_, usuario_, significado_, alta_, nombre_, rol_, como_, bloquear_, desbloquear_,
                        contrasena_, baja_, vigencia_, usuarios_, expediente_});
 }
 
 bool OpcionesFirmas::pedido(const QCommandLineParser &lector) const
 {
     for (const QCommandLineOption *o :
-         {&firmar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
+         {&firmar_, &revisar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
         if (lector.isSet(*o))
             return true;
     return false;
@@ -109,7 +128,7 @@ bool OpcionesFirmas::varios(const QCommandLineParser &lector) const
 {
     int n = 0;
     for (const QCommandLineOption *o :
-         {&firmar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
+         {&firmar_, &revisar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
         n += lector.isSet(*o) ? 1 : 0;
     return n > 1;
 }
@@ -118,7 +137,7 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
                             QTextStream &errores, const TDibujo *dibujo) const
 {
     const QStringList archivos = lector.positionalArguments();
-    const bool conArchivo = lector.isSet(firmar_) || lector.isSet(expediente_);
+    const bool conArchivo = lector.isSet(firmar_) || lector.isSet(revisar_) || lector.isSet(expediente_);
     if (conArchivo ? archivos.size() != 1 : !archivos.isEmpty()) {
         errores << (conArchivo ? Mensajes::IndiqueArchivo : MensajesRegistro::SinArchivos) << Qt::endl;
         return 2;
@@ -143,6 +162,8 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
             return 2;
         }
     }
+    if (lector.isSet(revisar_) && falta({&usuario_}))
+        return 2;
     if (lector.isSet(alta_) && falta({&nombre_, &rol_}))
         return 2;
     if ((lector.isSet(bloquear_) || lector.isSet(desbloquear_) || lector.isSet(baja_) || lector.isSet(vigencia_))
@@ -161,6 +182,8 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
             return usuarios(*almacen, salida);
         if (lector.isSet(firmar_))
             return firmar(*almacen, archivos.front(), lector.value(usuario_), *significado, salida, errores);
+        if (lector.isSet(revisar_))
+            return revisar(*almacen, archivos.front(), lector.value(usuario_), salida, errores);
 
         Cuentas cuentas(*almacen);
         LectorContrasenas contrasenas(errores);

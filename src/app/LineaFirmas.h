@@ -1,4 +1,5 @@
-// Accounts, signatures and the dossier from the command line: --firmar, --usuario-alta
+// Accounts, signatures, the review of a study's history and the dossier from the command
+// line: --firmar, --revisar-historial, --usuario-alta
 // and the other account operations an administrator needs (--usuario-bloquear,
 // --usuario-desbloquear, --usuario-contrasena, --usuario-baja, --vigencia-contrasenas),
 // the list of accounts (--usuarios) and --expediente. Passwords come from standard input
@@ -36,7 +37,14 @@ private:
                                QStringLiteral("Firma el estudio con --usuario y --significado; la contraseña, en la"
                                               " entrada estándar (y, si hay que cambiarla, la nueva en la línea"
                                               " siguiente).")};
-    QCommandLineOption usuario_{QStringLiteral("usuario"), QStringLiteral("Cuenta que firma (con --firmar)."),
+    QCommandLineOption revisar_{QStringLiteral("revisar-historial"),
+                                QStringLiteral("Firma «historial revisado» del estudio con --usuario, hasta la última"
+                                               " entrada de su historial (que conviene leer antes con --historial); la"
+                                               " contraseña, en la entrada estándar. No lo revisa quien guardó,"
+                                               " incorporó o firmó algo de ese historial.")};
+    QCommandLineOption usuario_{QStringLiteral("usuario"),
+                                QStringLiteral("Cuenta que firma o revisa (con --firmar o --revisar-historial); con"
+                                               " --historial-registro, solo las entradas de ese usuario o de esa cuenta."),
                                 QStringLiteral("ID")};
     QCommandLineOption significado_{QStringLiteral("significado"),
                                     QStringLiteral("Significado de la firma: realizado, revisado o aprobado."),

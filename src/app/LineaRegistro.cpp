@@ -128,19 +128,20 @@ int historial(Registro &registro, const QString &archivo, QTextStream &salida, Q
 
 void OpcionesRegistro::agrega(QCommandLineParser &lector) const
 {
-    lector.addOptions({registro_, crear_, administrador_, verificar_, verificarRegistro_, registrar_, historial_});
+    lector.addOptions({registro_, crear_, administrador_, verificar_, verificarRegistro_, registrar_, historial_,
+                       historialRegistro_, desde_, hasta_, accion_, estudio_, excepciones_});
 }
 
 bool OpcionesRegistro::pedido(const QCommandLineParser &lector) const
 {
     return lector.isSet(crear_) || lector.isSet(administrador_) || lector.isSet(verificar_) || lector.isSet(verificarRegistro_)
-        || lector.isSet(registrar_) || lector.isSet(historial_);
+        || lector.isSet(registrar_) || lector.isSet(historial_) || lector.isSet(historialRegistro_);
 }
 
 bool OpcionesRegistro::varios(const QCommandLineParser &lector) const
 {
     int n = 0;
-    for (const QCommandLineOption *o : {&crear_, &verificar_, &verificarRegistro_, &registrar_, &historial_})
+    for (const QCommandLineOption *o : {&crear_, &verificar_, &verificarRegistro_, &registrar_, &historial_, &historialRegistro_})
         n += lector.isSet(*o) ? 1 : 0;
     return n > 1;
 }
@@ -154,12 +155,28 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         errores << MensajesCuentas::FaltaOpcion.arg(crear_.names().front()) << Qt::endl;
         return 2;
     }
-    const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_);
+    const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_) || lector.isSet(historialRegistro_);
     if (sinArchivos ? !archivos.isEmpty()
                     : archivos.isEmpty() || (lector.isSet(historial_) && archivos.size() != 1)) {
         errores << (sinArchivos ? MensajesRegistro::SinArchivos : Mensajes::IndiqueArchivo)
                 << Qt::endl;
         return 2;
+    }
+    TFiltroRegistro filtro;
+    if (lector.isSet(historialRegistro_)) {
+        for (auto [opcion, fecha] : {std::pair{&desde_, &filtro.desde}, std::pair{&hasta_, &filtro.hasta}}) {
+            if (!lector.isSet(*opcion))
+                continue;
+            *fecha = QDate::fromString(lector.value(*opcion), Qt::ISODate);
+            if (!(*fecha)->isValid()) {
+                errores << MensajesRegistro::FechaInvalida.arg(lector.value(*opcion)) << Qt::endl;
+                return 2;
+            }
+        }
+        filtro.usuario = lector.value(QStringLiteral("usuario"));
+        filtro.accion = lector.value(accion_);
+        filtro.estudio = lector.value(estudio_);
+        filtro.excepciones = lector.isSet(excepciones_);
     }
     return ConMensaje(errores, [&] {
         if (lector.isSet(crear_)) {
@@ -185,6 +202,12 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
             return registrar(registro, archivos, salida);
         if (lector.isSet(historial_))
             return historial(registro, archivos.front(), salida, errores);
+        if (lector.isSet(historialRegistro_)) {
+            for (const QString &linea : LineasHistorialRegistro(FilasRegistro(registro, filtro)))
+                salida << linea << '\n';
+            salida.flush();
+            return 0;
+        }
         qint64 entradas = 0;
         if (const std::optional<TAlteracion> a = registro.verificaRegistro(entradas)) {
             salida << a->mensaje() << Qt::endl;

@@ -105,20 +105,31 @@ private slots:
             << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
             << QByteArray("Cielo-Claro-35\nMonte-Frio-48\n") << 0 << QStringList{"a: Realizado por: Ana Pérez (ana), "}
             << MensajeConPunto(MensajesCuentas::Provisional.arg("ana"));
+        QTest::newRow("revisado antes de revisar el historial")
+            << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
+            << QByteArray("Sierra-Baja-19\nViento-Sur-42\n") << 1 << QStringList{}
+            << MensajesFirmas::SinRevision.arg(5).arg("Revisado por"); // the incorporation
+        QTest::newRow("revisión por una analista")
+            << QStringList{"--revisar-historial", "a", "--usuario", "ana"} << QByteArray("Monte-Frio-48\n") << 1
+            << QStringList{} << MensajesRevision::SinRol.arg("ana");
+        QTest::newRow("revisión del historial")
+            << QStringList{"--revisar-historial", "a", "--usuario", "eva"} << QByteArray("Sierra-Baja-19\nViento-Sur-42\n") << 0
+            << QStringList{"a: Historial revisado por: Eva Ruiz (eva), "}
+            << MensajeConPunto(MensajesCuentas::Provisional.arg("eva"));
         QTest::newRow("significado desconocido")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "visto"} << QByteArray() << 2
             << QStringList{} << MensajeConPunto(MensajesFirmas::SignificadoInvalido.arg("visto"));
         QTest::newRow("revisado") << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
-                                  << QByteArray("Sierra-Baja-19\nViento-Sur-42\n") << 0
-                                  << QStringList{"a: Revisado por: Eva Ruiz (eva), "}
-                                  << MensajeConPunto(MensajesCuentas::Provisional.arg("eva"));
+                                  << QByteArray("Viento-Sur-42\n") << 0
+                                  << QStringList{"a: Revisado por: Eva Ruiz (eva), "} << "";
         QTest::newRow("aprobado por quien revisó")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "aprobado"}
             << QByteArray("Viento-Sur-42\n") << 1 << QStringList{}
             << MensajesFirmas::MismaPersona.arg("eva", "Revisado por", "Aprobado por");
         QTest::newRow("verificar") << QStringList{"--verificar", "a"} << QByteArray() << 0
                                    << QStringList{"a: registrado (", "a: Realizado por: Ana Pérez (ana), ",
-                                                  "a: Revisado por: Eva Ruiz (eva), "}
+                                                  "a: Revisado por: Eva Ruiz (eva), ",
+                                                  "a: Historial revisado por: Eva Ruiz (eva), "}
                                    << "";
         QTest::newRow("usuarios") << QStringList{"--usuarios"} << QByteArray() << 0
                                   << QStringList{MensajesCuentas::CabeceraUsuarios,
@@ -222,6 +233,53 @@ private slots:
                 QSKIP("pdftoppm is not installed: the pages were not compared");
             QVERIFY2(paginaCon == PaginaEnGris(pdfSin, 60), modo);
         }
+    }
+
+    // The record's history on the command line, on the record the steps above wrote: every
+    // entry, or those its filters keep; a date it cannot read is a usage error.
+    void historialDelRegistro_data()
+    {
+        QTest::addColumn<QStringList>("filtro");
+        QTest::addColumn<int>("columna"); // where each row must say what the filter asked; -1: none left
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("todo") << QStringList{} << 4 << "";
+        QTest::newRow("de una cuenta") << QStringList{"--usuario", "eva"} << -2 << "eva";
+        QTest::newRow("una acción") << QStringList{"--accion", "firma"} << 4 << PalabrasRegistro::Firma;
+        QTest::newRow("de un estudio") << QStringList{"--estudio", "a.w07"} << 5 << "a.w07";
+        QTest::newRow("excepciones") << QStringList{"--excepciones"} << 10 << "";
+        QTest::newRow("desde el futuro") << QStringList{"--desde", "2999-01-01"} << -1 << "";
+        QTest::newRow("hasta el pasado") << QStringList{"--hasta", "2000-01-01"} << -1 << "";
+    }
+    void historialDelRegistro()
+    {
+        QFETCH(QStringList, filtro);
+        QFETCH(int, columna);
+        QFETCH(QString, texto);
+        const Resultado r = con(QStringList{"--historial-registro"} + filtro);
+        QCOMPARE(r.estado, 0);
+        const QStringList lineas = r.lineas();
+        QCOMPARE(lineas.value(0), MensajesRegistro::CabeceraRegistro);
+        QCOMPARE(lineas.size() == 1, columna == -1);
+        for (const QString &l : lineas.mid(1)) {
+            const QStringList campos = l.split(QLatin1Char('\t'));
+            QCOMPARE(campos.size(), 11);
+            if (columna == -2)
+                QVERIFY2(l.contains(texto), qPrintable(l));
+            else if (columna >= 0)
+                QVERIFY2(texto.isEmpty() ? !campos[columna].isEmpty() : campos[columna].contains(texto), qPrintable(l));
+        }
+        if (filtro == QStringList{"--excepciones"})
+            QVERIFY(lineas.filter(QLatin1Char('\t') + PalabrasRegistro::ContrasenaIncorrecta + QLatin1Char('\t')).size() >= 1);
+    }
+
+    void historialDelRegistroMalPedido()
+    {
+        Resultado r = con({"--historial-registro", "--desde", "ayer"});
+        QCOMPARE(r.estado, 2);
+        QCOMPARE(r.lineasDeError(), QStringList{MensajesRegistro::FechaInvalida.arg("ayer")});
+        r = con({"--historial-registro", a_});
+        QCOMPARE(r.estado, 2);
+        QCOMPARE(r.lineasDeError(), QStringList{MensajesRegistro::SinArchivos});
     }
 
     // The signed study's results page differs from the unsigned one's only where the

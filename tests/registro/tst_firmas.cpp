@@ -10,6 +10,7 @@
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/PoliticaContrasenas.h"
+#include "core/registro/Revision.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
@@ -17,10 +18,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 // The keys the accounts' entries carry, as the record stores them.
@@ -92,6 +97,10 @@ struct Laboratorio {
     TFirma firma(const QByteArray &bytes, Significado s, const QString &id, const QString &contrasena = {})
     {
         return FirmaEstudio(registro, TPeticionFirma{bytes, RutaA, s, {id, contrasena.isEmpty() ? clave(id) : contrasena}, {}});
+    }
+    TRevision revisa(const QByteArray &bytes, const QString &id)
+    {
+        return RevisaHistorial(registro, TPeticionRevision{bytes, RutaA, {id, clave(id)}, {}});
     }
     void guarda(const QByteArray &antes, const QByteArray &despues, const QString &motivo)
     {
@@ -463,13 +472,16 @@ private slots:
         };
         const QList<std::pair<const char *, Caso>> casos{
             {"realizado", {{}, "realizado:ana", {}}},
-            {"las tres, en orden", {{"realizado:ana", "revisado:eva"}, "aprobado:jon", {}}},
+            {"las tres, en orden", {{"realizado:ana", "revision:luz", "revisado:eva"}, "aprobado:jon", {}}},
+            {"revisado antes de revisar el historial",
+             {{"realizado:ana"}, "revisado:eva", SinRevision.arg("{cambio}", "Revisado por")}},
+            {"revisado tras una revisión de quien revisa", {{"realizado:ana", "revision:eva"}, "revisado:eva", {}}},
             {"revisado sin realizado", {{}, "revisado:eva", Orden.arg("Realizado por")}},
             {"aprobado sin revisado", {{"realizado:ana"}, "aprobado:jon", Orden.arg("Revisado por")}},
             {"realizado dos veces", {{"realizado:ana"}, "realizado:luz", Repetida.arg("Realizado por")}},
             {"revisa quien realizó", {{"realizado:luz"}, "revisado:luz",
                                       MismaPersona.arg("luz", "Realizado por", "Revisado por")}},
-            {"aprueba quien revisó", {{"realizado:ana", "revisado:eva"}, "aprobado:eva",
+            {"aprueba quien revisó", {{"realizado:ana", "revision:luz", "revisado:eva"}, "aprobado:eva",
                                       MismaPersona.arg("eva", "Revisado por", "Aprobado por")}},
             {"revisa sin el rol", {{"realizado:luz"}, "revisado:ana", SinRol.arg("ana", "revisor", "Revisado por")}},
             {"realiza sin el rol", {{}, "realizado:jon", SinRol.arg("jon", "analista", "Realizado por")}},
@@ -490,17 +502,21 @@ private slots:
             return;
         const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
-        l.registro.incorpora(EstudioA, RutaA);
-        const auto firmaDe = [&](const QString &texto) {
-            const QStringList p = texto.split(QLatin1Char(':'));
-            return l.firma(EstudioA, *SignificadoDeClave(p[0]), p[1], p.value(2));
-        };
+        const qint64 incorporacion = l.registro.incorpora(EstudioA, RutaA)->secuencia;
         QList<TFirma> hechas;
+        // A signature (meaning:account[:password]), or a review of the history (revision:account).
+        const auto paso = [&](const QString &texto) {
+            const QStringList p = texto.split(QLatin1Char(':'));
+            if (p[0] == QLatin1String("revision"))
+                l.revisa(EstudioA, p[1]);
+            else
+                hechas << l.firma(EstudioA, *SignificadoDeClave(p[0]), p[1], p.value(2));
+        };
         for (const QString &a : antes)
-            hechas << firmaDe(a);
+            paso(a);
         const qint64 entradas = l.almacen->cuentaEntradas();
-        const QString mensaje = MensajeDeError([&] { hechas << firmaDe(firma); });
-        QCOMPARE(mensaje, error.isEmpty() ? QString() : error);
+        const QString mensaje = MensajeDeError([&] { paso(firma); });
+        QCOMPARE(mensaje, QString(error).replace(QLatin1String("{cambio}"), QString::number(incorporacion)));
         // A refusal records nothing, but a wrong password.
         QCOMPARE(l.almacen->cuentaEntradas(), entradas + (error.isEmpty() || error.startsWith("Contraseña") ? 1 : 0));
         if (error.startsWith(QLatin1String("Contraseña")))
@@ -517,6 +533,121 @@ private slots:
             const QStringList veredicto = VeredictoDe(CalculaEstudio(EjemploResuelto()));
             QCOMPARE(d.value("huella_veredicto").toString(), Sha256(veredicto.join(QLatin1Char('\n')).toUtf8()));
         }
+    }
+
+    // The history's review: by an account holding the role that took no part in the history
+    // (no signature, no save or incorporation of it), up to its latest entry; it shows in the
+    // signatures the views take, in what --verificar says and in the history.
+    void revision_data() { Motores(); }
+    void revision()
+    {
+        QFETCH(QString, motor);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        const auto lab = laboratorio(direccion);
+        Laboratorio &l = *lab;
+        const qint64 incorporada = l.registro.incorpora(EstudioA, RutaA)->secuencia;
+        const TFirma realizada = l.firma(EstudioA, Significado::Realizado, "luz");
+        QCOMPARE(MensajeDeError([&] { l.revisa(EstudioA, "ana"); }), MensajesRevision::SinRol.arg("ana"));
+        QCOMPARE(MensajeDeError([&] { l.revisa(EstudioA, "luz"); }),
+                 MensajesRevision::Autor.arg("luz", MensajesFirmas::RealizadoPor).arg(realizada.entrada));
+        const qint64 antes = l.almacen->cuentaEntradas();
+        const TRevision r = l.revisa(EstudioA, "jon");
+        QCOMPARE(l.almacen->cuentaEntradas(), antes + 1);
+        QCOMPARE(r.usuario, QStringLiteral("jon"));
+        QCOMPARE(r.nombre, QStringLiteral("Nombre de jon"));
+        QCOMPARE(r.hasta, realizada.entrada);
+
+        QCOMPARE(FirmasDe(l.registro, EstudioA).revisiones, QList<TRevision>{r});
+        QCOMPARE(LineasVerificacion(RutaA, l.registro.verificaArchivo(EstudioA)).last(),
+                 MensajesFirmas::ArchivoFirma.arg(RutaA, TextoRevision(r)));
+        QVERIFY(TextoRevision(r).startsWith(QStringLiteral("Historial revisado por: Nombre de jon (jon), ")));
+        const TFilaHistorial fila = FilasHistorial(l.registro.linaje(Sha256(EstudioA))).front();
+        QCOMPARE((QStringList{fila.accion, fila.lugar, fila.nuevo}),
+                 (QStringList{PalabrasRegistro::RevisionHistorial, MensajesFirmas::HastaLaEntrada.arg(realizada.entrada),
+                              QStringLiteral("Nombre de jon (jon)")}));
+        if (motor != QLatin1String("sqlite"))
+            return;
+        // On SQLite a save's user is the workstation's: an account of that name saved it.
+        const QString puesto = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        l.cuentas.crea({puesto, QStringLiteral("Puesto"), {Rol::Revisor}, ClaveInicial}, Laboratorio::admin());
+        QCOMPARE(MensajeDeError([&] { RevisaHistorial(l.registro, {EstudioA, RutaA, {puesto, ClaveInicial}, {}}); }),
+                 MensajesRevision::Autor.arg(puesto, PalabrasRegistro::Incorporacion).arg(incorporada));
+    }
+
+    // The record's history across studies and accounts: one exception of each kind, each
+    // with its study or account; the filters; and a study's history as a reviewer reads it,
+    // its exceptions first.
+    void excepciones_data() { Motores(); }
+    void excepciones()
+    {
+        QFETCH(QString, motor);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        const auto lab = laboratorio(direccion);
+        Laboratorio &l = *lab;
+        l.registro.incorpora(EstudioA, RutaA);
+        l.firma(EstudioA, Significado::Realizado, "ana");
+        l.guarda(EstudioA, estudioB(), QStringLiteral("corrección de la celda"));
+        TEstudio c = EjemploResuelto();
+        c.emetodo = QStringLiteral("Otro método");
+        const QByteArray estudioC = EscribeW07(c);
+        NoFirma paso;
+        TGuardado sinMotivo{estudioB(), RutaA, estudioC, RutaA, {}};
+        sinMotivo.motivoObligatorio = false;
+        l.registro.guarda(sinMotivo, paso);
+        // The file edited outside the program, then taken in again.
+        TEstudio d = EjemploResuelto();
+        d.eanalista = QStringLiteral("Editado a mano");
+        l.registro.incorpora(EscribeW07(d), RutaA);
+        for (int i = 0; i < 3; ++i)
+            MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77"); });
+        l.cuentas.restablece(QStringLiteral("luz"), QStringLiteral("Restablecida-1"), Laboratorio::admin());
+
+        TFiltroRegistro filtro;
+        filtro.excepciones = true;
+        const QList<TFilaHistorial> filas = FilasRegistro(l.registro, filtro);
+        QMap<QString, QSet<QString>> vistas; // exception -> its studies or accounts
+        for (const TFilaHistorial &f : filas) {
+            QVERIFY(!f.excepcion.isEmpty());
+            vistas[f.excepcion] << f.estudio;
+        }
+        namespace P = PalabrasRegistro;
+        const QString eva = MensajesRegistro::DeCuenta.arg("eva");
+        const QMap<QString, QSet<QString>> esperadas{
+            {P::Incorporacion, {RutaA}},
+            {MensajesFirmas::FirmaAnulada, {RutaA}},
+            {P::MotivoVacio, {RutaA}},
+            {P::CambioFueraDelPrograma, {RutaA}},
+            {P::ContrasenaIncorrecta, {eva}},
+            {P::BloqueoUsuario, {eva}},
+            {P::ContrasenaRestablecida, {MensajesRegistro::DeCuenta.arg("luz")}},
+        };
+        QCOMPARE(vistas, esperadas);
+
+        // Filtered: by user or account, by action, by study, by date.
+        const auto cuantas = [&](const std::function<void(TFiltroRegistro &)> &ajusta) {
+            TFiltroRegistro f;
+            ajusta(f);
+            return FilasRegistro(l.registro, f).size();
+        };
+        const qsizetype todas = cuantas([](TFiltroRegistro &) {});
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.usuario = QStringLiteral("EVA"); }), qsizetype(6)); // alta, cambio, 3 wrong, lock
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.accion = MensajesFirmas::FirmaAnulada; }), qsizetype(1));
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.estudio = QStringLiteral("cuenta «luz»"); }), qsizetype(3));
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.hasta = QDate::currentDate().addDays(-2); }), qsizetype(0));
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.desde = QDate::currentDate().addDays(-1); }), todas);
+
+        // The study's history for its review: the unreasoned save, the annulled signature and
+        // the incorporation before the rest.
+        const QList<TFilaHistorial> revision = FilasParaRevision(l.registro, l.registro.linaje(Sha256(estudioC)));
+        QStringList orden;
+        for (const TFilaHistorial &f : revision)
+            if (orden.isEmpty() || orden.back() != f.excepcion)
+                orden << f.excepcion;
+        COMPARA_LISTAS(orden, (QStringList{P::MotivoVacio, MensajesFirmas::FirmaAnulada, P::Incorporacion, QString()}));
     }
 
     // What cannot be signed: not recorded, an earlier state, a study that does not compute.
@@ -582,6 +713,7 @@ private slots:
         Laboratorio &l = *lab;
         l.registro.incorpora(EstudioA, RutaA);
         const TFirma realizada = l.firma(EstudioA, Significado::Realizado, "ana");
+        l.revisa(EstudioA, "jon");
         const TFirma revisada = l.firma(EstudioA, Significado::Revisado, "eva");
         const TGuardado g{EstudioA, RutaA, estudioB(), RutaA, QStringLiteral("  ")};
         const TPlanGuardado plan = l.registro.planea(g);

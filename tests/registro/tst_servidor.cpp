@@ -59,6 +59,14 @@ QJsonObject entrada(Accion accion, const QString &contenido, const QJsonObject &
     return e;
 }
 
+// A review of the study's history up to entry hasta, in the account's name.
+QJsonObject revision(const QString &id, qint64 hasta)
+{
+    return entrada(Accion::RevisionHistorial, Sha256(Estudio),
+                   {{QStringLiteral("usuario"), id}, {QStringLiteral("nombre"), QStringLiteral("Nombre de ") + id},
+                    {QStringLiteral("hasta"), hasta}});
+}
+
 QJsonObject firma(const QString &id, Significado s, const QString &nombre = {})
 {
     return entrada(Accion::Firma, Sha256(Estudio),
@@ -268,6 +276,16 @@ private slots:
                                                          << QString() << como(S::SoloPropia, {ClaveAccion(Accion::Firma), "jon"});
         QTest::newRow("firma propia fuera de orden") << "jon" << firma(QStringLiteral("jon"), Significado::Aprobado)
                                                      << QString() << como(S::FirmaFueraDeOrden, {ClaveSignificado(Significado::Aprobado)});
+        QTest::newRow("revisado sin revisar el historial")
+            << "eva" << firma(QStringLiteral("eva"), Significado::Revisado) << QString()
+            << como(S::SinRevision, {ClaveSignificado(Significado::Revisado)});
+        QTest::newRow("revisión en nombre de otro") << "puesto" << revision(QStringLiteral("jon"), 99) << QString()
+                                                   << como(S::SoloPropia, {ClaveAccion(Accion::RevisionHistorial), "jon"});
+        QTest::newRow("revisión sin el rol") << "ana" << revision(QStringLiteral("ana"), 99) << QString()
+                                            << como(S::SinRolRevision, {"ana"});
+        QTest::newRow("revisión que no llega a la última entrada")
+            << "jon" << revision(QStringLiteral("jon"), 1) << QString()
+            << como(S::DatosInvalidos, {ClaveAccion(Accion::RevisionHistorial)});
         QTest::newRow("firma con otro nombre impreso")
             << "eva" << firma(QStringLiteral("eva"), Significado::Revisado, QStringLiteral("Director"))
             << QString() << como(S::NombreAjeno, {"eva"});
@@ -341,6 +359,41 @@ private slots:
         QCOMPARE(almacen->cuentaEntradas(), antes);
         qint64 n = 0;
         QVERIFY(!Registro(*almacen).verificaRegistro(n));
+    }
+
+    // The server keeps the review's separation: whoever signed the history does not review
+    // it, even from the account's own login; a review from someone else lets the next
+    // signature in.
+    void revisionEnElServidor()
+    {
+        saltaSinPg();
+        QString base;
+        const QString direccion = nuevoRegistro(&base);
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente);
+        Cuentas cuentas(*almacen);
+        const TCredencial admin{QStringLiteral("admin"), ClaveAdmin};
+        for (const auto &[id, roles] : QList<std::pair<QString, QString>>{{"luz", "analista,revisor"}, {"eva", "revisor"}}) {
+            cuentas.crea({id, QStringLiteral("Nombre de ") + id, LeeRoles(roles), ClaveInicial}, admin);
+            cuentas.cambiaContrasena({id, ClaveInicial}, clave(id));
+        }
+        Registro registro(*almacen);
+        registro.incorpora(Estudio, QStringLiteral("/datos/a.w07"));
+        const TFirma realizada = FirmaEstudio(registro, {Estudio, QStringLiteral("/datos/a.w07"), Significado::Realizado,
+                                                         {QStringLiteral("luz"), clave(QStringLiteral("luz"))}, {}});
+        const QString autora = anexa(QStringLiteral("luz"), clave(QStringLiteral("luz")), base,
+                                     revision(QStringLiteral("luz"), realizada.entrada));
+        QString esperado = MensajesRegistro::Servidor::AutorDelHistorial;
+        esperado.replace(esperado.indexOf(QLatin1String("%s")), 2, QStringLiteral("luz"));
+        esperado.replace(esperado.indexOf(QLatin1String("%s")), 2, QString::number(realizada.entrada));
+        QVERIFY2(autora.contains(esperado), qPrintable(autora));
+        QCOMPARE(anexa(QStringLiteral("eva"), clave(QStringLiteral("eva")), base, revision(QStringLiteral("eva"), realizada.entrada)),
+                 QString());
+        QCOMPARE(FirmaEstudio(registro, {Estudio, QStringLiteral("/datos/a.w07"), Significado::Revisado,
+                                         {QStringLiteral("eva"), clave(QStringLiteral("eva"))}, {}})
+                     .significado,
+                 Significado::Revisado);
+        qint64 n = 0;
+        QVERIFY(!registro.verificaRegistro(n));
     }
 
     // A locked account's signature is refused by the server even with its right password.
@@ -431,10 +484,13 @@ private slots:
         QVERIFY2(r.estado == 0, r.errores.constData());
         const QString nombrado = MensajesFirmas::TrasRestablecer.arg("admin");
         QVERIFY2(r.lineas().value(0).endsWith(nombrado), qPrintable(r.lineas().value(0)));
+        QCOMPARE(ejecuta(registro, {"--revisar-historial", a, "--usuario", "eva"}, {clave("eva")}).estado, 0);
         QCOMPARE(ejecuta(registro, {"--firmar", a, "--usuario", "eva", "--significado", "revisado"}, {clave("eva")}).estado, 0);
 
+        // The state, its two signatures and the review of its history.
         const QStringList verificar = ejecuta(registro, {"--verificar", a}).lineas();
-        QCOMPARE(verificar.size(), 3);
+        QCOMPARE(verificar.size(), 4);
+        QVERIFY2(verificar[3].startsWith(a + QStringLiteral(": Historial revisado por: Nombre de eva (eva), ")), qPrintable(verificar[3]));
         QVERIFY2(verificar[1].endsWith(nombrado), qPrintable(verificar[1]));
         QVERIFY2(!verificar[2].contains(QLatin1String("restablec")), qPrintable(verificar[2]));
         const QString informe = QString::fromUtf8(ejecuta(registro, {"--informe", a}).salida);

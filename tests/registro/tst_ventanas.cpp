@@ -14,6 +14,7 @@
 #include "core/registro/Contrasenas.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
@@ -107,6 +108,13 @@ class TstVentanas : public PruebaConPrincipal {
         Registro r(*almacen);
         return FirmaEstudio(r, {ContenidoDe(ruta), ruta, significado,
                                 {QString::fromLatin1(usuario), ClavesDePrueba::De(QLatin1String(usuario))}, {}});
+    }
+
+    static TRevision revisa(const QString &ruta, const char *usuario)
+    {
+        const auto almacen = registro();
+        Registro r(*almacen);
+        return RevisaHistorial(r, {ContenidoDe(ruta), ruta, {QString::fromLatin1(usuario), ClavesDePrueba::De(QLatin1String(usuario))}, {}});
     }
 
     // Types a value into a data cell through the grid's editor and leaves the cell.
@@ -385,6 +393,7 @@ private slots:
         preparaCuentas();
         const QString ruta = estudioRegistrado(QStringLiteral("firmado.w07"), QStringLiteral("Valoración revisada"));
         firma(ruta, Significado::Realizado, "ana");
+        revisa(ruta, "eva");
         firma(ruta, Significado::Revisado, "eva");
         m->abreArchivo(ruta);
         QVERIFY2(m->firmas().contains(QStringLiteral("Eva Ruiz")), qPrintable(m->firmas()));

@@ -61,3 +61,8 @@ QStringList LineasBloqueFirmas(const TFirmasEstudio &firmas)
                       .arg(firmas.registro->huella);
     return lineas;
 }
+
+QString TextoRevision(const TRevision &r)
+{
+    return MensajesFirmas::LineaRevision.arg(r.nombre, r.usuario, r.fechaHora()).arg(r.hasta);
+}

@@ -37,6 +37,21 @@ struct TFirma {
     QString fecha() const { return fechaHora().left(10); }
 };
 
+// A reviewer's signature that a study's history was read, up to which entry.
+struct TRevision {
+    qint64 entrada = 0; // the entry that records it
+    QString usuario;    // the reviewer's account
+    QString nombre;     // its printed name
+    QString instante;   // UTC, as the entry holds it
+    int desplazamiento = 0;
+    qint64 hasta = 0;   // the last entry of the history it covers
+    bool operator==(const TRevision &) const = default;
+    QString fechaHora() const { return FechaHoraLocal(instante, desplazamiento); }
+};
+
+// "Historial revisado por: Eva Ruiz (eva), 2026-12-15 10:31:02 -06:00, hasta la entrada 7".
+QString TextoRevision(const TRevision &revision);
+
 // The record a signature block names: its identity and the head of its chain when the
 // output was made, so a paper copy shows a record rebuilt later. Filled where the record
 // gives them; a block without it shows the signatures and the code alone.
@@ -54,6 +69,8 @@ struct TFirmasEstudio {
     // it is shows on the outputs that name a recorded study (its CSV).
     bool registrado = false;
     std::optional<TRegistroFirmas> registro;
+    // The reviews of its history, in the order made (the dossier and --verificar show them).
+    QList<TRevision> revisiones;
     bool vacio() const { return firmas.isEmpty(); }
     // The signature with that meaning, if the content carries it.
     const TFirma *con(Significado significado) const;

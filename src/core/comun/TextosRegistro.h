@@ -35,6 +35,10 @@ inline const QString ActualizacionRegistro = QStringLiteral("actualización del 
 inline const QString VistaPrevia = QStringLiteral("vista previa");
 inline const QString ImpresionPdf = QStringLiteral("impresión en PDF");
 inline const QString RevisionHistorial = QStringLiteral("historial revisado");
+// The exceptions a reviewer must see in a history (besides the actions of the same word:
+// "contraseña incorrecta", "bloqueo de usuario", "contraseña restablecida", "incorporación").
+inline const QString CambioFueraDelPrograma = QStringLiteral("cambio fuera del programa");
+inline const QString MotivoVacio = QStringLiteral("motivo vacío");
 // An incorporation in "FILE: registrado (incorporado por USER ...)".
 inline const QString Incorporado = QStringLiteral("incorporado");
 
@@ -176,6 +180,11 @@ inline const QString NoAdoptable = QStringLiteral(
     "el usuario «%s» del servidor tiene privilegios o pertenece a otros roles: no puede ser una cuenta del registro");
 inline const QString SinVerificador = QStringLiteral(
     "la contraseña debe llegar como verificador SCRAM-SHA-256, nunca en claro");
+inline const QString SinRolRevision = QStringLiteral(
+    "la cuenta «%s» no revisa historiales: no tiene el rol revisor ni el aprobador");
+inline const QString AutorDelHistorial = QStringLiteral("«%s» intervino en el historial que revisa (entrada %s)");
+inline const QString SinRevision = QStringLiteral(
+    "la firma «%s» espera la revisión del historial hasta su último cambio");
 } // namespace Servidor
 
 // --verificar. %1: the file as given.
@@ -197,6 +206,14 @@ inline const QString YaRegistrado = QStringLiteral("%1: ya registrado");
 inline const QString CabeceraHistorial = QStringLiteral(
     "Fecha y hora\tUsuario\tAcción\tCampo o celda\tValor anterior\tValor nuevo\tMotivo");
 inline const QString HistorialVacio = QStringLiteral("%1: no registrado; no tiene historial.");
+// --historial-registro and its window.
+inline const QString CabeceraRegistro = QStringLiteral(
+    "Entrada\tFecha y hora\tUsuario\tEstación\tAcción\tEstudio o cuenta\tCampo o celda\tValor anterior\tValor nuevo"
+    "\tMotivo\tExcepción");
+// The study column of an account's entry: %1 the ID.
+inline const QString DeCuenta = QStringLiteral("cuenta «%1»");
+// %1 the date as given.
+inline const QString FechaInvalida = QStringLiteral("La fecha «%1» no se entiende: escríbala como AAAA-MM-DD.");
 // The history's CSV, beside the columns of CabeceraHistorial.
 inline const QString ColumnaEntrada = QStringLiteral("Entrada");
 inline const QString ColumnaEstacion = QStringLiteral("Estación");
@@ -361,6 +378,10 @@ inline const QString Repetida = QStringLiteral("El estudio ya tiene la firma «%
 // %1 the account, %2 the signature it made, %3 the one asked for.
 inline const QString MismaPersona = QStringLiteral(
     "«%1» ya firmó este estudio («%2»): la firma «%3» debe ser de otra persona.");
+// %1 the last entry a review must reach, %2 the signature asked for.
+inline const QString SinRevision = QStringLiteral(
+    "El historial del estudio no está revisado hasta su última entrada (%1): «%2» se firma después de que alguien "
+    "que no intervino en él lo revise (Registro › Revisar historial... o --revisar-historial).");
 // %1 the account, %2 the role, %3 the signature.
 inline const QString SinRol = QStringLiteral("La cuenta «%1» no tiene el rol %2: no puede firmar «%3».");
 inline const QString SignificadoInvalido = QStringLiteral(
@@ -395,15 +416,35 @@ inline const QString Linea = QStringLiteral("%1: %2 (%3), %4");
 // %1 the administrator's ID.
 inline const QString TrasRestablecer = QStringLiteral(", primera firma después de que «%1» restableciera su contraseña");
 inline const QString Titulo = QStringLiteral("Firmas");
+// A review of the history: %1 the printed name, %2 the ID, %3 the date and time, %4 the
+// last entry it covers.
+inline const QString LineaRevision = QStringLiteral("Historial revisado por: %1 (%2), %3, hasta la entrada %4");
 inline const QString Codigo = QStringLiteral("Código de verificación: %1");
 // The record a signature block names: %1 its identity, %2 the head's entry, %3 its hash.
 inline const QString Registro = QStringLiteral("Registro %1, última entrada %2 (%3)");
 
+} // namespace MensajesFirmas
+
+// The review of a study's history.
+namespace MensajesRevision {
+// %1 the account.
+inline const QString SinRol = QStringLiteral(
+    "La cuenta «%1» no tiene el rol revisor ni el aprobador: no puede revisar el historial.");
+// %1 the account, %2 what it did, %3 the entry.
+inline const QString Autor = QStringLiteral(
+    "«%1» intervino en este historial («%2», entrada %3): la revisión debe ser de otra persona.");
+// The command line's and the dialog's answer: %1 the file, %2 the review (LineaRevision).
+inline const QString Revisado = QStringLiteral("%1: %2");
+} // namespace MensajesRevision
+
+namespace MensajesFirmas {
 // --verificar: %1 the file, %2 a signature as Linea writes it.
 inline const QString ArchivoFirma = QStringLiteral("%1: %2");
 inline const QString ArchivoSinFirmas = QStringLiteral("%1: sin firmas");
 // A history row of a signature whose state a later save replaced.
 inline const QString FirmaAnulada = QStringLiteral("firma anulada");
+// A history row of a review: what it covers (%1 the last entry).
+inline const QString HastaLaEntrada = QStringLiteral("hasta la entrada %1");
 // The read-only modes, when the record in force cannot be read: %1 the record's message.
 inline const QString SinRegistroParaFirmas = QStringLiteral("Aviso: %1 Las firmas no se muestran.");
 } // namespace MensajesFirmas

@@ -191,6 +191,11 @@ QStringList lineasFirmas(const TExpediente &x)
         for (const TFirma &f : x.firmas.firmas)
             l << QStringLiteral("  ") + TextoFirma(f);
     }
+    if (!x.firmas.revisiones.isEmpty()) {
+        l << QString() << QStringLiteral("Revisiones de su historial:");
+        for (const TRevision &r : x.firmas.revisiones)
+            l << QStringLiteral("  ") + TextoRevision(r);
+    }
     l << QString()
       << QStringLiteral("Una firma vale solo para el contenido exacto que firmó: el código de verificación son las 12")
       << QStringLiteral("primeras cifras de su SHA-256. Un cambio guardado después la anula y la deja en el historial.");

@@ -430,6 +430,11 @@ QList<TEntrada> AlmacenSql::entradasDeAccion(Accion accion)
     return lee(QStringLiteral("accion = ?"), {ClaveAccion(accion)});
 }
 
+QList<TEntrada> AlmacenSql::entradasDesde(qint64 primera)
+{
+    return lee(QStringLiteral("secuencia >= ?"), {primera});
+}
+
 std::optional<QByteArray> AlmacenSql::contenido(const QString &huella)
 {
     QSqlQuery &q = ejecuta(QStringLiteral("SELECT bytes FROM {e}contenidos WHERE huella = ?"), {huella});

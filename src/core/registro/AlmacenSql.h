@@ -32,6 +32,7 @@ public:
     std::optional<TEntrada> entrada(qint64 secuencia) override;
     QList<TEntrada> entradasDeContenido(const QString &huella) override;
     QList<TEntrada> entradasDeAccion(Accion accion) override;
+    QList<TEntrada> entradasDesde(qint64 primera) override;
     std::optional<QByteArray> contenido(const QString &huella) override;
     QList<TEntrada> entradas(const QList<qint64> &secuencias) override;
     QList<TEntrada> entradasDeContenidos(const QStringList &huellas) override;

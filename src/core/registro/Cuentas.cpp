@@ -301,6 +301,27 @@ void Cuentas::compruebaNueva(const QString &id, const QString &contrasena)
             throw ErrorAplicacion(MensajesCuentas::ContrasenaUsada);
 }
 
+std::optional<TContrasenaNueva> Cuentas::nuevaPropia(const TCredencial &propia, const QString &nueva)
+{
+    if (nueva.isEmpty())
+        return std::nullopt;
+    if (nueva == propia.contrasena)
+        throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
+    compruebaNueva(propia.usuario, nueva);
+    const std::optional<TCuenta> cual = cuenta(propia.usuario);
+    return preparaContrasena(cual ? cual->id : propia.usuario, nueva);
+}
+
+QList<TEntradaNueva> Cuentas::renovacion(const TCuenta &c, const QString &instante,
+                                         const std::optional<TContrasenaNueva> &nueva)
+{
+    if (!vencida(c, instante))
+        return {};
+    if (!nueva)
+        throw ContrasenaVencida((c.provisional ? MensajesCuentas::Provisional : MensajesCuentas::Vencida).arg(cita(c.id)));
+    return {cambio(c, *nueva)};
+}
+
 QString Cuentas::restablecimientoPendiente(const TCuenta &cuenta)
 {
     if (cuenta.restablecidaEn <= 0)

@@ -147,6 +147,14 @@ public:
     // A new password for an existing account: the policy with its ID and printed name, and
     // none of its last five (where the record keeps their hashes). ErrorAplicacion otherwise.
     void compruebaNueva(const QString &id, const QString &contrasena);
+    // For a signature or a review: the account's own new password, checked and made ready,
+    // when one was given after a refusal with ContrasenaVencida; none otherwise.
+    std::optional<TContrasenaNueva> nuevaPropia(const TCredencial &propia, const QString &nueva);
+    // Inside the operation: the entry of that new password when the account must replace
+    // its own at that instant (none when it need not); ContrasenaVencida when it must and
+    // none was given.
+    QList<TEntradaNueva> renovacion(const TCuenta &cuenta, const QString &instante,
+                                    const std::optional<TContrasenaNueva> &nueva);
     // The entry of an account's own new password.
     static TEntradaNueva cambio(const TCuenta &cuenta, const TContrasenaNueva &nueva);
     // The entry that sets the password lifetime, by an administrator.

@@ -39,18 +39,10 @@ Rol RolDeSignificado(Significado significado)
     return Rol::Aprobador;
 }
 
-// The situation of the content refused in the file's words.
-void compruebaVigente(const TEstadoArchivo &estado, const QString &archivo)
-{
-    if (estado.situacion == Situacion::NoRegistrado)
-        throw ErrorAplicacion(MensajesFirmas::NoRegistrado.arg(archivo));
-    if (estado.situacion == Situacion::VersionAnterior)
-        throw ErrorAplicacion(MensajesFirmas::VersionAnterior.arg(archivo));
-}
-
-void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Significado significado)
+void compruebaReglas(const TCuenta &cuenta, const TEstadoArchivo &estado, Significado significado)
 {
     using namespace MensajesFirmas;
+    const QList<TFirma> &firmas = estado.firmas;
     const QString etiqueta = EtiquetaSignificado(significado);
     if (!cuenta.tieneRol(RolDeSignificado(significado)))
         throw ErrorAplicacion(SinRol.arg(CitaEnMensaje(cuenta.id), PalabraRol(RolDeSignificado(significado)), etiqueta));
@@ -70,14 +62,31 @@ void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Signifi
         if (f.usuario.compare(cuenta.id, Qt::CaseInsensitive) == 0)
             throw ErrorAplicacion(
                 MismaPersona.arg(CitaEnMensaje(cuenta.id), EtiquetaSignificado(f.significado), etiqueta));
+    // A review and an approval come after someone who did not do the work read the history.
+    if (significado != Significado::Realizado && !RevisadoHastaElUltimoCambio(estado))
+        throw ErrorAplicacion(SinRevision.arg(estado.ultimoCambio).arg(etiqueta));
 }
 } // namespace
+
+void CompruebaVigente(const TEstadoArchivo &estado, const QString &archivo)
+{
+    if (estado.situacion == Situacion::NoRegistrado)
+        throw ErrorAplicacion(MensajesFirmas::NoRegistrado.arg(archivo));
+    if (estado.situacion == Situacion::VersionAnterior)
+        throw ErrorAplicacion(MensajesFirmas::VersionAnterior.arg(archivo));
+}
+
+bool RevisadoHastaElUltimoCambio(const TEstadoArchivo &estado)
+{
+    return std::any_of(estado.revisiones.cbegin(), estado.revisiones.cend(),
+                       [&](const TRevision &r) { return r.hasta >= estado.ultimoCambio; });
+}
 
 TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
 {
     const QString h = Sha256(p.contenido);
     const TEstadoArchivo estado = registro.verificaArchivo(p.contenido);
-    compruebaVigente(estado, p.archivo);
+    CompruebaVigente(estado, p.archivo);
     if (estado.alteracion)
         throw ErrorAplicacion(estado.alteracion->mensaje());
     QStringList veredicto;
@@ -87,28 +96,15 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
         throw ErrorAplicacion(MensajesFirmas::Incompleto.arg(MensajeConPunto(e.mensaje())));
     }
     Cuentas cuentas(registro.almacen());
-    std::optional<TContrasenaNueva> nueva;
-    if (!p.contrasenaNueva.isEmpty()) {
-        if (p.contrasenaNueva == p.credencial.contrasena)
-            throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
-        cuentas.compruebaNueva(p.credencial.usuario, p.contrasenaNueva);
-        const std::optional<TCuenta> cual = cuentas.cuenta(p.credencial.usuario);
-        nueva = cuentas.preparaContrasena(cual ? cual->id : p.credencial.usuario, p.contrasenaNueva);
-    }
+    const std::optional<TContrasenaNueva> nueva = cuentas.nuevaPropia(p.credencial, p.contrasenaNueva);
 
     const QList<TEntrada> anexadas =
         cuentas.conContrasena(p.credencial, [&](const TCuenta &cuenta, const QString &instante) {
             // Under the lock: the state as it is now, not as it was read before.
             const TEstadoArchivo ahora = registro.estadoDe(h);
-            compruebaVigente(ahora, p.archivo);
-            compruebaReglas(cuenta, ahora.firmas, p.significado);
-            QList<TEntradaNueva> nuevas;
-            if (cuentas.vencida(cuenta, instante)) {
-                if (!nueva)
-                    throw ContrasenaVencida((cuenta.provisional ? MensajesCuentas::Provisional : MensajesCuentas::Vencida)
-                                                .arg(CitaEnMensaje(cuenta.id)));
-                nuevas << Cuentas::cambio(cuenta, *nueva);
-            }
+            CompruebaVigente(ahora, p.archivo);
+            compruebaReglas(cuenta, ahora, p.significado);
+            QList<TEntradaNueva> nuevas = cuentas.renovacion(cuenta, instante, nueva);
             QJsonObject detalles{{QStringLiteral("usuario"), cuenta.id},
                                  {QStringLiteral("nombre"), cuenta.nombre},
                                  {QStringLiteral("significado"), ClaveSignificado(p.significado)},
@@ -134,7 +130,10 @@ TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido)
     TFirmasEstudio firmas;
     firmas.codigo = CodigoVerificacion(Sha256(contenido));
     const TEstadoArchivo estado = registro.verificaArchivo(contenido);
-    if (estado.situacion == Situacion::Registrado && !estado.alteracion)
+    if (estado.situacion == Situacion::Registrado && !estado.alteracion) {
         firmas.firmas = estado.firmas;
+        firmas.revisiones = estado.revisiones;
+        firmas.registrado = true;
+    }
     return firmas;
 }

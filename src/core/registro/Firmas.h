@@ -8,7 +8,9 @@
 // A study is signed when its bytes are a recorded state from which no change started,
 // the history it rests on is intact, and it is complete and computes. "Realizado por"
 // first, then "Revisado por", then "Aprobado por"; each once per state, each by an
-// account holding its role (analista, revisor, aprobador), each by a different person.
+// account holding its role (analista, revisor, aprobador), each by a different person;
+// "Revisado por" and "Aprobado por" only once the state's history was reviewed up to its
+// last change (Revision.h) by someone who did not take part in it.
 #pragma once
 
 #include "core/comun/Firma.h"
@@ -17,6 +19,13 @@
 
 // The signature an entry of action "firma" records; none when its details do not read as one.
 std::optional<TFirma> FirmaDeEntrada(const TEntrada &entrada);
+
+// A content signed or reviewed must be a recorded state no change started from:
+// ErrorAplicacion in the file's words otherwise.
+void CompruebaVigente(const TEstadoArchivo &estado, const QString &archivo);
+// Whether a review of the state covers its last change (the signing rule of "Revisado por"
+// and "Aprobado por").
+bool RevisadoHastaElUltimoCambio(const TEstadoArchivo &estado);
 
 struct TPeticionFirma {
     QByteArray contenido; // the study file's bytes, as read once

@@ -4,6 +4,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -352,11 +353,19 @@ TEstadoArchivo Registro::estadoDe(const QString &h)
             estado.entrada = e;
             break;
         }
-    if (estado.situacion == Situacion::Registrado)
-        for (const TEntrada &e : entradas)
-            if (e.contenido == h && e.secuencia > ultimo->secuencia)
-                if (const std::optional<TFirma> f = FirmaDeEntrada(e))
-                    estado.firmas << *f;
+    if (estado.situacion != Situacion::Registrado)
+        return estado;
+    estado.ultimoCambio = ultimo->secuencia;
+    for (const TEntrada &e : entradas) {
+        if (e.contenido != h || e.secuencia <= ultimo->secuencia)
+            continue;
+        if (const std::optional<TFirma> f = FirmaDeEntrada(e))
+            estado.firmas << *f;
+        else if (const std::optional<TRevision> r = RevisionDeEntrada(e))
+            estado.revisiones << *r;
+        else if (EsAccion(e, Accion::ArchivoNoReemplazado))
+            estado.ultimoCambio = e.secuencia;
+    }
     return estado;
 }
 

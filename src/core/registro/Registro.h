@@ -82,6 +82,11 @@ struct TEstadoArchivo {
     // Registrado: the signatures of this state, in the order made. A content recorded
     // again after a change (back to earlier numbers) starts without any.
     QList<TFirma> firmas;
+    // Registrado: the reviews of its history since it was recorded, and the last entry
+    // that recorded or changed it (its state, or its file not replaced), which a review
+    // must reach before "Revisado por" and "Aprobado por".
+    QList<TRevision> revisiones;
+    qint64 ultimoCambio = 0;
 };
 
 class Registro {
