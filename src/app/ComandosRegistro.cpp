@@ -7,11 +7,14 @@
 #include "core/registro/Expedientes.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
+#include "core/registro/Revision.h"
 #include "core/comun/TextosRegistro.h"
 #include "ui/comun/CursorEspera.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/print/LienzoQt.h"
+#include "ui/registro/DialogoContrasena.h"
 #include "ui/registro/DialogoFirma.h"
+#include "ui/registro/DialogoRevision.h"
 #include "ui/registro/DialogoUsuarios.h"
 #include "ui/registro/VentanaConfiguracionRegistro.h"
 #include "ui/registro/VentanaHistorial.h"
@@ -45,6 +48,53 @@ void ComandosRegistro::mnuhistorialClick()
                                    marco_.estudioActual()->estudio().archivo.value_or(QString())};
     marco_.agregaHija(
         new VentanaHistorial(static_cast<AnfitrionRegistro &>(*this), titulo, FilasHistorial(linaje), impreso));
+}
+
+void ComandosRegistro::mnuhistregistroClick()
+{
+    QList<TFilaHistorial> filas;
+    {
+        CursorEspera espera;
+        registro_.con(Apertura::Existente, [&](Registro &registro) { filas = FilasRegistro(registro, {}); });
+    }
+    marco_.agregaHija(VentanaHistorial::DelRegistro(static_cast<AnfitrionRegistro &>(*this),
+                                                    LeeDireccionRegistro(registro_.direccion().texto).mostrada(), filas));
+}
+
+void ComandosRegistro::mnurevisarClick()
+{
+    if (!marco_.estudioActual())
+        return;
+    const QString archivo = marco_.estudioActual()->estudio().titulo();
+    // What is reviewed is the study as saved, as what is signed.
+    if (marco_.estudioActual()->modificado()) {
+        marco_.dialogos().mensaje(&marco_, MensajesRevision::RevisarSinGuardar);
+        return;
+    }
+    const std::optional<QByteArray> &base = marco_.documento()->contenidoBase();
+    QList<TFilaHistorial> filas;
+    if (base) {
+        CursorEspera espera;
+        registro_.con(Apertura::Existente, [&](Registro &registro) {
+            filas = FilasParaRevision(registro, registro.linaje(Sha256(*base)));
+        });
+    }
+    if (filas.isEmpty()) {
+        marco_.dialogos().mensaje(&marco_, MensajesRegistro::HistorialVacio.arg(archivo));
+        return;
+    }
+    auto *dialogo = new DialogoRevision(static_cast<AnfitrionRegistro &>(*this), *base, archivo, filas, &marco_);
+    QObject::connect(dialogo, &DialogoRevision::revisado, &marco_, [this, archivo](const TRevision &revision) {
+        if (DocumentoEstudio *documento = marco_.documento())
+            documento->buscaFirmas();
+        marco_.avisa(MensajesRevision::Revisado.arg(archivo, TextoRevision(revision)));
+    });
+    dialogo->show();
+}
+
+void ComandosRegistro::mnucontrasenaClick()
+{
+    (new DialogoContrasena(static_cast<AnfitrionRegistro &>(*this), &marco_))->show();
 }
 
 void ComandosRegistro::mnuverificarClick()

@@ -1,6 +1,7 @@
 // The commands of the menu "Re&gistro" over the study window's study and the record in
-// use: the study's history, the verification of a file or of the whole record, the
-// record's configuration, signing, the accounts, and the dossier. It is the host of the
+// use: the study's history and its review, the record's whole history, the verification
+// of a file or of the whole record, the record's configuration, signing, the accounts, an
+// account's own password, and the dossier. It is the host of the
 // record's windows and dialogs (AnfitrionRegistro), the record reached through the
 // frame's one connection.
 #pragma once
@@ -21,6 +22,9 @@ public:
     void mnufirmarClick();
     void mnuusuariosClick();
     void mnuexpedienteClick();
+    void mnuhistregistroClick();
+    void mnurevisarClick();
+    void mnucontrasenaClick();
 
 private:
     // AnfitrionRegistro

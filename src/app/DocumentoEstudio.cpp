@@ -100,7 +100,7 @@ TTextosFirmas DocumentoEstudio::textosFirmas() const
     QStringList quienes;
     QStringList lineas;
     for (const TFirma &f : firmas.firmas) {
-        quienes << MensajesFirmas::SignificadoNombre.arg(EtiquetaSignificado(f.significado), f.nombre);
+        quienes << MensajesFirmas::SignificadoNombre.arg(EtiquetaSignificado(f.significado), f.nombre, f.fechaHora());
         lineas << TextoFirma(f);
     }
     TTextosFirmas textos;

@@ -9,6 +9,7 @@
 #include "LecturaPdf.h"
 #include "PrincipalDePrueba.h"
 #include "core/files/ArchivoW07.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Contrasenas.h"
@@ -19,6 +20,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/registro/DialogoFirma.h"
+#include "ui/registro/DialogoRevision.h"
 #include "ui/registro/DialogoUsuarios.h"
 #include "ui/registro/VentanaConfiguracionRegistro.h"
 #include "ui/registro/VentanaHistorial.h"
@@ -344,10 +346,26 @@ private slots:
         Hijo<QAction>(m, "mnufirmar")->trigger();
         QPointer<DialogoFirma> dialogo = m->findChild<DialogoFirma *>();
         QVERIFY(dialogo && dialogo->isVisible());
-        QCOMPARE(Hijo<QComboBox>(dialogo, "csignificado")->currentText(), MensajesFirmas::RealizadoPor);
+        // What is signed, shown first: the study, its verdicts, its code.
+        const QStringList firmado = dialogo->loFirmado();
+        QCOMPARE(firmado.value(0), MensajesFirmas::Estudio.arg(ruta));
+        QVERIFY(firmado.contains(MensajesFirmas::Metodo.arg(QStringLiteral("Valoración firmada"))));
+        const TEstudioCalculado calculado = CalculaEstudio(AbreW07(ruta));
+        for (const QString &veredicto : VeredictoDe(calculado))
+            QVERIFY2(firmado.contains(veredicto) || !firmado.filter(veredicto).isEmpty(), qPrintable(firmado.join('\n')));
+        QCOMPARE(firmado.back(), MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(ruta)).left(12)));
+        // The signer chooses the meaning: nothing is chosen for them, and nothing is signed without it.
+        auto *significado = Hijo<QComboBox>(dialogo, "csignificado");
+        QCOMPARE(significado->currentIndex(), -1);
         auto *usuario = Hijo<QLineEdit>(dialogo, "eusuario");
         auto *contrasena = Hijo<QLineEdit>(dialogo, "econtrasena");
         QCOMPARE(contrasena->echoMode(), QLineEdit::Password);
+        usuario->setText(QStringLiteral("luis"));
+        contrasena->setText(ClavesDePrueba::Inicial);
+        dialogo->firmaClick();
+        QCOMPARE(dialogo->mensaje(), MensajesFirmas::EligeSignificado);
+        QVERIFY(!dialogo->pideNueva());
+        significado->setCurrentIndex(significado->findText(MensajesFirmas::RealizadoPor));
 
         // A wrong password: its line, the box emptied, the dialog still open.
         usuario->setText(QStringLiteral("luis"));
@@ -372,7 +390,12 @@ private slots:
         QVERIFY(!dialogo || !dialogo->isVisible());
         QCOMPARE(d->todo(), QStringList());
 
-        const QString quien = MensajesFirmas::SignificadoNombre.arg(MensajesFirmas::RealizadoPor, QStringLiteral("Luis Gómez"));
+        // The title and the status line with the signature's date and time.
+        const auto almacen = registro();
+        Registro r(*almacen);
+        const TFirma hecha = FirmasDe(r, ContenidoDe(ruta)).firmas.value(0);
+        const QString quien = MensajesFirmas::SignificadoNombre.arg(MensajesFirmas::RealizadoPor, QStringLiteral("Luis Gómez"),
+                                                                    hecha.fechaHora());
         QCOMPARE(m->firmas(), MensajesFirmas::PanelFirmado.arg(quien));
         QVERIFY2(m->estudioActual()->windowTitle().endsWith(MensajesFirmas::TituloFirmado.arg(quien)),
                  qPrintable(m->estudioActual()->windowTitle()));
@@ -384,6 +407,58 @@ private slots:
         QVERIFY2(lineas.at(lineas.size() - 2).startsWith(MensajesFirmas::RealizadoPor + QStringLiteral(": Luis Gómez (luis), ")),
                  qPrintable(lineas.join(QLatin1Char('\n'))));
         QCOMPARE(lineas.back(), MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(ruta)).left(12)));
+    }
+
+    // The review from its dialog: the history with its exceptions first, an analyst refused,
+    // a reviewer accepted; the "Revisado por" the signing dialog refused before it signs after.
+    void revisaDesdeElDialogo()
+    {
+        preparaCuentas();
+        const QString ruta = estudioRegistrado(QStringLiteral("revisar.w07"), QStringLiteral("Valoración por revisar"));
+        firma(ruta, Significado::Realizado, "ana");
+        m->abreArchivo(ruta);
+        const auto firmaRevisado = [&] {
+            Hijo<QAction>(m, "mnufirmar")->trigger();
+            QPointer<DialogoFirma> dialogo;
+            for (DialogoFirma *f : m->findChildren<DialogoFirma *>())
+                if (f->isVisible())
+                    dialogo = f;
+            auto *significado = Hijo<QComboBox>(dialogo, "csignificado");
+            significado->setCurrentIndex(significado->findText(MensajesFirmas::RevisadoPor));
+            Hijo<QLineEdit>(dialogo, "eusuario")->setText(QStringLiteral("eva"));
+            Hijo<QLineEdit>(dialogo, "econtrasena")->setText(ClavesDePrueba::De(QStringLiteral("eva")));
+            dialogo->firmaClick();
+            const QString mensaje = dialogo ? dialogo->mensaje() : QString();
+            if (dialogo)
+                dialogo->reject();
+            return mensaje;
+        };
+        QVERIFY2(firmaRevisado().startsWith(MensajesFirmas::SinRevision.section(QLatin1Char('('), 0, 0)), "no review yet");
+
+        Hijo<QAction>(m, "mnurevisar")->trigger();
+        QPointer<DialogoRevision> dialogo = m->findChild<DialogoRevision *>();
+        QVERIFY(dialogo && dialogo->isVisible());
+        // The incorporation is an exception: it comes first; the signature after it.
+        const QStringList filas = dialogo->filas();
+        QCOMPARE(filas.size(), 2);
+        QCOMPARE(filas[0].split(QLatin1Char('\t')).last(), PalabrasRegistro::Incorporacion);
+        QCOMPARE(filas[1].split(QLatin1Char('\t')).value(4), PalabrasRegistro::Firma);
+        auto *usuario = Hijo<QLineEdit>(dialogo, "eusuario");
+        auto *contrasena = Hijo<QLineEdit>(dialogo, "econtrasena");
+        usuario->setText(QStringLiteral("ana"));
+        contrasena->setText(ClavesDePrueba::De(QStringLiteral("ana")));
+        dialogo->revisaClick();
+        QCOMPARE(dialogo->mensaje(), MensajeConPunto(MensajesRevision::SinRol.arg(QStringLiteral("ana"))));
+        QCOMPARE(contrasena->text(), QString());
+        usuario->setText(QStringLiteral("eva"));
+        contrasena->setText(ClavesDePrueba::De(QStringLiteral("eva")));
+        dialogo->revisaClick();
+        QVERIFY(!dialogo || !dialogo->isVisible());
+        QCOMPARE(d->todo(), QStringList());
+        QVERIFY2(historial(ruta).value(1).contains(QLatin1Char('\t') + PalabrasRegistro::RevisionHistorial + QLatin1Char('\t')),
+                 qPrintable(historial(ruta).value(1)));
+        QVERIFY(firmaRevisado().startsWith(MensajesFirmas::Firmado.arg(MensajesFirmas::RevisadoPor)));
+        QVERIFY2(m->firmas().contains(QStringLiteral("Eva Ruiz")), qPrintable(m->firmas()));
     }
 
     // A signed study changed: the warning first, then the reason it cannot go without;

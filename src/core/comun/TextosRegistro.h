@@ -396,12 +396,22 @@ inline const QString FirmarSinGuardar = QStringLiteral(
 inline const QString ExpedienteSinGuardar = QStringLiteral(
     "Guarde el estudio antes de pedir su expediente: el expediente es del estudio tal como quedó guardado.");
 // The study window's title and the status line's panel of a signed study: %1 the
-// meanings with the printed names ("Realizado por Ana Pérez; Revisado por Eva Ruiz").
+// meanings with the printed names, dates and times ("Realizado por Ana Pérez, 2026-12-15
+// 10:31:02 -06:00; Revisado por Eva Ruiz, ...").
 inline const QString TituloFirmado = QStringLiteral(" (firmado: %1)");
 inline const QString PanelFirmado = QStringLiteral("Firmado: %1");
-inline const QString SignificadoNombre = QStringLiteral("%1 %2");
+inline const QString SignificadoNombre = QStringLiteral("%1 %2, %3");
 // The signing dialog's answer.
 inline const QString Firmado = QStringLiteral("Firmado: %1");
+// What the signing dialog shows is signed: %1 the file, the study's fields.
+inline const QString Estudio = QStringLiteral("Estudio: %1");
+inline const QString Metodo = QStringLiteral("Nombre del método: %1");
+inline const QString Analista = QStringLiteral("Nombre del Analista: %1");
+inline const QString Fecha = QStringLiteral("Fecha: %1");
+// After a condition's verdict when the exact critical value gives the other: %1 that one.
+inline const QString ConValorExacto = QStringLiteral(" (con el valor crítico exacto: %1)");
+// No meaning is chosen for the signer.
+inline const QString EligeSignificado = QStringLiteral("Elija qué significa su firma: realizado, revisado o aprobado.");
 // The dossier's save dialog.
 inline const QString TituloDialogoExpediente = QStringLiteral("Expediente del estudio");
 inline const QString FiltroPdf = QStringLiteral("Documento PDF (*.pdf)");
@@ -435,6 +445,9 @@ inline const QString Autor = QStringLiteral(
     "«%1» intervino en este historial («%2», entrada %3): la revisión debe ser de otra persona.");
 // The command line's and the dialog's answer: %1 the file, %2 the review (LineaRevision).
 inline const QString Revisado = QStringLiteral("%1: %2");
+// The window program: what is reviewed is the study as saved.
+inline const QString RevisarSinGuardar = QStringLiteral(
+    "Guarde el estudio antes de revisar su historial: se revisa el historial del estudio tal como quedó guardado.");
 } // namespace MensajesRevision
 
 namespace MensajesFirmas {

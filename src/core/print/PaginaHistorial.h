@@ -9,6 +9,11 @@
 
 // estudio: the study as its window names it (its file, or "Nuevo").
 void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaHistorial> &filas);
+// The record's history, or its exceptions, the same way: the entry, the study or account
+// and the exception beside the history's columns (the workstation left out to make room).
+// registro: its address as shown.
+void ImprimeHistorialRegistro(Lienzo &lienzo, const QString &registro, bool excepciones,
+                              const QList<TFilaHistorial> &filas);
 
 // A text broken into lines no wider than `ancho` in the canvas's current font: at
 // blanks where it can, inside a word that is wider than the column, and at its own

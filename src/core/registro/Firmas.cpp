@@ -137,3 +137,25 @@ TFirmasEstudio FirmasDe(Registro &registro, const QByteArray &contenido)
     }
     return firmas;
 }
+
+QStringList LineasDeLoFirmado(const QByteArray &contenido, const QString &archivo)
+{
+    using namespace MensajesFirmas;
+    QStringList lineas{Estudio.arg(archivo)};
+    try {
+        const TEstudio estudio = LeeW07(contenido);
+        lineas << Metodo.arg(estudio.emetodo) << Analista.arg(estudio.eanalista) << Fecha.arg(estudio.efecha);
+        const TEstudioCalculado calculado = CalculaEstudio(estudio);
+        const QStringList veredictos = VeredictoDe(calculado);
+        for (int i = 0; i < veredictos.size(); ++i) {
+            QString linea = veredictos[i];
+            const TVeredicto exacto = calculado.detalle.filas.value(i).veredictoConExacto;
+            if (exacto != calculado.resultados.Veredicto[i + 1])
+                linea += ConValorExacto.arg(Interpretacion(exacto));
+            lineas << linea;
+        }
+    } catch (const ErrorAplicacion &e) {
+        lineas << Incompleto.arg(MensajeConPunto(e.mensaje()));
+    }
+    return lineas << Codigo.arg(CodigoVerificacion(Sha256(contenido)));
+}

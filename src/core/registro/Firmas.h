@@ -41,6 +41,12 @@ struct TPeticionFirma {
 // ContrasenaVencida when the account must first replace its password.
 TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &peticion);
 
+// What a signature binds, as the signing dialog shows it before the password is asked: the
+// study's file, method, analyst and date, each condition's verdict (with the one the exact
+// critical value would give where it differs) and the verification code. A study that
+// does not compute shows the refusal FirmaEstudio would give instead of the verdicts.
+QStringList LineasDeLoFirmado(const QByteArray &contenido, const QString &archivo);
+
 // What the views show for a content: its signatures when it is a recorded state no
 // change started from and its history is intact; none otherwise. The code is always
 // the content's.
