@@ -66,7 +66,7 @@ std::optional<TEstudioCalculado> CalculosEstudio::calculaEstudioActual()
 void CalculosEstudio::mnudunetClick()
 {
     if (const auto calculado = calculaEstudioActual())
-        marco_.agregaHija(new VentanaResultados(*calculado));
+        marco_.agregaHija(new VentanaResultados(*calculado, marco_.firmasDelEstudio()));
 }
 
 void CalculosEstudio::mnuinformeClick()

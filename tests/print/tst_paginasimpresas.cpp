@@ -373,10 +373,10 @@ private slots:
         pinta(sin, {});
         LienzoRegistro con;
         pinta(con, firmado);
-        // 10 points at 600 dpi: 83 pixels high, a line every 91.
+        // Half a line below line 50; 10 points at 600 dpi: 83 pixels high, a line every 91.
         QStringList esperadas{QStringLiteral("fuente ARIAL 10")};
         for (int i = 0; i < bloque.size(); ++i)
-            esperadas << T(10, 540, 5000 + 91 * i, bloque[i]);
+            esperadas << T(10, 540, 5050 + 91 * i, bloque[i]);
         esperadas << QStringLiteral("fuente ARIAL 10");
         QStringList sinRenglones = sin.operaciones;
         const qsizetype renglones = sinRenglones.indexOf(Pie600[0]);
@@ -401,7 +401,7 @@ private slots:
         QString bloque;
         for (const QString &op : l.textos()) {
             const QStringList p = op.split(QLatin1Char(' '));
-            if (p[3].toInt() < 5000)
+            if (p[3].toInt() < 5050)
                 continue;
             if (p[3].toInt() >= 5800)
                 break;

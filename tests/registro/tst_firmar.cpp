@@ -7,7 +7,12 @@
 #include "LecturaPdf.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
+#include "ClavesDePrueba.h"
+#include "core/registro/Contrasenas.h"
+#include "core/registro/Cuentas.h"
 #include "core/registro/Entrada.h"
+#include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
 #include "core/comun/TextosRegistro.h"
 
 #include <QFile>
@@ -301,6 +306,53 @@ private slots:
         // every row of the page above that is the same.
         const int corte = 60 * 50 / 6;
         QVERIFY(f.arriba(corte) == s.arriba(corte));
+    }
+
+    // A study signed three times: every page of --pdf-todas, --pdf-info, --pdf-grafica and
+    // the dossier names each signer, printed name, ID, meaning, date and time.
+    void firmasEnCadaPagina()
+    {
+        const QString registro = QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("tres.sqlite"));
+        const QString estudio = dir_.filePath(QStringLiteral("tres.w07"));
+        QVERIFY(QFile::copy(Trabajado, estudio));
+        const QByteArray bytes = ContenidoDe(estudio);
+        QStringList firmas;
+        {
+            CostoMinimoDePrueba costo;
+            const auto almacen = AbreAlmacen(LeeDireccionRegistro(registro), Apertura::CreaSiFalta);
+            Cuentas cuentas(*almacen);
+            const TCredencial admin{QStringLiteral("admin"), ClavesDePrueba::Administrador};
+            cuentas.crea({admin.usuario, QStringLiteral("Administración"), {Rol::Administrador}, admin.contrasena}, std::nullopt);
+            for (const auto &[id, nombre, rol] : {std::tuple{"ana", "Ana Pérez", Rol::Analista},
+                                                  std::tuple{"eva", "Eva Ruiz", Rol::Revisor},
+                                                  std::tuple{"jon", "Jon Díaz", Rol::Aprobador}}) {
+                cuentas.crea({QLatin1String(id), QString::fromUtf8(nombre), {rol}, ClavesDePrueba::Inicial}, admin);
+                cuentas.cambiaContrasena({QLatin1String(id), ClavesDePrueba::Inicial}, ClavesDePrueba::De(QLatin1String(id)));
+            }
+            Registro r(*almacen);
+            r.incorpora(bytes, estudio);
+            const auto firma = [&](Significado s, const char *id) {
+                firmas << TextoFirma(FirmaEstudio(r, {bytes, estudio, s, {QLatin1String(id), ClavesDePrueba::De(QLatin1String(id))}, {}}));
+            };
+            firma(Significado::Realizado, "ana");
+            RevisaHistorial(r, {bytes, estudio, {QStringLiteral("jon"), ClavesDePrueba::De(QStringLiteral("jon"))}, {}});
+            firma(Significado::Revisado, "eva");
+            firma(Significado::Aprobado, "jon");
+        }
+        for (const auto &[modo, paginas] : {std::pair{"--pdf-todas", 3}, std::pair{"--pdf-info", 1},
+                                            std::pair{"--pdf-grafica", 1}, std::pair{"--expediente", 6}}) {
+            const QString pdf = dir_.filePath(QStringLiteral("tres%1.pdf").arg(QLatin1String(modo)));
+            const Resultado r = ejecuta({QLatin1String(modo), pdf, estudio}, registro, datos_);
+            QVERIFY2(r.estado == 0, r.errores.constData());
+            const QString texto = TextoPdf(pdf, {QStringLiteral("-raw")});
+            if (texto.isEmpty())
+                QSKIP("pdftotext is not installed: the pages were not read");
+            const QStringList hojas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+            QVERIFY2(hojas.size() >= paginas, modo);
+            for (const QString &hoja : hojas)
+                for (const QString &f : firmas)
+                    QVERIFY2(hoja.simplified().contains(f), qPrintable(QStringLiteral("%1: %2\n%3").arg(QLatin1String(modo), f, hoja)));
+        }
     }
 
     // The dossier: one PDF, its title and author set, a page count in every foot.

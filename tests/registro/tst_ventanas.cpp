@@ -24,6 +24,7 @@
 #include "ui/registro/DialogoUsuarios.h"
 #include "ui/registro/VentanaConfiguracionRegistro.h"
 #include "ui/registro/VentanaHistorial.h"
+#include "ui/calc/VentanaResultados.h"
 #include "ui/report/VentanaInforme.h"
 
 #include <QCheckBox>
@@ -399,6 +400,12 @@ private slots:
         QCOMPARE(m->firmas(), MensajesFirmas::PanelFirmado.arg(quien));
         QVERIFY2(m->estudioActual()->windowTitle().endsWith(MensajesFirmas::TituloFirmado.arg(quien)),
                  qPrintable(m->estudioActual()->windowTitle()));
+        // The results window carries the block its pages carry.
+        m->mnudunetClick();
+        auto *resultados = qobject_cast<VentanaResultados *>(m->areaMdi()->activeSubWindow()->widget());
+        QVERIFY(resultados);
+        QCOMPARE(resultados->bloqueFirmas(), LineasBloqueFirmas(FirmasDe(r, ContenidoDe(ruta))));
+        QVERIFY(resultados->bloqueFirmas().value(0).startsWith(TextoFirma(hecha)));
         m->mnuinformeClick();
         auto *informe = qobject_cast<VentanaInforme *>(m->areaMdi()->activeSubWindow()->widget());
         QVERIFY(informe);

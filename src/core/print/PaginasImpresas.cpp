@@ -195,8 +195,9 @@ void DibujaBloqueFirmas(Lienzo &lienzo, const TDisposicionPagina &d, const TFirm
         return;
     const int x = 45 * d.TamLetra;
     const int ancho = lienzo.anchoPagina() - 2 * x;
-    const int arriba = RenglonBloqueFirmas * d.AltoRenglon;
-    const int alto = (RenglonPie - RenglonBloqueFirmas) * d.AltoRenglon;
+    // Half a line below the study's fields, so the block reads apart from them.
+    const int arriba = RenglonBloqueFirmas * d.AltoRenglon + d.AltoRenglon / 2;
+    const int alto = RenglonPie * d.AltoRenglon - arriba;
     // The largest size from the body's down to the smallest at which every line fits,
     // each broken at blanks where it must; at the smallest the last lines are cut.
     for (int puntos = d.TamTexto; puntos >= PuntosMinimosNombres; --puntos) {

@@ -86,10 +86,7 @@ QStringList LineasFirmas(const TFirmasEstudio &firmas)
 {
     if (firmas.vacio())
         return {};
-    QStringList lineas{QString(), MensajesFirmas::Titulo};
-    for (const TFirma &f : firmas.firmas)
-        lineas << TextoFirma(f);
-    return lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
+    return QStringList{QString(), MensajesFirmas::Titulo} + LineasBloqueFirmas(firmas);
 }
 
 QStringList LineasInforme(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
