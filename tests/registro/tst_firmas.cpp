@@ -164,6 +164,13 @@ class TstFirmas : public QObject {
     {
         return std::make_unique<Laboratorio>(direccion, conFirmantes, duenos_.value(direccion));
     }
+    // The same on a new record of the engine; none when the engine is not there (the case
+    // is skipped or failed already).
+    std::unique_ptr<Laboratorio> laboratorioDelMotor(const QString &motor, bool conFirmantes = true)
+    {
+        const QString direccion = nuevoRegistro(motor);
+        return direccion.isEmpty() ? nullptr : laboratorio(direccion, conFirmantes);
+    }
 
 private slots:
     void initTestCase()
@@ -367,10 +374,9 @@ private slots:
     void sucesosPendientes()
     {
         QFETCH(QString, motor);
-        const QString direccion = nuevoRegistro(motor);
-        if (direccion.isEmpty())
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
             return;
-        const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
         QCOMPARE(SucesosPendientes(l.cuentas.lista()), QStringList());
         const auto equivocada = [&](const char *id, int veces) {
@@ -431,10 +437,9 @@ private slots:
     void ultimasCinco()
     {
         QFETCH(QString, motor);
-        const QString direccion = nuevoRegistro(motor);
-        if (direccion.isEmpty())
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
             return;
-        const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
         // ana: ClaveInicial, then clave("ana"), then four more.
         QString actual = clave(QStringLiteral("ana"));
@@ -542,10 +547,9 @@ private slots:
     void revision()
     {
         QFETCH(QString, motor);
-        const QString direccion = nuevoRegistro(motor);
-        if (direccion.isEmpty())
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
             return;
-        const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
         const qint64 incorporada = l.registro.incorpora(EstudioA, RutaA)->secuencia;
         const TFirma realizada = l.firma(EstudioA, Significado::Realizado, "luz");
@@ -583,10 +587,9 @@ private slots:
     void excepciones()
     {
         QFETCH(QString, motor);
-        const QString direccion = nuevoRegistro(motor);
-        if (direccion.isEmpty())
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
             return;
-        const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
         l.registro.incorpora(EstudioA, RutaA);
         l.firma(EstudioA, Significado::Realizado, "ana");
@@ -655,10 +658,9 @@ private slots:
     void noSeFirma()
     {
         QFETCH(QString, motor);
-        const QString direccion = nuevoRegistro(motor);
-        if (direccion.isEmpty())
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
             return;
-        const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
         QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
                  MensajesFirmas::NoRegistrado.arg(RutaA));
@@ -706,10 +708,9 @@ private slots:
     void cambioDeUnEstudioFirmado()
     {
         QFETCH(QString, motor);
-        const QString direccion = nuevoRegistro(motor);
-        if (direccion.isEmpty())
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
             return;
-        const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
         l.registro.incorpora(EstudioA, RutaA);
         const TFirma realizada = l.firma(EstudioA, Significado::Realizado, "ana");

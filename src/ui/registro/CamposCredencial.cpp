@@ -15,6 +15,15 @@ QLineEdit *campoContrasena(QWidget *padre, const char *nombre)
 }
 } // namespace
 
+QLabel *CreaLineaMensaje(QWidget *padre)
+{
+    auto *l = new QLabel(padre);
+    l->setObjectName(QStringLiteral("Lmensaje"));
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
 CamposCredencial::CamposCredencial(QWidget *padre, QFormLayout *forma)
 {
     usuario_ = new QLineEdit(padre);

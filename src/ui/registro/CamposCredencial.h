@@ -13,6 +13,10 @@ class QLabel;
 class QLineEdit;
 class QWidget;
 
+// The one line a dialog of the record says its answer or the core's refusal in
+// ("Lmensaje": wrapped, selectable).
+QLabel *CreaLineaMensaje(QWidget *padre);
+
 class CamposCredencial {
 public:
     // The rows go into forma, the boxes' parent is padre.

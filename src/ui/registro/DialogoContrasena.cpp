@@ -7,6 +7,7 @@
 #include "ui/comun/FuenteSistema.h"
 #include "ui/comun/Pistas.h"
 #include "ui/registro/AnfitrionRegistro.h"
+#include "ui/registro/CamposCredencial.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -51,10 +52,7 @@ DialogoContrasena::DialogoContrasena(AnfitrionRegistro &anfitrion, QWidget *pare
     forma->addRow(QStringLiteral("&Repita la nueva:"), erepite);
     columna->addLayout(forma);
 
-    Lmensaje = new QLabel(this);
-    Lmensaje->setObjectName(QStringLiteral("Lmensaje"));
-    Lmensaje->setWordWrap(true);
-    Lmensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Lmensaje = CreaLineaMensaje(this);
     columna->addWidget(Lmensaje);
 
     auto *botones = new QDialogButtonBox(this);

@@ -61,10 +61,7 @@ DialogoFirma::DialogoFirma(AnfitrionRegistro &anfitrion, const QByteArray &conte
     credencial_ = std::make_unique<CamposCredencial>(this, forma);
     columna->addLayout(forma);
 
-    Lmensaje = new QLabel(this);
-    Lmensaje->setObjectName(QStringLiteral("Lmensaje"));
-    Lmensaje->setWordWrap(true);
-    Lmensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Lmensaje = CreaLineaMensaje(this);
     columna->addWidget(Lmensaje);
 
     auto *botones = new QDialogButtonBox(this);

@@ -56,10 +56,7 @@ DialogoRevision::DialogoRevision(AnfitrionRegistro &anfitrion, const QByteArray 
     auto *forma = new QFormLayout;
     credencial_ = std::make_unique<CamposCredencial>(this, forma);
     columna->addLayout(forma);
-    Lmensaje = new QLabel(this);
-    Lmensaje->setObjectName(QStringLiteral("Lmensaje"));
-    Lmensaje->setWordWrap(true);
-    Lmensaje->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Lmensaje = CreaLineaMensaje(this);
     columna->addWidget(Lmensaje);
 
     auto *botones = new QDialogButtonBox(this);
