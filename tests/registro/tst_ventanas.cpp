@@ -448,8 +448,10 @@ private slots:
         // The incorporation is an exception: it comes first; the signature after it.
         const QStringList filas = dialogo->filas();
         QCOMPARE(filas.size(), 2);
-        QCOMPARE(filas[0].split(QLatin1Char('\t')).last(), PalabrasRegistro::Incorporacion);
-        QCOMPARE(filas[1].split(QLatin1Char('\t')).value(4), PalabrasRegistro::Firma);
+        QCOMPARE(filas[0].split(QLatin1Char('\t')).first(), PalabrasRegistro::Incorporacion);
+        const QStringList firma = filas[1].split(QLatin1Char('\t'));
+        QCOMPARE(firma.first(), QString());
+        QCOMPARE(firma.value(5), PalabrasRegistro::Firma);
         auto *usuario = Hijo<QLineEdit>(dialogo, "eusuario");
         auto *contrasena = Hijo<QLineEdit>(dialogo, "econtrasena");
         usuario->setText(QStringLiteral("ana"));

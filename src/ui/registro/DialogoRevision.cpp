@@ -35,14 +35,19 @@ DialogoRevision::DialogoRevision(AnfitrionRegistro &anfitrion, const QByteArray 
     columna->addWidget(new QLabel(QStringLiteral("Lea el historial, primero lo que un revisor debe ver; su firma dice que"
                                                  " lo revisó hasta su última entrada."),
                                   this));
-    const QStringList cabecera = ColumnasRegistro();
+    // The exception first: what the reviewer reads first.
+    const auto primeroLaExcepcion = [](QStringList columnas) {
+        columnas.prepend(columnas.takeLast());
+        return columnas;
+    };
+    const QStringList cabecera = primeroLaExcepcion(ColumnasRegistro());
     stgrevision = new QTableWidget(int(filas.size()), int(cabecera.size()), this);
     stgrevision->setObjectName(QStringLiteral("stgrevision"));
     stgrevision->setHorizontalHeaderLabels(cabecera);
     stgrevision->setEditTriggers(QAbstractItemView::NoEditTriggers);
     stgrevision->verticalHeader()->hide();
     for (int f = 0; f < filas.size(); ++f) {
-        const QStringList campos = CamposRegistro(filas[f]);
+        const QStringList campos = primeroLaExcepcion(CamposRegistro(filas[f]));
         for (int c = 0; c < campos.size(); ++c) {
             auto *celda = new QTableWidgetItem(campos[c]);
             celda->setToolTip(campos[c]);

@@ -33,7 +33,8 @@ public:
     void revisaClick();
     QString mensaje() const;
     bool pideNueva() const;
-    // The history as shown, a line per row, its columns separated by tabs.
+    // The history as shown, a line per row, its columns separated by tabs: the exception,
+    // then the record's history's other columns.
     QStringList filas() const;
 
 signals:
