@@ -86,7 +86,7 @@ void CalculosEstudio::agregaVista(VentanaHija *ventana, const TEstudio &base)
 void CalculosEstudio::mnudunetClick()
 {
     if (const auto calculado = calculaEstudioActual())
-        agregaVista(new VentanaResultados(*calculado), calculado->estudio);
+        agregaVista(new VentanaResultados(*calculado, marco_.firmasDelEstudio()), calculado->estudio);
 }
 
 void CalculosEstudio::mnuinformeClick()

@@ -15,6 +15,7 @@
 class AlmacenRegistro;
 class QLabel;
 class Registro;
+struct TEmision;
 
 class ConexionRegistro {
 public:
@@ -38,6 +39,9 @@ public:
     void leeSiExiste(const std::function<void(Registro &)> &lectura);
     // The address in the settings changed: the next use opens the record anew.
     void cambiada();
+    // An issue recorded (a missing SQLite record created): empty, or the record's failure
+    // as its message, full stop included. The issue itself stands either way.
+    QString anotaEmision(const TEmision &emision);
 
 private:
     // The panel: the record's failure, or nothing while it works.

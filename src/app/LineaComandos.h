@@ -67,7 +67,7 @@ int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, con
                 QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas = nullptr);
 
 int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archivo, QTextStream &salida,
-                 QTextStream &errores);
+                 QTextStream &errores, FirmasDeLectura *registro = nullptr);
 
 // The files in the format, on standard output as its bytes, all in this one process.
 // Without variosEstudios the one file's failure goes to the error stream instead, with

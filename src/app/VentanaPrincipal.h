@@ -112,6 +112,9 @@ public:
     void mnufirmarClick() { comandosRegistro_->mnufirmarClick(); }
     void mnuusuariosClick() { comandosRegistro_->mnuusuariosClick(); }
     void mnuexpedienteClick() { comandosRegistro_->mnuexpedienteClick(); }
+    void mnuhistregistroClick() { comandosRegistro_->mnuhistregistroClick(); }
+    void mnurevisarClick() { comandosRegistro_->mnurevisarClick(); }
+    void mnucontrasenaClick() { comandosRegistro_->mnucontrasenaClick(); }
     void HelpValidacion() { emision_->HelpValidacion(); }
     void EditDelete();
 

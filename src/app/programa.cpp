@@ -196,7 +196,8 @@ int Programa(int argc, char *argv[], const TPartes &partes)
             return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores, &firmas); });
         case Modo::PdfInfo:
             return unArchivo([&](const QString &archivo) {
-                return PaginaEnPdf(*partes.dibujo, PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, salida, errores);
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, salida, errores,
+                                   &firmas);
             });
         case Modo::PdfResultados:
             return unArchivo([&](const QString &archivo) {
@@ -205,7 +206,8 @@ int Programa(int argc, char *argv[], const TPartes &partes)
             });
         case Modo::PdfGrafica:
             return unArchivo([&](const QString &archivo) {
-                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, salida, errores);
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, salida, errores,
+                                   &firmas);
             });
         case Modo::PdfTodas:
             return unArchivo([&](const QString &archivo) {
@@ -213,14 +215,14 @@ int Programa(int argc, char *argv[], const TPartes &partes)
             });
         case Modo::SvgGrafica:
             return unArchivo([&](const QString &archivo) {
-                return GraficaEnSvg(*partes.dibujo, lector.value(opciones.svgGrafica), archivo, salida, errores);
+                return GraficaEnSvg(*partes.dibujo, lector.value(opciones.svgGrafica), archivo, salida, errores, &firmas);
             });
         case Modo::Exportacion:
             if (archivos.isEmpty() || (!formato->variosEstudios && archivos.size() != 1)) {
                 errores << Mensajes::IndiqueArchivo << Qt::endl;
                 return 2;
             }
-            return ExportaEnSalida(*formato, archivos, salida, errores, formato->conFirmas ? &firmas : nullptr);
+            return ExportaEnSalida(*formato, archivos, salida, errores, &firmas);
         case Modo::Registro:
             return opciones.registro.ejecuta(lector, salida, errores);
         case Modo::Firmas:

@@ -62,6 +62,9 @@ const QStringList CamposInfo{
     C(45, 15, "Número de condiciones de almacenaje tiempo (sin el inicial):"),
 };
 
+// A local record and its head, as a signed study's outputs name them.
+const TAnclaRegistro AnclaDePrueba{QStringLiteral("3f9a-12cd-88e0-b7a1"), true, 42,
+                                   QStringLiteral("9c04d1e2aa7f0b35e2d4a1c0b9f8e7d6c5b4a3928170f6e5d4c3b2a190807060")};
 } // namespace
 
 class TestPaginasImpresas : public QObject {
@@ -332,35 +335,88 @@ private slots:
         COMPARA_LISTAS(lienzo.operaciones, esperadas);
     }
 
-    // A signed page: the signatures in place of the blank rules, the approval and the
-    // code on the line below; the rest of the page is drawn as for an unsigned study.
-    void resultadosFirmados_data()
+    // A signed study's every page: its signature block (each signer's name, ID, meaning,
+    // date and time with the offset, the code and the record with its head when known)
+    // from line 50 down to the footer in place of the blank rules; the rest as unsigned.
+    void bloqueDeFirmas_data()
     {
+        QTest::addColumn<int>("pagina");
         QTest::addColumn<int>("firmas");
-        QTest::addColumn<QStringList>("firmadas");
-        const QString codigo = C(225, 57, "Código de verificación: c22138682a85");
-        QTest::newRow("sin firmas") << 0 << Pie600.mid(0, 2);
-        QTest::newRow("realizado") << 1
-                                   << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"), Pie600[1], codigo};
-        QTest::newRow("revisado") << 2
-                                  << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"),
-                                                 C(225, 56, "Revisó: Eva Ruiz, 2026-12-15"), codigo};
-        QTest::newRow("aprobado") << 3
-                                  << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"),
-                                                 C(225, 56, "Revisó: Eva Ruiz, 2026-12-15"),
-                                                 C(45, 57, "Aprobado por: Jon Díaz, 2026-12-15"), codigo};
+        QTest::addColumn<bool>("conRegistro");
+        QTest::addColumn<QStringList>("bloque");
+        const QString ana = QStringLiteral("Realizado por: Ana Pérez (ana), 2026-12-15 10:31:02 -06:00");
+        const QString eva = QStringLiteral("Revisado por: Eva Ruiz (eva), 2026-12-15 11:05:40 -06:00");
+        const QString jon = QStringLiteral("Aprobado por: Jon Díaz (jon), 2026-12-15 12:40:09 -06:00");
+        const QString codigo = QStringLiteral("Código de verificación: c22138682a85");
+        QTest::newRow("información general, realizado") << 0 << 1 << false << QStringList{ana, codigo};
+        QTest::newRow("resultados, las tres y el registro")
+            << 1 << 3 << true
+            // The record's line is broken at a blank to keep within the margins.
+            << QStringList{ana, eva, jon, codigo,
+                           QStringLiteral("Registro 3f9a-12cd-88e0-b7a1 (registro local); última entrada: 42, huella"),
+                           QStringLiteral("9c04d1e2aa7f0b35")};
+        QTest::newRow("gráfica, revisado") << 2 << 2 << false << QStringList{ana, eva, codigo};
     }
-    void resultadosFirmados()
+    void bloqueDeFirmas()
     {
+        QFETCH(int, pagina);
         QFETCH(int, firmas);
-        QFETCH(QStringList, firmadas);
+        QFETCH(bool, conRegistro);
+        QFETCH(QStringList, bloque);
         const TEstudioCalculado c = ConResultados(EjemploResuelto(), ResultadosEjemplo());
+        TFirmasEstudio firmado = FirmasDePrueba(firmas);
+        if (conRegistro)
+            firmado.registro = AnclaDePrueba;
+        const auto pinta = [&](Lienzo &l, const TFirmasEstudio &f) {
+            if (pagina == 0)
+                ImprimeInfoGeneral(l, c.estudio, f);
+            else if (pagina == 1)
+                ImprimeResultados(l, c, f);
+            else
+                ImprimeGrafica(l, c, f);
+        };
         LienzoRegistro sin;
-        ImprimeResultados(sin, c);
+        pinta(sin, {});
         LienzoRegistro con;
-        ImprimeResultados(con, c, FirmasDePrueba(firmas));
-        const qsizetype cuerpo = sin.operaciones.size() - Pie600.size();
-        COMPARA_LISTAS(con.operaciones, sin.operaciones.mid(0, cuerpo) + firmadas + Pie600.mid(2));
+        pinta(con, firmado);
+        // Half a line below line 50; 10 points at 600 dpi: 83 pixels high, a line every 91.
+        QStringList esperadas{QStringLiteral("fuente ARIAL 10")};
+        for (int i = 0; i < bloque.size(); ++i)
+            esperadas << T(10, 540, 5050 + 91 * i, bloque[i]);
+        esperadas << QStringLiteral("fuente ARIAL 10");
+        QStringList sinRenglones = sin.operaciones;
+        const qsizetype renglones = sinRenglones.indexOf(Pie600[0]);
+        QVERIFY(renglones > 0 && sinRenglones.value(renglones + 1) == Pie600[1]);
+        sinRenglones.remove(renglones, 2);
+        COMPARA_LISTAS(con.operaciones, sinRenglones.mid(0, renglones) + esperadas + sinRenglones.mid(renglones));
+    }
+
+    // A block too long for its band at the body's size takes a smaller one, its lines
+    // broken at blanks, and stays between the study's fields and the footer.
+    void bloqueLargo()
+    {
+        TFirmasEstudio firmado = FirmasDePrueba(3);
+        for (TFirma &f : firmado.firmas) {
+            f.nombre = NombreLargo(QStringLiteral("Firmante"), int(f.entrada)).left(60);
+            f.restablecidaPor = QStringLiteral("administracion.del.laboratorio");
+        }
+        firmado.registro = AnclaDePrueba;
+        LienzoRegistro l;
+        ImprimeResultados(l, ConResultados(EjemploResuelto(), ResultadosEjemplo()), firmado);
+        QCOMPARE(l.textosEncimados(), QStringList());
+        QString bloque;
+        for (const QString &op : l.textos()) {
+            const QStringList p = op.split(QLatin1Char(' '));
+            if (p[3].toInt() < 5050)
+                continue;
+            if (p[3].toInt() >= 5800)
+                break;
+            QVERIFY2(p[1].toInt() < 10, qPrintable(op));
+            bloque += op.section(QLatin1Char(' '), 4) + QLatin1Char(' ');
+        }
+        for (const TFirma &f : firmado.firmas)
+            QVERIFY2(bloque.simplified().contains(TextoFirma(f)), qPrintable(bloque));
+        QVERIFY2(bloque.simplified().contains(TextoAncla(AnclaDePrueba)), qPrintable(bloque));
     }
 
     // N = 10: rows 15..24, second table on 27..37, totals end on line 42; each row's

@@ -98,8 +98,9 @@ class TstLinajes : public QObject {
     {
         return FirmaEstudio(r, TPeticionFirma{bytes, ruta, Significado::Realizado, {QStringLiteral("ana"), ClaveAna}, {}});
     }
+    // A change of a recorded state always carries its reason.
     static QList<TEntrada> guarda(Registro &r, const QByteArray &antes, const QString &ruta, const QByteArray &despues,
-                                  const QString &motivo = {})
+                                  const QString &motivo = QStringLiteral("corrección de prueba"))
     {
         return r.guardaArchivo(TGuardado{antes, ruta, despues, ruta, motivo});
     }

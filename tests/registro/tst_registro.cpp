@@ -4,6 +4,7 @@
 #include "FirmasDePrueba.h"
 #include "Prueba.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/AjustesLaboratorio.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/comun/TextosAncla.h"
@@ -402,6 +403,22 @@ private slots:
         QCOMPARE(EligeDireccion(QStringLiteral("sqlite:/linea.sqlite")).texto, QStringLiteral("sqlite:/linea.sqlite"));
         qunsetenv("ESTABILIDAD_REGISTRO");
         QSettings().remove(ClaveDireccionRegistro);
+    }
+
+    // Reasons are required unless the laboratory's own settings say otherwise; a user's
+    // setting does not loosen the rule.
+    void motivoObligatorio()
+    {
+        QTemporaryDir sistema, usuario;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, sistema.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, usuario.path());
+        QVERIFY(MotivoObligatorioEnLaboratorio());
+        QSettings().setValue(ClaveMotivoObligatorio, false);
+        QVERIFY(MotivoObligatorioEnLaboratorio());
+        QSettings(QSettings::SystemScope, QCoreApplication::organizationName(), QCoreApplication::applicationName())
+            .setValue(ClaveMotivoObligatorio, QStringLiteral("false"));
+        QVERIFY(!MotivoObligatorioEnLaboratorio());
+        QSettings().remove(ClaveMotivoObligatorio);
     }
 
     void fechaHoraLocal_data()

@@ -110,7 +110,7 @@ private slots:
         {
             const Parados parados(procesosDe(pg_.socket()));
             reloj.start();
-            mensaje = MensajeDeError([&] { r.guardaArchivo(TGuardado{A, a, EjemploConValor(QStringLiteral("80")), a, {}}); });
+            mensaje = MensajeDeError([&] { r.guardaArchivo(TGuardado{A, a, EjemploConValor(QStringLiteral("80")), a, QStringLiteral("otra valoración")}); });
         }
         QVERIFY2(reloj.elapsed() < 20000, qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(mensaje, MensajesRegistro::FalloRegistro.arg(almacen->direccion(),

@@ -242,6 +242,25 @@ private slots:
         COMPARA_LISTAS(lineas, filas);
     }
 
+    // A recorded study's CSV: the table as ever, then a blank line and what names the study:
+    // its file and fields, each signature, its code.
+    void csvDeUnEstudioRegistrado()
+    {
+        const TEstudioCalculado c = CalculaEstudio(EjemploResuelto());
+        const QByteArray tabla = ResultadosCsv(c, QLatin1Char('.'));
+        TFirmasEstudio firmas = FirmasDePrueba(2);
+        QCOMPARE(ResultadosCsv(c, QLatin1Char('.'), firmas, QStringLiteral("/datos/a.w07")), tabla);
+        firmas.registrado = true;
+        const QByteArray todo = ResultadosCsv(c, QLatin1Char('.'), firmas, QStringLiteral("/datos/a.w07"));
+        QVERIFY(todo.startsWith(tabla));
+        const QStringList resto = QString::fromUtf8(todo.mid(tabla.size())).split(QStringLiteral("\r\n"));
+        COMPARA_LISTAS(resto, (QStringList{"", "ARCHIVO,/datos/a.w07", "NOMBRE DEL MÉTODO,Valoración por HPLC",
+                                           "NOMBRE DEL ANALISTA,Ana Pérez", "FECHA,15/12/2026",
+                                           "FIRMA,Realizado por,Ana Pérez,ana,2026-12-15 10:31:02 -06:00",
+                                           "FIRMA,Revisado por,Eva Ruiz,eva,2026-12-15 11:05:40 -06:00",
+                                           "CÓDIGO DE VERIFICACIÓN,c22138682a85", ""}));
+    }
+
     // RFC 4180: a name with the field separator, a quote or a line end is quoted, its
     // quotes doubled; the other separator needs nothing.
     void comillas_data()

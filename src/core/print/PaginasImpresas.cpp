@@ -22,9 +22,8 @@ const QString Fuente = QStringLiteral("ARIAL");
 // page's second block, on lines R + 23 to 2R + 23, ends above the signature lines.
 constexpr int RenglonCamposEstudio = 45;
 constexpr int RenglonFirmas = 56;
-// A signed page's record and head, just above its signatures.
-constexpr int RenglonRegistro = RenglonFirmas - 1;
 constexpr int RenglonPie = 58;
+static_assert(RenglonBloqueFirmas == RenglonCamposEstudio + 5 && RenglonBloqueFirmas < RenglonFirmas);
 // The width of a column of names, in positions: the general-information page's grid step
 // and the results page's first column.
 constexpr int ColumnaRejilla = 46;
@@ -158,29 +157,23 @@ public:
         texto(45, r + 4, QStringLiteral("Fecha: ") + e.efecha);
     }
 
+    // Where the body may go down to: the signature lines, or a signed study's block.
+    static int finDelCuerpo(const TFirmasEstudio &firmas)
+    {
+        return firmas.vacio() ? RenglonFirmas : RenglonBloqueFirmas;
+    }
+
     // Signature lines, footer and closing rule, at fixed places on every page. The
-    // blank rules end with a blank: the system's own. A signature takes its rule's place;
-    // the approval and the verification code go on the free line below, the record the
-    // signatures are in and its head on the line above.
+    // blank rules end with a blank: the system's own. A signed study's block takes the
+    // rules' place and the free lines above them.
     void pie(const TFirmasEstudio &firmas = {})
     {
-        const auto firma = [&](Significado s, const QString &etiqueta) -> std::optional<QString> {
-            if (const TFirma *f = firmas.con(s))
-                return etiqueta + QStringLiteral(" %1, %2").arg(f->nombre, f->fecha());
-            return std::nullopt;
-        };
-        texto(45, RenglonFirmas,
-              firma(Significado::Realizado, QStringLiteral("Realizó:")).value_or(QStringLiteral("Realizó:_________________________ ")));
-        texto(225, RenglonFirmas,
-              firma(Significado::Revisado, QStringLiteral("Revisó:")).value_or(QStringLiteral("Revisó:_________________________ ")));
-        if (!firmas.vacio()) {
-            if (const std::optional<QString> aprobado = firma(Significado::Aprobado, MensajesFirmas::AprobadoPor + u':'))
-                texto(45, RenglonFirmas + 1, *aprobado);
-            texto(225, RenglonFirmas + 1, MensajesFirmas::Codigo.arg(firmas.codigo));
-            if (!firmas.registro.vacio()) {
-                texto(45, RenglonRegistro, TextoIdentidad(firmas.registro));
-                texto(225, RenglonRegistro, TextoCabezaSuelta(firmas.registro));
-            }
+        if (firmas.vacio()) {
+            texto(45, RenglonFirmas, QStringLiteral("Realizó:_________________________ "));
+            texto(225, RenglonFirmas, QStringLiteral("Revisó:_________________________ "));
+        } else {
+            DibujaBloqueFirmas(l_, d_, firmas);
+            fuenteTexto();
         }
         const QString &version = Textos::NombreProducto;
         l_.escribe(l_.anchoPagina() - l_.anchoTexto(version), RenglonPie * d_.AltoRenglon, version);
@@ -194,6 +187,34 @@ private:
 };
 
 } // namespace
+
+void DibujaBloqueFirmas(Lienzo &lienzo, const TDisposicionPagina &d, const TFirmasEstudio &firmas)
+{
+    const QStringList lineas = LineasBloqueFirmas(firmas);
+    if (lineas.isEmpty())
+        return;
+    const int x = 45 * d.TamLetra;
+    const int ancho = lienzo.anchoPagina() - 2 * x;
+    // Half a line below the study's fields, so the block reads apart from them.
+    const int arriba = RenglonBloqueFirmas * d.AltoRenglon + d.AltoRenglon / 2;
+    const int alto = RenglonPie * d.AltoRenglon - arriba;
+    // The largest size from the body's down to the smallest at which every line fits,
+    // each broken at blanks where it must; at the smallest the last lines are cut.
+    for (int puntos = d.TamTexto; puntos >= PuntosMinimosNombres; --puntos) {
+        lienzo.fijaFuente(Fuente, puntos);
+        const int letra = std::abs(lienzo.altoFuente());
+        const int paso = letra + letra / 10;
+        QStringList partidas;
+        for (const QString &linea : lineas)
+            partidas << PartePorLineas(lienzo, linea, ancho);
+        const int caben = (alto + paso - letra) / paso;
+        if (partidas.size() > caben && puntos > PuntosMinimosNombres)
+            continue;
+        for (qsizetype i = 0; i < std::min<qsizetype>(partidas.size(), caben); ++i)
+            lienzo.escribe(x, arriba + int(i) * paso, partidas[i]);
+        return;
+    }
+}
 
 TDisposicionPagina DibujaEncabezado(Lienzo &lienzo)
 {
@@ -213,10 +234,12 @@ namespace {
 
 // Each page's body: the header, everything of the page and its footer, on a page already
 // open; `pagina` and `paginas` number it within a job of several pages (0: one page).
-void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina = 0, int paginas = 0);
-void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0,
-                      const TFirmasEstudio &firmas = {});
-void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0);
+void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina, int paginas,
+                       const TFirmasEstudio &firmas);
+void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                      const TFirmasEstudio &firmas);
+void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                   const TFirmasEstudio &firmas);
 
 // The footer (with a signed study's signatures on its results page), then the page's
 // number in a job of several pages.
@@ -227,7 +250,8 @@ void Cierra(Pagina &p, int pagina, int paginas, const TFirmasEstudio &firmas = {
         p.numero(pagina, paginas);
 }
 
-void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina, int paginas)
+void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina, int paginas,
+                       const TFirmasEstudio &firmas)
 {
     const TDisposicionPagina d = DibujaEncabezado(lienzo);
     Pagina p(lienzo, d);
@@ -262,9 +286,9 @@ void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagi
         }
     }
     const int ultimo = n + 1 >= 7 ? 2 * r + 23 : 20 + r;
-    p.nombresCompletos({p.entreRenglones(ultimo + 1, RenglonFirmas)});
+    p.nombresCompletos({p.entreRenglones(ultimo + 1, p.finDelCuerpo(firmas))});
 
-    Cierra(p, pagina, paginas);
+    Cierra(p, pagina, paginas, firmas);
 }
 
 void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
@@ -317,15 +341,15 @@ void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pa
     p.texto(45, 2 * m + 22, QStringLiteral("Desviación Estándar Total         =  ") + FormatoGeneral(res.DesvEstTotal));
 
     p.datosEstudio(e);
-    // Below the totals, or else between the study's fields and the signatures (and the
-    // record's line above a signed page's).
+    // Below the totals, or else between the study's fields and the signatures.
     p.nombresCompletos({p.entreRenglones(2 * m + 23, RenglonCamposEstudio),
-                        p.entreRenglones(RenglonCamposEstudio + 5, firmas.vacio() ? RenglonFirmas : RenglonRegistro)});
+                        p.entreRenglones(RenglonCamposEstudio + 5, p.finDelCuerpo(firmas))});
 
     Cierra(p, pagina, paginas, firmas);
 }
 
-void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas)
+void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                   const TFirmasEstudio &firmas)
 {
     const TEstudio &e = calculado.estudio;
     const TDatosGrafica datos = DatosGrafica(calculado);
@@ -343,9 +367,9 @@ void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagin
         if (rotulo.recortado)
             p.agregaCompleto(rotulo.completo);
     p.datosEstudio(e);
-    p.nombresCompletos({p.entreRenglones(RenglonCamposEstudio + 5, RenglonFirmas)});
+    p.nombresCompletos({p.entreRenglones(RenglonCamposEstudio + 5, p.finDelCuerpo(firmas))});
 
-    Cierra(p, pagina, paginas);
+    Cierra(p, pagina, paginas, firmas);
 }
 
 } // namespace
@@ -356,12 +380,12 @@ TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo)
     return DibujaEncabezado(lienzo);
 }
 
-void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
+void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e, const TFirmasEstudio &firmas)
 {
     const int n = LeeCondiciones(e);
     const int r = LeeReplicaciones(e);
     lienzo.iniciaDocumento();
-    PaginaInfoGeneral(lienzo, e, n, r);
+    PaginaInfoGeneral(lienzo, e, n, r, 0, 0, firmas);
     lienzo.terminaDocumento();
 }
 
@@ -372,10 +396,10 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, const
     lienzo.terminaDocumento();
 }
 
-void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado)
+void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
     lienzo.iniciaDocumento();
-    PaginaGrafica(lienzo, calculado);
+    PaginaGrafica(lienzo, calculado, 0, 0, firmas);
     lienzo.terminaDocumento();
 }
 
@@ -384,10 +408,10 @@ void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFir
     constexpr int Paginas = 3;
     lienzo.iniciaDocumento();
     PaginaInfoGeneral(lienzo, calculado.estudio, calculado.numeros.condiciones(), calculado.numeros.replicaciones(), 1,
-                      Paginas);
+                      Paginas, firmas);
     lienzo.nuevaPagina();
     PaginaResultados(lienzo, calculado, 2, Paginas, firmas);
     lienzo.nuevaPagina();
-    PaginaGrafica(lienzo, calculado, 3, Paginas);
+    PaginaGrafica(lienzo, calculado, 3, Paginas, firmas);
     lienzo.terminaDocumento();
 }

@@ -28,8 +28,9 @@ public:
     static constexpr int EsperaConexion = 15;
     static constexpr int EsperaRespuesta = 15;
     static constexpr int EsperaBloqueo = 15;
-    // The schema this program writes on PostgreSQL: 2 puts every write behind the functions.
-    static constexpr int VersionEsquema = 2;
+    // The schema this program writes on PostgreSQL: 2 puts every write behind the functions,
+    // 3 adds the issues of the preview and of PDF files and the history's review.
+    static constexpr int VersionEsquema = 3;
 
     // A database without the record's schema: NoCreado when creaSiFalta (only its owner
     // creates it), none otherwise.

@@ -18,8 +18,11 @@ TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QStr
         const TEstadoArchivo estado = registro.verificaArchivo(bytes, archivo);
         if (estado.situacion == Situacion::NoRegistrado || estado.situacion == Situacion::ModificadoFuera)
             throw ErrorAplicacion(MensajesRegistro::HistorialVacio.arg(archivo));
-        if (estado.situacion == Situacion::Registrado && !estado.alteracion)
+        if (estado.situacion == Situacion::Registrado && !estado.alteracion) {
             x.firmas.firmas = estado.firmas;
+            x.firmas.revisiones = estado.revisiones;
+            x.firmas.registrado = true;
+        }
         x.verificacion = LineasVerificacion(archivo, estado);
         x.historia = FilasHistorial(registro.linaje(x.huella, archivo));
         x.firmas.registro = AnclaDe(registro.almacen());

@@ -6,10 +6,12 @@
 // entry, computes its canonical form and hash on the server (the bytes FormaCanonica
 // writes), keeps a content only with the entry that brings it, and refuses an entry the
 // calling login is not entitled to:
-//   - a signature, one's own password change or a "contraseña correcta": only from the
-//     account's own login, an active, unlocked account (signatures: holding the meaning's
-//     role, its password not waiting to be replaced, the signing rules kept within the
-//     study the signature names);
+//   - a signature, a review of a study's history, one's own password change or a
+//     "contraseña correcta": only from the account's own login, an active, unlocked account
+//     (signatures and reviews: holding the role, its password not waiting to be replaced,
+//     the signing rules kept within the study the signature names, "Revisado por" and
+//     "Aprobado por" after a review that reaches the state's last change, a reviewer who
+//     took no part in the history);
 //   - creating, locking, unlocking, resetting, deactivating accounts and the passwords'
 //     lifetime: only from the login of an active administrator account; creating an
 //     account makes its login (or adopts a plain one), a reset sets the login's password,

@@ -4,6 +4,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -261,8 +262,14 @@ void Registro::exigeMotivo(const TGuardado &g, const TPlanGuardado &p, const QLi
     if (p.externo && g.motivoExterno.trimmed().isEmpty())
         throw ErrorAplicacion(MensajesRegistro::MotivoExternoObligatorio.arg(CitaEnMensaje(RutaNormal(
             g.rutaAbierto.isEmpty() ? g.ruta : g.rutaAbierto))));
-    if (p.cambia && !p.copia && !firmas.isEmpty() && g.motivo.trimmed().isEmpty())
+    if (!p.cambia || !g.motivo.trimmed().isEmpty())
+        return;
+    // A copy starts a study of its own: the state it copies keeps its signatures.
+    if (!p.copia && !firmas.isEmpty())
         throw ErrorAplicacion(MensajesFirmas::MotivoObligatorio);
+    // A study as it was opened is a recorded state once the save incorporates it.
+    if (g.abierto && g.motivoObligatorio)
+        throw ErrorAplicacion(MensajesRegistro::MotivoRequerido);
 }
 
 namespace {

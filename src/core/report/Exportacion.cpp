@@ -1,4 +1,5 @@
 #include "core/report/Exportacion.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/comun/Textos.h"
 #include "core/rtl/Conversiones.h"
 
@@ -139,7 +140,8 @@ QByteArray TablaCsv(const QList<QStringList> &filas, QChar separadorDecimal)
     return texto.toUtf8();
 }
 
-QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal)
+QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal, const TFirmasEstudio &firmas,
+                         const QString &archivo)
 {
     const TEstudio &e = calculado.estudio;
     const TResultados &res = calculado.resultados;
@@ -161,6 +163,25 @@ QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDeci
                              numero(res.LIC[i]), numero(res.LSC[i]), Texto(Interpretacion(res.Veredicto[i])),
                              numero(res.DesvEst[i]), numero(res.CoefVar[i]),
                              f.pAjustado ? numero(*f.pAjustado) : QString()};
+    }
+    if (firmas.registrado) {
+        filas << QStringList{}
+              << QStringList{QStringLiteral("ARCHIVO"), Texto(archivo)}
+              << QStringList{QStringLiteral("NOMBRE DEL MÉTODO"), Texto(e.emetodo)}
+              << QStringList{QStringLiteral("NOMBRE DEL ANALISTA"), Texto(e.eanalista)}
+              << QStringList{QStringLiteral("FECHA"), Texto(e.efecha)};
+        for (const TFirma &f : firmas.firmas) {
+            QStringList fila{QStringLiteral("FIRMA"), EtiquetaSignificado(f.significado), Texto(f.nombre), Texto(f.usuario),
+                             f.fechaHora()};
+            if (!f.restablecidaPor.isEmpty())
+                fila << Texto(MensajesFirmas::TrasRestablecer.arg(f.restablecidaPor).mid(2));
+            filas << fila;
+        }
+        filas << QStringList{QStringLiteral("CÓDIGO DE VERIFICACIÓN"), firmas.codigo};
+        // The record and its head as the signature block names them.
+        if (!firmas.registro.vacio())
+            filas << QStringList{QStringLiteral("REGISTRO"), Texto(TextoIdentidad(firmas.registro)),
+                                 Texto(TextoCabeza(firmas.registro))};
     }
     return TablaCsv(filas, separadorDecimal);
 }
@@ -212,10 +233,11 @@ QByteArray EscribeJson(const QList<TEstudioExportado> &estudios)
     return texto + FinJson(primero);
 }
 
-// The table of the one study, for the user's decimal separator.
+// The table of the one study, for the user's decimal separator; a recorded one's names it.
 QByteArray EscribeCsv(const QList<TEstudioExportado> &estudios)
 {
-    return ResultadosCsv(*estudios.front().calculado, SeparadorDecimal());
+    const TEstudioExportado &e = estudios.front();
+    return ResultadosCsv(*e.calculado, SeparadorDecimal(), e.firmas, e.archivo);
 }
 } // namespace
 
@@ -239,7 +261,7 @@ const QList<TFormatoExportacion> &FormatosExportacion()
          QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV para hoja de"
                         " cálculo, con el separador decimal del usuario."),
          QStringLiteral("escribe la misma tabla en la salida estándar."),
-         Textos::FormatoCsv, QStringLiteral("csv"), true, false, EscribeCsv, nullptr, false},
+         Textos::FormatoCsv, QStringLiteral("csv"), true, false, EscribeCsv, nullptr, true},
     };
     return formatos;
 }

@@ -46,8 +46,13 @@ QJsonObject ErrorJson(const QString &archivo, const QString &mensaje);
 // its quotes doubled (RFC 4180). A text (a condition's name) beginning with "=", "+",
 // "-", "@", a tab or a CR gets a leading apostrophe, so that no spreadsheet takes it for
 // a formula. Numbers in their shortest form that reads back to the same double; an
-// adjusted p-value that is not defined is an empty field.
-QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal);
+// adjusted p-value that is not defined is an empty field. A study the record holds
+// (firmas.registrado) gains, after the table and a blank line, rows naming it (its file
+// archivo, method, analyst and date), one per signature (meaning, printed name, ID, date
+// and time), its verification code and the record with its head when known; a
+// spreadsheet reads the table as ever.
+QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal, const TFirmasEstudio &firmas = {},
+                         const QString &archivo = {});
 
 // Any table as those rules write it (the results and a study's history): the field
 // separator for the decimal separator given, the byte-order mark, CR LF, the quoting.

@@ -86,13 +86,7 @@ QStringList LineasFirmas(const TFirmasEstudio &firmas)
 {
     if (firmas.vacio())
         return {};
-    QStringList lineas{QString(), MensajesFirmas::Titulo};
-    for (const TFirma &f : firmas.firmas)
-        lineas << TextoFirma(f);
-    lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
-    if (!firmas.registro.vacio())
-        lineas << TextoAncla(firmas.registro);
-    return lineas;
+    return QStringList{QString(), MensajesFirmas::Titulo} + LineasBloqueFirmas(firmas);
 }
 
 QStringList LineasInforme(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)

@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QToolTip>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -163,7 +164,7 @@ void llena(QTableWidget *t, const QList<QStringList> &filas)
 } // namespace
 
 // Centred in the frame, as the window was centred on the screen.
-VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, QWidget *parent)
+VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas, QWidget *parent)
     : VentanaHija(ContextoAyuda::IntervaloConfianza, Colocacion::Centrada, parent)
 {
     const TTablasResultados tablas = TablasResultados(calculado);
@@ -185,6 +186,14 @@ VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, QWidget
     auto *disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
     disposicion->addWidget(desplazable);
+    // A signed study's block, below the page and apart from it.
+    if (const QStringList bloque = LineasBloqueFirmas(firmas); !bloque.isEmpty()) {
+        Lfirmas = new QLabel(bloque.join(QLatin1Char('\n')), this);
+        Lfirmas->setObjectName(QStringLiteral("Lfirmas"));
+        Lfirmas->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        Lfirmas->setContentsMargins(8, 4, 8, 4);
+        disposicion->addWidget(Lfirmas);
+    }
 
     stgdunet = nuevaRejilla(pagina, "stgdunet", Medias, 6, 80);
     stgdunet->setColumnWidth(0, 200);
@@ -223,6 +232,11 @@ VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, QWidget
     Memo1->setPalette(paleta);
     Memo1->setPlainText(tablas.totales.join(QLatin1Char('\n')));
     AgregaAvisoSospechosos(disposicion, calculado);
+}
+
+QStringList VentanaResultados::bloqueFirmas() const
+{
+    return Lfirmas ? Lfirmas->text().split(QLatin1Char('\n')) : QStringList();
 }
 
 void VentanaResultados::copia()

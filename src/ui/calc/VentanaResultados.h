@@ -4,15 +4,23 @@
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
+#include "core/comun/Firma.h"
 #include "ui/comun/VentanaHija.h"
 
+class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
 
 class VentanaResultados : public VentanaHija {
     Q_OBJECT
 public:
-    explicit VentanaResultados(const TEstudioCalculado &calculado, QWidget *parent = nullptr);
+    // firmas: a signed study's, whose block stands below the grids and the totals; an
+    // unsigned study's window is as ever.
+    explicit VentanaResultados(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {},
+                               QWidget *parent = nullptr);
+
+    // The signature block as shown, a line each; empty for an unsigned study.
+    QStringList bloqueFirmas() const;
 
     // The selected rectangle of the grid with the cursor (the first grid otherwise) as
     // tab-separated text, rows ended by CR LF, the cells as they show without the blanks
@@ -27,4 +35,5 @@ private:
     QTableWidget *stgdunet;
     QTableWidget *stginterv;
     QPlainTextEdit *Memo1;
+    QLabel *Lfirmas = nullptr;
 };

@@ -100,8 +100,10 @@ std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
     veredicto_.clear();
     datosPdf_ = TDatosPdf{actual->emetodo, actual->eanalista};
     std::function<void(Lienzo &)> dibuja;
+    // Every page of a signed study carries its signature block.
+    const TFirmasEstudio firmas = anfitrion_.firmasDelEstudio();
     if (pagina == 0) {
-        dibuja = [estudio = *actual](Lienzo &l) { ImprimeInfoGeneral(l, estudio); };
+        dibuja = [estudio = *actual, firmas](Lienzo &l) { ImprimeInfoGeneral(l, estudio, firmas); };
     } else {
         // The results and plot pages are checked and computed before a printer is chosen,
         // so a study that cannot be computed never starts a job.
@@ -110,11 +112,10 @@ std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
             return std::nullopt;
         impreso_ = calculado->estudio;
         veredicto_ = VeredictoDe(*calculado);
-        const TFirmasEstudio firmas = pagina == 2 ? TFirmasEstudio{} : anfitrion_.firmasDelEstudio();
         if (pagina == 1)
             dibuja = [c = *calculado, firmas](Lienzo &l) { ImprimeResultados(l, c, firmas); };
         else if (pagina == 2)
-            dibuja = [c = *calculado](Lienzo &l) { ImprimeGrafica(l, c); };
+            dibuja = [c = *calculado, firmas](Lienzo &l) { ImprimeGrafica(l, c, firmas); };
         else
             dibuja = [c = *calculado, firmas](Lienzo &l) { ImprimeTodas(l, c, firmas); };
     }
@@ -153,15 +154,19 @@ void DialogoImpresion::BitBtn1Click()
     emitida(impresora);
 }
 
-void DialogoImpresion::emitida(const QPrinter &impresora)
+void DialogoImpresion::emitida(const QPrinter &impresora, bool enPantalla)
 {
     const QString pagina = ClaveEmitido(opcion() == 3   ? Emitido::PaginasTodas
                                         : opcion() == 2 ? Emitido::PaginaGrafica
                                         : opcion() == 1 ? Emitido::PaginaResultados
                                                         : Emitido::PaginaInfoGeneral);
+    if (enPantalla) {
+        anfitrion_.paginaEmitida(pagina, QString(), SalidaPagina::Pantalla, impreso_, veredicto_);
+        return;
+    }
     const bool aArchivo = !impresora.outputFileName().isEmpty();
-    anfitrion_.paginaEmitida(pagina, aArchivo ? impresora.outputFileName() : impresora.printerName(), aArchivo,
-                             impreso_, veredicto_);
+    anfitrion_.paginaEmitida(pagina, aArchivo ? impresora.outputFileName() : impresora.printerName(),
+                             aArchivo ? SalidaPagina::ArchivoPdf : SalidaPagina::Impresora, impreso_, veredicto_);
 }
 
 void DialogoImpresion::vistaPreviaClick()
@@ -172,7 +177,7 @@ void DialogoImpresion::vistaPreviaClick()
     QPrinter &impresora = this->impresora();
     proponeArchivo(impresora, estudio_);
     // The page routine that prints is the one that draws the preview.
-    anfitrion_.dialogos().vistaPrevia(this, impresora, [&](QPrinter &p) {
+    const bool impresa = anfitrion_.dialogos().vistaPrevia(this, impresora, [&](QPrinter &p) {
         LienzoQt lienzo(p);
         try {
             (*dibuja)(lienzo);
@@ -180,6 +185,13 @@ void DialogoImpresion::vistaPreviaClick()
             // Raised already by the trial drawing, before the preview opened.
         }
     });
+    // Shown on the screen, then printed from it when its print button was pressed.
+    emitida(impresora, true);
+    if (impresa) {
+        if (!impresora.outputFileName().isEmpty())
+            carpetaPdf_ = QFileInfo(impresora.outputFileName()).absolutePath();
+        emitida(impresora);
+    }
 }
 
 QPrinter &DialogoImpresion::impresora()

@@ -57,8 +57,9 @@ private:
     // One printer for the dialog's life, so the print dialog keeps the analyst's choices.
     QPrinter &impresora();
     void proponeArchivo(QPrinter &impresora, const std::optional<QString> &estudio) const;
-    // The page just drawn on the printer, told to the frame for the record.
-    void emitida(const QPrinter &impresora);
+    // The page just drawn on the printer (or shown on the screen), told to the frame for
+    // the record.
+    void emitida(const QPrinter &impresora, bool enPantalla = false);
 
     AnfitrionImpresion &anfitrion_;
     std::unique_ptr<QPrinter> impresora_;
