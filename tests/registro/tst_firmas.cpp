@@ -63,6 +63,12 @@ public:
     void descarta() noexcept override {}
 };
 
+// A save whose file could not replace the old one.
+class NoReemplaza : public NoFirma {
+public:
+    void reemplaza() override { throw ErrorAplicacion(QStringLiteral("disco lleno")); }
+};
+
 // A record with an administrator and four signers, each with a password of their own:
 // ana analista; eva revisor and aprobador; jon aprobador; luz analista and revisor.
 struct Laboratorio {
@@ -607,6 +613,10 @@ private slots:
         TEstudio d = EjemploResuelto();
         d.eanalista = QStringLiteral("Editado a mano");
         l.registro.incorporaArchivo(EscribeW07(d), RutaA, QStringLiteral("corregido en el cuaderno"));
+        TEstudio e = d;
+        e.eanalista = QStringLiteral("Otra mano");
+        NoReemplaza falla;
+        MensajeDeError([&] { l.registro.guarda(TGuardado{EscribeW07(d), RutaA, EscribeW07(e), RutaA, QStringLiteral("otra mano")}, falla); });
         for (int i = 0; i < 3; ++i)
             MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77"); });
         l.cuentas.restablece(QStringLiteral("luz"), QStringLiteral("Restablecida-1"), Laboratorio::admin());
@@ -626,6 +636,7 @@ private slots:
             {MensajesFirmas::FirmaAnulada, {RutaA}},
             {P::MotivoVacio, {RutaA}},
             {P::CambioFueraDelPrograma, {RutaA}},
+            {P::ArchivoNoReemplazado, {RutaA}},
             {P::ContrasenaIncorrecta, {eva}},
             {P::BloqueoUsuario, {eva}},
             {P::ContrasenaRestablecida, {MensajesRegistro::DeCuenta.arg("luz")}},

@@ -220,7 +220,7 @@ Excepciones::Excepciones(const QList<TEntrada> &entradas)
     QList<const TEntrada *> noReemplazados;
     QHash<QString, QSet<QString>> enRuta;
     for (const TEntrada &e : entradas) {
-        if (EsAccion(e, Accion::Guardado))
+        if (EsAccion(e, Accion::Guardado) || EsAccion(e, Accion::CambioExterno))
             guardados[e.contenidoAnterior] << &e;
         else if (EsAccion(e, Accion::ArchivoNoReemplazado))
             noReemplazados << &e;
@@ -251,10 +251,12 @@ QString Excepciones::de(const TEntrada &e) const
 {
     if (anuladas_.contains(e.secuencia))
         return MensajesFirmas::FirmaAnulada;
-    if (fuera_.contains(e.secuencia))
+    // A change made outside the program: recorded as such, or (in entries from before that
+    // action) a file taken in at a path where the record held another content.
+    if (EsAccion(e, Accion::CambioExterno) || fuera_.contains(e.secuencia))
         return PalabrasRegistro::CambioFueraDelPrograma;
     for (Accion a : {Accion::ContrasenaIncorrecta, Accion::BloqueoUsuario, Accion::ContrasenaRestablecida,
-                     Accion::Incorporacion})
+                     Accion::Incorporacion, Accion::ArchivoNoReemplazado})
         if (EsAccion(e, a))
             return PalabraAccion(e.accion);
     if (EsAccion(e, Accion::Guardado) && !e.contenidoAnterior.isEmpty()
