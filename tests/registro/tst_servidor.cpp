@@ -543,10 +543,10 @@ private slots:
         const QString mostrada = LeeDireccionRegistro(delDueno).mostrada();
         // admin, ana and eva are logins of this server already (initTestCase): adopted; luis
         // has none yet. jon, given up, needs none.
-        QCOMPARE(r.lineas(), (QStringList{MensajesRegistro::Actualizado.arg(mostrada).arg(1).arg(2),
+        QCOMPARE(r.lineas(), (QStringList{MensajesRegistro::Actualizado.arg(mostrada).arg(1).arg(AlmacenPostgres::VersionEsquema),
                                           MensajesRegistro::SinLogin.arg("luis")}));
         QCOMPARE(ejecuta(delDueno, {"--registro-crear"}).lineas(),
-                 QStringList{MensajesRegistro::YaCreado.arg(mostrada).arg(2)});
+                 QStringList{MensajesRegistro::YaCreado.arg(mostrada).arg(AlmacenPostgres::VersionEsquema)});
 
         // Every earlier entry verifies, one more for the upgrade; the files read as before.
         const qint64 antes = integro.section(QLatin1Char(' '), 2, 2).toLongLong();

@@ -25,6 +25,21 @@ inline const QString Mes = QStringLiteral("mes");
 inline const QString Meses = QStringLiteral("meses");
 inline const QString Anio = QStringLiteral("año");
 inline const QString Anios = QStringLiteral("años");
+
+// A criterion's choices as people read them, and the criterion in one line.
+inline const QString ReglaSimultanea = QStringLiteral("simultánea (Dunnett)");
+inline const QString ReglaPorCondicion = QStringLiteral("por condición (TOST)");
+inline const QString LadosBilateral = QStringLiteral("bilateral");
+inline const QString LadosPerdida = QStringLiteral("solo pérdida");
+inline const QString ModeloBloques = QStringLiteral("muestras dependientes (bloques)");
+inline const QString ModeloOriginal = QStringLiteral("método original");
+// %1: "±2" or "-2" (the margin in FormatoGeneral), %2 the confidence in %, %3 the rule,
+// %4 the sides, %5 the model.
+inline const QString Descripcion =
+    QStringLiteral("%1 % del valor inicial, confianza %2 %, regla %3, %4, modelo de %5");
+// Where a criterion comes from. %1: the method name quoted, %2 its version.
+inline const QString OrigenRegistro = QStringLiteral("Criterio de aceptación de «%1», versión %2");
+inline const QString OrigenLinea = QStringLiteral("Criterio de aceptación dado en la línea de órdenes");
 } // namespace TextosEquivalencia
 
 namespace MensajesEquivalencia {

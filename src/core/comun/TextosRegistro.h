@@ -32,6 +32,7 @@ inline const QString VigenciaContrasenas = QStringLiteral("vigencia de contrase�
 inline const QString Firma = QStringLiteral("firma");
 inline const QString ValidacionInstalacion = QStringLiteral("validación de la instalación");
 inline const QString ActualizacionRegistro = QStringLiteral("actualización del registro");
+inline const QString CriterioAceptacion = QStringLiteral("criterio de aceptación");
 // An incorporation in "FILE: registrado (incorporado por USER ...)".
 inline const QString Incorporado = QStringLiteral("incorporado");
 
@@ -165,6 +166,9 @@ inline const QString NoAdoptable = QStringLiteral(
     "el usuario «%s» del servidor tiene privilegios o pertenece a otros roles: no puede ser una cuenta del registro");
 inline const QString SinVerificador = QStringLiteral(
     "la contraseña debe llegar como verificador SCRAM-SHA-256, nunca en claro");
+inline const QString SoloCriterios = QStringLiteral(
+    "«%s» solo la anota un administrador o un aprobador activo del registro desde su propio usuario");
+inline const QString VersionCriterio = QStringLiteral("el criterio de «%s» no sigue a su última versión");
 } // namespace Servidor
 
 // --verificar. %1: the file as given.
@@ -347,3 +351,30 @@ inline const QString FirmaAnulada = QStringLiteral("firma anulada");
 // The read-only modes, when the record in force cannot be read: %1 the record's message.
 inline const QString SinRegistroParaFirmas = QStringLiteral("Aviso: %1 Las firmas no se muestran.");
 } // namespace MensajesFirmas
+
+// The laboratory's acceptance criteria, kept in the record per method name. %1: the method
+// name as the record keeps it.
+namespace MensajesCriterios {
+inline const QString SinMetodo = QStringLiteral("Indique el nombre del método al que se aplica el criterio.");
+inline const QString MetodoInvalido = QStringLiteral(
+    "El nombre del método del criterio debe ser una sola línea de hasta 80 caracteres.");
+inline const QString SinMotivo = QStringLiteral("Escriba el motivo del criterio: queda en el registro con él.");
+// %1: the account's ID.
+inline const QString SinPermiso = QStringLiteral(
+    "La cuenta «%1» no puede fijar criterios de aceptación: hace falta el rol administrador o aprobador.");
+inline const QString SinCambio = QStringLiteral(
+    "El criterio de «%1» ya es ese (versión %2): no se anota una versión nueva.");
+inline const QString NoExiste = QStringLiteral("El registro no tiene criterio de aceptación para «%1».");
+inline const QString SinCriterios = QStringLiteral("El registro no tiene criterios de aceptación.");
+// A PostgreSQL record whose functions do not know criteria yet: %1 the record, %2 its schema.
+inline const QString PorActualizar = QStringLiteral(
+    "El registro %1 tiene el esquema %2, que no guarda criterios de aceptación: su dueño debe actualizarlo con "
+    "--registro-crear.");
+// The command line's answer: %1 the method, %2 the version, %3 the criterion in one line.
+inline const QString Fijado = QStringLiteral("Criterio de aceptación de «%1», versión %2: %3.");
+inline const QString Cabecera = QStringLiteral(
+    "Método\tVersión\tMargen (%)\tConfianza\tRegla\tLados\tModelo\tFecha y hora\tUsuario\tMotivo");
+// The read-only modes, when the record in force cannot be read: %1 the record's message.
+inline const QString SinRegistro = QStringLiteral(
+    "Aviso: %1 No se aplican los criterios de aceptación del registro.");
+} // namespace MensajesCriterios

@@ -14,6 +14,8 @@
 #include <QSysInfo>
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace {
 const QString Prefijo = QStringLiteral("estabilidad.");
 
@@ -177,7 +179,8 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
             almacen.anexaCreacion(VersionEsquema, nuevo ? Accion::CreacionRegistro : Accion::ActualizacionRegistro);
             creacion.como = nuevo ? TCreacion::Como::Creado : TCreacion::Como::Actualizado;
             creacion.versionAnterior = antes;
-            if (!nuevo)
+            // Accounts became logins with schema 2.
+            if (!nuevo && antes < VersionFunciones)
                 creacion.sinLogin = almacen.adoptaLogins();
         }
         almacen.version_ = VersionEsquema;
@@ -313,8 +316,12 @@ void AlmacenPostgres::rechaza(const QSqlError &error) const
 
 QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, const TSello &s)
 {
-    if (version_ < VersionEsquema)
+    if (version_ < VersionFunciones)
         throw ErrorRegistro(MensajesRegistro::PorActualizar.arg(direccion()).arg(version_));
+    if (version_ < VersionCriterios
+        && std::any_of(nuevas.cbegin(), nuevas.cend(),
+                       [](const TEntradaNueva &n) { return n.accion == Accion::CriterioAceptacion; }))
+        throw ErrorAplicacion(MensajesCriterios::PorActualizar.arg(direccion()).arg(version_));
     const int desplazamiento = DesplazamientoLocal(s.instante);
     const QString estacion = QSysInfo::machineHostName();
     QJsonArray lista;

@@ -23,8 +23,12 @@ public:
     // Seconds: connecting (unless the address says otherwise), and waiting for the lock.
     static constexpr int EsperaConexion = 10;
     static constexpr int EsperaBloqueo = 15;
-    // The schema this program writes on PostgreSQL: 2 puts every write behind the functions.
-    static constexpr int VersionEsquema = 2;
+    // The schema this program writes on PostgreSQL: 2 puts every write behind the functions,
+    // 3 lets them take the laboratory's acceptance criteria. A schema-2 record is written
+    // all the same, criteria apart, until its owner upgrades it.
+    static constexpr int VersionEsquema = 3;
+    static constexpr int VersionFunciones = 2;
+    static constexpr int VersionCriterios = 3;
 
     // A database without the record's schema: NoCreado when creaSiFalta (only its owner
     // creates it), none otherwise.

@@ -63,6 +63,7 @@ const auto &acciones()
         {Accion::Firma, QStringLiteral("firma"), P::Firma},
         {Accion::ValidacionInstalacion, QStringLiteral("validación de la instalación"), P::ValidacionInstalacion},
         {Accion::ActualizacionRegistro, QStringLiteral("actualización del registro"), P::ActualizacionRegistro},
+        {Accion::CriterioAceptacion, QStringLiteral("criterio de aceptación"), P::CriterioAceptacion},
     };
     return tabla;
 }

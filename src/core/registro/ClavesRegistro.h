@@ -40,6 +40,8 @@ enum class Accion {
     ValidacionInstalacion,
     // A record brought to a later schema by its owner (the new version in the details).
     ActualizacionRegistro,
+    // A version of the laboratory's acceptance criterion for a method (Criterios.h).
+    CriterioAceptacion,
 };
 // The key an entry holds ("guardado"), and the action of a key.
 const QString &ClaveAccion(Accion accion);

@@ -1,6 +1,7 @@
 #include "core/registro/FuncionesPostgres.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/ClavesRegistro.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Cuentas.h"
 
 #include <QHash>
@@ -26,7 +27,7 @@ const char *const Fijo = " SET search_path = pg_catalog, pg_temp ";
 
 // "name length:value\n" in UTF-8, as Entrada.cpp writes a field.
 const char *const Campo = R"(
-CREATE FUNCTION estabilidad.campo(p_nombre text, p_valor text) RETURNS bytea
+CREATE OR REPLACE FUNCTION estabilidad.campo(p_nombre text, p_valor text) RETURNS bytea
 LANGUAGE sql IMMUTABLE %FIJO% AS $$
   SELECT pg_catalog.convert_to(p_nombre || ' '
       || pg_catalog.octet_length(pg_catalog.convert_to(coalesce(p_valor, ''), 'UTF8'))::text || ':'
@@ -34,7 +35,7 @@ LANGUAGE sql IMMUTABLE %FIJO% AS $$
 $$)";
 
 const char *const Forma = R"(
-CREATE FUNCTION estabilidad.forma_canonica(p_secuencia bigint, p_instante text, p_desplazamiento integer,
+CREATE OR REPLACE FUNCTION estabilidad.forma_canonica(p_secuencia bigint, p_instante text, p_desplazamiento integer,
     p_usuario text, p_estacion text, p_accion text, p_contenido_anterior text, p_contenido text, p_detalles text,
     p_cambios jsonb, p_huella_anterior text) RETURNS bytea
 LANGUAGE plpgsql IMMUTABLE %FIJO% AS $$
@@ -59,7 +60,7 @@ BEGIN
 END $$)";
 
 const char *const Huella = R"(
-CREATE FUNCTION estabilidad.huella(p_secuencia bigint, p_instante text, p_desplazamiento integer,
+CREATE OR REPLACE FUNCTION estabilidad.huella(p_secuencia bigint, p_instante text, p_desplazamiento integer,
     p_usuario text, p_estacion text, p_accion text, p_contenido_anterior text, p_contenido text, p_detalles text,
     p_cambios jsonb, p_huella_anterior text) RETURNS text
 LANGUAGE sql IMMUTABLE %FIJO% AS $$
@@ -69,7 +70,7 @@ LANGUAGE sql IMMUTABLE %FIJO% AS $$
 $$)";
 
 const char *const Rechaza = R"(
-CREATE FUNCTION estabilidad.rechaza(p_texto text, VARIADIC p_valores text[] DEFAULT '{}') RETURNS void
+CREATE OR REPLACE FUNCTION estabilidad.rechaza(p_texto text, VARIADIC p_valores text[] DEFAULT '{}') RETURNS void
 LANGUAGE plpgsql %FIJO% AS $$
 BEGIN
   RAISE EXCEPTION USING MESSAGE = pg_catalog.format(p_texto, VARIADIC p_valores), ERRCODE = 'EA001';
@@ -77,15 +78,23 @@ END $$)";
 
 // The content an account's entries name (CuentaClave).
 const char *const ClaveCuenta = R"(
-CREATE FUNCTION estabilidad.clave_cuenta(p_id text) RETURNS text
+CREATE OR REPLACE FUNCTION estabilidad.clave_cuenta(p_id text) RETURNS text
 LANGUAGE sql IMMUTABLE %FIJO% AS $$
   SELECT pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to('estabilidad-cuenta 1' || pg_catalog.chr(10)
       || pg_catalog.lower(p_id) || pg_catalog.chr(10), 'UTF8')), 'hex')
 $$)";
 
+// The content a criterion's entries name (CriterioClave).
+const char *const ClaveCriterio = R"(
+CREATE OR REPLACE FUNCTION estabilidad.clave_criterio(p_metodo text) RETURNS text
+LANGUAGE sql IMMUTABLE %FIJO% AS $$
+  SELECT pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to({PREFIJO_CRITERIO} || p_metodo
+      || pg_catalog.chr(10), 'UTF8')), 'hex')
+$$)";
+
 // An account as its entries leave it (Cuentas::leeCuenta), and whom its last reset names.
 const char *const Cuenta = R"(
-CREATE FUNCTION estabilidad.cuenta(p_id text, OUT existe boolean, OUT id text, OUT nombre text, OUT roles jsonb,
+CREATE OR REPLACE FUNCTION estabilidad.cuenta(p_id text, OUT existe boolean, OUT id text, OUT nombre text, OUT roles jsonb,
     OUT activa boolean, OUT bloqueada boolean, OUT fallos integer, OUT provisional boolean,
     OUT instante_contrasena text, OUT restablecida_por text, OUT restablecida_en bigint)
 LANGUAGE plpgsql STABLE %FIJO% AS $$
@@ -116,7 +125,7 @@ BEGIN
 END $$)";
 
 const char *const Vencida = R"(
-CREATE FUNCTION estabilidad.vencida(p_puesta text, p_ahora text) RETURNS boolean
+CREATE OR REPLACE FUNCTION estabilidad.vencida(p_puesta text, p_ahora text) RETURNS boolean
 LANGUAGE plpgsql STABLE %FIJO% AS $$
 DECLARE dias integer;
 BEGIN
@@ -126,7 +135,7 @@ BEGIN
 END $$)";
 
 const char *const EsAdministrador = R"(
-CREATE FUNCTION estabilidad.es_administrador(p_login text) RETURNS boolean
+CREATE OR REPLACE FUNCTION estabilidad.es_administrador(p_login text) RETURNS boolean
 LANGUAGE plpgsql STABLE %FIJO% AS $$
 DECLARE c record;
 BEGIN
@@ -135,11 +144,49 @@ BEGIN
      AND c.roles @> pg_catalog.jsonb_build_array({ROL_ADMINISTRADOR}::text);
 END $$)";
 
+// Who may set a laboratory's acceptance criterion: an active, unlocked administrator or approver.
+const char *const PuedeFijarCriterios = R"(
+CREATE OR REPLACE FUNCTION estabilidad.puede_fijar_criterios(p_login text) RETURNS boolean
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE c record;
+BEGIN
+  SELECT * INTO c FROM estabilidad.cuenta(p_login);
+  RETURN c.existe AND c.id = p_login AND c.activa AND NOT c.bloqueada AND c.fallos < 3
+     AND (c.roles @> pg_catalog.jsonb_build_array({ROL_ADMINISTRADOR}::text)
+          OR c.roles @> pg_catalog.jsonb_build_array({ROL_APROBADOR}::text));
+END $$)";
+
+// A criterion's version: from such a login, naming it, well formed, the next version of its method's.
+const char *const AutorizaCriterio = R"(
+CREATE OR REPLACE FUNCTION estabilidad.autoriza_criterio(p_quien text, p_contenido text, p_d jsonb) RETURNS void
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE v_metodo text := p_d->>'metodo'; v_previas bigint;
+BEGIN
+  IF NOT estabilidad.puede_fijar_criterios(p_quien) OR p_d->>'por' IS DISTINCT FROM p_quien THEN
+    PERFORM estabilidad.rechaza({SOLO_CRITERIOS}, {CRITERIO});
+  END IF;
+  IF v_metodo IS NULL OR v_metodo = '' OR v_metodo IS DISTINCT FROM pg_catalog.btrim(v_metodo)
+     OR p_contenido IS DISTINCT FROM estabilidad.clave_criterio(v_metodo)
+     OR coalesce(pg_catalog.btrim(p_d->>'motivo'), '') = ''
+     OR pg_catalog.jsonb_typeof(p_d->'margen') IS DISTINCT FROM 'number'
+     OR pg_catalog.jsonb_typeof(p_d->'confianza') IS DISTINCT FROM 'number'
+     OR NOT ((p_d->>'margen')::numeric > 0 AND (p_d->>'margen')::numeric < 100)
+     OR NOT ((p_d->>'confianza')::numeric > 0.5 AND (p_d->>'confianza')::numeric < 1)
+     OR coalesce(p_d->>'regla', '') NOT IN ({REGLA_SIMULTANEA}, {REGLA_POR_CONDICION})
+     OR coalesce(p_d->>'lados', '') NOT IN ({LADOS_DOS}, {LADOS_PERDIDA})
+     OR coalesce(p_d->>'modelo', '') NOT IN ({MODELO_BLOQUES}, {MODELO_ORIGINAL})
+     OR coalesce(p_d->>'version', '') !~ '^[1-9][0-9]{0,8}$' THEN
+    PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, {CRITERIO});
+  END IF;
+  SELECT count(*) INTO v_previas FROM estabilidad.entradas x WHERE x.contenido = p_contenido AND x.accion = {CRITERIO};
+  IF (p_d->>'version')::bigint <> v_previas + 1 THEN PERFORM estabilidad.rechaza({VERSION_CRITERIO}, v_metodo); END IF;
+END $$)";
+
 // A login may become an account only when it is a plain login: no privilege of its own,
 // a member of no role but the record's, with no members, owning neither the record nor a
 // database.
 const char *const Adoptable = R"(
-CREATE FUNCTION estabilidad.adoptable(p_login text) RETURNS boolean
+CREATE OR REPLACE FUNCTION estabilidad.adoptable(p_login text) RETURNS boolean
 LANGUAGE plpgsql STABLE %FIJO% AS $$
 BEGIN
   RETURN NOT (EXISTS (SELECT FROM pg_catalog.pg_roles r WHERE r.rolname = p_login
@@ -156,7 +203,7 @@ END $$)";
 
 // The account's login with this password (a SCRAM verifier): made, or a plain one adopted.
 const char *const PreparaLogin = R"(
-CREATE FUNCTION estabilidad.prepara_login(p_login text, p_verificador text) RETURNS void
+CREATE OR REPLACE FUNCTION estabilidad.prepara_login(p_login text, p_verificador text) RETURNS void
 LANGUAGE plpgsql %FIJO% SET client_min_messages = warning AS $$
 BEGIN
   IF p_verificador IS NULL
@@ -175,7 +222,7 @@ END $$)";
 // A signature: from the account's own login, the account able to sign with that meaning,
 // the content a state no change started from, the signing rules, and the reset named.
 const char *const AutorizaFirma = R"(
-CREATE FUNCTION estabilidad.autoriza_firma(p_quien text, p_contenido text, p_d jsonb, p_ahora text) RETURNS void
+CREATE OR REPLACE FUNCTION estabilidad.autoriza_firma(p_quien text, p_contenido text, p_d jsonb, p_ahora text) RETURNS void
 LANGUAGE plpgsql STABLE %FIJO% AS $$
 DECLARE c record; v_sig text := p_d->>'significado'; v_rol text; v_previo text; v_ultimo bigint; v_f jsonb;
         v_esperado text;
@@ -232,7 +279,7 @@ END $$)";
 
 // Whether the calling login may append this entry; a refusal otherwise.
 const char *const Autoriza = R"(
-CREATE FUNCTION estabilidad.autoriza(p_quien text, p_accion text, p_contenido text, p_d jsonb, p_bytes bytea,
+CREATE OR REPLACE FUNCTION estabilidad.autoriza(p_quien text, p_accion text, p_contenido text, p_d jsonb, p_bytes bytea,
     p_verificador text, p_ahora text) RETURNS void
 LANGUAGE plpgsql %FIJO% AS $$
 DECLARE c record; v_id text := p_d->>'usuario'; v_roles jsonb;
@@ -241,12 +288,17 @@ BEGIN
                   {VALIDACION}) THEN
     -- never an account's content under another action
     IF p_bytes IS NOT NULL AND (pg_catalog.position(p_bytes, {PREFIJO_CUENTA}::bytea) = 1
-                                OR pg_catalog.position(p_bytes, {PREFIJO_VIGENCIA}::bytea) = 1) THEN
+                                OR pg_catalog.position(p_bytes, {PREFIJO_VIGENCIA}::bytea) = 1
+                                OR pg_catalog.position(p_bytes, {PREFIJO_CRITERIO}::bytea) = 1) THEN
       PERFORM estabilidad.rechaza({CONTENIDO_DE_CUENTA});
     END IF;
     RETURN;
   END IF;
   IF p_accion IN ({CREACION}, {ACTUALIZACION}) THEN PERFORM estabilidad.rechaza({SOLO_DUENO}, p_accion); END IF;
+  IF p_accion = {CRITERIO} THEN
+    PERFORM estabilidad.autoriza_criterio(p_quien, p_contenido, p_d);
+    RETURN;
+  END IF;
   IF p_accion = {VIGENCIA} THEN
     IF NOT estabilidad.es_administrador(p_quien) OR p_d->>'por' IS DISTINCT FROM p_quien THEN
       PERFORM estabilidad.rechaza({SOLO_ADMINISTRADOR}, p_accion);
@@ -309,7 +361,7 @@ END $$)";
 
 // The one way in: the entries, numbered, stamped and chained here; what was appended.
 const char *const Anexa = R"(
-CREATE FUNCTION estabilidad.anexa(p_entradas jsonb) RETURNS jsonb
+CREATE OR REPLACE FUNCTION estabilidad.anexa(p_entradas jsonb) RETURNS jsonb
 LANGUAGE plpgsql SECURITY DEFINER %FIJO% AS $$
 DECLARE
   v_quien text := session_user::text; v_ahora text; v_ultima bigint; v_previa text; v_anterior text;
@@ -413,6 +465,16 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("VALIDACION"), clave(Accion::ValidacionInstalacion)},
         {QStringLiteral("CREACION"), clave(Accion::CreacionRegistro)},
         {QStringLiteral("ACTUALIZACION"), clave(Accion::ActualizacionRegistro)},
+        {QStringLiteral("CRITERIO"), clave(Accion::CriterioAceptacion)},
+        {QStringLiteral("PREFIJO_CRITERIO"), literal(QString::fromUtf8(PrefijoCriterio()))},
+        {QStringLiteral("REGLA_SIMULTANEA"), literal(ClaveRegla(ReglaEquivalencia::Simultanea))},
+        {QStringLiteral("REGLA_POR_CONDICION"), literal(ClaveRegla(ReglaEquivalencia::PorCondicion))},
+        {QStringLiteral("LADOS_DOS"), literal(ClaveLados(LadosEquivalencia::Bilateral))},
+        {QStringLiteral("LADOS_PERDIDA"), literal(ClaveLados(LadosEquivalencia::SoloPerdida))},
+        {QStringLiteral("MODELO_BLOQUES"), literal(ClaveModelo(ModeloEquivalencia::MuestrasDependientes))},
+        {QStringLiteral("MODELO_ORIGINAL"), literal(ClaveModelo(ModeloEquivalencia::MetodoOriginal))},
+        {QStringLiteral("SOLO_CRITERIOS"), literal(S::SoloCriterios)},
+        {QStringLiteral("VERSION_CRITERIO"), literal(S::VersionCriterio)},
         {QStringLiteral("VIGENCIA_CLAVE"), literal(VigenciaClave())},
         {QStringLiteral("PREFIJO_CUENTA"), literal(QStringLiteral("estabilidad-cuenta 1\n"))},
         {QStringLiteral("PREFIJO_VIGENCIA"), literal(QStringLiteral("estabilidad-vigencia-contrasenas 1\n"))},
@@ -454,8 +516,8 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
                        " CREATE ROLE %2 NOLOGIN; END IF; END $$")
             .arg(literal(RolCuentas), RolCuentas),
     };
-    for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, Cuenta, Vencida, EsAdministrador, Adoptable,
-                          PreparaLogin, AutorizaFirma, Autoriza, Anexa})
+    for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, ClaveCriterio, Cuenta, Vencida, EsAdministrador,
+                          PuedeFijarCriterios, Adoptable, PreparaLogin, AutorizaFirma, AutorizaCriterio, Autoriza, Anexa})
         d << llena(texto(f), v);
     // Members read; only the function writes.
     d << QStringLiteral("REVOKE ALL ON estabilidad.esquema, estabilidad.entradas, estabilidad.cambios,"

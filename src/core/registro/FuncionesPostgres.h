@@ -13,6 +13,8 @@
 //     lifetime: only from the login of an active administrator account; creating an
 //     account makes its login (or adopts a plain one), a reset sets the login's password,
 //     both from a SCRAM verifier, never a clear password;
+//   - a version of an acceptance criterion: only from the login of an active administrator
+//     or approver account, naming itself, well formed, the next version of its method's;
 //   - saves, incorporations, issues, validations, wrong passwords and the automatic lock
 //     after three of them: any member;
 //   - the record's creation and upgrades: the owner alone, who writes those rows itself.
@@ -25,8 +27,9 @@
 // their password ("+estabilidad_cuentas").
 inline const QString RolCuentas = QStringLiteral("estabilidad_cuentas");
 
-// The statements that put the functions and the privileges of schema 2 in place, run by
-// the owner in the transaction that creates or upgrades the record.
+// The statements that put the functions and the privileges of the current schema in place
+// (replacing an earlier schema's), run by the owner in the transaction that creates or
+// upgrades the record.
 QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios);
 
 // The SQLSTATE class of the functions' refusals.

@@ -3,6 +3,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Firmas.h"
 
 #include <QJsonArray>
@@ -64,6 +65,7 @@ TPlanGuardado Registro::planea(const TGuardado &g)
     TPlanGuardado p;
     p.huellaDespues = Sha256(g.nuevo);
     const TEstudio despues = LeeW07(g.nuevo);
+    p.metodo = MetodoDeCriterio(despues);
     if (g.abierto) {
         p.huellaAntes = Sha256(*g.abierto);
         p.incorpora = !esEstado(p.huellaAntes);
@@ -131,21 +133,27 @@ void Registro::exigeMotivo(const TGuardado &g, const TPlanGuardado &p, const QLi
 QList<TEntrada> Registro::anexaGuardado(const TGuardado &g, const TPlanGuardado &p, const QList<TEntradaNueva> &nuevas)
 {
     return almacen_.anexaSegun([&](const QString &) {
-        if (!p.cambia || p.huellaAntes.isEmpty())
+        if (!p.cambia)
             return nuevas;
-        // Read under the lock: a signature made since the plan is annulled too.
-        const QList<TFirma> firmas = estadoDe(p.huellaAntes).firmas;
-        if (firmas.isEmpty())
+        // Read under the lock: a signature made since the plan is annulled too, and the
+        // criterion recorded is the one in force as the entry goes in.
+        const QList<TFirma> firmas = p.huellaAntes.isEmpty() ? QList<TFirma>{} : estadoDe(p.huellaAntes).firmas;
+        const std::optional<TCriterioRegistrado> criterio = Criterios(almacen_).vigente(p.metodo);
+        if (firmas.isEmpty() && !criterio)
             return nuevas;
         exigeMotivo(g, p, firmas);
-        QJsonArray anuladas;
-        for (const TFirma &f : firmas)
-            anuladas.append(f.entrada);
-        QList<TEntradaNueva> conAnuladas = nuevas;
-        QJsonObject detalles = QJsonDocument::fromJson(conAnuladas.back().detalles.toUtf8()).object();
-        detalles.insert(QStringLiteral("firmas_anuladas"), anuladas);
-        conAnuladas.back().detalles = json(detalles);
-        return conAnuladas;
+        QList<TEntradaNueva> conDetalles = nuevas;
+        QJsonObject detalles = QJsonDocument::fromJson(conDetalles.back().detalles.toUtf8()).object();
+        if (!firmas.isEmpty()) {
+            QJsonArray anuladas;
+            for (const TFirma &f : firmas)
+                anuladas.append(f.entrada);
+            detalles.insert(QStringLiteral("firmas_anuladas"), anuladas);
+        }
+        if (criterio)
+            detalles.insert(ClaveDetalleCriterio, DetalleCriterio(criterio->vigente));
+        conDetalles.back().detalles = json(detalles);
+        return conDetalles;
     });
 }
 

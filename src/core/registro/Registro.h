@@ -36,6 +36,7 @@ struct TPlanGuardado {
     QList<TCambio> cambios; // the fields and cells whose text changes
     // The signatures of the opened state: a change annuls them, and needs a reason.
     QList<TFirma> firmas;
+    QString metodo; // the new content's method name, whose criterion in force the save records
     bool vacio() const { return !incorpora && !cambia; }
     bool anulaFirmas() const { return cambia && !firmas.isEmpty(); }
 };
