@@ -12,6 +12,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenPostgres.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/Registro.h"
@@ -56,6 +57,16 @@ QJsonObject entrada(Accion accion, const QString &contenido, const QJsonObject &
     if (!bytes.isEmpty())
         e.insert(QStringLiteral("bytes"), QString::fromLatin1(bytes.toBase64()));
     return e;
+}
+
+// A version of a criterion for method "M", set by por, with its details changed as given.
+QJsonObject criterio(const QString &por, int version, const QJsonObject &cambios = {})
+{
+    QJsonObject d{{"confianza", 0.95}, {"lados", "dos"}, {"margen", 2}, {"metodo", "M"}, {"modelo", "bloques"},
+                  {"motivo", "Del laboratorio"}, {"por", por}, {"regla", "simultanea"}, {"version", version}};
+    for (auto c = cambios.begin(); c != cambios.end(); ++c)
+        d.insert(c.key(), c.value());
+    return entrada(Accion::CriterioAceptacion, CriterioClave(QStringLiteral("M")), d, CriterioContenido(QStringLiteral("M")));
 }
 
 QJsonObject firma(const QString &id, Significado s, const QString &nombre = {})
@@ -317,6 +328,24 @@ private slots:
         QTest::newRow("acción desconocida")
             << "puesto" << [] { QJsonObject x = entrada(Accion::Impresion, {}, {}); x.insert("accion", "borrado"); return x; }()
             << QString() << como(S::AccionDesconocida, {"borrado"});
+        QTest::newRow("criterio desde un miembro") << "puesto" << criterio("puesto", 1) << QString()
+                                                  << como(S::SoloCriterios, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio de un analista") << "ana" << criterio("ana", 1) << QString()
+                                                << como(S::SoloCriterios, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio en nombre de un aprobador") << "puesto" << criterio("jon", 1) << QString()
+                                                           << como(S::SoloCriterios, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio que salta una versión") << "jon" << criterio("jon", 2) << QString()
+                                                       << como(S::VersionCriterio, {"M"});
+        QTest::newRow("criterio con margen 0") << "jon" << criterio("jon", 1, {{"margen", 0}}) << QString()
+                                              << como(S::DatosInvalidos, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio con una regla desconocida")
+            << "eva" << criterio("eva", 1, {{"regla", "a ojo"}}) << QString()
+            << como(S::DatosInvalidos, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio de otro método") << "jon" << criterio("jon", 1, {{"metodo", "Otro"}}) << QString()
+                                                << como(S::DatosInvalidos, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("contenido de un criterio bajo otra acción")
+            << "puesto" << entrada(Accion::Incorporacion, CriterioClave("N"), {}, CriterioContenido("N")) << QString()
+            << S::ContenidoDeCriterio;
         QTest::newRow("creación del registro por un miembro")
             << "puesto" << entrada(Accion::CreacionRegistro, {}, {{"esquema", 9}}) << QString()
             << como(S::SoloDueno, {ClaveAccion(Accion::CreacionRegistro)});

@@ -169,6 +169,7 @@ inline const QString SinVerificador = QStringLiteral(
 inline const QString SoloCriterios = QStringLiteral(
     "«%s» solo la anota un administrador o un aprobador activo del registro desde su propio usuario");
 inline const QString VersionCriterio = QStringLiteral("el criterio de «%s» no sigue a su última versión");
+inline const QString ContenidoDeCriterio = QStringLiteral("el contenido es el de un criterio de aceptación del registro");
 } // namespace Servidor
 
 // --verificar. %1: the file as given.

@@ -288,9 +288,11 @@ BEGIN
                   {VALIDACION}) THEN
     -- never an account's content under another action
     IF p_bytes IS NOT NULL AND (pg_catalog.position(p_bytes, {PREFIJO_CUENTA}::bytea) = 1
-                                OR pg_catalog.position(p_bytes, {PREFIJO_VIGENCIA}::bytea) = 1
-                                OR pg_catalog.position(p_bytes, {PREFIJO_CRITERIO}::bytea) = 1) THEN
+                                OR pg_catalog.position(p_bytes, {PREFIJO_VIGENCIA}::bytea) = 1) THEN
       PERFORM estabilidad.rechaza({CONTENIDO_DE_CUENTA});
+    END IF;
+    IF p_bytes IS NOT NULL AND pg_catalog.position(p_bytes, {PREFIJO_CRITERIO}::bytea) = 1 THEN
+      PERFORM estabilidad.rechaza({CONTENIDO_DE_CRITERIO});
     END IF;
     RETURN;
   END IF;
@@ -475,6 +477,7 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("MODELO_ORIGINAL"), literal(ClaveModelo(ModeloEquivalencia::MetodoOriginal))},
         {QStringLiteral("SOLO_CRITERIOS"), literal(S::SoloCriterios)},
         {QStringLiteral("VERSION_CRITERIO"), literal(S::VersionCriterio)},
+        {QStringLiteral("CONTENIDO_DE_CRITERIO"), literal(S::ContenidoDeCriterio)},
         {QStringLiteral("VIGENCIA_CLAVE"), literal(VigenciaClave())},
         {QStringLiteral("PREFIJO_CUENTA"), literal(QStringLiteral("estabilidad-cuenta 1\n"))},
         {QStringLiteral("PREFIJO_VIGENCIA"), literal(QStringLiteral("estabilidad-vigencia-contrasenas 1\n"))},
