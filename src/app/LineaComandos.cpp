@@ -1,6 +1,8 @@
 #include "app/LineaComandos.h"
+#include "app/LineaCriterios.h"
 #include "app/LineaFirmas.h"
 #include "core/calc/EstudioCalculado.h"
+#include "core/calc/TextosEquivalencia.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
@@ -54,18 +56,27 @@ const TBandaPlausible &banda()
     return b;
 }
 
-// The study in the file on the one road.
-TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores)
+// The study judged by the criterion criterios gives for it, if any.
+void juzga(TEstudioCalculado &calculado, CriteriosDeLectura *criterios)
 {
-    return CalculaEstudio(abre(archivo, errores), banda());
+    if (criterios)
+        JuzgaConCriterio(calculado, criterios->para(calculado.estudio));
+}
+
+// The study in the file on the one road.
+TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores, CriteriosDeLectura *criterios = nullptr)
+{
+    TEstudioCalculado calculado = CalculaEstudio(abre(archivo, errores), banda());
+    juzga(calculado, criterios);
+    return calculado;
 }
 
 // The same, with the signatures of the very bytes it was read from.
 TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores, FirmasDeLectura *firmas,
-                                   TFirmasEstudio &firmado)
+                                   TFirmasEstudio &firmado, CriteriosDeLectura *criterios)
 {
     if (!firmas)
-        return estudioCalculado(archivo, errores);
+        return estudioCalculado(archivo, errores, criterios);
     const QByteArray bytes = LeeBytes(archivo);
     bool cortado = false;
     TEstudio estudio = LeeW07(bytes, &cortado);
@@ -74,6 +85,7 @@ TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores,
         errores << Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(archivo)) << Qt::endl;
     TEstudioCalculado calculado = CalculaEstudio(estudio, banda());
     firmado = firmas->de(bytes);
+    juzga(calculado, criterios);
     return calculado;
 }
 
@@ -119,11 +131,12 @@ qint64 SalidaEstandar::writeData(const char *datos, qint64 cuantos)
     return -1;
 }
 
-int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
+int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas,
+                    CriteriosDeLectura *criterios)
 {
     return ejecuta(errores, [&] {
         TFirmasEstudio firmado;
-        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, firmas, firmado);
+        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, firmas, firmado, criterios);
         for (const QString &linea : LineasInforme(calculado, firmado))
             salida << linea << '\n';
         salida.flush();
@@ -131,7 +144,7 @@ int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &er
 }
 
 int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, const QString &archivo,
-                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
+                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas, CriteriosDeLectura *criterios)
 {
     return ejecuta(errores, [&] {
         QByteArray bytes;
@@ -144,13 +157,18 @@ int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, con
         } else {
             const bool conFirmas = pagina == PaginaPdf::Resultados || pagina == PaginaPdf::Todas;
             TFirmasEstudio firmado;
-            const TEstudioCalculado calculado = estudioCalculado(archivo, errores, conFirmas ? firmas : nullptr, firmado);
+            const TEstudioCalculado calculado =
+                estudioCalculado(archivo, errores, conFirmas ? firmas : nullptr, firmado, criterios);
+            if (pagina == PaginaPdf::Equivalencia && !calculado.equivalencia)
+                throw ErrorAplicacion(MensajesEquivalencia::SinCriterio);
             bytes = dibujo.pdf(
                 [&](Lienzo &lienzo) {
                     if (pagina == PaginaPdf::Resultados)
                         ImprimeResultados(lienzo, calculado, firmado);
                     else if (pagina == PaginaPdf::Grafica)
                         ImprimeGrafica(lienzo, calculado);
+                    else if (pagina == PaginaPdf::Equivalencia)
+                        ImprimeEquivalencia(lienzo, calculado);
                     else
                         ImprimeTodas(lienzo, calculado, firmado);
                 },
@@ -161,10 +179,10 @@ int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, con
 }
 
 int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archivo, QTextStream &salida,
-                 QTextStream &errores)
+                 QTextStream &errores, CriteriosDeLectura *criterios)
 {
     return ejecuta(errores, [&] {
-        const TDatosGrafica datos = DatosGrafica(estudioCalculado(archivo, errores));
+        const TDatosGrafica datos = DatosGrafica(estudioCalculado(archivo, errores, criterios));
         // A row of about 48 pixels per condition under a fixed head and axis.
         const QSize tamano(960, 220 + 48 * int(datos.intervalos.size()));
         entrega(dibujo.svg(tamano, datos.titulo,
@@ -180,14 +198,14 @@ int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archi
 }
 
 int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
-                    QTextStream &errores, FirmasDeLectura *firmas)
+                    QTextStream &errores, FirmasDeLectura *firmas, CriteriosDeLectura *criterios)
 {
     int estado = 0;
     // Each study as its file gives it: its results, or its message.
     const auto exportado = [&](const QString &archivo) {
         TEstudioExportado estudio{archivo, std::nullopt, {}, {}};
         try {
-            estudio.calculado = estudioCalculado(archivo, errores, firmas, estudio.firmas);
+            estudio.calculado = estudioCalculado(archivo, errores, firmas, estudio.firmas, criterios);
         } catch (const std::exception &e) {
             estudio.error = MensajeDe(e);
             estado = 1;

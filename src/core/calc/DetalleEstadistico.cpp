@@ -54,11 +54,6 @@ TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultado
     return d;
 }
 
-namespace {
-const QString Ninguno = QStringLiteral("—"); // a value that is not defined
-
-// Rows of cells as lines, each column as wide as its widest cell plus three blanks;
-// the last column is not padded.
 QStringList Columnas(const QList<QStringList> &filas)
 {
     QList<qsizetype> anchos;
@@ -77,6 +72,9 @@ QStringList Columnas(const QList<QStringList> &filas)
     }
     return lineas;
 }
+
+namespace {
+const QString Ninguno = QStringLiteral("—"); // a value that is not defined
 
 QString Opcional(const std::optional<double> &v)
 {

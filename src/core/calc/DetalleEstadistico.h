@@ -56,3 +56,7 @@ double PAjustadoDunnett(int k, int df, double t);
 // study's fields, the values, the table of conditions and the table of percentages.
 // Numbers in FormatoGeneral.
 QStringList LineasDetalle(const TEstudioCalculado &calculado);
+
+// Rows of cells as lines, each column as wide as its widest cell plus three blanks; the
+// last column is not padded.
+QStringList Columnas(const QList<QStringList> &filas);

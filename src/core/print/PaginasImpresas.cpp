@@ -1,5 +1,7 @@
 #include "core/print/PaginasImpresas.h"
 
+#include "core/calc/LineasEquivalencia.h"
+#include "core/calc/TextosEquivalencia.h"
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/print/Grafica.h"
@@ -210,6 +212,7 @@ void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagi
 void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0,
                       const TFirmasEstudio &firmas = {});
 void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0);
+void PaginaEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0);
 
 // The footer (with a signed study's signatures on its results page), then the page's
 // number in a job of several pages.
@@ -340,6 +343,55 @@ void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagin
     Cierra(p, pagina, paginas);
 }
 
+// The equivalence page's columns: name, difference, lower and upper limits, p, verdict.
+constexpr int ColumnasEquivalencia[] = {45, 115, 150, 185, 220, 255};
+
+void PaginaEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas)
+{
+    const TTablaEquivalencia t = TablaEquivalencia(calculado);
+    const TDisposicionPagina d = DibujaEncabezado(lienzo);
+    Pagina p(lienzo, d);
+    p.fuenteTexto();
+    p.centrado(10, QStringLiteral("Equivalencia con el Criterio de Aceptación"));
+    const int ancho = lienzo.anchoPagina() - 90 * d.TamLetra;
+    // Lines of running text from `renglon` on, at most `maximo` of them; the next line free.
+    const auto parrafo = [&](int renglon, const QString &texto, int maximo) {
+        const QStringList lineas = PartePorLineas(lienzo, texto, ancho);
+        for (qsizetype i = 0; i < std::min<qsizetype>(lineas.size(), maximo); ++i)
+            p.texto(45, renglon + int(i), lineas[i]);
+        return renglon + int(std::min<qsizetype>(lineas.size(), maximo));
+    };
+    int renglon = parrafo(12, t.criterio, 2);
+    if (!t.estadisticos.isEmpty())
+        renglon = parrafo(renglon, t.estadisticos, 1);
+    // A table: its heading, then a row per condition; the names cut to their column.
+    const auto tabla = [&](int desde, const QList<QStringList> &filas) {
+        for (qsizetype f = 0; f < filas.size(); ++f)
+            for (qsizetype c = 0; c < filas[f].size() && c < std::ssize(ColumnasEquivalencia); ++c) {
+                if (c == 0 && f > 0)
+                    p.nombre(ColumnasEquivalencia[0], desde + int(f), filas[f][0],
+                             ColumnasEquivalencia[1] - ColumnasEquivalencia[0]);
+                else
+                    p.texto(ColumnasEquivalencia[c], desde + int(f), filas[f][c]);
+            }
+        return desde + int(filas.size());
+    };
+    if (!t.condiciones.isEmpty())
+        renglon = tabla(renglon + 1, t.condiciones);
+    if (!t.bloques.isEmpty()) {
+        p.texto(45, renglon + 1, TextosEquivalencia::TituloBloques);
+        renglon = tabla(renglon + 2, t.bloques);
+    }
+    ++renglon;
+    for (const QString &nota : t.notas)
+        renglon = parrafo(renglon, nota, std::max(0, RenglonCamposEstudio - renglon));
+
+    p.datosEstudio(calculado.estudio);
+    p.nombresCompletos({p.entreRenglones(std::min(renglon, RenglonCamposEstudio), RenglonCamposEstudio),
+                        p.entreRenglones(RenglonCamposEstudio + 5, RenglonFirmas)});
+    Cierra(p, pagina, paginas);
+}
+
 } // namespace
 
 TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo)
@@ -371,15 +423,26 @@ void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado)
     lienzo.terminaDocumento();
 }
 
+void ImprimeEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado)
+{
+    lienzo.iniciaDocumento();
+    PaginaEquivalencia(lienzo, calculado);
+    lienzo.terminaDocumento();
+}
+
 void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
-    constexpr int Paginas = 3;
+    const int paginas = calculado.equivalencia ? 4 : 3;
     lienzo.iniciaDocumento();
     PaginaInfoGeneral(lienzo, calculado.estudio, calculado.numeros.condiciones(), calculado.numeros.replicaciones(), 1,
-                      Paginas);
+                      paginas);
     lienzo.nuevaPagina();
-    PaginaResultados(lienzo, calculado, 2, Paginas, firmas);
+    PaginaResultados(lienzo, calculado, 2, paginas, firmas);
     lienzo.nuevaPagina();
-    PaginaGrafica(lienzo, calculado, 3, Paginas);
+    PaginaGrafica(lienzo, calculado, 3, paginas);
+    if (calculado.equivalencia) {
+        lienzo.nuevaPagina();
+        PaginaEquivalencia(lienzo, calculado, 4, paginas);
+    }
     lienzo.terminaDocumento();
 }
