@@ -11,6 +11,7 @@
 #include "core/rtl/FormatoGeneral.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <optional>
 
@@ -343,52 +344,78 @@ void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagin
     Cierra(p, pagina, paginas);
 }
 
-// The equivalence page's columns: name, difference, lower and upper limits, p, verdict.
-constexpr int ColumnasEquivalencia[] = {45, 115, 150, 185, 220, 255};
+// The equivalence page's columns, as the results page's: name, difference, lower and upper
+// limits, p, verdict. Its notes ("estable hasta", the lack of fit, the planning line) stand
+// below the study's fields, on lines 51 to 55.
+constexpr int ColumnasEquivalencia[] = {45, 135, 175, 215, 255, 310};
+constexpr int RenglonNotasEquivalencia = RenglonCamposEstudio + 6;
 
 void PaginaEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas)
 {
+    namespace T = TextosEquivalencia;
     const TTablaEquivalencia t = TablaEquivalencia(calculado);
     const TDisposicionPagina d = DibujaEncabezado(lienzo);
     Pagina p(lienzo, d);
     p.fuenteTexto();
     p.centrado(10, QStringLiteral("Equivalencia con el Criterio de Aceptación"));
     const int ancho = lienzo.anchoPagina() - 90 * d.TamLetra;
-    // Lines of running text from `renglon` on, at most `maximo` of them; the next line free.
+    // Running text from `renglon` on, at most `maximo` lines; the next line free.
     const auto parrafo = [&](int renglon, const QString &texto, int maximo) {
         const QStringList lineas = PartePorLineas(lienzo, texto, ancho);
-        for (qsizetype i = 0; i < std::min<qsizetype>(lineas.size(), maximo); ++i)
-            p.texto(45, renglon + int(i), lineas[i]);
-        return renglon + int(std::min<qsizetype>(lineas.size(), maximo));
+        const int n = int(std::min<qsizetype>(lineas.size(), std::max(0, maximo)));
+        for (int i = 0; i < n; ++i)
+            p.texto(45, renglon + i, lineas[i]);
+        return renglon + n;
     };
     int renglon = parrafo(12, t.criterio, 2);
     if (!t.estadisticos.isEmpty())
-        renglon = parrafo(renglon, t.estadisticos, 1);
-    // A table: its heading, then a row per condition; the names cut to their column.
-    const auto tabla = [&](int desde, const QList<QStringList> &filas) {
-        for (qsizetype f = 0; f < filas.size(); ++f)
-            for (qsizetype c = 0; c < filas[f].size() && c < std::ssize(ColumnasEquivalencia); ++c) {
-                if (c == 0 && f > 0)
-                    p.nombre(ColumnasEquivalencia[0], desde + int(f), filas[f][0],
-                             ColumnasEquivalencia[1] - ColumnasEquivalencia[0]);
-                else
-                    p.texto(ColumnasEquivalencia[c], desde + int(f), filas[f][c]);
-            }
+        renglon = parrafo(renglon, t.estadisticos, 2);
+    // A table: the page's own heading, then a row per condition, its name cut to its column
+    // and its verdict in the page's words.
+    const auto tabla = [&](int desde, const QStringList &encabezado, const QList<QStringList> &filas,
+                           const std::function<QString(qsizetype)> &veredicto) {
+        for (qsizetype c = 0; c < encabezado.size(); ++c)
+            p.texto(ColumnasEquivalencia[c], desde, encabezado[c]);
+        for (qsizetype f = 1; f < filas.size(); ++f) {
+            const int r = desde + int(f);
+            p.nombre(ColumnasEquivalencia[0], r, filas[f][0], ColumnaNombres);
+            for (int c = 1; c <= 4; ++c)
+                p.texto(ColumnasEquivalencia[c], r, filas[f][c]);
+            p.texto(ColumnasEquivalencia[5], r, veredicto(f - 1));
+        }
         return desde + int(filas.size());
     };
-    if (!t.condiciones.isEmpty())
-        renglon = tabla(renglon + 1, t.condiciones);
-    if (!t.bloques.isEmpty()) {
-        p.texto(45, renglon + 1, TextosEquivalencia::TituloBloques);
-        renglon = tabla(renglon + 2, t.bloques);
+    const std::optional<TEquivalencia> &e = calculado.equivalencia->resultado;
+    if (!t.condiciones.isEmpty()) {
+        const TCriterioEquivalencia &c = e->criterio;
+        renglon = tabla(renglon + 1,
+                        {QStringLiteral("Condición de Almacenaje"), QStringLiteral("Dif. (%)"), QStringLiteral("Lím. Inf."),
+                         QStringLiteral("Lím. Sup."), QStringLiteral("p"), QStringLiteral("Equivalencia")},
+                        t.condiciones, [&](qsizetype i) {
+                            if (!e->condiciones[i].demostrada)
+                                return QStringLiteral("No demostrada");
+                            return (c.lados == LadosEquivalencia::SoloPerdida ? QStringLiteral("Demostrada (-%1 %)")
+                                                                               : QStringLiteral("Demostrada (±%1 %)"))
+                                .arg(FormatoGeneral(c.margen));
+                        });
     }
-    ++renglon;
-    for (const QString &nota : t.notas)
-        renglon = parrafo(renglon, nota, std::max(0, RenglonCamposEstudio - renglon));
+    if (!t.bloques.isEmpty()) {
+        p.texto(45, renglon + 1, QStringLiteral("Modelo de muestras dependientes (bloques): comparaciones de Dunnett con el tiempo cero"));
+        renglon = tabla(renglon + 2,
+                        {QStringLiteral("Condición de Almacenaje"), QStringLiteral("Dif. (%)"), QStringLiteral("LIC"),
+                         QStringLiteral("LSC"), QStringLiteral("p Ajustado"), QStringLiteral("Interpretación")},
+                        t.bloques, [&](qsizetype i) {
+                            return e->bloques->filas[i].veredicto == TVeredicto::Estable ? QStringLiteral("La Muestra es Estable")
+                                                                                         : QStringLiteral("La Muestra es Inestable");
+                        });
+    }
+    int nota = t.condiciones.isEmpty() ? renglon + 1 : RenglonNotasEquivalencia;
+    const int hasta = t.condiciones.isEmpty() ? RenglonCamposEstudio : RenglonFirmas;
+    for (const QString &texto : t.notas)
+        nota = parrafo(nota, texto, hasta - nota);
 
     p.datosEstudio(calculado.estudio);
-    p.nombresCompletos({p.entreRenglones(std::min(renglon, RenglonCamposEstudio), RenglonCamposEstudio),
-                        p.entreRenglones(RenglonCamposEstudio + 5, RenglonFirmas)});
+    p.nombresCompletos({p.entreRenglones(std::min(renglon + 1, RenglonCamposEstudio), RenglonCamposEstudio)});
     Cierra(p, pagina, paginas);
 }
 
