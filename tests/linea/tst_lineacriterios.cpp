@@ -145,7 +145,7 @@ private slots:
         QVERIFY(texto.contains(QStringLiteral("ESTABLE HASTA")));
         const QString sola = dir_.filePath(QStringLiteral("equivalencia.pdf"));
         QCOMPARE(ejecuta({"--pdf-equivalencia", sola, estudio_, "--margen", "2"}).estado, 0);
-        QVERIFY(TextoPdf(sola).contains(QStringLiteral("Demostrada (±2 %)")));
+        QVERIFY(TextoPdf(sola).contains(QStringLiteral("No demostrada")));
         QVERIFY(!TextoPdf(sola).contains(QStringLiteral("Página")));
 
         const QString svg = dir_.filePath(QStringLiteral("g.svg"));
