@@ -1,7 +1,8 @@
 // The current study checked and computed for the frame's commands: the completeness
 // check before a save (with the draft question), the one road (CompruebaEstudio,
 // CalculaEstudio) with the check's fault shown as the check shows it, and the computing
-// commands of "&Cálculos" that open a results, report, plot or detail window. The
+// commands of "&Cálculos" that open a results, report, plot or detail window, each study
+// judged by the laboratory's criterion for its method when the record keeps one. The
 // check's outcome is the frame's ErrorCaptura.
 #pragma once
 
@@ -9,6 +10,7 @@
 
 #include <optional>
 
+class ConexionRegistro;
 class VentanaPrincipal;
 struct FalloCaptura;
 
@@ -22,7 +24,13 @@ public:
     // The current study on the one road; none when the check failed (its message shown,
     // the cursor on the field). The calculation's error is thrown.
     std::optional<TEstudioComprobado> compruebaEstudioActual();
+    // Judged by the criterion in force for its method, when the record keeps one.
     std::optional<TEstudioCalculado> calculaEstudioActual();
+    // The record the criteria are read from (the frame's one connection), once it exists.
+    void usaRegistro(ConexionRegistro &registro) { registro_ = &registro; }
+    // The record's criterion for the study's method; none when it keeps none, or when the
+    // record cannot be read (the status line then says so).
+    std::optional<TCriterioVigente> criterioEnVigor(const TEstudio &estudio);
 
     void mnudunetClick();
     void mnuinformeClick();
@@ -34,4 +42,5 @@ private:
     void muestraFalloCaptura(const FalloCaptura &fallo);
 
     VentanaPrincipal &marco_;
+    ConexionRegistro *registro_ = nullptr;
 };

@@ -19,6 +19,7 @@ public:
     void mnuconfregistroClick();
     void mnufirmarClick();
     void mnuusuariosClick();
+    void mnucriteriosClick();
     void mnuexpedienteClick();
 
 private:

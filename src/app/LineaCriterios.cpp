@@ -3,7 +3,6 @@
 #include "app/LineaRegistro.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/calc/TextosEquivalencia.h"
-#include "core/comun/FechaHora.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/files/RutasArchivo.h"
 #include "core/rtl/Cp1252.h"
@@ -33,11 +32,6 @@ QString textoDe(const QString &argumento)
     return utf8.hasError() ? DesdeCp1252(bytes) : texto;
 }
 
-// A figure the lists show, with a point whatever the locale: they are read by scripts.
-QString cifra(double v)
-{
-    return QString::number(v, 'g', 15);
-}
 } // namespace
 
 void OpcionesCriterios::agrega(QCommandLineParser &lector) const
@@ -153,20 +147,8 @@ int OpcionesCriterios::ejecuta(const QCommandLineParser &lector, const QString &
 QStringList LineasCriterios(const QList<TCriterioRegistrado> &criterios)
 {
     QStringList lineas{MensajesCriterios::Cabecera};
-    for (const TCriterioRegistrado &r : criterios) {
-        const TCriterioEquivalencia &c = r.vigente.criterio;
-        lineas << QStringList{r.vigente.metodo,
-                              QString::number(r.vigente.version),
-                              cifra(c.margen),
-                              cifra(c.confianza),
-                              ClaveRegla(c.regla),
-                              ClaveLados(c.lados),
-                              ClaveModelo(c.modelo),
-                              FechaHoraLocal(r.instante, r.desplazamiento),
-                              r.por,
-                              CitaEnMensaje(r.motivo)}
-                      .join(QLatin1Char('\t'));
-    }
+    for (const QStringList &fila : FilasCriterios(criterios))
+        lineas << fila.join(QLatin1Char('\t'));
     return lineas;
 }
 

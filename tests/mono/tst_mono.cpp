@@ -260,7 +260,7 @@ const ControlesGrupo ControlesDeGrupos[] = {
     // Undo and redo also wait for something to undo or redo, so only the rest is checked here.
     {Grupo::Edicion, {"EditCutItem", "EditPasteItem", "EditDeleteItem"}, {}},
     {Grupo::Copia, {"EditMenu", "EditCopyItem"}, {}},
-    {Grupo::MenuRegistro, {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro", "HelpValidacionItem"}, {}},
+    {Grupo::MenuRegistro, {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro", "HelpValidacionItem", "mnucriterios"}, {}},
     {Grupo::Historial, {"mnuhistorial", "mnufirmar", "mnuexpediente"}, {}},
 };
 

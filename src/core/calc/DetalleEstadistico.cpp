@@ -1,6 +1,7 @@
 #include "core/calc/DetalleEstadistico.h"
 #include "core/calc/DistribucionDunnett.h"
 #include "core/calc/EstudioCalculado.h"
+#include "core/calc/LineasEquivalencia.h"
 #include "core/calc/TablaDunnett.h"
 #include "core/rtl/FormatoGeneral.h"
 
@@ -177,5 +178,5 @@ QStringList LineasDetalle(const TEstudioCalculado &calculado)
         l << QString() << QStringLiteral("NOMBRES COMPLETOS");
         l << nombres.completos();
     }
-    return l;
+    return l << LineasEquivalencia(calculado);
 }

@@ -106,6 +106,8 @@ inline const QString ModeloNoValido = QStringLiteral("El modelo «%1» no existe
 inline const QString SinCriterio = QStringLiteral(
     "El estudio no tiene criterio de aceptación en vigor: indique --margen, o fije el de su método con "
     "--criterio-alta.");
+inline const QString SinCriterioVentana = QStringLiteral(
+    "El estudio ya no tiene criterio de aceptación en vigor: no hay página de equivalencia que imprimir.");
 inline const QString CriterioSinModo = QStringLiteral(
     "--margen, --confianza, --regla, --lados y --modelo van con --criterio-alta, --informe, --json, --csv, las "
     "páginas PDF o --svg-grafica; --motivo, con --criterio-alta.");

@@ -51,6 +51,9 @@ inline const QString PaginaInfoGeneral = QStringLiteral("página de información
 inline const QString PaginaResultados = QStringLiteral("página de resultados");
 inline const QString PaginaGrafica = QStringLiteral("página de la gráfica de intervalos");
 inline const QString PaginasTodas = QStringLiteral("páginas de información general, resultados y gráfica");
+inline const QString PaginaEquivalencia = QStringLiteral("página de equivalencia");
+inline const QString PaginasTodasConEquivalencia =
+    QStringLiteral("páginas de información general, resultados, gráfica y equivalencia");
 
 // A signature's meaning as the command line takes it (--significado) and the JSON gives it.
 inline const QString Realizado = QStringLiteral("realizado");

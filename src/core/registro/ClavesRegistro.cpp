@@ -87,6 +87,9 @@ const auto &emitidos()
         {Emitido::PaginaResultados, QStringLiteral("página de resultados"), P::PaginaResultados},
         {Emitido::PaginaGrafica, QStringLiteral("página de la gráfica de intervalos"), P::PaginaGrafica},
         {Emitido::PaginasTodas, QStringLiteral("páginas de información general, resultados y gráfica"), P::PaginasTodas},
+        {Emitido::PaginaEquivalencia, QStringLiteral("página de equivalencia"), P::PaginaEquivalencia},
+        {Emitido::PaginasTodasConEquivalencia, QStringLiteral("páginas de información general, resultados, gráfica y equivalencia"),
+         P::PaginasTodasConEquivalencia},
     };
     return tabla;
 }

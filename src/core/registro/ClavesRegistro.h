@@ -59,7 +59,15 @@ QString ClaveCelda(int columna, int fila);
 QString PalabraLugar(const QString &clave);
 
 // What an issue names: a printed page (by the print choice) or an export by its format.
-enum class Emitido { PaginaInfoGeneral, PaginaResultados, PaginaGrafica, PaginasTodas };
+enum class Emitido {
+    PaginaInfoGeneral,
+    PaginaResultados,
+    PaginaGrafica,
+    PaginasTodas,
+    // Under a criterion in force: its page, and all four pages in one job.
+    PaginaEquivalencia,
+    PaginasTodasConEquivalencia,
+};
 QString ClaveEmitido(Emitido emitido);
 // An export's, by its command-line option (the export table's opcion).
 QString ClaveExportacion(const QString &opcion);

@@ -1,4 +1,5 @@
 #include "core/registro/Criterios.h"
+#include "core/comun/FechaHora.h"
 #include "core/comun/TextosRegistro.h"
 
 #include <QJsonDocument>
@@ -99,6 +100,26 @@ QStringList VeredictoEquivalenciaDe(const TEquivalenciaEstudio &e)
     for (const TEquivalenciaCondicion &c : e.resultado->condiciones)
         lineas << c.condicion + QStringLiteral(": ") + c.veredicto;
     return lineas;
+}
+
+QList<QStringList> FilasCriterios(const QList<TCriterioRegistrado> &criterios)
+{
+    const auto cifra = [](double v) { return QString::number(v, 'g', 15); };
+    QList<QStringList> filas;
+    for (const TCriterioRegistrado &r : criterios) {
+        const TCriterioEquivalencia &c = r.vigente.criterio;
+        filas << QStringList{r.vigente.metodo,
+                             QString::number(r.vigente.version),
+                             cifra(c.margen),
+                             cifra(c.confianza),
+                             ClaveRegla(c.regla),
+                             ClaveLados(c.lados),
+                             ClaveModelo(c.modelo),
+                             FechaHoraLocal(r.instante, r.desplazamiento),
+                             r.por,
+                             CitaEnMensaje(r.motivo)};
+    }
+    return filas;
 }
 
 QList<TCriterioRegistrado> Criterios::historial(const QString &metodo)

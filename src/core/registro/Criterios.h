@@ -45,6 +45,11 @@ QJsonObject DetalleCriterio(const TCriterioVigente &vigente);
 // study's equivalence cannot be computed.
 QStringList VeredictoEquivalenciaDe(const TEquivalenciaEstudio &equivalencia);
 
+// Versions as the lists show them, a row each under MensajesCriterios::Cabecera: method,
+// version, margin and confidence (with a point, for scripts), rule, sides and model by the
+// record's keys, date and time, account, reason (quoted on one line).
+QList<QStringList> FilasCriterios(const QList<TCriterioRegistrado> &criterios);
+
 class Criterios {
 public:
     explicit Criterios(AlmacenRegistro &almacen) : almacen_(almacen) {}

@@ -44,4 +44,6 @@ inline constexpr int Firmar = 54;         // "&Firmar...", also its dialog
 inline constexpr int Usuarios = 55;       // "&Usuarios...", also its dialog
 inline constexpr int Expediente = 56;     // "&Expediente..."
 inline constexpr int Validacion = 57;     // "&Validación de la instalación...", also its window
+inline constexpr int Criterios = 58;      // "Criterios de &aceptación...", also its window
+inline constexpr int Equivalencia = 59;   // the equivalence verdict wherever it shows
 } // namespace ContextoAyuda
