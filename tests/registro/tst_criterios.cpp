@@ -154,6 +154,8 @@ private slots:
             fila("un revisor") << "eva" << Metodo << 2.0 << "Motivo" << MensajesCriterios::SinPermiso.arg("eva");
             fila("sin motivo") << "jon" << Metodo << 2.0 << "  " << MensajesCriterios::SinMotivo;
             fila("sin método") << "jon" << " " << 2.0 << "Motivo" << MensajesCriterios::SinMetodo;
+            fila("método que un estudio no guarda") << "jon" << "Valoración ≥ 2" << 2.0 << "Motivo"
+                                                   << MensajesCriterios::MetodoInvalido;
             fila("margen de 0") << "jon" << Metodo << 0.0 << "Motivo" << MensajesEquivalencia::MargenFueraDeRango;
             fila("el mismo criterio") << "jon" << Metodo << 3.0 << "Otra vez"
                                       << MensajesCriterios::SinCambio.arg(Metodo).arg(1);

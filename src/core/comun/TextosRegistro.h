@@ -361,7 +361,7 @@ inline const QString SinRegistroParaFirmas = QStringLiteral("Aviso: %1 Las firma
 namespace MensajesCriterios {
 inline const QString SinMetodo = QStringLiteral("Indique el nombre del método al que se aplica el criterio.");
 inline const QString MetodoInvalido = QStringLiteral(
-    "El nombre del método del criterio debe ser una sola línea de hasta 80 caracteres.");
+    "El nombre del método del criterio debe ser una sola línea de hasta 80 caracteres que un estudio pueda guardar.");
 inline const QString SinMotivo = QStringLiteral("Escriba el motivo del criterio: queda en el registro con él.");
 // %1: the account's ID.
 inline const QString SinPermiso = QStringLiteral(

@@ -1,6 +1,7 @@
 #include "core/registro/Criterios.h"
 #include "core/comun/FechaHora.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/rtl/Cp1252.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,7 +63,8 @@ void compruebaMetodo(const QString &metodo)
     const bool control = std::any_of(metodo.cbegin(), metodo.cend(), [](QChar c) {
         return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
     });
-    if (control || metodo.size() > MaxMetodo)
+    // A name no study file can hold would never judge a study.
+    if (control || metodo.size() > MaxMetodo || !CabeEnCp1252(metodo))
         throw ErrorAplicacion(MensajesCriterios::MetodoInvalido);
 }
 } // namespace
