@@ -231,6 +231,13 @@ private slots:
         r = ejecuta({"--json", estudio_, "--margen", "4"}, registro_);
         QCOMPARE(QJsonDocument::fromJson(r.salida).array().at(0)["criterio"]["origen"].toString(), QStringLiteral("linea"));
 
+        // The dossier: the equivalence page among the study's pages.
+        QCOMPARE(ejecuta({"--registrar", estudio_}, registro_).estado, 0);
+        const QString expediente = dir_.filePath(QStringLiteral("expediente.pdf"));
+        r = ejecuta({"--expediente", expediente, estudio_}, registro_);
+        QVERIFY2(r.estado == 0, r.errores.constData());
+        QVERIFY(TextoPdf(expediente).contains(QStringLiteral("Equivalencia con el Criterio de Aceptación")));
+
         const QString otro = dir_.filePath(QStringLiteral("otro.w07"));
         GuardaBytes(EscribeW07(EjemploResuelto()), otro, ObjetoGuardado::Estudio);
         QCOMPARE(ejecuta({"--informe", otro}, registro_).salida, ejecuta({"--informe", otro}).salida);

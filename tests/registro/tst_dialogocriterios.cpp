@@ -2,7 +2,8 @@
 // Criterios de aceptación..." by an approver, refused to an analyst and without a reason, a
 // change versioned; then a study of that method shows the criterion's columns in its results,
 // its section in the report, its band in the plot and its page in the print choice, which
-// a study of another method shows as ever.
+// and the signing dialog the verdicts a signature records, all of which a study of another
+// method shows as ever.
 #include "PrincipalDePrueba.h"
 #include "core/calc/TextosEquivalencia.h"
 #include "core/comun/TextosRegistro.h"
@@ -14,6 +15,7 @@
 #include "ui/print/DialogoImpresion.h"
 #include "ui/print/VentanaGrafica.h"
 #include "ui/registro/DialogoCriterios.h"
+#include "ui/registro/DialogoFirma.h"
 #include "ui/report/VentanaInforme.h"
 
 #include <QDoubleSpinBox>
@@ -134,6 +136,15 @@ private slots:
         impresion->fijaOpcion(4);
         QCOMPARE(impresion->opcion(), 4);
         impresion->hide();
+        // The signing dialog shows what the signature will record with the criterion.
+        m->mnufirmarClick();
+        QPointer<DialogoFirma> firma = m->findChild<DialogoFirma *>();
+        QVERIFY(firma);
+        const QString criterio = Hijo<QLabel>(firma, "Lcriterio")->text();
+        QVERIFY(criterio.startsWith(OrigenCriterio(vigente)));
+        QVERIFY(criterio.contains(calculado.equivalencia->resultado->condiciones[1].veredicto));
+        firma->reject();
+        QTRY_VERIFY(!firma);
 
         // Another method's study: as without a criterion, the page no longer offered.
         m->areaMdi()->closeAllSubWindows();
@@ -144,6 +155,8 @@ private slots:
         QVERIFY(!hijaActiva<VentanaResultados>()->findChild<QLabel *>(QStringLiteral("lcriterio")));
         m->PrintLasserClick();
         QVERIFY(!equivalencia->isVisible());
+        m->mnufirmarClick();
+        QVERIFY(!m->findChild<DialogoFirma *>()->findChild<QLabel *>(QStringLiteral("Lcriterio")));
         QCOMPARE(impresion->opcion(), 0);
         QCOMPARE(d->todo(), QStringList());
     }

@@ -231,6 +231,8 @@ void dibuja(Lienzo &l, const TExpediente &x)
     ImprimeInfoGeneral(l, x.calculado.estudio);
     ImprimeResultados(l, x.calculado, x.firmas);
     ImprimeGrafica(l, x.calculado);
+    if (x.calculado.equivalencia)
+        ImprimeEquivalencia(l, x.calculado);
     paginasDeTexto(l, QStringLiteral("Detalle Estadístico"), LineasDetalle(x.calculado));
     paginasDeTexto(l, MensajesFirmas::Titulo, lineasFirmas(x));
     paginasDeTexto(l, QStringLiteral("Historial del Estudio"), lineasHistoria(x.historia));
