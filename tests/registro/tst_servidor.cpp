@@ -596,6 +596,40 @@ private slots:
         QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).estado, 0);
     }
 
+    // A record of schema 2, as an earlier build made it (tools/registro_esquema2_pg.sh): saved
+    // to as ever, but refusing criteria until its owner upgrades it; then it takes them.
+    void actualizacionDesdeVersion2()
+    {
+        saltaSinPg();
+        const QString base = QStringLiteral("esquema2");
+        QCOMPARE(pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
+                         {QStringLiteral("CREATE DATABASE esquema2 OWNER dueno")}),
+                 QString());
+        QFile esquema(QStringLiteral(FIXTURES_DIR "/registro-anterior-pg/esquema-2.sql"));
+        QVERIFY(esquema.open(QIODevice::ReadOnly));
+        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base, {QString::fromUtf8(esquema.readAll())}), QString());
+        const QString direccion = pg_.direccion(QStringLiteral("puesto"), base);
+        const QString delDueno = pg_.direccion(QStringLiteral("dueno"), base);
+        QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).lineas(), QStringList{MensajesRegistro::Integro.arg(3)});
+
+        const QString b = dir_.filePath(QStringLiteral("esquema2-b.w07"));
+        GuardaBytes(Estudio, b, ObjetoGuardado::Estudio);
+        QCOMPARE(ejecuta(direccion, {"--registrar", b}).estado, 0);
+        const QStringList alta{"--criterio-alta", "M", "--margen", "2", "--motivo", "Del laboratorio", "--como", "admin"};
+        TEjecucion r = ejecuta(direccion, alta, {ClaveAdmin});
+        QCOMPARE(r.estado, 1);
+        QVERIFY2(r.lineasDeError().value(0).contains(QLatin1String("esquema 2, que no guarda criterios")), r.errores.constData());
+
+        r = ejecuta(delDueno, {"--registro-crear"});
+        QVERIFY2(r.estado == 0, r.errores.constData());
+        const QString mostrada = LeeDireccionRegistro(delDueno).mostrada();
+        QCOMPARE(r.lineas(), QStringList{MensajesRegistro::Actualizado.arg(mostrada).arg(2).arg(AlmacenPostgres::VersionEsquema)});
+        r = ejecuta(direccion, alta, {ClaveAdmin});
+        QVERIFY2(r.estado == 0, r.errores.constData());
+        QCOMPARE(ejecuta(direccion, {"--criterios"}).lineas().size(), 2);
+        QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).lineas(), QStringList{MensajesRegistro::Integro.arg(6)});
+    }
+
     // With every statement logged, no clear password the test typed reached the log.
     void bitacoraSinContrasenas()
     {
