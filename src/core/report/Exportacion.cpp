@@ -310,7 +310,8 @@ const QList<TFormatoExportacion> &FormatosExportacion()
                         " libertad, valor crítico usado y exacto, varianza común, los resultados de cada condición"
                         " (con t, p ajustado, si es estable, si lo sería con el valor crítico exacto y los porcentajes del"
                         " tiempo cero de sus valoraciones),"
-                        " los totales y, sólo si los hay, los valores sospechosos. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
+                        " los totales, sólo si los hay, los valores sospechosos y, sólo con un criterio de aceptación"
+                        " en vigor, el criterio y la equivalencia de cada condición. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
                         " y el mensaje de error, y los demás siguen. El estado de salida es 0 si todos salieron bien"
                         " y 1 si no. Todos los archivos se procesan en un solo arranque del programa."),
          Textos::FormatoJson, QStringLiteral("json"), false, true, EscribeJson, &PartesJson,
