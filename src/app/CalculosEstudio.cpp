@@ -73,7 +73,10 @@ std::optional<TEstudioCalculado> CalculosEstudio::calculaEstudioActual()
 std::optional<TCriterioVigente> CalculosEstudio::criterioEnVigor(const TEstudio &estudio)
 {
     std::optional<TCriterioVigente> vigente;
-    if (!registro_)
+    // A record that failed is not asked again at every command (an unreachable server takes
+    // its timeout each time): the status line says it is unavailable until a save, an
+    // opening or the configuration reaches it again.
+    if (!registro_ || registro_->fallando())
         return vigente;
     registro_->leeSiExiste([&](Registro &registro) {
         if (const std::optional<TCriterioRegistrado> c = Criterios(registro.almacen()).vigente(MetodoDeCriterio(estudio)))

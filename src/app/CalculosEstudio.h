@@ -29,7 +29,7 @@ public:
     // The record the criteria are read from (the frame's one connection), once it exists.
     void usaRegistro(ConexionRegistro &registro) { registro_ = &registro; }
     // The record's criterion for the study's method; none when it keeps none, or when the
-    // record cannot be read (the status line then says so).
+    // record cannot be read or failed last (the status line then says so).
     std::optional<TCriterioVigente> criterioEnVigor(const TEstudio &estudio);
 
     void mnudunetClick();

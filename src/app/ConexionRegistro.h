@@ -38,6 +38,8 @@ public:
     void leeSiExiste(const std::function<void(Registro &)> &lectura);
     // The address in the settings changed: the next use opens the record anew.
     void cambiada();
+    // Whether the last use of the record failed (the panel says so until one works).
+    bool fallando() const { return fallando_; }
 
 private:
     // The panel: the record's failure, or nothing while it works.
@@ -46,4 +48,5 @@ private:
     QLabel &panel_;
     QString direccion_;                        // --registro, if given
     std::unique_ptr<AlmacenRegistro> almacen_; // opened on first use, dropped on its failure
+    bool fallando_ = false;
 };
