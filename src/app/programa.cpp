@@ -164,8 +164,11 @@ int Programa(int argc, char *argv[], const TPartes &partes)
     QCommandLineParser lector;
     opciones.describe(lector);
     const bool entendido = lector.parse(argumentos);
-    const auto [modo, formato] =
+    const auto [elegido, formato] =
         entendido ? opciones.modo(lector) : std::pair<Modo, const TFormatoExportacion *>{Modo::Error, nullptr};
+    // A criterion's choices with a mode that takes none (the window included) is a usage error.
+    const bool criterioSuelto = elegido != Modo::Error && opciones.criterioSuelto(lector, elegido);
+    const Modo modo = criterioSuelto ? Modo::Error : elegido;
 
     const bool dibuja = modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica
                         || modo == Modo::PdfTodas || modo == Modo::PdfEquivalencia || modo == Modo::SvgGrafica
@@ -217,8 +220,8 @@ int Programa(int argc, char *argv[], const TPartes &partes)
     };
     // A batch mode's status, a failure to write its standard output included.
     const auto porLotes = [&]() -> int {
-        if (modo != Modo::Error && (opciones.criterioSuelto(lector, modo) || !criterioNoValido.isEmpty())) {
-            errores << (criterioNoValido.isEmpty() ? MensajesEquivalencia::CriterioSinModo : criterioNoValido) << Qt::endl;
+        if (criterioSuelto || (modo != Modo::Error && !criterioNoValido.isEmpty())) {
+            errores << (criterioSuelto ? MensajesEquivalencia::CriterioSinModo : criterioNoValido) << Qt::endl;
             return 2;
         }
         switch (modo) {

@@ -172,6 +172,7 @@ private slots:
                                           << ReglaNoValida.arg("una");
         QTest::newRow("elecciones sin margen") << QStringList{"--informe", "@", "--modelo", "original"} << 2 << FaltaMargen;
         QTest::newRow("margen con otro modo") << QStringList{"--registrar", "@", "--margen", "2"} << 2 << CriterioSinModo;
+        QTest::newRow("margen con la ventana") << QStringList{"@", "--margen", "2"} << 2 << CriterioSinModo;
         QTest::newRow("motivo sin --criterio-alta") << QStringList{"--informe", "@", "--motivo", "x"} << 2 << CriterioSinModo;
         QTest::newRow("página sin criterio") << QStringList{"--pdf-equivalencia", "-", "@"} << 1 << SinCriterio;
         QTest::newRow("alta sin motivo") << QStringList{"--criterio-alta", "M", "--margen", "2", "--como", "jon"} << 2
