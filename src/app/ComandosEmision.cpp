@@ -75,6 +75,11 @@ TFirmasEstudio ComandosEmision::firmasDelEstudio()
     return marco_.firmasDelEstudio();
 }
 
+bool ComandosEmision::hayCriterio()
+{
+    return marco_.estudioActual() && calculos_.criterioEnVigor(marco_.estudioActual()->estudio()).has_value();
+}
+
 void ComandosEmision::mnuexportarClick()
 {
     // Checked and computed before a name is asked, so a study that cannot be

@@ -32,6 +32,7 @@ private:
     std::optional<TEstudio> estudioParaImprimir() const override;
     std::optional<TEstudioCalculado> calculaEstudio() override;
     TFirmasEstudio firmasDelEstudio() override;
+    bool hayCriterio() override;
     void paginaEmitida(const QString &pagina, const QString &destino, SalidaPagina salida, const TEstudio &estudio,
                        const QStringList &veredicto) override;
 

@@ -13,6 +13,7 @@
 #include "ui/comun/Dialogos.h"
 #include "ui/print/LienzoQt.h"
 #include "ui/registro/DialogoContrasena.h"
+#include "ui/registro/DialogoCriterios.h"
 #include "ui/registro/DialogoFirma.h"
 #include "ui/registro/DialogoRevision.h"
 #include "ui/registro/DialogoUsuarios.h"
@@ -138,6 +139,19 @@ void ComandosRegistro::mnufirmarClick()
 void ComandosRegistro::mnuusuariosClick()
 {
     auto *dialogo = new DialogoUsuarios(static_cast<AnfitrionRegistro &>(*this), &marco_);
+    dialogo->show();
+}
+
+void ComandosRegistro::mnucriteriosClick()
+{
+    VentanaEstudio *estudio = marco_.estudioActual();
+    auto *dialogo = new DialogoCriterios(static_cast<AnfitrionRegistro &>(*this),
+                                         estudio ? MetodoDeCriterio(estudio->estudio()) : QString(), &marco_);
+    QObject::connect(dialogo, &DialogoCriterios::criterioFijado, &marco_, [this](const TCriterioRegistrado &c) {
+        marco_.avisa(MensajesCriterios::Fijado.arg(c.vigente.metodo)
+                         .arg(c.vigente.version)
+                         .arg(DescripcionCriterio(c.vigente.criterio)));
+    });
     dialogo->show();
 }
 

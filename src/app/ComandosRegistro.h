@@ -21,6 +21,7 @@ public:
     void mnuconfregistroClick();
     void mnufirmarClick();
     void mnuusuariosClick();
+    void mnucriteriosClick();
     void mnuexpedienteClick();
     void mnuhistregistroClick();
     void mnurevisarClick();

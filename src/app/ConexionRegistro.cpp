@@ -74,6 +74,7 @@ void ConexionRegistro::cambiada()
 
 void ConexionRegistro::muestra(const QString &falla)
 {
+    fallando_ = !falla.isEmpty();
     panel_.setVisible(!falla.isEmpty());
     panel_.setToolTip(falla);
 }

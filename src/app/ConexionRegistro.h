@@ -42,6 +42,8 @@ public:
     // An issue recorded (a missing SQLite record created): empty, or the record's failure
     // as its message, full stop included. The issue itself stands either way.
     QString anotaEmision(const TEmision &emision);
+    // Whether the last use of the record failed (the panel says so until one works).
+    bool fallando() const { return fallando_; }
 
 private:
     // The panel: the record's failure, or nothing while it works.
@@ -50,4 +52,5 @@ private:
     QLabel &panel_;
     QString direccion_;                        // --registro, if given
     std::unique_ptr<AlmacenRegistro> almacen_; // opened on first use, dropped on its failure
+    bool fallando_ = false;
 };

@@ -1,6 +1,8 @@
 #include "app/LineaComandos.h"
+#include "app/LineaCriterios.h"
 #include "app/LineaFirmas.h"
 #include "core/calc/EstudioCalculado.h"
+#include "core/calc/TextosEquivalencia.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
@@ -56,10 +58,19 @@ const TBandaPlausible &banda()
     return b;
 }
 
-// The study in the file on the one road.
-TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores)
+// The study judged by the criterion criterios gives for it, if any.
+void juzga(TEstudioCalculado &calculado, CriteriosDeLectura *criterios)
 {
-    return CalculaEstudio(abre(archivo, errores), banda());
+    if (criterios)
+        JuzgaConCriterio(calculado, criterios->para(calculado.estudio));
+}
+
+// The study in the file on the one road.
+TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores, CriteriosDeLectura *criterios = nullptr)
+{
+    TEstudioCalculado calculado = CalculaEstudio(abre(archivo, errores), banda());
+    juzga(calculado, criterios);
+    return calculado;
 }
 
 // A study file as the modes that show its signatures and record its issues read it: its
@@ -81,16 +92,17 @@ TLeido lee(const QString &archivo, QTextStream &errores)
     return leido;
 }
 
-// The same on the one road, with the signatures of the very bytes it was read from; bytes
-// receives them.
+// The same on the one road, with the signatures of the very bytes it was read from, judged
+// by the criterion criterios gives for it; bytes receives them.
 TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores, FirmasDeLectura *firmas,
-                                   TFirmasEstudio &firmado, QByteArray *bytes = nullptr)
+                                   TFirmasEstudio &firmado, CriteriosDeLectura *criterios, QByteArray *bytes = nullptr)
 {
     if (!firmas)
-        return estudioCalculado(archivo, errores);
+        return estudioCalculado(archivo, errores, criterios);
     TLeido leido = lee(archivo, errores);
     TEstudioCalculado calculado = CalculaEstudio(leido.estudio, banda());
     firmado = firmas->de(leido.bytes, archivo);
+    juzga(calculado, criterios);
     if (bytes)
         *bytes = std::move(leido.bytes);
     return calculado;
@@ -113,15 +125,16 @@ void anota(FirmasDeLectura *firmas, const QByteArray &bytes, const QString &arch
 }
 
 // The key of a page issued as a PDF.
-QString clavePagina(PaginaPdf pagina)
+QString clavePagina(PaginaPdf pagina, bool conEquivalencia)
 {
     switch (pagina) {
     case PaginaPdf::InfoGeneral: return ClaveEmitido(Emitido::PaginaInfoGeneral);
     case PaginaPdf::Resultados: return ClaveEmitido(Emitido::PaginaResultados);
     case PaginaPdf::Grafica: return ClaveEmitido(Emitido::PaginaGrafica);
+    case PaginaPdf::Equivalencia: return ClaveEmitido(Emitido::PaginaEquivalencia);
     case PaginaPdf::Todas: break;
     }
-    return ClaveEmitido(Emitido::PaginasTodas);
+    return ClaveEmitido(conEquivalencia ? Emitido::PaginasTodasConEquivalencia : Emitido::PaginasTodas);
 }
 
 // Bytes as they are: a text stream would drop a byte-order mark.
@@ -166,11 +179,12 @@ qint64 SalidaEstandar::writeData(const char *datos, qint64 cuantos)
     return -1;
 }
 
-int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
+int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas,
+                    CriteriosDeLectura *criterios)
 {
     return ejecuta(errores, [&] {
         TFirmasEstudio firmado;
-        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, firmas, firmado);
+        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, firmas, firmado, criterios);
         for (const QString &linea : LineasInforme(calculado, firmado))
             salida << linea << '\n';
         salida.flush();
@@ -178,13 +192,14 @@ int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &er
 }
 
 int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, const QString &archivo,
-                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
+                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas, CriteriosDeLectura *criterios)
 {
     return ejecuta(errores, [&] {
         QByteArray bytes;
         QByteArray estudioLeido;
         QStringList veredicto;
         TFirmasEstudio firmado;
+        bool conEquivalencia = false;
         if (pagina == PaginaPdf::InfoGeneral) {
             TLeido leido = firmas ? lee(archivo, errores) : TLeido{abre(archivo, errores), {}};
             // Nothing to compute, but an incomplete study is refused as by the others.
@@ -195,7 +210,11 @@ int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, con
                                leido.estudio.emetodo, leido.estudio.eanalista);
             estudioLeido = std::move(leido.bytes);
         } else {
-            const TEstudioCalculado calculado = estudioCalculado(archivo, errores, firmas, firmado, &estudioLeido);
+            const TEstudioCalculado calculado =
+                estudioCalculado(archivo, errores, firmas, firmado, criterios, &estudioLeido);
+            if (pagina == PaginaPdf::Equivalencia && !calculado.equivalencia)
+                throw ErrorAplicacion(MensajesEquivalencia::SinCriterio);
+            conEquivalencia = calculado.equivalencia.has_value();
             veredicto = VeredictoDe(calculado);
             bytes = dibujo.pdf(
                 [&](Lienzo &lienzo) {
@@ -203,24 +222,26 @@ int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, con
                         ImprimeResultados(lienzo, calculado, firmado);
                     else if (pagina == PaginaPdf::Grafica)
                         ImprimeGrafica(lienzo, calculado, firmado);
+                    else if (pagina == PaginaPdf::Equivalencia)
+                        ImprimeEquivalencia(lienzo, calculado, firmado);
                     else
                         ImprimeTodas(lienzo, calculado, firmado);
                 },
                 calculado.estudio.emetodo, calculado.estudio.eanalista);
         }
         entrega(bytes, pdf, salida, errores);
-        anota(firmas, estudioLeido, archivo, Accion::ImpresionPdf, clavePagina(pagina), pdf, veredicto,
+        anota(firmas, estudioLeido, archivo, Accion::ImpresionPdf, clavePagina(pagina, conEquivalencia), pdf, veredicto,
               MensajesRegistro::LaImpresionPdf);
     });
 }
 
 int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archivo, QTextStream &salida,
-                 QTextStream &errores, FirmasDeLectura *registro)
+                 QTextStream &errores, FirmasDeLectura *registro, CriteriosDeLectura *criterios)
 {
     return ejecuta(errores, [&] {
         TFirmasEstudio firmado;
         QByteArray leido;
-        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, registro, firmado, &leido);
+        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, registro, firmado, criterios, &leido);
         const TDatosGrafica datos = DatosGrafica(calculado);
         // A row of about 48 pixels per condition under a fixed head and axis.
         const QSize tamano(960, 220 + 48 * int(datos.intervalos.size()));
@@ -239,7 +260,7 @@ int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archi
 }
 
 int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
-                    QTextStream &errores, FirmasDeLectura *firmas)
+                    QTextStream &errores, FirmasDeLectura *firmas, CriteriosDeLectura *criterios)
 {
     int estado = 0;
     // The studies read, for their issues once the output is out.
@@ -249,7 +270,7 @@ int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archi
         TEstudioExportado estudio{archivo, std::nullopt, {}, {}};
         QByteArray bytes;
         try {
-            estudio.calculado = estudioCalculado(archivo, errores, firmas, estudio.firmas, &bytes);
+            estudio.calculado = estudioCalculado(archivo, errores, firmas, estudio.firmas, criterios, &bytes);
         } catch (const std::exception &e) {
             estudio.error = MensajeDe(e);
             estado = 1;

@@ -61,8 +61,8 @@ private:
                                            " aprobador o administrador (solo)."),
                             QStringLiteral("ROL[,ROL...]")};
     QCommandLineOption como_{QStringLiteral("como"),
-                             QStringLiteral("Administrador que hace la operación; su contraseña va primero en la"
-                                            " entrada estándar."),
+                             QStringLiteral("Administrador que hace la operación (con --criterio-alta, también un"
+                                            " aprobador); su contraseña va primero en la entrada estándar."),
                              QStringLiteral("ADMIN")};
     QCommandLineOption bloquear_{QStringLiteral("usuario-bloquear"), QStringLiteral("Bloquea la cuenta (con --como)."),
                                  QStringLiteral("ID")};

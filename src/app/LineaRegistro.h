@@ -68,7 +68,8 @@ private:
                                                  " alguno no se pudo leer o registrar.")};
     QCommandLineOption motivo_{QStringLiteral("motivo"),
                                QStringLiteral("Con --registrar, el motivo de los cambios hechos fuera del programa"
-                                              " (obligatorio para registrarlos)."),
+                                              " (obligatorio para registrarlos); con --criterio-alta, el motivo del"
+                                              " criterio, que queda en el registro con él."),
                                QStringLiteral("TEXTO")};
     QCommandLineOption historial_{QStringLiteral("historial"),
                                   QStringLiteral("Escribe el historial del estudio en el registro, lo más reciente"

@@ -119,6 +119,9 @@ const DefinicionComando Tabla[] = {
     {"mnuregistro", "mnucontrasena", "Cambiar mi contra&seña...", {},
      "Registro|Cambia la contraseña de su propia cuenta del registro", ContextoAyuda::CambiarContrasena,
      [](VentanaPrincipal &m) { m.mnucontrasenaClick(); }},
+    {"mnuregistro", "mnucriterios", "Criterios de &aceptación...", {},
+     "Registro|Criterios de aceptación del laboratorio por método: margen, confianza, regla; cada cambio con su motivo",
+     ContextoAyuda::Criterios, [](VentanaPrincipal &m) { m.mnucriteriosClick(); }},
     {"mnuregistro", "mnuconfregistro", "&Configuración...", {},
      "Registro|Muestra el registro en uso y su estado, y permite elegir otro", ContextoAyuda::ConfiguracionRegistro,
      [](VentanaPrincipal &m) { m.mnuconfregistroClick(); }},
@@ -257,7 +260,9 @@ const char *const *AccionesDe(Grupo grupo)
     // Copy asks the active child window, whatever its kind.
     static const char *const copia[] = {"EditMenu", "EditCopyItem", nullptr};
     static const char *const menuRegistro[] = {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro",
-                                               "mnuhistregistro", "mnucontrasena", "HelpValidacionItem", nullptr};
+                                               "mnuhistregistro", "mnucontrasena", "HelpValidacionItem",
+                                               // The laboratory's criteria need no study.
+                                               "mnucriterios", nullptr};
     // Signing, the review and the dossier are of the study window's study, as its history;
     // the validation needs no study either, and checks the record too.
     static const char *const historial[] = {"mnuhistorial", "mnurevisar", "mnufirmar", "mnuexpediente", nullptr};

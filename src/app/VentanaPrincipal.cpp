@@ -49,6 +49,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget *parent)
     hijas_ = std::make_unique<AreaHijas>(*mdi_);
     barra_ = std::make_unique<BarraEstado>(central);
     registro_ = std::make_unique<ConexionRegistro>(barra_->panelRegistro());
+    calculos_->usaRegistro(*registro_);
     emision_ = std::make_unique<ComandosEmision>(*this, *calculos_, *registro_);
     comandosRegistro_ = std::make_unique<ComandosRegistro>(*this, *registro_);
     columna->addWidget(SpeedBar);

@@ -111,6 +111,7 @@ public:
     void mnuconfregistroClick() { comandosRegistro_->mnuconfregistroClick(); }
     void mnufirmarClick() { comandosRegistro_->mnufirmarClick(); }
     void mnuusuariosClick() { comandosRegistro_->mnuusuariosClick(); }
+    void mnucriteriosClick() { comandosRegistro_->mnucriteriosClick(); }
     void mnuexpedienteClick() { comandosRegistro_->mnuexpedienteClick(); }
     void mnuhistregistroClick() { comandosRegistro_->mnuhistregistroClick(); }
     void mnurevisarClick() { comandosRegistro_->mnurevisarClick(); }

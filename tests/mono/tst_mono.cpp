@@ -265,7 +265,8 @@ const ControlesGrupo ControlesDeGrupos[] = {
     {Grupo::Edicion, {"EditCutItem", "EditPasteItem", "EditDeleteItem"}, {}},
     {Grupo::Copia, {"EditMenu", "EditCopyItem"}, {}},
     {Grupo::MenuRegistro,
-     {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro", "mnuhistregistro", "mnucontrasena", "HelpValidacionItem"},
+     {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro", "mnuhistregistro", "mnucontrasena", "HelpValidacionItem",
+      "mnucriterios"},
      {}},
     {Grupo::Historial, {"mnuhistorial", "mnurevisar", "mnufirmar", "mnuexpediente"}, {}},
 };

@@ -304,6 +304,42 @@ private slots:
         COMPARA_LISTAS(todas.operaciones, esperadas);
     }
 
+    // Under a criterion in force the equivalence page follows the three, exactly as printed
+    // alone but for its number; with ten conditions of long names and every note, no text
+    // runs into another or off the page.
+    void paginaDeEquivalencia()
+    {
+        TEstudioCalculado calculado = CalculaEstudio(EjemploResuelto());
+        JuzgaConCriterio(calculado, TCriterioVigente{{5.0}, QStringLiteral("M"), 3});
+        LienzoRegistro todas, equivalencia;
+        ImprimeTodas(todas, calculado);
+        ImprimeEquivalencia(equivalencia, calculado);
+        QCOMPARE(todas.trabajos, 1);
+        QCOMPARE(todas.operaciones.count(QStringLiteral("pagina")), 3);
+        const qsizetype cuarta = todas.operaciones.lastIndexOf(QStringLiteral("pagina")) + 1;
+        COMPARA_LISTAS(todas.operaciones.mid(cuarta, todas.operaciones.size() - cuarta - 1),
+                       equivalencia.operaciones.mid(1, equivalencia.operaciones.size() - 2)
+                           << C(45, 58, QStringLiteral("Página 4 de 4")));
+        QVERIFY(todas.textos().contains(C(45, 58, QStringLiteral("Página 1 de 4"))));
+
+        TEstudio e = EstudioDePrueba(10, 10, [](int c, int f) { return QString::number(100 - c * 0.5 + f * 0.1); });
+        for (int i = 1; i <= 10; ++i)
+            e.stgdatos.fijaCelda(TRejilla::ColumnaCondicion(i), 0,
+                                 QStringLiteral("Luz: %1 meses, frasco ámbar cerrado, ").arg(i).leftJustified(100, QLatin1Char('x')));
+        TEstudioCalculado diez = CalculaEstudio(e);
+        JuzgaConCriterio(diez, TCriterioVigente{{2.0}, {}, 0});
+        QVERIFY(diez.equivalencia->resultado && diez.equivalencia->resultado->estableHasta);
+        LienzoRegistro lienzo;
+        ImprimeEquivalencia(lienzo, diez);
+        COMPARA_LISTAS(lienzo.textosEncimados(), QStringList());
+        for (const QString &t : lienzo.textos()) {
+            const QStringList p = t.split(QLatin1Char(' '));
+            QVERIFY2(p[2].toInt() >= 0 && p[2].toInt() + int(t.section(QLatin1Char(' '), 4).size()) * -AltoDeFuente(p[1].toInt(), 600) / 2 <= 4800,
+                     qPrintable(t));
+        }
+        QVERIFY(lienzo.textos().contains(C(45, 45, QStringLiteral("Nombre del método: ") + e.emetodo)));
+    }
+
     // The worked example, N = 2: every operation of the page.
     void resultadosEjemplo()
     {

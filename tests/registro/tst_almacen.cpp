@@ -749,10 +749,12 @@ private slots:
 
         QString base;
         const TDireccionRegistro d = LeeDireccionRegistro(nuevoRegistro(QStringLiteral("postgresql"), &base));
-        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base, {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (%1, 1)").arg(AlmacenPostgres::VersionEsquema + 1)}),
+        const int nueva = AlmacenPostgres::VersionEsquema + 1;
+        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base,
+                         {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (%1, 1)").arg(nueva)}),
                  QString());
         QCOMPARE(MensajeDeError([&] { AbreAlmacen(d, Apertura::CreaSiFalta); }),
-                 MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(AlmacenPostgres::VersionEsquema + 1).arg(AlmacenPostgres::VersionEsquema));
+                 MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(nueva).arg(AlmacenPostgres::VersionEsquema));
     }
 
     // Where no record exists (no SQLite file, in a folder that is not there either; a

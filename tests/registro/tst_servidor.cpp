@@ -16,6 +16,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenPostgres.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/Registro.h"
@@ -68,6 +69,16 @@ QJsonObject revision(const QString &id, qint64 hasta)
     return entrada(Accion::RevisionHistorial, Sha256(Estudio),
                    {{QStringLiteral("usuario"), id}, {QStringLiteral("nombre"), QStringLiteral("Nombre de ") + id},
                     {QStringLiteral("hasta"), hasta}});
+}
+
+// A version of a criterion for method "M", set by por, with its details changed as given.
+QJsonObject criterio(const QString &por, int version, const QJsonObject &cambios = {})
+{
+    QJsonObject d{{"confianza", 0.95}, {"lados", "dos"}, {"margen", 2}, {"metodo", "M"}, {"modelo", "bloques"},
+                  {"motivo", "Del laboratorio"}, {"por", por}, {"regla", "simultanea"}, {"version", version}};
+    for (auto c = cambios.begin(); c != cambios.end(); ++c)
+        d.insert(c.key(), c.value());
+    return entrada(Accion::CriterioAceptacion, CriterioClave(QStringLiteral("M")), d, CriterioContenido(QStringLiteral("M")));
 }
 
 QJsonObject firma(const QString &id, Significado s, const QString &nombre = {})
@@ -371,6 +382,24 @@ private slots:
         QTest::newRow("acción desconocida")
             << "puesto" << [] { QJsonObject x = entrada(Accion::Impresion, {}, {}); x.insert("accion", "borrado"); return x; }()
             << QString() << como(S::AccionDesconocida, {"borrado"});
+        QTest::newRow("criterio desde un miembro") << "puesto" << criterio("puesto", 1) << QString()
+                                                  << como(S::SoloCriterios, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio de un analista") << "ana" << criterio("ana", 1) << QString()
+                                                << como(S::SoloCriterios, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio en nombre de un aprobador") << "puesto" << criterio("jon", 1) << QString()
+                                                           << como(S::SoloCriterios, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio que salta una versión") << "jon" << criterio("jon", 2) << QString()
+                                                       << como(S::VersionCriterio, {"M"});
+        QTest::newRow("criterio con margen 0") << "jon" << criterio("jon", 1, {{"margen", 0}}) << QString()
+                                              << como(S::DatosInvalidos, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio con una regla desconocida")
+            << "eva" << criterio("eva", 1, {{"regla", "a ojo"}}) << QString()
+            << como(S::DatosInvalidos, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio de otro método") << "jon" << criterio("jon", 1, {{"metodo", "Otro"}}) << QString()
+                                                << como(S::DatosInvalidos, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("contenido de un criterio bajo otra acción")
+            << "puesto" << entrada(Accion::Incorporacion, CriterioClave("N"), {}, CriterioContenido("N")) << QString()
+            << S::ContenidoDeCriterio;
         QTest::newRow("creación del registro por un miembro")
             << "puesto" << entrada(Accion::CreacionRegistro, {}, {{"esquema", 9}}) << QString()
             << como(S::SoloDueno, {ClaveAccion(Accion::CreacionRegistro)});
@@ -741,6 +770,11 @@ private slots:
         QCOMPARE(corre(direccion, {"--registrar", b}).estado, 0);
         r = corre(direccion, {"--firmar", b, "--usuario", "ana", "--significado", "realizado"}, {ClaveProvisional, clave("ana")});
         QVERIFY2(r.estado == 0, r.errores.constData());
+        // And the administrator sets a criterion, which the earlier functions did not take.
+        r = corre(direccion, {"--criterio-alta", "M", "--margen", "2", "--motivo", "Del laboratorio", "--como", "admin"},
+                  {ClaveAdmin});
+        QVERIFY2(r.estado == 0, r.errores.constData());
+        QCOMPARE(corre(direccion, {"--criterios"}).lineas().size(), 2);
         QCOMPARE(corre(direccion, {"--verificar-registro"}).estado, 0);
     }
 

@@ -40,6 +40,7 @@ inline const QString DesbloqueoPorDueno = QStringLiteral("desbloqueo por el due�
 inline const QString VistaPrevia = QStringLiteral("vista previa");
 inline const QString ImpresionPdf = QStringLiteral("impresión en PDF");
 inline const QString RevisionHistorial = QStringLiteral("historial revisado");
+inline const QString CriterioAceptacion = QStringLiteral("criterio de aceptación");
 // The exceptions a reviewer must see in a history (besides the actions of the same word:
 // "contraseña incorrecta", "bloqueo de usuario", "contraseña restablecida", "incorporación").
 inline const QString CambioFueraDelPrograma = QStringLiteral("cambio fuera del programa");
@@ -72,6 +73,9 @@ inline const QString HistorialRegistro = QStringLiteral("historial del registro"
 inline const QString ExcepcionesRegistro = QStringLiteral("excepciones del registro");
 inline const QString Expediente = QStringLiteral("expediente del estudio");
 inline const QString GraficaSvg = QStringLiteral("gráfica de intervalos en SVG");
+inline const QString PaginaEquivalencia = QStringLiteral("página de equivalencia");
+inline const QString PaginasTodasConEquivalencia =
+    QStringLiteral("páginas de información general, resultados, gráfica y equivalencia");
 
 // Where the command line's output went when named "-".
 inline const QString SalidaEstandar = QStringLiteral("salida estándar");
@@ -228,6 +232,10 @@ inline const QString SinRolRevision = QStringLiteral(
 inline const QString AutorDelHistorial = QStringLiteral("«%s» intervino en el historial que revisa (entrada %s)");
 inline const QString SinRevision = QStringLiteral(
     "la firma «%s» espera la revisión del historial hasta su último cambio");
+inline const QString SoloCriterios = QStringLiteral(
+    "«%s» solo la anota un administrador o un aprobador activo del registro desde su propio usuario");
+inline const QString VersionCriterio = QStringLiteral("el criterio de «%s» no sigue a su última versión");
+inline const QString ContenidoDeCriterio = QStringLiteral("el contenido es el de un criterio de aceptación del registro");
 } // namespace Servidor
 
 // --verificar. %1: the file as given.
@@ -265,7 +273,7 @@ inline const QString RegistradoFuera = QStringLiteral(
 // %2 the save that never reached the file, %3 the entry that says so.
 inline const QString Reparado = QStringLiteral(
     "%1: el guardado de la entrada %2 no llegó al archivo; queda registrado así (entrada %3)");
-inline const QString MotivoSoloRegistrar = QStringLiteral("La opción --motivo va con --registrar.");
+inline const QString MotivoSoloRegistrar = QStringLiteral("La opción --motivo va con --registrar o con --criterio-alta.");
 inline const QString FaltaMotivoExterno = QStringLiteral(
     "%1: modificado fuera del programa; para registrar sus cambios indique el motivo con --motivo TEXTO");
 
@@ -564,3 +572,26 @@ inline const QString HastaLaEntrada = QStringLiteral("hasta la entrada %1");
 // The read-only modes, when the record in force cannot be read: %1 the record's message.
 inline const QString SinRegistroParaFirmas = QStringLiteral("Aviso: %1 Las firmas no se muestran.");
 } // namespace MensajesFirmas
+
+// The laboratory's acceptance criteria, kept in the record per method name. %1: the method
+// name as the record keeps it.
+namespace MensajesCriterios {
+inline const QString SinMetodo = QStringLiteral("Indique el nombre del método al que se aplica el criterio.");
+inline const QString MetodoInvalido = QStringLiteral(
+    "El nombre del método del criterio debe ser una sola línea de hasta 80 caracteres que un estudio pueda guardar.");
+inline const QString SinMotivo = QStringLiteral("Escriba el motivo del criterio: queda en el registro con él.");
+// %1: the account's ID.
+inline const QString SinPermiso = QStringLiteral(
+    "La cuenta «%1» no puede fijar criterios de aceptación: hace falta el rol administrador o aprobador.");
+inline const QString SinCambio = QStringLiteral(
+    "El criterio de «%1» ya es ese (versión %2): no se anota una versión nueva.");
+inline const QString NoExiste = QStringLiteral("El registro no tiene criterio de aceptación para «%1».");
+inline const QString SinCriterios = QStringLiteral("El registro no tiene criterios de aceptación.");
+// The command line's answer: %1 the method, %2 the version, %3 the criterion in one line.
+inline const QString Fijado = QStringLiteral("Criterio de aceptación de «%1», versión %2: %3.");
+inline const QString Cabecera = QStringLiteral(
+    "Método\tVersión\tMargen (%)\tConfianza\tRegla\tLados\tModelo\tFecha y hora\tUsuario\tMotivo");
+// The read-only modes, when the record in force cannot be read: %1 the record's message.
+inline const QString SinRegistro = QStringLiteral(
+    "Aviso: %1 No se aplican los criterios de aceptación del registro.");
+} // namespace MensajesCriterios

@@ -265,6 +265,8 @@ void dibuja(Lienzo &l, const TExpediente &x)
     ImprimeInfoGeneral(l, x.calculado.estudio, x.firmas);
     ImprimeResultados(l, x.calculado, x.firmas);
     ImprimeGrafica(l, x.calculado, x.firmas);
+    if (x.calculado.equivalencia)
+        ImprimeEquivalencia(l, x.calculado, x.firmas);
     paginasDeTexto(l, QStringLiteral("Detalle Estadístico"), LineasDetalle(x.calculado), x.firmas);
     paginasDeTexto(l, MensajesFirmas::Titulo, lineasFirmas(x), x.firmas);
     paginasDeTexto(l, QStringLiteral("Historial del Estudio"), lineasHistoria(x.historia), x.firmas);

@@ -1,5 +1,7 @@
 #include "core/print/PaginasImpresas.h"
 
+#include "core/calc/LineasEquivalencia.h"
+#include "core/calc/TextosEquivalencia.h"
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/print/Grafica.h"
@@ -9,6 +11,7 @@
 #include "core/rtl/FormatoGeneral.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <optional>
 
@@ -240,6 +243,8 @@ void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pa
                       const TFirmasEstudio &firmas);
 void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
                    const TFirmasEstudio &firmas);
+void PaginaEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                        const TFirmasEstudio &firmas);
 
 // The footer (with a signed study's signatures on its results page), then the page's
 // number in a job of several pages.
@@ -372,6 +377,86 @@ void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagin
     Cierra(p, pagina, paginas, firmas);
 }
 
+// The equivalence page's columns, as the results page's: name, difference, lower and upper
+// limits, p, verdict. Its notes ("estable hasta", the lack of fit, the planning line) stand
+// below the study's fields, on lines 51 to 55.
+constexpr int ColumnasEquivalencia[] = {45, 135, 175, 215, 255, 310};
+constexpr int RenglonNotasEquivalencia = RenglonCamposEstudio + 6;
+
+void PaginaEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                        const TFirmasEstudio &firmas)
+{
+    namespace T = TextosEquivalencia;
+    const TTablaEquivalencia t = TablaEquivalencia(calculado);
+    const TDisposicionPagina d = DibujaEncabezado(lienzo);
+    Pagina p(lienzo, d);
+    p.fuenteTexto();
+    p.centrado(10, QStringLiteral("Equivalencia con el Criterio de Aceptación"));
+    const int ancho = lienzo.anchoPagina() - 90 * d.TamLetra;
+    // Running text from `renglon` on, at most `maximo` lines; the next line free.
+    const auto parrafo = [&](int renglon, const QString &texto, int maximo) {
+        const QStringList lineas = PartePorLineas(lienzo, texto, ancho);
+        const int n = int(std::min<qsizetype>(lineas.size(), std::max(0, maximo)));
+        for (int i = 0; i < n; ++i)
+            p.texto(45, renglon + i, lineas[i]);
+        return renglon + n;
+    };
+    int renglon = parrafo(12, t.criterio, 2);
+    if (!t.estadisticos.isEmpty())
+        renglon = parrafo(renglon, t.estadisticos, 2);
+    // A table: the page's own heading, then a row per condition, its name cut to its column
+    // and its verdict in the page's words.
+    const auto tabla = [&](int desde, const QStringList &encabezado, const QList<QStringList> &filas,
+                           const std::function<QString(qsizetype)> &veredicto) {
+        for (qsizetype c = 0; c < encabezado.size(); ++c)
+            p.texto(ColumnasEquivalencia[c], desde, encabezado[c]);
+        for (qsizetype f = 1; f < filas.size(); ++f) {
+            const int r = desde + int(f);
+            p.nombre(ColumnasEquivalencia[0], r, filas[f][0], ColumnaNombres);
+            for (int c = 1; c <= 4; ++c)
+                p.texto(ColumnasEquivalencia[c], r, filas[f][c]);
+            p.texto(ColumnasEquivalencia[5], r, veredicto(f - 1));
+        }
+        return desde + int(filas.size());
+    };
+    const std::optional<TEquivalencia> &e = calculado.equivalencia->resultado;
+    if (!t.condiciones.isEmpty()) {
+        const TCriterioEquivalencia &c = e->criterio;
+        renglon = tabla(renglon + 1,
+                        {QStringLiteral("Condición de Almacenaje"), QStringLiteral("Dif. (%)"), QStringLiteral("Lím. Inf."),
+                         QStringLiteral("Lím. Sup."), QStringLiteral("p"), QStringLiteral("Equivalencia")},
+                        t.condiciones, [&](qsizetype i) {
+                            if (!e->condiciones[i].demostrada)
+                                return QStringLiteral("No demostrada");
+                            return (c.lados == LadosEquivalencia::SoloPerdida ? QStringLiteral("Demostrada (-%1 %)")
+                                                                               : QStringLiteral("Demostrada (±%1 %)"))
+                                .arg(FormatoGeneral(c.margen));
+                        });
+    }
+    if (!t.bloques.isEmpty()) {
+        p.texto(45, renglon + 1, QStringLiteral("Modelo de muestras dependientes (bloques): comparaciones de Dunnett con el tiempo cero"));
+        renglon = tabla(renglon + 2,
+                        {QStringLiteral("Condición de Almacenaje"), QStringLiteral("Dif. (%)"), QStringLiteral("LIC"),
+                         QStringLiteral("LSC"), QStringLiteral("p Ajustado"), QStringLiteral("Interpretación")},
+                        t.bloques, [&](qsizetype i) {
+                            return e->bloques->filas[i].veredicto == TVeredicto::Estable ? QStringLiteral("La Muestra es Estable")
+                                                                                         : QStringLiteral("La Muestra es Inestable");
+                        });
+    }
+    // Below the study's fields while those lines are free; a signed study's block takes
+    // them, and the notes follow the tables.
+    const bool abajo = !t.condiciones.isEmpty() && firmas.vacio();
+    int nota = abajo ? RenglonNotasEquivalencia : renglon + 1;
+    const int hasta = abajo ? RenglonFirmas : RenglonCamposEstudio;
+    for (const QString &texto : t.notas)
+        nota = parrafo(nota, texto, hasta - nota);
+
+    p.datosEstudio(calculado.estudio);
+    const int libre = firmas.vacio() ? renglon + 1 : nota + 1;
+    p.nombresCompletos({p.entreRenglones(std::min(libre, RenglonCamposEstudio), RenglonCamposEstudio)});
+    Cierra(p, pagina, paginas, firmas);
+}
+
 } // namespace
 
 TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo)
@@ -403,15 +488,26 @@ void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, const TF
     lienzo.terminaDocumento();
 }
 
+void ImprimeEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
+{
+    lienzo.iniciaDocumento();
+    PaginaEquivalencia(lienzo, calculado, 0, 0, firmas);
+    lienzo.terminaDocumento();
+}
+
 void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
-    constexpr int Paginas = 3;
+    const int paginas = calculado.equivalencia ? 4 : 3;
     lienzo.iniciaDocumento();
     PaginaInfoGeneral(lienzo, calculado.estudio, calculado.numeros.condiciones(), calculado.numeros.replicaciones(), 1,
-                      Paginas, firmas);
+                      paginas, firmas);
     lienzo.nuevaPagina();
-    PaginaResultados(lienzo, calculado, 2, Paginas, firmas);
+    PaginaResultados(lienzo, calculado, 2, paginas, firmas);
     lienzo.nuevaPagina();
-    PaginaGrafica(lienzo, calculado, 3, Paginas, firmas);
+    PaginaGrafica(lienzo, calculado, 3, paginas, firmas);
+    if (calculado.equivalencia) {
+        lienzo.nuevaPagina();
+        PaginaEquivalencia(lienzo, calculado, 4, paginas, firmas);
+    }
     lienzo.terminaDocumento();
 }

@@ -51,6 +51,13 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, const
 // study's fields, signature lines and footer.
 void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});
 
+// The equivalence page of a study judged by a criterion in force: the criterion, each
+// condition's difference from time zero with its limits, p and verdict, the
+// dependent-samples model's comparisons, "estable hasta" or why not, and the planning line;
+// the study's fields, signature lines (or a signed study's block) and footer.
+void ImprimeEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});
+
 // The three pages, information, results and plot, in one job, each with "Página n de 3"
-// in its footer and a signed study's signature block.
+// in its footer and a signed study's signature block. Under a criterion in force the
+// equivalence page follows them, each page then "Página n de 4".
 void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});

@@ -229,7 +229,8 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
                                   nuevo ? detalles : QJsonObject());
             creacion.como = nuevo ? TCreacion::Como::Creado : TCreacion::Como::Actualizado;
             creacion.versionAnterior = antes;
-            if (!nuevo)
+            // Accounts became logins with schema 2.
+            if (!nuevo && antes < VersionFunciones)
                 creacion.sinLogin = almacen.adoptaLogins();
         }
         almacen.version_ = VersionEsquema;

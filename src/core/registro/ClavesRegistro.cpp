@@ -71,6 +71,7 @@ const auto &acciones()
         {Accion::VistaPrevia, QStringLiteral("vista previa"), P::VistaPrevia},
         {Accion::ImpresionPdf, QStringLiteral("impresión en PDF"), P::ImpresionPdf},
         {Accion::RevisionHistorial, QStringLiteral("revisión del historial"), P::RevisionHistorial},
+        {Accion::CriterioAceptacion, QStringLiteral("criterio de aceptación"), P::CriterioAceptacion},
     };
     return tabla;
 }
@@ -99,6 +100,9 @@ const auto &emitidos()
         {Emitido::ExcepcionesRegistro, QStringLiteral("excepciones del registro"), P::ExcepcionesRegistro},
         {Emitido::Expediente, QStringLiteral("expediente del estudio"), P::Expediente},
         {Emitido::GraficaSvg, QStringLiteral("gráfica de intervalos en SVG"), P::GraficaSvg},
+        {Emitido::PaginaEquivalencia, QStringLiteral("página de equivalencia"), P::PaginaEquivalencia},
+        {Emitido::PaginasTodasConEquivalencia, QStringLiteral("páginas de información general, resultados, gráfica y equivalencia"),
+         P::PaginasTodasConEquivalencia},
     };
     return tabla;
 }

@@ -63,6 +63,8 @@ enum class Accion {
     // A reviewer's signature that a study's history was read: its content, and in the
     // details the last entry of the history it covers ("hasta").
     RevisionHistorial,
+    // A version of the laboratory's acceptance criterion for a method (Criterios.h).
+    CriterioAceptacion,
 };
 // The key an entry holds ("guardado"), and the action of a key.
 const QString &ClaveAccion(Accion accion);
@@ -80,10 +82,12 @@ QString ClaveCelda(int columna, int fila);
 QString PalabraLugar(const QString &clave);
 
 // What an issue names: a printed page (by the print choice) or an export by its format.
-// The histories' printouts, the dossier and the plot drawn as SVG too.
+// The histories' printouts, the dossier and the plot drawn as SVG too; under a criterion
+// in force, its page and all four pages in one job.
 enum class Emitido {
     PaginaInfoGeneral, PaginaResultados, PaginaGrafica, PaginasTodas,
     HistorialEstudio, HistorialRegistro, ExcepcionesRegistro, Expediente, GraficaSvg,
+    PaginaEquivalencia, PaginasTodasConEquivalencia,
 };
 QString ClaveEmitido(Emitido emitido);
 // An export's, by its command-line option (the export table's opcion).

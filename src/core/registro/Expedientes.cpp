@@ -1,6 +1,7 @@
 #include "core/registro/Expedientes.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Anclaje.h"
 #include "core/registro/Registro.h"
@@ -11,6 +12,9 @@ TExpediente ExpedienteDe(Registro &registro, const QByteArray &bytes, const QStr
     estudio.archivo = archivo;
     TExpediente x;
     x.calculado = CalculaEstudio(estudio);
+    // Judged, as every view judges it, by the criterion in force for its method.
+    if (const std::optional<TCriterioRegistrado> c = Criterios(registro.almacen()).vigente(MetodoDeCriterio(estudio)))
+        JuzgaConCriterio(x.calculado, c->vigente);
     x.huella = Sha256(bytes);
     x.firmas.codigo = CodigoVerificacion(x.huella);
     // Its signatures, its history and the head it names from one view of the record.

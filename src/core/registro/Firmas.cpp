@@ -5,6 +5,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/registro/Anclaje.h"
 #include "core/registro/Contrasenas.h"
+#include "core/registro/Criterios.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -97,8 +98,10 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
     if (estado.alteracion)
         throw ErrorAplicacion(estado.alteracion->mensaje());
     QStringList veredicto;
+    std::optional<TEstudioCalculado> calculado;
     try {
-        veredicto = VeredictoDe(CalculaEstudio(LeeW07(p.contenido)));
+        calculado = CalculaEstudio(LeeW07(p.contenido));
+        veredicto = VeredictoDe(*calculado);
     } catch (const ErrorAplicacion &e) {
         throw ErrorAplicacion(MensajesFirmas::Incompleto.arg(MensajeConPunto(e.mensaje())));
     }
@@ -120,6 +123,14 @@ TFirma FirmaEstudio(Registro &registro, const TPeticionFirma &p)
                                  {QStringLiteral("ruta"), RutaNormal(p.archivo)},
                                  {QStringLiteral("estudio"), ahora.estudio},
                                  {QStringLiteral("version"), Textos::Version}};
+            // The criterion in force as the signature goes in, with the verdicts it gives.
+            if (const std::optional<TCriterioRegistrado> criterio =
+                    Criterios(registro.almacen()).vigente(MetodoDeCriterio(calculado->estudio))) {
+                QJsonObject d = DetalleCriterio(criterio->vigente);
+                d.insert(QStringLiteral("veredicto"), QJsonArray::fromStringList(VeredictoEquivalenciaDe(
+                                                         EquivalenciaDelEstudio(*calculado, criterio->vigente))));
+                detalles.insert(ClaveDetalleCriterio, d);
+            }
             // The first signature after an administrator set the password says who did.
             if (const QString por = cuentas.restablecimientoPendiente(cuenta); !por.isEmpty())
                 detalles.insert(QStringLiteral("restablecida_por"), por);

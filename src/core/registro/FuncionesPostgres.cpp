@@ -1,6 +1,7 @@
 #include "core/registro/FuncionesPostgres.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/ClavesRegistro.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Cuentas.h"
 
 #include <QHash>
@@ -83,6 +84,14 @@ LANGUAGE sql IMMUTABLE %FIJO% AS $$
       || pg_catalog.lower(p_id) || pg_catalog.chr(10), 'UTF8')), 'hex')
 $$)";
 
+// The content a criterion's entries name (CriterioClave).
+const char *const ClaveCriterio = R"(
+CREATE FUNCTION estabilidad.clave_criterio(p_metodo text) RETURNS text
+LANGUAGE sql IMMUTABLE %FIJO% AS $$
+  SELECT pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to({PREFIJO_CRITERIO} || p_metodo
+      || pg_catalog.chr(10), 'UTF8')), 'hex')
+$$)";
+
 // An account as its entries leave it (Cuentas::leeCuenta), and whom its last reset names.
 const char *const Cuenta = R"(
 CREATE FUNCTION estabilidad.cuenta(p_id text, OUT existe boolean, OUT id text, OUT nombre text, OUT roles jsonb,
@@ -152,6 +161,44 @@ BEGIN
   SELECT * INTO c FROM estabilidad.cuenta(p_login);
   RETURN c.existe AND c.id = p_login AND c.activa AND NOT c.bloqueada AND c.fallos < 3
      AND c.roles @> pg_catalog.jsonb_build_array({ROL_ADMINISTRADOR}::text);
+END $$)";
+
+// Who may set a laboratory's acceptance criterion: an active, unlocked administrator or approver.
+const char *const PuedeFijarCriterios = R"(
+CREATE FUNCTION estabilidad.puede_fijar_criterios(p_login text) RETURNS boolean
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE c record;
+BEGIN
+  SELECT * INTO c FROM estabilidad.cuenta(p_login);
+  RETURN c.existe AND c.id = p_login AND c.activa AND NOT c.bloqueada AND c.fallos < 3
+     AND (c.roles @> pg_catalog.jsonb_build_array({ROL_ADMINISTRADOR}::text)
+          OR c.roles @> pg_catalog.jsonb_build_array({ROL_APROBADOR}::text));
+END $$)";
+
+// A criterion's version: from such a login, naming it, well formed, the next version of its method's.
+const char *const AutorizaCriterio = R"(
+CREATE FUNCTION estabilidad.autoriza_criterio(p_quien text, p_contenido text, p_d jsonb) RETURNS void
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE v_metodo text := p_d->>'metodo'; v_previas bigint;
+BEGIN
+  IF NOT estabilidad.puede_fijar_criterios(p_quien) OR p_d->>'por' IS DISTINCT FROM p_quien THEN
+    PERFORM estabilidad.rechaza({SOLO_CRITERIOS}, {CRITERIO});
+  END IF;
+  IF v_metodo IS NULL OR v_metodo = '' OR v_metodo IS DISTINCT FROM pg_catalog.btrim(v_metodo)
+     OR p_contenido IS DISTINCT FROM estabilidad.clave_criterio(v_metodo)
+     OR coalesce(pg_catalog.btrim(p_d->>'motivo'), '') = ''
+     OR pg_catalog.jsonb_typeof(p_d->'margen') IS DISTINCT FROM 'number'
+     OR pg_catalog.jsonb_typeof(p_d->'confianza') IS DISTINCT FROM 'number'
+     OR NOT ((p_d->>'margen')::numeric > 0 AND (p_d->>'margen')::numeric < 100)
+     OR NOT ((p_d->>'confianza')::numeric > 0.5 AND (p_d->>'confianza')::numeric < 1)
+     OR coalesce(p_d->>'regla', '') NOT IN ({REGLA_SIMULTANEA}, {REGLA_POR_CONDICION})
+     OR coalesce(p_d->>'lados', '') NOT IN ({LADOS_DOS}, {LADOS_PERDIDA})
+     OR coalesce(p_d->>'modelo', '') NOT IN ({MODELO_BLOQUES}, {MODELO_ORIGINAL})
+     OR coalesce(p_d->>'version', '') !~ '^[1-9][0-9]{0,8}$' THEN
+    PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, {CRITERIO});
+  END IF;
+  SELECT count(*) INTO v_previas FROM estabilidad.entradas x WHERE x.contenido = p_contenido AND x.accion = {CRITERIO};
+  IF (p_d->>'version')::bigint <> v_previas + 1 THEN PERFORM estabilidad.rechaza({VERSION_CRITERIO}, v_metodo); END IF;
 END $$)";
 
 // A login may become an account only when it is a plain login: no privilege of its own,
@@ -365,9 +412,16 @@ BEGIN
     IF p_accion = {CAMBIO_EXTERNO} AND coalesce(pg_catalog.btrim(p_d->>'motivo'), '') = '' THEN
       PERFORM estabilidad.rechaza({SIN_MOTIVO}, p_accion);
     END IF;
+    IF p_bytes IS NOT NULL AND pg_catalog.position(p_bytes, {PREFIJO_CRITERIO}::bytea) = 1 THEN
+      PERFORM estabilidad.rechaza({CONTENIDO_DE_CRITERIO});
+    END IF;
     RETURN;
   END IF;
   IF p_accion IN ({CREACION}, {ACTUALIZACION}) THEN PERFORM estabilidad.rechaza({SOLO_DUENO}, p_accion); END IF;
+  IF p_accion = {CRITERIO} THEN
+    PERFORM estabilidad.autoriza_criterio(p_quien, p_contenido, p_d);
+    RETURN;
+  END IF;
   IF p_accion = {VIGENCIA} THEN
     IF NOT estabilidad.es_administrador(p_quien) OR p_d->>'por' IS DISTINCT FROM p_quien THEN
       PERFORM estabilidad.rechaza({SOLO_ADMINISTRADOR}, p_accion);
@@ -562,6 +616,17 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("VALIDACION"), clave(Accion::ValidacionInstalacion)},
         {QStringLiteral("CREACION"), clave(Accion::CreacionRegistro)},
         {QStringLiteral("ACTUALIZACION"), clave(Accion::ActualizacionRegistro)},
+        {QStringLiteral("CRITERIO"), clave(Accion::CriterioAceptacion)},
+        {QStringLiteral("PREFIJO_CRITERIO"), literal(QString::fromUtf8(PrefijoCriterio()))},
+        {QStringLiteral("REGLA_SIMULTANEA"), literal(ClaveRegla(ReglaEquivalencia::Simultanea))},
+        {QStringLiteral("REGLA_POR_CONDICION"), literal(ClaveRegla(ReglaEquivalencia::PorCondicion))},
+        {QStringLiteral("LADOS_DOS"), literal(ClaveLados(LadosEquivalencia::Bilateral))},
+        {QStringLiteral("LADOS_PERDIDA"), literal(ClaveLados(LadosEquivalencia::SoloPerdida))},
+        {QStringLiteral("MODELO_BLOQUES"), literal(ClaveModelo(ModeloEquivalencia::MuestrasDependientes))},
+        {QStringLiteral("MODELO_ORIGINAL"), literal(ClaveModelo(ModeloEquivalencia::MetodoOriginal))},
+        {QStringLiteral("SOLO_CRITERIOS"), literal(S::SoloCriterios)},
+        {QStringLiteral("VERSION_CRITERIO"), literal(S::VersionCriterio)},
+        {QStringLiteral("CONTENIDO_DE_CRITERIO"), literal(S::ContenidoDeCriterio)},
         {QStringLiteral("VIGENCIA_CLAVE"), literal(VigenciaClave())},
         {QStringLiteral("VIGENCIA_INICIAL"), literal(ClaveVigenciaInicial)},
         {QStringLiteral("PREFIJO_CUENTA"), literal(QStringLiteral("estabilidad-cuenta 1\n"))},
@@ -617,9 +682,10 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
                        " EXECUTE pg_catalog.format('DROP FUNCTION estabilidad.%I(%s)', f.nombre, f.argumentos);"
                        " END LOOP; END $$"),
     };
-    for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, Cuenta, Vencida, DelEstudio, Dueno,
-                          EsAdministrador, Adoptable, PreparaLogin, EstadoVigente, UltimoCambio, ContenidosHistoria,
-                          CuentaPropia, AutorizaRevision, AutorizaFirma, Autoriza, Anexa})
+    for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, ClaveCriterio, Cuenta, Vencida, DelEstudio, Dueno,
+                          EsAdministrador, PuedeFijarCriterios, Adoptable, PreparaLogin, EstadoVigente, UltimoCambio,
+                          ContenidosHistoria, CuentaPropia, AutorizaRevision, AutorizaFirma, AutorizaCriterio, Autoriza,
+                          Anexa})
         d << llena(texto(f), v);
     // Members read; only the function writes.
     d << QStringLiteral("REVOKE ALL ON estabilidad.esquema, estabilidad.entradas, estabilidad.cambios,"

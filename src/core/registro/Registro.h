@@ -66,6 +66,7 @@ struct TPlanGuardado {
     bool bifurca = false;
     // The signatures of the opened state: a change annuls them, and needs a reason.
     QList<TFirma> firmas;
+    QString metodo; // the new content's method name, whose criterion in force the save records
     bool vacio() const { return !incorpora && !externo && !interrumpido && !cambia && !copia; }
     bool anulaFirmas() const { return cambia && !copia && !firmas.isEmpty(); }
 };

@@ -1,5 +1,6 @@
 #include "core/report/LineasInforme.h"
 
+#include "core/calc/LineasEquivalencia.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/rtl/FormatoGeneral.h"
 
@@ -91,5 +92,5 @@ QStringList LineasFirmas(const TFirmasEstudio &firmas)
 
 QStringList LineasInforme(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
-    return LineasDatos(calculado) + LineasResultados(calculado) + LineasFirmas(firmas);
+    return LineasDatos(calculado) + LineasResultados(calculado) + LineasEquivalencia(calculado) + LineasFirmas(firmas);
 }

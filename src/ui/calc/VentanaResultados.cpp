@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -195,10 +196,13 @@ VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, const T
         disposicion->addWidget(Lfirmas);
     }
 
-    stgdunet = nuevaRejilla(pagina, "stgdunet", Medias, 6, 80);
+    stgdunet = nuevaRejilla(pagina, "stgdunet", Medias, int(tablas.medias.front().size()), 80);
     stgdunet->setColumnWidth(0, 200);
     stgdunet->setColumnWidth(1, 150);
     stgdunet->setColumnWidth(5, 200);
+    // The equivalence's columns, under a criterion in force: figures, then the verdicts.
+    for (int c = 6; c < stgdunet->columnCount(); ++c)
+        stgdunet->setColumnWidth(c, c == 9 ? 240 : c == 12 ? 200 : 100);
     llena(stgdunet, tablas.medias);
 
     // At the left edge, so the first column (the conditions' names) shows whole.
@@ -231,6 +235,19 @@ VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, const T
     paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
     Memo1->setPalette(paleta);
     Memo1->setPlainText(tablas.totales.join(QLatin1Char('\n')));
+    if (!tablas.criterio.isEmpty()) {
+        // The criterion the extra columns judge by, below the page; the window grows by it.
+        lcriterio = new QLabel(tablas.criterio.join(QLatin1Char('\n')), this);
+        lcriterio->setObjectName(QStringLiteral("lcriterio"));
+        lcriterio->setWordWrap(true);
+        lcriterio->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lcriterio->setMargin(4);
+        disposicion->addWidget(lcriterio);
+        const QSize antes = tamanoDisenado();
+        const QSize despues(antes.width(), antes.height() + lcriterio->heightForWidth(antes.width()));
+        resize(despues);
+        fijaTamanoDisenado(despues);
+    }
     AgregaAvisoSospechosos(disposicion, calculado);
 }
 

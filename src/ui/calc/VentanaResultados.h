@@ -1,6 +1,8 @@
 // The results window: a snapshot of one calculation. One grid with the mean, the
 // difference, the limits and the verdict of every condition, one with the dispersion,
-// and a memo with the totals; their texts come from the core (TablasResultados).
+// and a memo with the totals; their texts come from the core (TablasResultados). Under a
+// criterion in force the first grid has the equivalence's columns too, and a line below
+// names the criterion and gives its notes.
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
@@ -36,4 +38,5 @@ private:
     QTableWidget *stginterv;
     QPlainTextEdit *Memo1;
     QLabel *Lfirmas = nullptr;
+    QLabel *lcriterio = nullptr; // the criterion in force and its notes; none without one
 };

@@ -31,6 +31,9 @@ public:
     // The signatures of the current study as saved; none while it has changes, or when the
     // record holds none for it.
     virtual TFirmasEstudio firmasDelEstudio() = 0;
+    // Whether a criterion is in force for the current study as it stands (its page is
+    // offered only then).
+    virtual bool hayCriterio() = 0;
     // A page has left the program, or was shown in the preview: the record keeps what
     // (pagina, its key: ClaveEmitido), where, the study as printed and a computed page's
     // verdict.

@@ -1,4 +1,7 @@
 #include "ui/registro/DialogoFirma.h"
+#include "core/calc/TextosEquivalencia.h"
+#include "core/files/ArchivoW07.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
 #include "core/comun/TextosRegistro.h"
@@ -48,6 +51,14 @@ DialogoFirma::DialogoFirma(AnfitrionRegistro &anfitrion, const QByteArray &conte
     actuales->setTextInteractionFlags(Qt::TextSelectableByMouse);
     actuales->setVisible(!hechas.isEmpty());
     columna->addWidget(actuales);
+    // The criterion in force, with the verdicts the signature will record beside it.
+    if (const QStringList criterio = lineasCriterio(); !criterio.isEmpty()) {
+        auto *equivalencia = new QLabel(criterio.join(QLatin1Char('\n')), this);
+        equivalencia->setObjectName(QStringLiteral("Lcriterio"));
+        equivalencia->setWordWrap(true);
+        equivalencia->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        columna->addWidget(equivalencia);
+    }
 
     auto *forma = new QFormLayout;
     csignificado = new QComboBox(this);
@@ -80,6 +91,25 @@ DialogoFirma::DialogoFirma(AnfitrionRegistro &anfitrion, const QByteArray &conte
 }
 
 DialogoFirma::~DialogoFirma() = default;
+
+QStringList DialogoFirma::lineasCriterio()
+{
+    QStringList lineas;
+    try {
+        const TEstudioCalculado calculado = CalculaEstudio(LeeW07(contenido_));
+        anfitrion_.conRegistro(Apertura::SiExiste, [&](Registro &r) {
+            const std::optional<TCriterioRegistrado> c =
+                Criterios(r.almacen()).vigente(MetodoDeCriterio(calculado.estudio));
+            if (!c)
+                return;
+            lineas << TextosEquivalencia::Criterio.arg(OrigenCriterio(c->vigente), DescripcionCriterio(c->vigente.criterio));
+            lineas << VeredictoEquivalenciaDe(EquivalenciaDelEstudio(calculado, c->vigente));
+        });
+    } catch (const ErrorAplicacion &) {
+        // A study that does not compute is refused when signed, with its reason.
+    }
+    return lineas;
+}
 
 void DialogoFirma::firmaClick()
 {

@@ -8,6 +8,9 @@
 // again with it. Passwords live only in the boxes: emptied after each try and when the
 // dialog closes.
 //
+// Under a criterion in force for the study's method, it shows the criterion and the
+// equivalence verdicts the signature records with it.
+//
 // Not modal, as the print choice dialog: nothing blocks, and what it signs is fixed when
 // it opens (the bytes it was given), whatever the study window does meanwhile.
 #pragma once
@@ -48,6 +51,9 @@ protected:
     void done(int resultado) override;
 
 private:
+    // The criterion in force for the study's method and its equivalence verdicts; nothing
+    // without one.
+    QStringList lineasCriterio();
     void avisa(const QString &texto);
 
     AnfitrionRegistro &anfitrion_;

@@ -49,6 +49,8 @@ const std::map<int, QString> &Temas()
         {ContextoAyuda::HistorialRegistro, QStringLiteral("historialregistro.html")},
         {ContextoAyuda::RevisarHistorial, QStringLiteral("revisarhistorial.html")},
         {ContextoAyuda::CambiarContrasena, QStringLiteral("contrasena.html")},
+        {ContextoAyuda::Criterios, QStringLiteral("criterios.html")},
+        {ContextoAyuda::Equivalencia, QStringLiteral("equivalencia.html")},
     };
     return temas;
 }
