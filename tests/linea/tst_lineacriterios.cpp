@@ -3,6 +3,7 @@
 // CSV's fields, the pages and the plot, as the core composes them from CalculaEquivalencia),
 // the criteria of the record (--criterio-alta, --criterios, --criterio-historial) and the
 // record's criterion judging a study of its method; and the refusals.
+#include "ClavesDePrueba.h"
 #include "Ejecucion.h"
 #include "LecturaPdf.h"
 #include "Prueba.h"
@@ -25,8 +26,8 @@ Q_DECLARE_METATYPE(TCriterioEquivalencia)
 
 namespace {
 const QString Programa = QStringLiteral(PROGRAMA);
-const QString ClaveAdmin = QStringLiteral("Admin-clave-1");
-QString clave(const QString &id) { return QStringLiteral("Secreta-de-") + id; }
+const QString ClaveAdmin = ClavesDePrueba::Administrador;
+QString clave(const QString &id) { return ClavesDePrueba::De(id); }
 
 // The worked example with storage times in its names, so that "estable hasta" is computed.
 TEstudio conTiempos()
@@ -77,9 +78,9 @@ private slots:
         cuentas.crea({QStringLiteral("admin"), QStringLiteral("Administración"), {Rol::Administrador}, ClaveAdmin},
                      std::nullopt);
         for (const auto &[id, rol] : QList<std::pair<QString, Rol>>{{"ana", Rol::Analista}, {"jon", Rol::Aprobador}}) {
-            cuentas.crea({id, QStringLiteral("Nombre de ") + id, {rol}, QStringLiteral("Provisional-22")},
+            cuentas.crea({id, QStringLiteral("Nombre de ") + id, {rol}, ClavesDePrueba::Inicial},
                          TCredencial{QStringLiteral("admin"), ClaveAdmin});
-            cuentas.cambiaContrasena({id, QStringLiteral("Provisional-22")}, clave(id));
+            cuentas.cambiaContrasena({id, ClavesDePrueba::Inicial}, clave(id));
         }
     }
 

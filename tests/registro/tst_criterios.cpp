@@ -1,6 +1,7 @@
 // The laboratory's acceptance criteria in the record, the same cases against SQLite and a
 // real PostgreSQL server the test starts itself: who may set one, its versions and history,
 // its refusals, and the criterion in force recorded with a save and with a signature.
+#include "ClavesDePrueba.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
 #include "core/calc/TextosEquivalencia.h"
@@ -17,8 +18,8 @@
 #include <QTemporaryDir>
 
 namespace {
-const QString ClaveAdmin = QStringLiteral("Admin-clave-1");
-QString clave(const QString &id) { return QStringLiteral("Secreta-de-") + id; }
+const QString ClaveAdmin = ClavesDePrueba::Administrador;
+QString clave(const QString &id) { return ClavesDePrueba::De(id); }
 TCredencial credencial(const QString &id) { return {id, id == QLatin1String("admin") ? ClaveAdmin : clave(id)}; }
 
 const QString Metodo = QStringLiteral("Valoración HPLC-12");
@@ -78,9 +79,9 @@ class TstCriterios : public QObject {
         for (const auto &[id, roles] : QList<std::pair<QString, QString>>{{"ana", "analista"},
                                                                             {"eva", "revisor"},
                                                                             {"jon", "aprobador"}}) {
-            cuentas.crea({id, QStringLiteral("Nombre de ") + id, LeeRoles(roles), QStringLiteral("Provisional-22")},
+            cuentas.crea({id, QStringLiteral("Nombre de ") + id, LeeRoles(roles), ClavesDePrueba::Inicial},
                          credencial(QStringLiteral("admin")));
-            cuentas.cambiaContrasena({id, QStringLiteral("Provisional-22")}, clave(id));
+            cuentas.cambiaContrasena({id, ClavesDePrueba::Inicial}, clave(id));
         }
         return almacen;
     }

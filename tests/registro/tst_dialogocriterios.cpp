@@ -4,6 +4,7 @@
 // its section in the report, its band in the plot and its page in the print choice, which
 // and the signing dialog the verdicts a signature records, all of which a study of another
 // method shows as ever.
+#include "ClavesDePrueba.h"
 #include "PrincipalDePrueba.h"
 #include "core/calc/TextosEquivalencia.h"
 #include "core/comun/TextosRegistro.h"
@@ -61,12 +62,12 @@ private slots:
         QVERIFY(dir_.isValid());
         const auto almacen = AbreRegistroEnUso(QString(), Apertura::CreaSiFalta);
         Cuentas cuentas(*almacen);
-        const TCredencial admin{QStringLiteral("admin"), QStringLiteral("clave-admin")};
+        const TCredencial admin{QStringLiteral("admin"), ClavesDePrueba::Administrador};
         cuentas.crea({admin.usuario, QStringLiteral("Administración"), {Rol::Administrador}, admin.contrasena},
                      std::nullopt);
         for (const auto &[id, rol] : QList<std::pair<QString, Rol>>{{"ana", Rol::Analista}, {"jon", Rol::Aprobador}}) {
-            cuentas.crea({id, QStringLiteral("Nombre de ") + id, {rol}, QStringLiteral("provisional-1")}, admin);
-            cuentas.cambiaContrasena({id, QStringLiteral("provisional-1")}, QStringLiteral("clave-") + id);
+            cuentas.crea({id, QStringLiteral("Nombre de ") + id, {rol}, ClavesDePrueba::Inicial}, admin);
+            cuentas.cambiaContrasena({id, ClavesDePrueba::Inicial}, ClavesDePrueba::De(id));
         }
     }
 
@@ -84,7 +85,7 @@ private slots:
             Hijo<QDoubleSpinBox>(dialogo, "smargen")->setValue(margen);
             Hijo<QLineEdit>(dialogo, "emotivo")->setText(motivo);
             Hijo<QLineEdit>(dialogo, "ecomo")->setText(quien);
-            Hijo<QLineEdit>(dialogo, "eclave")->setText(QStringLiteral("clave-") + quien);
+            Hijo<QLineEdit>(dialogo, "eclave")->setText(ClavesDePrueba::De(quien));
             dialogo->fijaClick();
             QCOMPARE(Hijo<QLineEdit>(dialogo, "eclave")->text(), QString());
         };
