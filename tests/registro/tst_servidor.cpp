@@ -416,6 +416,9 @@ private slots:
             QTest::addRow("desbloqueo por el dueño desde %s", quien)
                 << quien << entrada(Accion::DesbloqueoPorDueno, CuentaClave("admin"), {{"dueno", quien}, {"usuario", "admin"}})
                 << QString() << como(S::SoloDueno, {ClaveAccion(Accion::DesbloqueoPorDueno)});
+        QTest::newRow("cambio de dirección que no nombra adónde")
+            << "puesto" << entrada(Accion::CambioDireccion, {}, {{"desde", "sqlite:/datos/registro.sqlite"}}) << QString()
+            << como(S::DatosInvalidos, {ClaveAccion(Accion::CambioDireccion)});
         QTest::newRow("desbloqueo por el dueño en nombre del dueño")
             << "puesto" << entrada(Accion::DesbloqueoPorDueno, CuentaClave("admin"), {{"dueno", "dueno"}, {"usuario", "admin"}})
             << QString() << como(S::SoloDueno, {ClaveAccion(Accion::DesbloqueoPorDueno)});
@@ -437,8 +440,9 @@ private slots:
         QVERIFY(!Registro(*almacen).verificaRegistro(n));
     }
 
-    // What a member records about others' accounts and a change made outside the program,
-    // and the owner's unlock from the owner: taken, with the session's login as the user.
+    // What a member records about others' accounts, a change made outside the program and
+    // a change of the record's address, and the owner's unlock from the owner: taken, with
+    // the session's login as the user.
     void admitidas_data()
     {
         QTest::addColumn<QString>("login");
@@ -458,6 +462,10 @@ private slots:
             << "puesto" << entrada(Accion::IntentoCuentaDesconocida, {}, {{"usuario", "nadie"}});
         QTest::newRow("intento con cuenta bloqueada, de un miembro")
             << "puesto" << entrada(Accion::IntentoCuentaBloqueada, CuentaClave("sol"), {{"usuario", "sol"}});
+        QTest::newRow("cambio de dirección del registro, de un miembro")
+            << "puesto" << entrada(Accion::CambioDireccion, {},
+                                   {{"desde", "sqlite:/datos/registro.sqlite"}, {"hacia", "postgresql://puesto@/otras"},
+                                    {"registro_desde", ""}, {"registro_hacia", "r-otras"}});
         QTest::newRow("desbloqueo por el dueño, del dueño")
             << "dueno" << entrada(Accion::DesbloqueoPorDueno, CuentaClave("rui"), {{"dueno", "dueno"}, {"usuario", "rui"}});
     }

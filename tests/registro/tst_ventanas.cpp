@@ -8,6 +8,7 @@
 #include "Ejecucion.h"
 #include "LecturaPdf.h"
 #include "PrincipalDePrueba.h"
+#include "ServidorPostgres.h"
 #include "core/files/ArchivoW07.h"
 #include "core/calc/EstudioCalculado.h"
 #include "core/files/GuardadoSeguro.h"
@@ -73,6 +74,8 @@ class TstVentanas : public PruebaConPrincipal {
 
     QTemporaryDir dir;
     CostoMinimoDePrueba costo_; // the accounts' hashes made quickly
+    // Started by the one case that moves the window to a PostgreSQL record.
+    ServidorDeRegistros pg_{{QStringLiteral("puesto")}};
 
     // The record the window uses (ESTABILIDAD_REGISTRO), opened apart from it.
     static std::unique_ptr<AlmacenRegistro> registro()
@@ -670,6 +673,50 @@ private slots:
         QFile::remove(QSettings(QSettings::SystemScope, QCoreApplication::organizationName(),
                                 QCoreApplication::applicationName())
                           .fileName());
+        QSettings().remove(ClaveDireccionRegistro);
+        qputenv("ESTABILIDAD_REGISTRO", entorno);
+        m->fijaDireccionRegistro({});
+    }
+
+    // Moving to a PostgreSQL record: the server takes the entry from any member, as the
+    // session's login, and the record left has its own.
+    void configuracionCambiaAPostgres()
+    {
+        bool omite = false;
+        const QString sinPg = pg_.prepara(omite);
+        if (!sinPg.isEmpty()) {
+            if (omite)
+                QSKIP(qPrintable(sinPg));
+            QFAIL(qPrintable(sinPg));
+        }
+        const QByteArray entorno = qgetenv("ESTABILIDAD_REGISTRO");
+        qunsetenv("ESTABILIDAD_REGISTRO");
+        const QString a = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("hacia-pg.sqlite"));
+        const QString b = pg_.nuevoRegistro(QStringLiteral("ventanas"));
+        TEntradaNueva impresion;
+        impresion.accion = Accion::Impresion;
+        AbreAlmacen(LeeDireccionRegistro(a), Apertura::CreaSiFalta)->anexa({impresion});
+        QSettings().setValue(ClaveDireccionRegistro, a);
+        const QList<VentanaConfiguracionRegistro *> antes = m->findChildren<VentanaConfiguracionRegistro *>();
+        Hijo<QAction>(m, "mnuconfregistro")->trigger();
+        VentanaConfiguracionRegistro *v = nullptr;
+        for (auto *w : m->findChildren<VentanaConfiguracionRegistro *>())
+            if (!antes.contains(w))
+                v = w;
+        QVERIFY(v);
+        Hijo<QLineEdit>(v, "edireccion")->setText(b);
+        Hijo<QPushButton>(v, "botonUsar")->click();
+        QCOMPARE(d->todo(), QStringList());
+        for (const QString &r : {a, b}) {
+            const QList<TEntrada> cambios =
+                AbreAlmacen(LeeDireccionRegistro(r), Apertura::Existente)->entradasDeAccion(Accion::CambioDireccion);
+            QCOMPARE(cambios.size(), 1);
+            const QJsonObject detalles = QJsonDocument::fromJson(cambios.front().detalles.toUtf8()).object();
+            QCOMPARE((QStringList{detalles.value("desde").toString(), detalles.value("hacia").toString()}), (QStringList{a, b}));
+            if (r == b)
+                QCOMPARE(cambios.front().usuario, QStringLiteral("puesto"));
+        }
+        v->close();
         QSettings().remove(ClaveDireccionRegistro);
         qputenv("ESTABILIDAD_REGISTRO", entorno);
         m->fijaDireccionRegistro({});

@@ -432,6 +432,14 @@ BEGIN
     END IF;
     RETURN;
   END IF;
+  -- the window's record moved to another address: any member, naming both, no content
+  IF p_accion = {CAMBIO_DIRECCION} THEN
+    IF p_contenido <> '' OR coalesce(p_d->>'desde', '') = '' OR coalesce(p_d->>'hacia', '') = ''
+       OR p_d->>'desde' = p_d->>'hacia' THEN
+      PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, p_accion);
+    END IF;
+    RETURN;
+  END IF;
   IF p_accion NOT IN ({ALTA}, {RESTABLECIDA}, {CAMBIO}, {INCORRECTA}, {CORRECTA}, {BLOQUEO}, {DESBLOQUEO}, {BAJA},
                       {FIRMA}, {REVISION}, {INTENTO_DESCONOCIDA}, {INTENTO_BLOQUEADA}, {DESBLOQUEO_DUENO}) THEN
     PERFORM estabilidad.rechaza({DESCONOCIDA}, p_accion);
@@ -617,6 +625,7 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("CREACION"), clave(Accion::CreacionRegistro)},
         {QStringLiteral("ACTUALIZACION"), clave(Accion::ActualizacionRegistro)},
         {QStringLiteral("CRITERIO"), clave(Accion::CriterioAceptacion)},
+        {QStringLiteral("CAMBIO_DIRECCION"), clave(Accion::CambioDireccion)},
         {QStringLiteral("PREFIJO_CRITERIO"), literal(QString::fromUtf8(PrefijoCriterio()))},
         {QStringLiteral("REGLA_SIMULTANEA"), literal(ClaveRegla(ReglaEquivalencia::Simultanea))},
         {QStringLiteral("REGLA_POR_CONDICION"), literal(ClaveRegla(ReglaEquivalencia::PorCondicion))},
