@@ -107,9 +107,14 @@ VentanaEstudio *VentanaPrincipal::estudioActual() const
     return documento_ ? documento_->ventana() : nullptr;
 }
 
-TFirmasEstudio VentanaPrincipal::firmasDelEstudio() const
+TFirmasEstudio VentanaPrincipal::firmasDelEstudio()
 {
-    return documento_ ? documento_->firmasVigentes() : TFirmasEstudio{};
+    if (!documento_)
+        return {};
+    // Read again: an output names the record's head as of its making, not of the last
+    // open or save.
+    documento_->buscaFirmas();
+    return documento_->firmasVigentes();
 }
 
 void VentanaPrincipal::ejecuta(const std::function<void()> &comando)

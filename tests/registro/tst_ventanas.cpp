@@ -417,7 +417,11 @@ private slots:
         QCOMPARE(m->firmas(), MensajesFirmas::PanelFirmado.arg(quien));
         QVERIFY2(m->estudioActual()->windowTitle().endsWith(MensajesFirmas::TituloFirmado.arg(quien)),
                  qPrintable(m->estudioActual()->windowTitle()));
-        // The results window carries the block its pages carry.
+        // The results window carries the block its pages carry, with the record's head as of
+        // now: another workstation's entry since the signature moved it.
+        TEntradaNueva otra;
+        otra.accion = Accion::Impresion;
+        almacen->anexa({otra});
         m->mnudunetClick();
         auto *resultados = qobject_cast<VentanaResultados *>(m->areaMdi()->activeSubWindow()->widget());
         QVERIFY(resultados);
