@@ -338,6 +338,29 @@ private slots:
                      qPrintable(t));
         }
         QVERIFY(lienzo.textos().contains(C(45, 45, QStringLiteral("Nombre del método: ") + e.emetodo)));
+
+        // Signed: the block in the foot, each note still whole above the study's fields,
+        // nothing over another.
+        TFirmasEstudio firmado = FirmasDePrueba(3);
+        firmado.registro = AnclaDePrueba;
+        LienzoRegistro firmada;
+        ImprimeEquivalencia(firmada, diez, firmado);
+        COMPARA_LISTAS(firmada.textosEncimados(), QStringList());
+        // The texts between two heights of a page, as one line.
+        const auto entre = [](const LienzoRegistro &l, int desde, int hasta) {
+            QString texto;
+            for (const QString &t : l.textos())
+                if (const int y = t.section(QLatin1Char(' '), 3, 3).toInt(); y >= desde && y < hasta)
+                    texto += t.section(QLatin1Char(' '), 4) + QLatin1Char(' ');
+            return texto.simplified();
+        };
+        const QString pie = entre(firmada, 5050, 5800);
+        for (const TFirma &f : firmado.firmas)
+            QVERIFY2(pie.contains(TextoFirma(f)), qPrintable(pie));
+        QVERIFY2(pie.contains(TextoAncla(AnclaDePrueba)), qPrintable(pie));
+        const QString notas = entre(lienzo, 5100, 5600);
+        QVERIFY(!notas.isEmpty());
+        QVERIFY2(entre(firmada, 4100, 4500).contains(notas), qPrintable(entre(firmada, 4100, 4500)));
     }
 
     // The worked example, N = 2: every operation of the page.

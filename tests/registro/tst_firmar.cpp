@@ -10,6 +10,7 @@
 #include "ClavesDePrueba.h"
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Contrasenas.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Entrada.h"
 #include "core/registro/Firmas.h"
@@ -353,9 +354,10 @@ private slots:
         QVERIFY(f.arriba(corte) == s.arriba(corte));
     }
 
-    // A study signed three times: every page of --pdf-todas, --pdf-info, --pdf-resultados,
-    // --pdf-grafica and the dossier names each signer, printed name, ID, meaning, date and
-    // time, and last the record with its head as it was when the page was made.
+    // A study signed three times under a criterion in force: every page of --pdf-todas,
+    // --pdf-info, --pdf-resultados, --pdf-grafica, --pdf-equivalencia and the dossier names
+    // each signer, printed name, ID, meaning, date and time, and last the record with its
+    // head as it was when the page was made.
     void firmasEnCadaPagina()
     {
         const QString registro = QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("tres.sqlite"));
@@ -375,6 +377,8 @@ private slots:
                 cuentas.crea({QLatin1String(id), QString::fromUtf8(nombre), {rol}, ClavesDePrueba::Inicial}, admin);
                 cuentas.cambiaContrasena({QLatin1String(id), ClavesDePrueba::Inicial}, ClavesDePrueba::De(QLatin1String(id)));
             }
+            Criterios(*almacen).fija(LeeW07(bytes).emetodo, {}, QStringLiteral("Guía del laboratorio"),
+                                     {QStringLiteral("jon"), ClavesDePrueba::De(QStringLiteral("jon"))});
             Registro r(*almacen);
             r.incorpora(bytes, estudio);
             const auto firma = [&](Significado s, const char *id) {
@@ -385,9 +389,9 @@ private slots:
             firma(Significado::Revisado, "eva");
             firma(Significado::Aprobado, "jon");
         }
-        for (const auto &[modo, paginas] : {std::pair{"--pdf-todas", 3}, std::pair{"--pdf-info", 1},
+        for (const auto &[modo, paginas] : {std::pair{"--pdf-todas", 4}, std::pair{"--pdf-info", 1},
                                             std::pair{"--pdf-resultados", 1}, std::pair{"--pdf-grafica", 1},
-                                            std::pair{"--expediente", 6}}) {
+                                            std::pair{"--pdf-equivalencia", 1}, std::pair{"--expediente", 7}}) {
             // Each PDF is an issue of the study: the head moves on from one to the next.
             TAnclaRegistro ancla;
             {
@@ -402,6 +406,9 @@ private slots:
                 QSKIP("pdftotext is not installed: the pages were not read");
             const QStringList hojas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
             QVERIFY2(hojas.size() >= paginas, modo);
+            // The equivalence page among them, wherever the criterion adds it.
+            const bool conEquivalencia = paginas > 1 || QLatin1String(modo) == QLatin1String("--pdf-equivalencia");
+            QCOMPARE(texto.contains(QStringLiteral("Equivalencia con el Criterio de Aceptación")), conEquivalencia);
             for (const QString &hoja : hojas)
                 for (const QString &f : firmas + QStringList{TextoAncla(ancla)})
                     QVERIFY2(hoja.simplified().contains(f), qPrintable(QStringLiteral("%1: %2\n%3").arg(QLatin1String(modo), f, hoja)));

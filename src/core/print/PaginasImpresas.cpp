@@ -191,18 +191,14 @@ private:
 
 } // namespace
 
-void DibujaBloqueFirmas(Lienzo &lienzo, const TDisposicionPagina &d, const TFirmasEstudio &firmas)
+namespace {
+// The lines in the box whose top is `arriba`, `alto` high, at the largest size from the
+// body's down to the smallest at which every line fits, each broken at blanks where it
+// must; at the smallest the last lines are cut. Where the next line would go.
+int EscribeCabiendo(Lienzo &lienzo, const TDisposicionPagina &d, int arriba, int alto, const QStringList &lineas)
 {
-    const QStringList lineas = LineasBloqueFirmas(firmas);
-    if (lineas.isEmpty())
-        return;
     const int x = 45 * d.TamLetra;
     const int ancho = lienzo.anchoPagina() - 2 * x;
-    // Half a line below the study's fields, so the block reads apart from them.
-    const int arriba = RenglonBloqueFirmas * d.AltoRenglon + d.AltoRenglon / 2;
-    const int alto = RenglonPie * d.AltoRenglon - arriba;
-    // The largest size from the body's down to the smallest at which every line fits,
-    // each broken at blanks where it must; at the smallest the last lines are cut.
     for (int puntos = d.TamTexto; puntos >= PuntosMinimosNombres; --puntos) {
         lienzo.fijaFuente(Fuente, puntos);
         const int letra = std::abs(lienzo.altoFuente());
@@ -213,10 +209,23 @@ void DibujaBloqueFirmas(Lienzo &lienzo, const TDisposicionPagina &d, const TFirm
         const int caben = (alto + paso - letra) / paso;
         if (partidas.size() > caben && puntos > PuntosMinimosNombres)
             continue;
-        for (qsizetype i = 0; i < std::min<qsizetype>(partidas.size(), caben); ++i)
+        const qsizetype escritas = std::min<qsizetype>(partidas.size(), caben);
+        for (qsizetype i = 0; i < escritas; ++i)
             lienzo.escribe(x, arriba + int(i) * paso, partidas[i]);
-        return;
+        return arriba + int(escritas) * paso;
     }
+    return arriba;
+}
+} // namespace
+
+void DibujaBloqueFirmas(Lienzo &lienzo, const TDisposicionPagina &d, const TFirmasEstudio &firmas)
+{
+    const QStringList lineas = LineasBloqueFirmas(firmas);
+    if (lineas.isEmpty())
+        return;
+    // Half a line below the study's fields, so the block reads apart from them.
+    const int arriba = RenglonBloqueFirmas * d.AltoRenglon + d.AltoRenglon / 2;
+    EscribeCabiendo(lienzo, d, arriba, RenglonPie * d.AltoRenglon - arriba, lineas);
 }
 
 TDisposicionPagina DibujaEncabezado(Lienzo &lienzo)
@@ -443,16 +452,24 @@ void PaginaEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, int 
                                                                                          : QStringLiteral("La Muestra es Inestable");
                         });
     }
-    // Below the study's fields while those lines are free; a signed study's block takes
-    // them, and the notes follow the tables.
-    const bool abajo = !t.condiciones.isEmpty() && firmas.vacio();
-    int nota = abajo ? RenglonNotasEquivalencia : renglon + 1;
-    const int hasta = abajo ? RenglonFirmas : RenglonCamposEstudio;
-    for (const QString &texto : t.notas)
-        nota = parrafo(nota, texto, hasta - nota);
+    // Below the study's fields while those lines are free. A signed study's block takes
+    // them: the notes follow the tables then, smaller if they must, whole.
+    int libre = renglon + 1;
+    if (!firmas.vacio()) {
+        const int arriba = std::min(renglon + 1, RenglonCamposEstudio) * d.AltoRenglon;
+        const int abajo = EscribeCabiendo(lienzo, d, arriba, RenglonCamposEstudio * d.AltoRenglon - arriba, t.notas);
+        p.fuenteTexto();
+        if (!t.notas.isEmpty())
+            libre = (abajo + d.AltoRenglon - 1) / d.AltoRenglon + 1;
+    } else {
+        const bool abajo = !t.condiciones.isEmpty();
+        int nota = abajo ? RenglonNotasEquivalencia : renglon + 1;
+        const int hasta = abajo ? RenglonFirmas : RenglonCamposEstudio;
+        for (const QString &texto : t.notas)
+            nota = parrafo(nota, texto, hasta - nota);
+    }
 
     p.datosEstudio(calculado.estudio);
-    const int libre = firmas.vacio() ? renglon + 1 : nota + 1;
     p.nombresCompletos({p.entreRenglones(std::min(libre, RenglonCamposEstudio), RenglonCamposEstudio)});
     Cierra(p, pagina, paginas, firmas);
 }
