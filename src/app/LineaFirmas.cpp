@@ -97,17 +97,11 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
         errores << aviso << Qt::endl;
     TEmision emision;
     emision.accion = Accion::ImpresionPdf;
-    emision.contenido = bytes;
     emision.ruta = archivo;
     emision.emitido = ClaveEmitido(Emitido::Expediente);
     emision.destino = pdf;
     emision.veredicto = VeredictoDe(expediente.calculado);
-    try {
-        registro.registraEmision(emision);
-    } catch (const ErrorAplicacion &e) {
-        errores << MensajesRegistro::EmisionSinRegistro.arg(MensajesRegistro::ElExpediente, MensajeConPunto(e.mensaje()))
-                << Qt::endl;
-    }
+    FirmasDeLectura(direccion, errores).anotaEmision(bytes, emision, MensajesRegistro::ElExpediente);
     return 0;
 }
 } // namespace
@@ -261,12 +255,30 @@ AlmacenRegistro *FirmasDeLectura::almacen()
     return almacen_.get();
 }
 
+AlmacenRegistro *FirmasDeLectura::deEmisiones(const QString &que)
+{
+    // Under the laboratory's lock an issue goes where writes go, whatever record was read.
+    if (EligeDireccion(direccion_, Uso::Escritura).texto == EligeDireccion(direccion_, Uso::Lectura).texto)
+        return almacen();
+    if (!abiertoEmisiones_) {
+        abiertoEmisiones_ = true;
+        try {
+            emisiones_ = AbreRegistroEnUso(direccion_, Apertura::SiExiste, Uso::Escritura);
+        } catch (const ErrorAplicacion &e) {
+            errores_ << MensajesRegistro::EmisionSinRegistro.arg(que, MensajeConPunto(e.mensaje())) << Qt::endl;
+            emisionAvisada_ = true;
+        }
+    }
+    return emisiones_.get();
+}
+
 void FirmasDeLectura::anotaEmision(const QByteArray &contenido, TEmision emision, const QString &que)
 {
-    if (!almacen() || contenido.isEmpty())
+    AlmacenRegistro *destino = contenido.isEmpty() ? nullptr : deEmisiones(que);
+    if (!destino)
         return;
     try {
-        Registro registro(*almacen_);
+        Registro registro(*destino);
         if (registro.estadoDe(Sha256(contenido)).situacion == Situacion::NoRegistrado)
             return;
         emision.contenido = contenido;

@@ -106,17 +106,22 @@ public:
     // The signatures of the study file's bytes, at that file (a copy shows its state's).
     TFirmasEstudio de(const QByteArray &contenido, const QString &ruta = {});
     // The issue of the study in contenido recorded when the record holds it as a state (in
-    // force or earlier); nothing for one it does not hold. A record that refuses it is said
-    // once (que: "La impresión en PDF"...); the output stands.
+    // force or earlier); nothing for one it does not hold. Under the laboratory's lock the
+    // issue goes to the laboratory's record, not to another one read. A record that
+    // refuses it is said once (que: "La impresión en PDF"...); the output stands.
     void anotaEmision(const QByteArray &contenido, TEmision emision, const QString &que);
 
 private:
     // The record in force, opened at the first need; null when there is none or it failed.
     AlmacenRegistro *almacen();
+    // The record issues are written to: the one read, or the laboratory's under its lock.
+    AlmacenRegistro *deEmisiones(const QString &que);
 
     QString direccion_;
     QTextStream &errores_;
     bool abierto_ = false;
     bool emisionAvisada_ = false;
     std::unique_ptr<AlmacenRegistro> almacen_;
+    bool abiertoEmisiones_ = false;
+    std::unique_ptr<AlmacenRegistro> emisiones_;
 };
