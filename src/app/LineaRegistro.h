@@ -98,6 +98,6 @@ private:
     QCommandLineOption excepciones_{QStringLiteral("excepciones"),
                                     QStringLiteral("Con --historial-registro: solo lo que un revisor debe ver"
                                                    " (contraseñas incorrectas, bloqueos, restablecimientos, firmas"
-                                                   " anuladas, incorporaciones, cambios fuera del programa, motivos"
-                                                   " vacíos).")};
+                                                   " anuladas, incorporaciones, cambios fuera del programa, archivos"
+                                                   " no reemplazados, motivos vacíos).")};
 };
