@@ -476,11 +476,11 @@ private slots:
         QCOMPARE((QStringList{filas[2].accion, filas[2].lugar}), (QStringList{futura.accion, QStringLiteral("Lote")}));
 
         QSet<QString> claves;
-        for (int a = int(Accion::CreacionRegistro); a <= int(Accion::CambioDireccion); ++a) {
+        for (int a = int(Accion::CreacionRegistro); a <= int(Accion::CriterioAceptacion); ++a) {
             QCOMPARE(AccionDeClave(ClaveAccion(Accion(a))), std::optional<Accion>(Accion(a)));
             claves.insert(ClaveAccion(Accion(a)));
         }
-        QCOMPARE(claves.size(), int(Accion::CambioDireccion) + 1);
+        QCOMPARE(claves.size(), int(Accion::CriterioAceptacion) + 1);
         for (Rol r : {Rol::Analista, Rol::Revisor, Rol::Aprobador, Rol::Administrador})
             QCOMPARE(RolDeClave(ClaveRol(r)), std::optional<Rol>(r));
         for (Significado s : {Significado::Realizado, Significado::Revisado, Significado::Aprobado})
