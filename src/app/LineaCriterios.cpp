@@ -1,4 +1,5 @@
 #include "app/LineaCriterios.h"
+#include "app/LineaFirmas.h"
 #include "app/LectorContrasenas.h"
 #include "app/LineaRegistro.h"
 #include "core/calc/EstudioCalculado.h"
@@ -152,9 +153,9 @@ QStringList LineasCriterios(const QList<TCriterioRegistrado> &criterios)
     return lineas;
 }
 
-CriteriosDeLectura::CriteriosDeLectura(const QString &direccion, std::optional<TCriterioEquivalencia> deLinea,
+CriteriosDeLectura::CriteriosDeLectura(FirmasDeLectura &registro, std::optional<TCriterioEquivalencia> deLinea,
                                        QTextStream &errores)
-    : direccion_(direccion), deLinea_(deLinea), errores_(errores)
+    : registro_(registro), deLinea_(deLinea), errores_(errores)
 {
 }
 
@@ -167,8 +168,10 @@ std::optional<TCriterioVigente> CriteriosDeLectura::para(const TEstudio &estudio
     if (!tabla_) {
         tabla_.emplace();
         try {
-            if (const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(direccion_, Apertura::SiExiste))
+            if (AlmacenRegistro *almacen = registro_.almacen())
                 tabla_.emplace(Criterios(*almacen).lista());
+            else if (!registro_.fallo().isEmpty())
+                errores_ << MensajesCriterios::SinRegistro.arg(registro_.fallo()) << Qt::endl;
         } catch (const ErrorAplicacion &e) {
             errores_ << MensajesCriterios::SinRegistro.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
         }

@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+class FirmasDeLectura;
+
 class AlmacenRegistro;
 
 class OpcionesCriterios {
@@ -81,7 +83,8 @@ private:
 // studies go out without a criterion.
 class CriteriosDeLectura {
 public:
-    CriteriosDeLectura(const QString &direccion, std::optional<TCriterioEquivalencia> deLinea, QTextStream &errores);
+    // registro: the reading modes' record, whose connection the criteria are read on.
+    CriteriosDeLectura(FirmasDeLectura &registro, std::optional<TCriterioEquivalencia> deLinea, QTextStream &errores);
     ~CriteriosDeLectura();
     CriteriosDeLectura(const CriteriosDeLectura &) = delete;
     CriteriosDeLectura &operator=(const CriteriosDeLectura &) = delete;
@@ -89,7 +92,7 @@ public:
     std::optional<TCriterioVigente> para(const TEstudio &estudio);
 
 private:
-    QString direccion_;
+    FirmasDeLectura &registro_;
     std::optional<TCriterioEquivalencia> deLinea_;
     QTextStream &errores_;
     std::optional<TablaCriterios> tabla_; // read at the first study

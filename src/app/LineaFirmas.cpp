@@ -249,7 +249,8 @@ AlmacenRegistro *FirmasDeLectura::almacen()
         try {
             almacen_ = AbreRegistroEnUso(direccion_, Apertura::SiExiste, Uso::Lectura);
         } catch (const ErrorAplicacion &e) {
-            errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
+            fallo_ = MensajeConPunto(e.mensaje());
+            errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(fallo_) << Qt::endl;
         }
     }
     return almacen_.get();

@@ -105,6 +105,11 @@ public:
 
     // The signatures of the study file's bytes, at that file (a copy shows its state's).
     TFirmasEstudio de(const QByteArray &contenido, const QString &ruta = {});
+    // The record in force, opened at the first need and shared with the criteria read
+    // (CriteriosDeLectura): one connection per process. Null when there is none or it
+    // failed; then fallo() says why, once said on the error stream.
+    AlmacenRegistro *almacen();
+    const QString &fallo() const { return fallo_; }
     // The issue of the study in contenido recorded when the record holds it as a state (in
     // force or earlier); nothing for one it does not hold. Under the laboratory's lock the
     // issue goes to the laboratory's record, not to another one read. A record that
@@ -112,8 +117,6 @@ public:
     void anotaEmision(const QByteArray &contenido, TEmision emision, const QString &que);
 
 private:
-    // The record in force, opened at the first need; null when there is none or it failed.
-    AlmacenRegistro *almacen();
     // The record issues are written to: the one read, or the laboratory's under its lock.
     AlmacenRegistro *deEmisiones(const QString &que);
 
@@ -122,6 +125,7 @@ private:
     bool abierto_ = false;
     bool emisionAvisada_ = false;
     std::unique_ptr<AlmacenRegistro> almacen_;
+    QString fallo_;
     bool abiertoEmisiones_ = false;
     std::unique_ptr<AlmacenRegistro> emisiones_;
 };

@@ -210,7 +210,7 @@ int Programa(int argc, char *argv[], const TPartes &partes)
             criterioNoValido = MensajeConPunto(e.mensaje());
         }
     }
-    CriteriosDeLectura criterios(opciones.registro.direccion(lector), criterioDeLinea, errores);
+    CriteriosDeLectura criterios(firmas, criterioDeLinea, errores);
     const auto unArchivo = [&](const std::function<int(const QString &)> &trabajo) {
         if (archivos.size() != 1) {
             errores << Mensajes::IndiqueArchivo << Qt::endl;
