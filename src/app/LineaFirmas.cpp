@@ -89,8 +89,9 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
 {
     const QByteArray bytes = LeeBytes(archivo);
     LeeW07(bytes); // a file that is no study says so before the record is asked
-    const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(direccion, Apertura::Existente, Uso::Lectura);
-    Registro registro(*almacen);
+    // One connection for the dossier and its issue.
+    FirmasDeLectura lectura(direccion, errores);
+    Registro registro(lectura.adopta(AbreRegistroEnUso(direccion, Apertura::Existente, Uso::Lectura)));
     const TExpediente expediente = ExpedienteDe(registro, bytes, archivo);
     const QString aviso = EscribeExpediente(expediente, std::bind_front(dibujo.documentoPdf, pdf));
     if (!aviso.isEmpty())
@@ -101,7 +102,7 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
     emision.emitido = ClaveEmitido(Emitido::Expediente);
     emision.destino = pdf;
     emision.veredicto = VeredictoDe(expediente.calculado);
-    FirmasDeLectura(direccion, errores).anotaEmision(bytes, emision, MensajesRegistro::ElExpediente);
+    lectura.anotaEmision(bytes, emision, MensajesRegistro::ElExpediente);
     return 0;
 }
 } // namespace
@@ -241,6 +242,13 @@ FirmasDeLectura::FirmasDeLectura(const QString &direccion, QTextStream &errores)
 }
 
 FirmasDeLectura::~FirmasDeLectura() = default;
+
+AlmacenRegistro &FirmasDeLectura::adopta(std::unique_ptr<AlmacenRegistro> abierto)
+{
+    abierto_ = true;
+    almacen_ = std::move(abierto);
+    return *almacen_;
+}
 
 AlmacenRegistro *FirmasDeLectura::almacen()
 {

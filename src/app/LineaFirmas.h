@@ -110,6 +110,8 @@ public:
     // failed; then fallo() says why, once said on the error stream.
     AlmacenRegistro *almacen();
     const QString &fallo() const { return fallo_; }
+    // The record opened already by the caller, taken as this one's.
+    AlmacenRegistro &adopta(std::unique_ptr<AlmacenRegistro> abierto);
     // The issue of the study in contenido recorded when the record holds it as a state (in
     // force or earlier); nothing for one it does not hold. Under the laboratory's lock the
     // issue goes to the laboratory's record, not to another one read. A record that
