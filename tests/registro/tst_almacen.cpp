@@ -13,6 +13,7 @@
 #include "core/registro/AlmacenPostgres.h"
 #include "core/registro/AlmacenSqlite.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/Cuentas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
@@ -261,6 +262,8 @@ private slots:
         const TEntrada creacion = *almacen->entrada(1);
         QCOMPARE(creacion.accion, ClaveAccion(Accion::CreacionRegistro));
         QCOMPARE(creacion.huellaAnterior, HuellaInicial());
+        // A new record's passwords expire after 180 days until an administrator says otherwise.
+        QCOMPARE(Cuentas(*almacen).vigencia(), VigenciaInicial);
         QCOMPARE(anexadas[0].secuencia, qint64(2));
         QCOMPARE(anexadas[0].huellaAnterior, creacion.huella);
         QCOMPARE(anexadas[1].huellaAnterior, anexadas[0].huella);
@@ -746,10 +749,12 @@ private slots:
 
         QString base;
         const TDireccionRegistro d = LeeDireccionRegistro(nuevoRegistro(QStringLiteral("postgresql"), &base));
-        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base, {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (3, 1)")}),
+        const int nueva = AlmacenPostgres::VersionEsquema + 1;
+        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base,
+                         {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (%1, 1)").arg(nueva)}),
                  QString());
         QCOMPARE(MensajeDeError([&] { AbreAlmacen(d, Apertura::CreaSiFalta); }),
-                 MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(3).arg(AlmacenPostgres::VersionEsquema));
+                 MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(nueva).arg(AlmacenPostgres::VersionEsquema));
     }
 
     // Where no record exists (no SQLite file, in a folder that is not there either; a
