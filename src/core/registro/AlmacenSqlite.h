@@ -30,6 +30,8 @@ public:
     // creation's entry carries detalles (DetallesCreacion).
     static bool crea(const TDireccionRegistro &direccion, const QJsonObject &detalles = DetallesCreacion());
 
+    ~AlmacenSqlite() override;
+
     bool esLocal() const override { return true; }
 
 private:
@@ -49,6 +51,8 @@ private:
     QString ruta_;
     dev_t dispositivo_ = 0;
     ino_t nodo_ = 0;
+    // Counted among the files this process holds open (see crea).
+    bool anotado_ = false;
 };
 
 // Test seam: while an instance lives, the SQLite store's clock runs that many milliseconds
