@@ -207,6 +207,22 @@ int historial(Registro &registro, const QString &archivo, QTextStream &salida, Q
     return 0;
 }
 
+// The record's whole history, then, as --historial, the record and its head it was read at.
+int historialRegistro(Registro &registro, const TFiltroRegistro &filtro, QTextStream &salida)
+{
+    QList<TFilaHistorial> filas;
+    TAnclaRegistro ancla;
+    registro.almacen().enUnaVista([&] {
+        filas = FilasRegistro(registro, filtro);
+        ancla = AnclaDe(registro.almacen());
+    });
+    for (const QString &linea : LineasHistorialRegistro(filas))
+        salida << linea << '\n';
+    salida << MensajesAncla::LineaHistorial.arg(TextoAncla(ancla)) << '\n';
+    salida.flush();
+    return 0;
+}
+
 int verificarRegistro(Registro &registro, QTextStream &salida)
 {
     bool bien = false;
@@ -218,19 +234,20 @@ int verificarRegistro(Registro &registro, QTextStream &salida)
 
 void OpcionesRegistro::agrega(QCommandLineParser &lector) const
 {
-    lector.addOptions({registro_, crear_, administrador_, verificar_, verificarRegistro_, registrar_, motivo_, historial_});
+    lector.addOptions({registro_, crear_, administrador_, verificar_, verificarRegistro_, registrar_, motivo_, historial_,
+                       historialRegistro_, desde_, hasta_, accion_, estudio_, excepciones_});
 }
 
 bool OpcionesRegistro::pedido(const QCommandLineParser &lector) const
 {
     return lector.isSet(crear_) || lector.isSet(administrador_) || lector.isSet(verificar_) || lector.isSet(verificarRegistro_)
-        || lector.isSet(registrar_) || lector.isSet(historial_);
+        || lector.isSet(registrar_) || lector.isSet(historial_) || lector.isSet(historialRegistro_);
 }
 
 bool OpcionesRegistro::varios(const QCommandLineParser &lector) const
 {
     int n = 0;
-    for (const QCommandLineOption *o : {&crear_, &verificar_, &verificarRegistro_, &registrar_, &historial_})
+    for (const QCommandLineOption *o : {&crear_, &verificar_, &verificarRegistro_, &registrar_, &historial_, &historialRegistro_})
         n += lector.isSet(*o) ? 1 : 0;
     return n > 1;
 }
@@ -244,7 +261,7 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         errores << MensajesCuentas::FaltaOpcion.arg(crear_.names().front()) << Qt::endl;
         return 2;
     }
-    const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_);
+    const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_) || lector.isSet(historialRegistro_);
     if (lector.isSet(motivo_) && !lector.isSet(registrar_)) {
         errores << MensajesRegistro::MotivoSoloRegistrar << Qt::endl;
         return 2;
@@ -254,6 +271,22 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         errores << (sinArchivos ? MensajesRegistro::SinArchivos : Mensajes::IndiqueArchivo)
                 << Qt::endl;
         return 2;
+    }
+    TFiltroRegistro filtro;
+    if (lector.isSet(historialRegistro_)) {
+        for (auto [opcion, fecha] : {std::pair{&desde_, &filtro.desde}, std::pair{&hasta_, &filtro.hasta}}) {
+            if (!lector.isSet(*opcion))
+                continue;
+            *fecha = QDate::fromString(lector.value(*opcion), Qt::ISODate);
+            if (!(*fecha)->isValid()) {
+                errores << MensajesRegistro::FechaInvalida.arg(lector.value(*opcion)) << Qt::endl;
+                return 2;
+            }
+        }
+        filtro.usuario = lector.value(QStringLiteral("usuario"));
+        filtro.accion = lector.value(accion_);
+        filtro.estudio = lector.value(estudio_);
+        filtro.excepciones = lector.isSet(excepciones_);
     }
     return ConMensaje(errores, [&] {
         // The owner's own act, on the address given: it never replaces a record.
@@ -285,6 +318,8 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
             return registrar(registro, archivos, lector.value(motivo_), salida, errores);
         if (lector.isSet(historial_))
             return historial(registro, archivos.front(), salida, errores);
+        if (lector.isSet(historialRegistro_))
+            return historialRegistro(registro, filtro, salida);
         return verificarRegistro(registro, salida);
     });
 }

@@ -34,8 +34,9 @@ public:
     // creation's entry carries detalles (DetallesCreacion).
     static bool crea(const TDireccionRegistro &direccion, const QJsonObject &detalles = DetallesCreacion());
 
-    bool esLocal() const override { return true; }
     ~AlmacenSqlite() override;
+
+    bool esLocal() const override { return true; }
 
     // Read through SQLite itself on the connection's handle, without Qt SQL's values: the
     // lineages and the chain's check read many rows.
@@ -71,6 +72,8 @@ private:
     QString ruta_;
     dev_t dispositivo_ = 0;
     ino_t nodo_ = 0;
+    // Counted among the files this process holds open (see crea).
+    bool anotado_ = false;
 };
 
 // Test seam: while an instance lives, the SQLite store's clock runs that many milliseconds
