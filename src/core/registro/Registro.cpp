@@ -559,8 +559,12 @@ TEstadoArchivo Registro::verificaEnVista(const QByteArray &bytes, const QString 
 std::optional<TAlteracion> Registro::verificaRegistro(qint64 &entradas)
 {
     VerificaCadena verificador;
-    almacen_.enUnaVista([&] { almacen_.recorre(verificador); });
-    const std::optional<TAlteracion> alteracion = verificador.resultado();
+    std::optional<TAlteracion> alteracion;
+    // The last pages' checks still ask the store: in the same view.
+    almacen_.enUnaVista([&] {
+        almacen_.recorre(verificador);
+        alteracion = verificador.resultado();
+    });
     entradas = verificador.entradas();
     if (!alteracion && verificador.cabeza())
         almacen_.cadenaVerificada(*verificador.cabeza());

@@ -46,7 +46,8 @@ public:
     ~VerificaCadena();
 
     // What the store holds of a kept content, asked when the check no longer keeps it:
-    // the entry its row names, and its bytes. Without them every content given is kept.
+    // the entry its row names, and its bytes, until resultado returns (so in the same
+    // snapshot as the rows). Without them every content given is kept.
     struct TConsulta {
         std::function<std::optional<qint64>(const QString &clave)> entradaDe;
         std::function<std::optional<QByteArray>(const QString &clave)> bytesDe;
