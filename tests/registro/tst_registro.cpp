@@ -11,6 +11,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/VerificaCadena.h"
+#include "core/rtl/Sha256.h"
 
 #include <QDir>
 #include <QSet>
@@ -135,6 +136,16 @@ private slots:
         QCOMPARE(HuellaDe(entradaDePrueba()), QStringLiteral("0c8c40a395fa153e05f299f37cb4f9f02425c4cc16845f17112a838aac98e054"));
         QCOMPARE(HuellaInicial(), QString(64, QLatin1Char('0')));
         QCOMPARE(Sha256("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        // Past what a process hashes with Qt's hash, the same digests from libcrypto.
+        const QByteArray mucho(1 << 20, 'x');
+        const QString deMucho = Sha256(mucho);
+        QCOMPARE(Sha256(mucho), deMucho);
+        QCOMPARE(Sha256("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(HuellaDe(entradaDePrueba()), QStringLiteral("0c8c40a395fa153e05f299f37cb4f9f02425c4cc16845f17112a838aac98e054"));
+        Sha256Incremental partes;
+        partes.agrega(QByteArrayView(mucho).first(1000));
+        partes.agrega(QByteArrayView(mucho).sliced(1000));
+        QCOMPARE(QString::fromLatin1(Hexadecimal(partes.resultado())), deMucho);
     }
 
     void huellaCubreCadaCampo_data()
