@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -91,6 +92,97 @@ private slots:
                  MensajesValidacion::ManifiestoMalFormado.arg(raiz.filePath(QStringLiteral("roto"))).arg(2));
         QVERIFY(MensajeDeError([&] { CompruebaManifiesto(raiz.filePath(QStringLiteral("no está")), raiz.path()); })
                     .startsWith(MensajesValidacion::ManifiestoIlegible.arg(raiz.filePath(QStringLiteral("no está")), QString())));
+    }
+
+    // The identifier covers the executable and every module, in order, as sha256sum's lines.
+    void identificadorCompilacion()
+    {
+        QTemporaryDir raiz;
+        const QString programa = raiz.filePath(QStringLiteral("bin/estabilidad"));
+        const QString modulo = raiz.filePath(QStringLiteral("lib/estabilidad-dibujo.so"));
+        escribe(programa, "programa");
+        escribe(modulo, "modulo");
+        const QString id = IdentificadorCompilacion({programa, modulo});
+        QCOMPARE(id, QString::fromLatin1(sumaDe(sumaDe("programa") + "  estabilidad\n" + sumaDe("modulo")
+                                                + "  estabilidad-dibujo.so\n")));
+        escribe(modulo, "otro modulo");
+        QVERIFY(IdentificadorCompilacion({programa, modulo}) != id);
+        QVERIFY(IdentificadorCompilacion({programa, raiz.filePath(QStringLiteral("no está.so"))}).isEmpty());
+    }
+
+    // An installation changed after its manifest was written: a module whose manifest line
+    // was updated too, a file added to the program's folders, the identification page.
+    void instalacion_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QStringList>("distintos"); // every line but "correcto", as the report gives it
+
+        QTest::newRow("como se instaló") << "" << QStringList{};
+        QTest::newRow("un módulo cambiado con su línea del manifiesto")
+            << "modulo" << QStringList{"modificado share/doc/estabilidad/validacion/compilacion.md"};
+        QTest::newRow("un archivo añadido a la carpeta de los módulos")
+            << "sobrante" << QStringList{"sobrante lib/estabilidad/.extra.so"};
+        QTest::newRow("un archivo añadido fuera de las carpetas propias") << "ajeno" << QStringList{};
+        QTest::newRow("la página de identificación reescrita")
+            << "pagina" << QStringList{"modificado share/doc/estabilidad/validacion/compilacion.md"};
+        QTest::newRow("sin la página de identificación")
+            << "sin pagina" << QStringList{"falta share/doc/estabilidad/validacion/compilacion.md"};
+    }
+    void instalacion()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QStringList, distintos);
+        QTemporaryDir raiz;
+        TUbicacionValidacion u;
+        u.base = raiz.path();
+        u.manifiesto = raiz.filePath(QStringLiteral("share/estabilidad/manifiesto.sha256"));
+        u.modulos = {raiz.filePath(QStringLiteral("lib/estabilidad/estabilidad-dibujo.so"))};
+        u.propias = {QStringLiteral("lib/estabilidad"), QStringLiteral("share/estabilidad"), QStringLiteral("share/doc/estabilidad")};
+        u.identificacion = raiz.filePath(QStringLiteral("share/doc/estabilidad/validacion/compilacion.md"));
+        const QString programa = raiz.filePath(QStringLiteral("bin/estabilidad"));
+        const QMap<QString, QByteArray> archivos{{QStringLiteral("bin/estabilidad"), "programa"},
+                                                 {QStringLiteral("lib/estabilidad/estabilidad-dibujo.so"), "dibujo"},
+                                                 {QStringLiteral("share/doc/estabilidad/validacion/protocolo.md"), "texto"}};
+        const auto escribeManifiesto = [&] {
+            QByteArray m;
+            for (auto i = archivos.cbegin(); i != archivos.cend(); ++i)
+                m += sumaDe(LeeBytes(raiz.filePath(i.key()))) + "  " + i.key().toUtf8() + '\n';
+            QFile::remove(u.manifiesto);
+            escribe(u.manifiesto, m);
+        };
+        const auto escribePagina = [&] {
+            const QByteArray pagina = "# Identificación\n\nCompilación: SHA-256 "
+                + IdentificadorCompilacion(QStringList{programa} + u.modulos).toLatin1() + "\nManifiesto: SHA-256 "
+                + Sha256DeArchivo(u.manifiesto).toLatin1() + "\n";
+            escribe(u.identificacion, pagina);
+        };
+        for (auto i = archivos.cbegin(); i != archivos.cend(); ++i)
+            escribe(raiz.filePath(i.key()), i.value());
+        escribeManifiesto();
+        escribePagina();
+        const QString compilacion = QStringLiteral("SHA-256 ") + IdentificadorCompilacion(QStringList{programa} + u.modulos);
+
+        if (cambio == QLatin1String("modulo")) {
+            escribe(u.modulos.front(), "otro dibujo");
+            escribeManifiesto();
+        } else if (cambio == QLatin1String("sobrante")) {
+            escribe(raiz.filePath(QStringLiteral("lib/estabilidad/.extra.so")), "ajeno");
+        } else if (cambio == QLatin1String("ajeno")) {
+            escribe(raiz.filePath(QStringLiteral("share/otro/dato")), "ajeno");
+        } else if (cambio == QLatin1String("pagina")) {
+            escribe(u.identificacion, "Compilación: " + compilacion.toLatin1() + "\n");
+        } else if (cambio == QLatin1String("sin pagina")) {
+            QVERIFY(QFile::remove(u.identificacion));
+        }
+        const QString ahora = QStringLiteral("SHA-256 ") + IdentificadorCompilacion(QStringList{programa} + u.modulos);
+        QCOMPARE(ahora == compilacion, cambio != QLatin1String("modulo"));
+        const QList<TArchivoIQ> iq = CalificaInstalacion(u, ahora, QStringLiteral("SHA-256 ") + Sha256DeArchivo(u.manifiesto));
+        QStringList vistos;
+        for (const TArchivoIQ &a : iq)
+            if (a.estado != EstadoArchivoIQ::Correcto)
+                vistos << TextoEstado(a.estado) + QLatin1Char(' ') + a.ruta;
+        COMPARA_LISTAS(vistos, distintos);
+        QCOMPARE(iq.size(), 4 + (distintos.value(0).startsWith(QLatin1String("sobrante")) ? 1 : 0));
     }
 
     // The program, through the one road, against the data computed apart from it.
@@ -195,14 +287,19 @@ private slots:
         escribe(raiz.filePath(QStringLiteral("bin/estabilidad")), "programa");
         escribe(raiz.filePath(QStringLiteral("manifiesto")), sumaDe("programa") + "  bin/estabilidad\n");
         TPedidoValidacion pedido;
-        pedido.ubicacion = {raiz.filePath(QStringLiteral("manifiesto")), raiz.path(), Referencias, true};
+        pedido.ubicacion.manifiesto = raiz.filePath(QStringLiteral("manifiesto"));
+        pedido.ubicacion.base = raiz.path();
+        pedido.ubicacion.referencias = Referencias;
         pedido.ejecutable = raiz.filePath(QStringLiteral("bin/estabilidad"));
         TInformeValidacion r = Valida(pedido);
         QVERIFY(r.conforme);
         QCOMPARE(r.lineas.front(), TextosValidacion::Titulo);
         QCOMPARE(r.lineas.back(), QStringLiteral("Resultado: CONFORME"));
         QVERIFY(r.lineas.contains(QStringLiteral("  correcto    bin/estabilidad")));
-        QVERIFY(r.lineas.contains(QStringLiteral("Compilación:         SHA-256 ") + QString::fromLatin1(sumaDe("programa"))));
+        QVERIFY(r.lineas.contains(QStringLiteral("Compilación:         SHA-256 ")
+                                  + QString::fromLatin1(sumaDe(sumaDe("programa") + "  estabilidad\n"))));
+        QVERIFY(r.lineas.contains(QStringLiteral("Manifiesto:          SHA-256 ")
+                                  + QString::fromLatin1(sumaDe(sumaDe("programa") + "  bin/estabilidad\n"))));
         QCOMPARE(r.casos, 100);
         for (const char *etiqueta : {"Fecha y hora:", "Equipo:", "Sistema operativo:", "Usuario:", "Qt:", "SQLite:", "libsodium:"})
             QVERIFY2(std::any_of(r.lineas.cbegin(), r.lineas.cend(),
