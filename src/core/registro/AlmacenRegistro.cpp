@@ -24,6 +24,12 @@ QList<TEntrada> AlmacenRegistro::entradasDeAccion(Accion accion)
 
 std::optional<TEntrada> AlmacenRegistro::ultimaEntrada() { return entrada(cuentaEntradas()); }
 
+TAnclaRegistro AlmacenRegistro::copiaEn(const QString &ruta)
+{
+    Q_UNUSED(ruta);
+    throw ErrorAplicacion(MensajesCopia::SoloSqlite.arg(direccion()));
+}
+
 namespace {
 std::unique_ptr<AlmacenRegistro> abreMotor(const TDireccionRegistro &direccion, bool crea, bool soloLectura = false)
 {
@@ -85,7 +91,7 @@ TCreacion CreaRegistro(const TDireccionRegistro &direccion, const std::optional<
         // taken for another.
         const std::unique_ptr<AlmacenRegistro> almacen = abreMotor(direccion, false);
         const TAnclaRegistro a = AnclaDe(*almacen);
-        testigo->anota(LugarDe(direccion), a.identidad, {a.secuencia, a.huella});
+        testigo->anota(LugarDe(direccion), a.identidad, {a.secuencia, a.huella, 0});
     }
     return c;
 }

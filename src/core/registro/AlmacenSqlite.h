@@ -31,6 +31,8 @@ public:
     static bool crea(const TDireccionRegistro &direccion, const QJsonObject &detalles = DetallesCreacion());
 
     bool esLocal() const override { return true; }
+    // SQLite's online backup into the new file, read in the view that gives the head.
+    TAnclaRegistro copiaEn(const QString &ruta) override;
 
 private:
     explicit AlmacenSqlite(const TDireccionRegistro &direccion);
@@ -63,3 +65,7 @@ public:
 private:
     qint64 desfase_;
 };
+
+// The folder's entries made durable (fsync of the folder), after a file is linked or
+// renamed into it; a failure is not told.
+void SincronizaCarpeta(const QString &carpeta);

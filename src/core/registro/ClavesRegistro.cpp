@@ -68,6 +68,7 @@ const auto &acciones()
         {Accion::IntentoCuentaDesconocida, QStringLiteral("intento con cuenta desconocida"), P::IntentoCuentaDesconocida},
         {Accion::IntentoCuentaBloqueada, QStringLiteral("intento con cuenta bloqueada"), P::IntentoCuentaBloqueada},
         {Accion::DesbloqueoPorDueno, QStringLiteral("desbloqueo por el dueño del registro"), P::DesbloqueoPorDueno},
+        {Accion::RestauracionRegistro, QStringLiteral("restauración del registro"), P::RestauracionRegistro},
     };
     return tabla;
 }
