@@ -20,6 +20,7 @@
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Registro.h"
+#include "core/validacion/ControlesOQ.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -133,29 +134,7 @@ class TstAnclaje : public QObject {
     }
 
     // Statements run on an SQLite file with its guards dropped first.
-    static QString sqlite(const QString &ruta, const QStringList &sentencias)
-    {
-        const QString nombre = QUuid::createUuid().toString();
-        QString error;
-        {
-            QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            b.setDatabaseName(ruta);
-            if (!b.open())
-                error = b.lastError().text();
-            QStringList todas;
-            for (const char *t : {"esquema", "entradas", "cambios", "contenidos"})
-                todas << QStringLiteral("DROP TRIGGER IF EXISTS %1_sin_update").arg(QLatin1String(t))
-                      << QStringLiteral("DROP TRIGGER IF EXISTS %1_sin_delete").arg(QLatin1String(t));
-            for (const QString &s : todas + sentencias) {
-                QSqlQuery q(b);
-                if (error.isEmpty() && !q.exec(s))
-                    error = q.lastError().text();
-            }
-            b.close();
-        }
-        QSqlDatabase::removeDatabase(nombre);
-        return error;
-    }
+    static QString sqlite(const QString &ruta, const QStringList &sentencias) { return AlteraSqlite(ruta, sentencias); }
 
     // Entry 3 changed by cambia and the chain's hashes made again from it on, by the
     // record's owner with every guard off (SQLite's triggers; PostgreSQL's user triggers).

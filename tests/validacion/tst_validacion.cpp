@@ -1,12 +1,15 @@
 // The validation kit: the manifest check names each file's state, the operational check
 // passes on the project's reference data and names the case whose expected value was
-// altered, the record check, the laboratory's studies, the report's last line, its pages
-// and its entry in the record.
+// altered, the record check, the record's controls (each one planted off makes its own
+// case differ), the laboratory's studies, the report's last line, its pages and its entry
+// in the record.
 #include "LienzoRegistro.h"
 #include "Prueba.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/FallasDePrueba.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/validacion/ControlesOQ.h"
 #include "core/validacion/TextosValidacion.h"
 #include "core/validacion/Validacion.h"
 
@@ -257,6 +260,50 @@ private slots:
         QCOMPARE(CompruebaRegistro(QStringLiteral("/no/existe.w07")).correcto(), false);
     }
 
+    // Every control holds on this build, each case run, in the report's order.
+    void controles()
+    {
+        const QList<TCasoOQ> casos = CompruebaControles(Trabajado);
+        QStringList nombres, vistos;
+        for (const TCasoOQ &c : casos) {
+            nombres << c.caso;
+            if (!c.correcto() || !c.omitido.isEmpty())
+                vistos << c.caso + QStringLiteral(": ") + c.diferencias.join(QStringLiteral("; ")) + c.omitido;
+        }
+        COMPARA_LISTAS(vistos, QStringList{});
+        using namespace TextosValidacion;
+        COMPARA_LISTAS(nombres, (QStringList{CasoOrdenFirmas, CasoRolesFirmas, CasoPersonasFirmas, CasoFirmasAnuladas,
+                                             CasoHashContrasena, CasoBloqueo, CasoVigencia, CasoProvisional,
+                                             CasoCambioExterno, CasoAnclaCola, CasoCopiaRestaurada,
+                                             CasoDireccionBloqueada}));
+        QVERIFY(CompruebaControles(QStringLiteral("/no/existe.w07")).front().diferencias.front().startsWith(
+            QStringLiteral("registro de prueba con sus cuentas: ")));
+    }
+
+    // A control planted off, as a faulty build would have it: its case alone differs, first
+    // saying what went through, and the report does not conform.
+    void controlPlantado_data()
+    {
+        QTest::addColumn<int>("falla");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("diferencia");
+        QTest::newRow("orden de las firmas") << int(FallaDePrueba::SinOrdenDeFirmas) << TextosValidacion::CasoOrdenFirmas
+                                             << QStringLiteral("«Revisado por» sin «Realizado por»: se aceptó; se esperaba");
+        QTest::newRow("bloqueo") << int(FallaDePrueba::SinBloqueo) << TextosValidacion::CasoBloqueo
+                                 << QStringLiteral("la cuenta no quedó bloqueada");
+    }
+    void controlPlantado()
+    {
+        QFETCH(int, falla);
+        QFETCH(QString, caso);
+        QFETCH(QString, diferencia);
+        const FallaPlantadaDePrueba plantada(static_cast<FallaDePrueba>(falla));
+        const QList<TCasoOQ> casos = CompruebaControles(Trabajado);
+        COMPARA_LISTAS(malos(casos), QStringList{caso});
+        const TCasoOQ &c = *std::find_if(casos.cbegin(), casos.cend(), [&](const TCasoOQ &x) { return x.caso == caso; });
+        QVERIFY2(c.diferencias.front().startsWith(diferencia), qPrintable(c.diferencias.join(QStringLiteral("; "))));
+    }
+
     void estudiosDelLaboratorio()
     {
         QTemporaryDir carpeta;
@@ -300,7 +347,8 @@ private slots:
                                   + QString::fromLatin1(sumaDe(sumaDe("programa") + "  estabilidad\n"))));
         QVERIFY(r.lineas.contains(QStringLiteral("Manifiesto:          SHA-256 ")
                                   + QString::fromLatin1(sumaDe(sumaDe("programa") + "  bin/estabilidad\n"))));
-        QCOMPARE(r.casos, 100);
+        // The reference studies, the record's check and its controls'.
+        QCOMPARE(r.casos, 99 + 1 + 12);
         for (const char *etiqueta : {"Fecha y hora:", "Equipo:", "Sistema operativo:", "Usuario:", "Qt:", "SQLite:", "libsodium:"})
             QVERIFY2(std::any_of(r.lineas.cbegin(), r.lineas.cend(),
                                  [&](const QString &l) { return l.startsWith(QLatin1String(etiqueta)); }),

@@ -129,11 +129,13 @@ TDireccionElegida sinBloqueo(const QString &deLineaDeOrdenes)
 
 TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes, Uso uso)
 {
+    return EligeDireccionBloqueada(deLineaDeOrdenes, uso, DireccionBloqueada());
+}
+
+TDireccionElegida EligeDireccionBloqueada(const QString &deLineaDeOrdenes, Uso uso, const QString &laboratorio)
+{
     TDireccionElegida libre = sinBloqueo(deLineaDeOrdenes);
-    if (uso == Uso::Lectura)
-        return libre;
-    const QString laboratorio = DireccionBloqueada();
-    if (laboratorio.isEmpty())
+    if (uso == Uso::Lectura || laboratorio.isEmpty())
         return libre;
     return {laboratorio, OrigenDireccion::Laboratorio, libre.texto != laboratorio ? libre.texto : QString()};
 }

@@ -5,6 +5,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/registro/Anclaje.h"
 #include "core/registro/Contrasenas.h"
+#include "core/registro/FallasDePrueba.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,7 +72,7 @@ void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Signifi
         previa = Significado::Realizado;
     else if (significado == Significado::Aprobado)
         previa = Significado::Revisado;
-    if (previa && !tiene(*previa))
+    if (previa && !tiene(*previa) && !FallaPlantada(FallaDePrueba::SinOrdenDeFirmas))
         throw ErrorAplicacion(Orden.arg(EtiquetaSignificado(*previa)));
     for (const TFirma &f : firmas)
         if (f.usuario.compare(cuenta.id, Qt::CaseInsensitive) == 0)

@@ -5,6 +5,7 @@
 #include "core/print/PaginaHistorial.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/registro/Entrada.h"
+#include "core/validacion/ControlesOQ.h"
 #include "core/validacion/TextosValidacion.h"
 
 #include <QDateTime>
@@ -119,9 +120,12 @@ template <typename Trabajo> std::optional<QString> falloDe(Trabajo &&trabajo)
 void agregaCasos(QStringList &l, const QList<TCasoOQ> &casos, int &mal)
 {
     for (const TCasoOQ &c : casos) {
-        l << estado(c.correcto() ? TextosValidacion::Correcto : TextosValidacion::Diferencia) + c.caso
+        const QString &e = !c.correcto()         ? TextosValidacion::Diferencia
+                           : !c.omitido.isEmpty() ? TextosValidacion::Omitido
+                                                  : TextosValidacion::Correcto;
+        l << estado(e) + c.caso
                 + (c.descripcion.isEmpty() ? QString() : QStringLiteral(" (") + c.descripcion + QLatin1Char(')'));
-        for (const QString &d : c.diferencias)
+        for (const QString &d : c.diferencias + (c.omitido.isEmpty() ? QStringList{} : QStringList{c.omitido}))
             l << QString(AnchoEstado + 4, QLatin1Char(' ')) + d;
         mal += c.correcto() ? 0 : 1;
     }
@@ -145,9 +149,16 @@ EstadoArchivoIQ estadoIdentificacion(const QString &pagina, const QString &compi
                                                                                               : EstadoArchivoIQ::Modificado;
 }
 
-QString resumenCasos(const QString &seccion, int casos, int mal)
+QString resumenCasos(const QString &seccion, const QList<TCasoOQ> &casos, int mal)
 {
-    return QStringLiteral("%1: %2 casos; %3 correctos, %4 con diferencias.").arg(seccion).arg(casos).arg(casos - mal).arg(mal);
+    const auto omitidos = std::count_if(casos.cbegin(), casos.cend(),
+                                        [](const TCasoOQ &c) { return c.correcto() && !c.omitido.isEmpty(); });
+    const QString resumen = QStringLiteral("%1: %2 casos; %3 correctos, %4 con diferencias")
+                                .arg(seccion)
+                                .arg(casos.size())
+                                .arg(casos.size() - mal - omitidos)
+                                .arg(mal);
+    return resumen + (omitidos > 0 ? QStringLiteral(", %1 omitidos.").arg(omitidos) : QStringLiteral("."));
 }
 } // namespace
 
@@ -265,10 +276,11 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
     QList<TCasoOQ> casos;
     if (const auto fallo = falloDe([&] { casos = CompruebaReferencias(u.referencias); }))
         casos << TCasoOQ{QStringLiteral("esperados.json"), {}, {*fallo}};
-    casos << CompruebaRegistro(QDir(u.referencias).filePath(QStringLiteral("estudios/001-ejemplo-trabajado.w07")));
+    const QString ejemplo = QDir(u.referencias).filePath(QStringLiteral("estudios/001-ejemplo-trabajado.w07"));
+    casos << CompruebaRegistro(ejemplo) << CompruebaControles(ejemplo);
     int mal = 0;
     agregaCasos(l, casos, mal);
-    l << resumenCasos(QStringLiteral("OQ"), int(casos.size()), mal);
+    l << resumenCasos(QStringLiteral("OQ"), casos, mal);
     r.casos = int(casos.size());
     r.casosMal = mal;
 
@@ -279,7 +291,7 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
             propios << TCasoOQ{QStringLiteral("veredictos.txt"), {}, {*fallo}};
         int malPropios = 0;
         agregaCasos(l, propios, malPropios);
-        l << resumenCasos(QStringLiteral("PQ"), int(propios.size()), malPropios);
+        l << resumenCasos(QStringLiteral("PQ"), propios, malPropios);
         r.casos += int(propios.size());
         r.casosMal += malPropios;
     }

@@ -1,0 +1,23 @@
+// Test seam: while an instance lives, one control of the record is off, as a faulty build
+// would have it, so a test shows that the validation's case of that control finds it. The
+// program never creates one.
+#pragma once
+
+enum class FallaDePrueba {
+    SinOrdenDeFirmas, // "Revisado por" and "Aprobado por" taken without the signature before
+    SinBloqueo,       // the third wrong password in a row does not lock the account
+};
+
+class FallaPlantadaDePrueba {
+public:
+    explicit FallaPlantadaDePrueba(FallaDePrueba falla);
+    ~FallaPlantadaDePrueba();
+    FallaPlantadaDePrueba(const FallaPlantadaDePrueba &) = delete;
+    FallaPlantadaDePrueba &operator=(const FallaPlantadaDePrueba &) = delete;
+
+private:
+    FallaDePrueba falla_;
+};
+
+// Whether that control is off now.
+bool FallaPlantada(FallaDePrueba falla);
