@@ -1,12 +1,15 @@
 // The validation kit: the manifest check names each file's state, the operational check
 // passes on the project's reference data and names the case whose expected value was
 // altered, the record check, the record's controls (each one planted off makes its own
-// case differ), the laboratory's studies, the report's last line, its pages and its entry
+// case differ; on a PostgreSQL record, a users' role given INSERT or a guard turned off
+// differs by its case), the laboratory's studies, the report's last line, its pages and its entry
 // in the record.
 #include "LienzoRegistro.h"
 #include "Prueba.h"
+#include "ServidorPostgres.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/DireccionRegistro.h"
 #include "core/registro/FallasDePrueba.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/validacion/ControlesOQ.h"
@@ -58,6 +61,29 @@ void copiaReferencias(const QString &destino, const std::function<void(QJsonArra
     raiz[QLatin1String("estudios")] = estudios;
     QFile::remove(esperados);
     escribe(esperados, QJsonDocument(raiz).toJson(QJsonDocument::Compact));
+}
+
+// A small installation: one program and its manifest, the project's reference studies.
+TPedidoValidacion instalacionPequena(const QTemporaryDir &raiz)
+{
+    escribe(raiz.filePath(QStringLiteral("bin/estabilidad")), "programa");
+    escribe(raiz.filePath(QStringLiteral("manifiesto")), sumaDe("programa") + "  bin/estabilidad\n");
+    TPedidoValidacion pedido;
+    pedido.ubicacion.manifiesto = raiz.filePath(QStringLiteral("manifiesto"));
+    pedido.ubicacion.base = raiz.path();
+    pedido.ubicacion.referencias = Referencias;
+    pedido.ejecutable = raiz.filePath(QStringLiteral("bin/estabilidad"));
+    return pedido;
+}
+
+// Each case as "name: differences" or "name: omitido: reason".
+QStringList vistos(const QList<TCasoOQ> &casos)
+{
+    QStringList l;
+    for (const TCasoOQ &c : casos)
+        l << c.caso + QStringLiteral(": ") + c.diferencias.join(QStringLiteral("; "))
+                 + (c.omitido.isEmpty() ? QString() : QStringLiteral("omitido: ") + c.omitido);
+    return l;
 }
 
 QStringList malos(const QList<TCasoOQ> &casos)
@@ -304,6 +330,60 @@ private slots:
         QVERIFY2(c.diferencias.front().startsWith(diferencia), qPrintable(c.diferencias.join(QStringLiteral("; "))));
     }
 
+    // The laboratory's PostgreSQL record: as created, every case passes for its owner, and
+    // for an analyst the functions' case is omitted; a users' role given INSERT, or a guard
+    // turned off, differs by its case and the report does not conform.
+    void postgres()
+    {
+        ServidorDeRegistros pg({QStringLiteral("ana")});
+        bool sinProgramas = false;
+        if (const QString falta = pg.prepara(sinProgramas); !falta.isEmpty()) {
+            if (sinProgramas)
+                QSKIP(qPrintable(falta));
+            QFAIL(qPrintable(falta));
+        }
+        const QString analista = pg.nuevoRegistro(QStringLiteral("validacion"));
+        const QString dueno = pg.direccion(QStringLiteral("dueno"), QStringLiteral("validacion"));
+        CreaRegistro(LeeDireccionRegistro(dueno), TAdministradorInicial{QStringLiteral("admin"), QStringLiteral("Administración"),
+                                                                        [] { return QStringLiteral("Admin-clave-1"); }});
+        const auto casos = [](const QString &direccion) {
+            return CompruebaControlesPostgres(*AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente, nullptr),
+                                              Trabajado);
+        };
+        using namespace TextosValidacion;
+        const QString privilegios = CasoPrivilegiosPostgres + QStringLiteral(": ");
+        const QString guardas = CasoGuardasPostgres + QStringLiteral(": ");
+        const QString funciones = CasoFuncionesPostgres + QStringLiteral(": ");
+        const auto entradas = [&] { return AbreAlmacen(LeeDireccionRegistro(dueno), Apertura::Existente, nullptr)->cuentaEntradas(); };
+        const qint64 antes = entradas();
+        COMPARA_LISTAS(vistos(casos(dueno)), (QStringList{privilegios, guardas, funciones}));
+        QCOMPARE(entradas(), antes); // the functions' trial was undone
+        COMPARA_LISTAS(vistos(casos(analista)),
+                       (QStringList{privilegios, guardas, funciones + QStringLiteral("omitido: ") + FuncionesSoloDueno}));
+        QVERIFY(CompruebaControlesPostgres(*AbreAlmacen(LeeDireccionRegistro(QStringLiteral("sqlite:") + QDir::tempPath()
+                                                                              + QStringLiteral("/no-hay-registro.sqlite")),
+                                                        Apertura::CreaSiFalta, nullptr),
+                                           Trabajado)
+                    .isEmpty());
+
+        QCOMPARE(pg.sql(QStringLiteral("dueno"), QStringLiteral("validacion"),
+                        {QStringLiteral("GRANT INSERT ON estabilidad.entradas TO estabilidad_usuarios"),
+                         QStringLiteral("ALTER TABLE estabilidad.cambios DISABLE TRIGGER sin_cambios")}),
+                 QString());
+        COMPARA_LISTAS(vistos(casos(dueno)),
+                       (QStringList{privilegios + QStringLiteral("estabilidad_usuarios: INSERT en estabilidad.entradas"),
+                                    guardas + QStringLiteral("la guarda sin_cambios de estabilidad.cambios falta o está desactivada"),
+                                    funciones}));
+        QTemporaryDir raiz;
+        TPedidoValidacion pedido = instalacionPequena(raiz);
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(dueno), Apertura::Existente, nullptr);
+        pedido.almacen = almacen.get();
+        const TInformeValidacion r = Valida(pedido);
+        QVERIFY(r.lineas.contains(QStringLiteral("  diferencia  ") + CasoPrivilegiosPostgres + QStringLiteral(" (")
+                                  + DescripcionPrivilegiosPostgres + QLatin1Char(')')));
+        QCOMPARE(r.lineas.back(), NoConforme);
+    }
+
     void estudiosDelLaboratorio()
     {
         QTemporaryDir carpeta;
@@ -331,13 +411,7 @@ private slots:
     void informe()
     {
         QTemporaryDir raiz;
-        escribe(raiz.filePath(QStringLiteral("bin/estabilidad")), "programa");
-        escribe(raiz.filePath(QStringLiteral("manifiesto")), sumaDe("programa") + "  bin/estabilidad\n");
-        TPedidoValidacion pedido;
-        pedido.ubicacion.manifiesto = raiz.filePath(QStringLiteral("manifiesto"));
-        pedido.ubicacion.base = raiz.path();
-        pedido.ubicacion.referencias = Referencias;
-        pedido.ejecutable = raiz.filePath(QStringLiteral("bin/estabilidad"));
+        TPedidoValidacion pedido = instalacionPequena(raiz);
         TInformeValidacion r = Valida(pedido);
         QVERIFY(r.conforme);
         QCOMPARE(r.lineas.front(), TextosValidacion::Titulo);

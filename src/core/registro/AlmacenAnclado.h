@@ -49,6 +49,7 @@ public:
     // The owner's entries are refused like any other on a record this workstation refuses.
     QList<TEntrada> anexaPropias(const Decision &decide) override;
     TAnclaRegistro copiaEn(const QString &ruta) override { return interno_->copiaEn(ruta); }
+    AlmacenPostgres *postgres() override { return interno_->postgres(); }
 
     QString rechazo() const override { return rechazo_; }
     void cadenaVerificada(const TEntrada &cabeza) override;

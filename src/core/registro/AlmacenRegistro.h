@@ -37,6 +37,8 @@ struct TEntradaNueva {
     QString verificador;
 };
 
+class AlmacenPostgres;
+
 class AlmacenRegistro;
 
 // The server refused the password of a login (ServidorDeCuentas::comoCuenta).
@@ -108,6 +110,8 @@ public:
     virtual TAnclaRegistro copiaEn(const QString &ruta);
     // The server that checks the accounts' passwords; none where the record does.
     virtual ServidorDeCuentas *cuentasEnServidor() { return nullptr; }
+    // The PostgreSQL engine's store, for the validation's look at the server; none elsewhere.
+    virtual AlmacenPostgres *postgres() { return nullptr; }
 
     // The last entry; none in an empty store. This default asks for the one counted last.
     virtual std::optional<TEntrada> ultimaEntrada();

@@ -1,9 +1,11 @@
 #include "core/validacion/ControlesOQ.h"
 
+#include "core/comun/Textos.h"
 #include "core/comun/TextosAncla.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
+#include "core/registro/AlmacenPostgres.h"
 #include "core/registro/Anclaje.h"
 #include "core/registro/Contrasenas.h"
 #include "core/registro/Copias.h"
@@ -17,6 +19,7 @@
 #include "core/validacion/TextosValidacion.h"
 
 #include <QDateTime>
+#include <QJsonObject>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -481,4 +484,62 @@ QList<TCasoOQ> CompruebaControles(const QString &estudio)
         casos << caso;
     }
     return casos;
+}
+
+QList<TCasoOQ> CompruebaControlesPostgres(AlmacenRegistro &almacen, const QString &estudio)
+{
+    using namespace TextosValidacion;
+    AlmacenPostgres *servidor = almacen.postgres();
+    if (!servidor)
+        return {};
+    TCasoOQ privilegios{CasoPrivilegiosPostgres, DescripcionPrivilegiosPostgres, {}};
+    TCasoOQ guardas{CasoGuardasPostgres, DescripcionGuardasPostgres, {}};
+    TCasoOQ funciones{CasoFuncionesPostgres, DescripcionFuncionesPostgres, {}};
+    SinExcepcion(privilegios.diferencias, CasoPrivilegiosPostgres, [&] {
+        const TAutoridadPostgres a = servidor->autoridad();
+        privilegios.diferencias << a.privilegios;
+        guardas.diferencias << a.guardas;
+    });
+    SinExcepcion(funciones.diferencias, CasoFuncionesPostgres, [&] {
+        if (!almacen.dueno()) {
+            funciones.omitido = FuncionesSoloDueno;
+            return;
+        }
+        std::optional<TCuenta> ajena;
+        for (const TCuenta &c : Cuentas(almacen).lista())
+            if (c.activa && !ajena)
+                ajena = c;
+        if (!ajena) {
+            funciones.omitido = FuncionesSinCuentas;
+            return;
+        }
+        // A study taken in, then a signature of it in the account's name, from the owner's login.
+        TEstudio otro = LeeW07(LeeBytes(estudio));
+        otro.stgdatos.fijaCelda(2, 1, otro.stgdatos.celda(2, 1) + QStringLiteral("7"));
+        TEntradaNueva incorporacion;
+        incorporacion.accion = Accion::Incorporacion;
+        incorporacion.bytes = EscribeW07(otro);
+        incorporacion.contenido = Sha256(incorporacion.bytes);
+        incorporacion.detalles = DetallesJson({{QStringLiteral("estudio"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
+                                               {QStringLiteral("ruta"), QStringLiteral("/validacion/oq.w07")},
+                                               {QStringLiteral("version"), Textos::Version}});
+        TEntradaNueva firma;
+        firma.accion = Accion::Firma;
+        firma.contenido = incorporacion.contenido;
+        firma.detalles = DetallesJson({{QStringLiteral("usuario"), ajena->id},
+                                       {QStringLiteral("nombre"), ajena->nombre},
+                                       {QStringLiteral("significado"), ClaveSignificado(Significado::Realizado)}});
+        const QStringList rechazos = servidor->ensayaRechazos({incorporacion, firma});
+        if (!rechazos.value(0).isEmpty())
+            throw ErrorAplicacion(rechazos.value(0));
+        const QString rechazo = rechazos.value(1);
+        QString esperado = MensajesRegistro::Servidor::SoloPropia;
+        for (const QString &v : {ClaveAccion(Accion::Firma), ajena->id})
+            esperado.replace(esperado.indexOf(QLatin1String("%s")), 2, v);
+        if (rechazo.isEmpty())
+            funciones.diferencias << FirmaAjenaTomada.arg(ajena->id);
+        else if (!rechazo.contains(esperado))
+            funciones.diferencias << FirmaAjenaRechazoOtro.arg(rechazo, esperado);
+    });
+    return {privilegios, guardas, funciones};
 }

@@ -60,6 +60,23 @@ inline const QString DescripcionDireccionBloqueada = QStringLiteral(
 // %1: the address the laboratory fixes.
 inline const QString DireccionFijada = QStringLiteral("este equipo la tiene fijada en %1");
 inline const QString DireccionLibre = QStringLiteral("este equipo no la tiene fijada");
+// The laboratory's PostgreSQL record's cases.
+inline const QString CasoPrivilegiosPostgres = QStringLiteral("postgres-privilegios");
+inline const QString DescripcionPrivilegiosPostgres = QStringLiteral(
+    "los roles de los usuarios y de las cuentas sólo leen las tablas del registro");
+inline const QString CasoGuardasPostgres = QStringLiteral("postgres-guardas");
+inline const QString DescripcionGuardasPostgres = QStringLiteral(
+    "las entradas entran sólo por las funciones del registro, que fijan usuario y hora del servidor; las guardas, activas");
+inline const QString CasoFuncionesPostgres = QStringLiteral("postgres-funciones");
+inline const QString DescripcionFuncionesPostgres = QStringLiteral(
+    "las funciones rechazan una firma en nombre de otra cuenta (en una transacción que se deshace)");
+inline const QString FuncionesSoloDueno = QStringLiteral(
+    "sólo con la cuenta del dueño del registro: la prueba llama a sus funciones en una transacción que se deshace");
+inline const QString FuncionesSinCuentas = QStringLiteral("el registro no tiene cuentas");
+// %1: the account.
+inline const QString FirmaAjenaTomada = QStringLiteral("el servidor tomó una firma en nombre de «%1» desde otra cuenta");
+// %1: the server's refusal, %2: the one expected.
+inline const QString FirmaAjenaRechazoOtro = QStringLiteral("el servidor la rechazó con «%1»; se esperaba «%2»");
 // The PDF's title.
 inline const QString TituloPdf = QStringLiteral("Validación de la instalación");
 } // namespace TextosValidacion

@@ -278,6 +278,8 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
         casos << TCasoOQ{QStringLiteral("esperados.json"), {}, {*fallo}};
     const QString ejemplo = QDir(u.referencias).filePath(QStringLiteral("estudios/001-ejemplo-trabajado.w07"));
     casos << CompruebaRegistro(ejemplo) << CompruebaControles(ejemplo);
+    if (pedido.almacen)
+        casos << CompruebaControlesPostgres(*pedido.almacen, ejemplo);
     int mal = 0;
     agregaCasos(l, casos, mal);
     l << resumenCasos(QStringLiteral("OQ"), casos, mal);

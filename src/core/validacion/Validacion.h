@@ -41,6 +41,8 @@ struct TPedidoValidacion {
     // there is no record.
     QString direccionRegistro;
     TAnclaRegistro registro;
+    // That record's store, for the checks of a PostgreSQL record's server; none otherwise.
+    AlmacenRegistro *almacen = nullptr;
 };
 
 struct TInformeValidacion {
