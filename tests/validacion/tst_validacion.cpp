@@ -296,10 +296,13 @@ private slots:
             if (!c.correcto() || !c.omitido.isEmpty())
                 vistos << c.caso + QStringLiteral(": ") + c.diferencias.join(QStringLiteral("; ")) + c.omitido;
         }
-        COMPARA_LISTAS(vistos, QStringList{});
         using namespace TextosValidacion;
+        // The rules this build lacks: named, not run.
+        COMPARA_LISTAS(vistos, (QStringList{CasoRevisionHistorial + QStringLiteral(": ") + SinRevisionHistorial,
+                                            CasoPoliticaContrasenas + QStringLiteral(": ") + SinPoliticaContrasenas}));
         COMPARA_LISTAS(nombres, (QStringList{CasoOrdenFirmas, CasoRolesFirmas, CasoPersonasFirmas, CasoFirmasAnuladas,
-                                             CasoHashContrasena, CasoBloqueo, CasoVigencia, CasoProvisional,
+                                             CasoRevisionHistorial, CasoHashContrasena, CasoPoliticaContrasenas,
+                                             CasoBloqueo, CasoVigencia, CasoProvisional,
                                              CasoCambioExterno, CasoAnclaCola, CasoCopiaRestaurada,
                                              CasoDireccionBloqueada}));
         QVERIFY(CompruebaControles(QStringLiteral("/no/existe.w07")).front().diferencias.front().startsWith(
@@ -422,7 +425,7 @@ private slots:
         QVERIFY(r.lineas.contains(QStringLiteral("Manifiesto:          SHA-256 ")
                                   + QString::fromLatin1(sumaDe(sumaDe("programa") + "  bin/estabilidad\n"))));
         // The reference studies, the record's check and its controls'.
-        QCOMPARE(r.casos, 99 + 1 + 12);
+        QCOMPARE(r.casos, 99 + 1 + 14);
         for (const char *etiqueta : {"Fecha y hora:", "Equipo:", "Sistema operativo:", "Usuario:", "Qt:", "SQLite:", "libsodium:"})
             QVERIFY2(std::any_of(r.lineas.cbegin(), r.lineas.cend(),
                                  [&](const QString &l) { return l.startsWith(QLatin1String(etiqueta)); }),

@@ -422,6 +422,7 @@ struct TControl {
     const QString &caso;
     QString descripcion;
     void (*ejecuta)(Laboratorio &, QStringList &);
+    QString omitido = {}; // the rule this build lacks: the case does not run
 };
 } // namespace
 
@@ -458,7 +459,9 @@ QList<TCasoOQ> CompruebaControles(const QString &estudio)
         {CasoRolesFirmas, DescripcionRolesFirmas, rolesFirmas},
         {CasoPersonasFirmas, DescripcionPersonasFirmas, personasFirmas},
         {CasoFirmasAnuladas, DescripcionFirmasAnuladas, firmasAnuladas},
+        {CasoRevisionHistorial, DescripcionRevisionHistorial, nullptr, SinRevisionHistorial},
         {CasoHashContrasena, DescripcionHashContrasena, hashContrasena},
+        {CasoPoliticaContrasenas, DescripcionPoliticaContrasenas, nullptr, SinPoliticaContrasenas},
         {CasoBloqueo, DescripcionBloqueo, bloqueo},
         {CasoVigencia, DescripcionVigencia, vigencia},
         {CasoProvisional, DescripcionProvisional, provisional},
@@ -478,8 +481,10 @@ QList<TCasoOQ> CompruebaControles(const QString &estudio)
     SinExcepcion(preparacion, QStringLiteral("registro de prueba con sus cuentas"),
                  [&] { laboratorio = std::make_unique<Laboratorio>(estudio); });
     for (const TControl &c : controles) {
-        TCasoOQ caso{c.caso, c.descripcion, preparacion};
-        if (laboratorio)
+        TCasoOQ caso{c.caso, c.descripcion, {}, c.omitido};
+        if (c.ejecuta && !laboratorio)
+            caso.diferencias = preparacion;
+        else if (c.ejecuta)
             SinExcepcion(caso.diferencias, c.caso, [&] { c.ejecuta(*laboratorio, caso.diferencias); });
         casos << caso;
     }
