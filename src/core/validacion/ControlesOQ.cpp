@@ -39,14 +39,16 @@ const QString Jon = QStringLiteral("oq-jon"); // aprobador
 const QString Luz = QStringLiteral("oq-luz"); // analista, revisor
 const QString Incorrecta = QStringLiteral("no-es-la-clave-0");
 
-// A password of the run's own, never shown: 24 random letters and digits between marks.
+// A password of the run's own, never shown: 24 random consonants and digits between marks.
+// Without vowels it never holds an account's ID or a word of its name, as a password
+// policy may forbid.
 QString claveNueva()
 {
-    static const QString letras = QStringLiteral("abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-    QString c = QStringLiteral("Oq-");
+    static const QString letras = QStringLiteral("bcdfghjkmnpqrstvwxzBCDFGHJKLMNPQRSTVWXZ23456789");
+    QString c = QStringLiteral("Vz-");
     for (int i = 0; i < 24; ++i)
         c += letras[QRandomGenerator::system()->bounded(int(letras.size()))];
-    return c + QStringLiteral("-7z");
+    return c + QStringLiteral("-7k");
 }
 
 // A save's file step that writes no file: only the record is exercised.
