@@ -208,9 +208,9 @@ int historial(Registro &registro, const QString &archivo, QTextStream &salida, Q
     return 0;
 }
 
-// A verified copy of the record in use, or on PostgreSQL the pg_dump command that makes one.
-int registroCopia(AlmacenRegistro &almacen, const TDireccionRegistro &direccion, const QString &destino,
-                  QTextStream &salida)
+// A verified copy of the record in use, or on PostgreSQL the pg_dump command that makes one
+// (said without reaching the server).
+int registroCopia(const TDireccionRegistro &direccion, const QString &destino, QTextStream &salida)
 {
     if (direccion.motor == TDireccionRegistro::Motor::Postgres) {
         salida << MensajesCopia::SoloSqlite.arg(direccion.mostrada()) << Qt::endl
@@ -218,6 +218,8 @@ int registroCopia(AlmacenRegistro &almacen, const TDireccionRegistro &direccion,
                << MensajesCopia::ComprobarPostgres << Qt::endl;
         return 1;
     }
+    const std::unique_ptr<AlmacenRegistro> abierto = AbreAlmacen(direccion, Apertura::Consulta);
+    AlmacenRegistro &almacen = *abierto;
     const TCopiaRegistro copia = CopiaRegistro(almacen, destino);
     salida << MensajesCopia::Integra.arg(copia.entradas)
                   .arg(copia.ancla.identidad)
@@ -314,11 +316,8 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         // The owner's act on the record this workstation writes to.
         if (lector.isSet(restaurado_))
             return registroRestaurado(DireccionEnUso(direccion(lector)), lector.value(motivo_), salida);
-        if (lector.isSet(copia_)) {
-            const TDireccionRegistro d = DireccionEnUso(direccion(lector), Uso::Lectura);
-            const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(d, Apertura::Consulta);
-            return registroCopia(*almacen, d, lector.value(copia_), salida);
-        }
+        if (lector.isSet(copia_))
+            return registroCopia(DireccionEnUso(direccion(lector), Uso::Lectura), lector.value(copia_), salida);
         // Only --registrar records (on the laboratory's record when it fixes one); the
         // others only read a record that must be there.
         const bool registra = lector.isSet(registrar_);
