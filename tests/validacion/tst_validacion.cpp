@@ -309,27 +309,36 @@ private slots:
             QStringLiteral("registro de prueba con sus cuentas: ")));
     }
 
-    // A control planted off, as a faulty build would have it: its case alone differs, first
-    // saying what went through, and the report does not conform.
+    // A control planted off, as a faulty build would have it: the cases of that control
+    // alone differ, the first saying what went through.
     void controlPlantado_data()
     {
         QTest::addColumn<int>("falla");
-        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QStringList>("casos");
         QTest::addColumn<QString>("diferencia");
-        QTest::newRow("orden de las firmas") << int(FallaDePrueba::SinOrdenDeFirmas) << TextosValidacion::CasoOrdenFirmas
+        using namespace TextosValidacion;
+        QTest::newRow("orden de las firmas") << int(FallaDePrueba::SinOrdenDeFirmas) << QStringList{CasoOrdenFirmas}
                                              << QStringLiteral("«Revisado por» sin «Realizado por»: se aceptó; se esperaba");
-        QTest::newRow("bloqueo") << int(FallaDePrueba::SinBloqueo) << TextosValidacion::CasoBloqueo
+        QTest::newRow("roles") << int(FallaDePrueba::SinRoles) << QStringList{CasoRolesFirmas}
+                               << QStringLiteral("«Realizado por» por oq-jon: se aceptó; se esperaba");
+        QTest::newRow("personas distintas") << int(FallaDePrueba::SinPersonasDistintas) << QStringList{CasoPersonasFirmas}
+                                            << QStringLiteral("«Revisado por» por oq-luz, que firmó «Realizado por»: se aceptó");
+        QTest::newRow("bloqueo") << int(FallaDePrueba::SinBloqueo) << QStringList{CasoBloqueo}
                                  << QStringLiteral("la cuenta no quedó bloqueada");
+        QTest::newRow("testigo") << int(FallaDePrueba::SinAncla) << QStringList{CasoAnclaCola, CasoCopiaRestaurada}
+                                 << QStringLiteral("el registro recortado: «»; se esperaba «No se guarda ni se firma");
+        QTest::newRow("dirección fijada") << int(FallaDePrueba::SinDireccionBloqueada) << QStringList{CasoDireccionBloqueada}
+                                          << QStringLiteral("para guardar se toma «sqlite:");
     }
     void controlPlantado()
     {
         QFETCH(int, falla);
-        QFETCH(QString, caso);
+        QFETCH(QStringList, casos);
         QFETCH(QString, diferencia);
         const FallaPlantadaDePrueba plantada(static_cast<FallaDePrueba>(falla));
-        const QList<TCasoOQ> casos = CompruebaControles(Trabajado);
-        COMPARA_LISTAS(malos(casos), QStringList{caso});
-        const TCasoOQ &c = *std::find_if(casos.cbegin(), casos.cend(), [&](const TCasoOQ &x) { return x.caso == caso; });
+        const QList<TCasoOQ> hechos = CompruebaControles(Trabajado);
+        COMPARA_LISTAS(malos(hechos), casos);
+        const TCasoOQ &c = *std::find_if(hechos.cbegin(), hechos.cend(), [&](const TCasoOQ &x) { return x.caso == casos.front(); });
         QVERIFY2(c.diferencias.front().startsWith(diferencia), qPrintable(c.diferencias.join(QStringLiteral("; "))));
     }
 

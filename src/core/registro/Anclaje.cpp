@@ -2,6 +2,7 @@
 #include "core/comun/TextosAncla.h"
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/ClavesRegistro.h"
+#include "core/registro/FallasDePrueba.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -171,6 +172,11 @@ void TestigoEnMemoria::reancla(const QString &lugar, const QString &identidad, c
 QString CompruebaAncla(AlmacenRegistro &almacen, const TDireccionRegistro &direccion, Testigo &testigo,
                        qint64 *restaurado)
 {
+    if (FallaPlantada(FallaDePrueba::SinAncla)) {
+        if (restaurado)
+            *restaurado = 0;
+        return {};
+    }
     // The witness first, the chain after: a head another workstation noted was committed
     // before it was noted, so the view taken after reading it holds it.
     const std::optional<TEntrada> creacion = almacen.entrada(1);

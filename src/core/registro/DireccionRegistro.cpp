@@ -1,6 +1,7 @@
 #include "core/registro/DireccionRegistro.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
+#include "core/registro/FallasDePrueba.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,7 +136,7 @@ TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes, Uso uso)
 TDireccionElegida EligeDireccionBloqueada(const QString &deLineaDeOrdenes, Uso uso, const QString &laboratorio)
 {
     TDireccionElegida libre = sinBloqueo(deLineaDeOrdenes);
-    if (uso == Uso::Lectura || laboratorio.isEmpty())
+    if (uso == Uso::Lectura || laboratorio.isEmpty() || FallaPlantada(FallaDePrueba::SinDireccionBloqueada))
         return libre;
     return {laboratorio, OrigenDireccion::Laboratorio, libre.texto != laboratorio ? libre.texto : QString()};
 }

@@ -4,8 +4,12 @@
 #pragma once
 
 enum class FallaDePrueba {
-    SinOrdenDeFirmas, // "Revisado por" and "Aprobado por" taken without the signature before
-    SinBloqueo,       // the third wrong password in a row does not lock the account
+    SinOrdenDeFirmas,      // "Revisado por" and "Aprobado por" taken without the signature before
+    SinBloqueo,            // the third wrong password in a row does not lock the account
+    SinRoles,              // a signature taken from an account without its role
+    SinPersonasDistintas,  // one person signs a state twice
+    SinAncla,              // the witness refuses no record
+    SinDireccionBloqueada, // the laboratory's locked address is not imposed
 };
 
 class FallaPlantadaDePrueba {

@@ -60,7 +60,7 @@ void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Signifi
 {
     using namespace MensajesFirmas;
     const QString etiqueta = EtiquetaSignificado(significado);
-    if (!cuenta.tieneRol(RolDeSignificado(significado)))
+    if (!cuenta.tieneRol(RolDeSignificado(significado)) && !FallaPlantada(FallaDePrueba::SinRoles))
         throw ErrorAplicacion(SinRol.arg(CitaEnMensaje(cuenta.id), PalabraRol(RolDeSignificado(significado)), etiqueta));
     const auto tiene = [&](Significado s) {
         return std::any_of(firmas.cbegin(), firmas.cend(), [&](const TFirma &f) { return f.significado == s; });
@@ -75,7 +75,7 @@ void compruebaReglas(const TCuenta &cuenta, const QList<TFirma> &firmas, Signifi
     if (previa && !tiene(*previa) && !FallaPlantada(FallaDePrueba::SinOrdenDeFirmas))
         throw ErrorAplicacion(Orden.arg(EtiquetaSignificado(*previa)));
     for (const TFirma &f : firmas)
-        if (f.usuario.compare(cuenta.id, Qt::CaseInsensitive) == 0)
+        if (f.usuario.compare(cuenta.id, Qt::CaseInsensitive) == 0 && !FallaPlantada(FallaDePrueba::SinPersonasDistintas))
             throw ErrorAplicacion(
                 MismaPersona.arg(CitaEnMensaje(cuenta.id), EtiquetaSignificado(f.significado), etiqueta));
 }
