@@ -357,7 +357,7 @@ private slots:
         const QString analista = pg.nuevoRegistro(QStringLiteral("validacion"));
         const QString dueno = pg.direccion(QStringLiteral("dueno"), QStringLiteral("validacion"));
         CreaRegistro(LeeDireccionRegistro(dueno), TAdministradorInicial{QStringLiteral("admin"), QStringLiteral("Administración"),
-                                                                        [] { return QStringLiteral("Admin-clave-1"); }});
+                                                                        [] { return QStringLiteral("Vz-7kQ2x9-Wp4Rt"); }});
         const auto casos = [](const QString &direccion) {
             return CompruebaControlesPostgres(*AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente, nullptr),
                                               Trabajado);
