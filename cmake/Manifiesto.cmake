@@ -20,7 +20,10 @@ set(manifiesto ${PROJECT_BINARY_DIR}/manifiesto-compilacion.sha256)
 add_custom_command(OUTPUT ${manifiesto}
   COMMAND ${CMAKE_COMMAND} -DRAIZ=${PROJECT_BINARY_DIR} -DORIGEN=${PROJECT_SOURCE_DIR}/validacion/referencias
     "-DARCHIVOS=${propios}" -DSALIDA=${manifiesto} -P ${PROJECT_SOURCE_DIR}/cmake/ManifiestoCompilacion.cmake
+  # The data files by name too: a target alone would not write the manifest again when one changes.
   DEPENDS estabilidad parte_dibujo parte_ventana datos_instalacion ${referencias} ${PROJECT_SOURCE_DIR}/cmake/ManifiestoCompilacion.cmake
+    ${ESTABILIDAD_GENERADOS}/estabilidad.1.gz ${ESTABILIDAD_GENERADOS}/${ESTABILIDAD_ID}.desktop
+    ${ESTABILIDAD_GENERADOS}/${ESTABILIDAD_ID}.metainfo.xml ${ESTABILIDAD_GENERADOS}/${ESTABILIDAD_ID}.xml
   COMMENT "Manifiesto de la compilación" VERBATIM)
 add_custom_target(manifiesto_compilacion ALL DEPENDS ${manifiesto})
 

@@ -15,6 +15,7 @@ PACKAGES=(
   libqt6sql6-sqlite libqt6sql6-psql postgresql util-linux
   libsodium-dev
   libsqlite3-dev
+  libpwquality-dev cracklib-runtime
 )
 
 missing=()

@@ -47,11 +47,12 @@ PUNTO, COMA = "C.UTF-8", "es_ES.UTF-8"
 PAGINAS = ["--pdf-info", "--pdf-resultados", "--pdf-grafica", "--pdf-todas"]
 
 # Passwords of the shared record's accounts: the first line is the current one, a second one
-# the new password an account must set before its first signature.
+# the new password an account must set before its first signature. Each holds neither its
+# account's ID nor its name, as the password policy asks.
 ADMIN = "Adm-9xQ!vR27"
-CUENTAS = [("ana", "Ana Pérez", "analista", "Ana-5tW#pL83", "Ana-8rT&kM29"),
-           ("eva", "Eva Ruiz", "revisor", "Eva-7mK$zN41", "Eva-2pD*wS58"),
-           ("luz", "Luz Gómez", "aprobador", "Luz-3hJ%qB65", "Luz-6vF@cX17")]
+CUENTAS = [("ana", "Ana Pérez", "analista", "Kq7-5tW#pL83", "Rm4-8rT&kM29"),
+           ("eva", "Eva Ruiz", "revisor", "Zv7-7mK$zN41", "Wp2-2pD*wS58"),
+           ("luz", "Luz Gómez", "aprobador", "Hx3-3hJ%qB65", "Tc6-6vF@cX17")]
 
 FECHA_ENTRADA = re.compile(rb"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d\d:\d\d")
 FECHA_PDF = re.compile(rb"/(CreationDate|ModDate) \(D:[^)]*\)")
@@ -252,6 +253,8 @@ def prepara_registro_firmado(antes, estudios, temporal):
                                + (salida + errores).decode(errors="replace"))
 
     pide(["--registrar"] + elegidos)
+    # A build that reviews histories signs "Revisado por" only after the reviewer's review.
+    revisa = b"--revisar-historial" in antes.ejecuta(["--help"], carpeta)[1]
     pide(["--usuario-alta", "admin", "--nombre", "Administración del laboratorio", "--rol", "administrador"], [ADMIN])
     claves = {}
     for cuenta, nombre, rol, primera, nueva in CUENTAS:
@@ -260,6 +263,9 @@ def prepara_registro_firmado(antes, estudios, temporal):
     # The first study signed by all three, the next one once and the third twice.
     for archivo, cuantas in [(elegidos[0], 3), (elegidos[1], 1), (elegidos[2], 2)]:
         for (cuenta, _, _, _, nueva), significado in list(zip(CUENTAS, ["realizado", "revisado", "aprobado"]))[:cuantas]:
+            if revisa and significado == "revisado":
+                pide(["--revisar-historial", archivo, "--usuario", cuenta], claves[cuenta])
+                claves[cuenta] = [nueva]
             pide(["--firmar", archivo, "--usuario", cuenta, "--significado", significado], claves[cuenta])
             claves[cuenta] = [nueva]
     # A signed study changed afterwards: its bytes are no recorded state.

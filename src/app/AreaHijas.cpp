@@ -2,6 +2,7 @@
 #include "ui/comun/VentanaHija.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QAction>
 #include <QLabel>
 #include <QMdiArea>
@@ -32,9 +33,50 @@ QSize TamanoConMarco(const QMdiSubWindow *sub)
 
 // The height below which a tiled window is no longer usable: its caption and a few lines.
 constexpr int AltoMinimoMosaico = 200;
+
+// A sub-window smaller than its designed size because the area was.
+constexpr char Recortada[] = "estabilidad_recortada";
 } // namespace
 
-AreaHijas::AreaHijas(QMdiArea &area) : area_(area) {}
+AreaHijas::AreaHijas(QMdiArea &area) : area_(area)
+{
+    area_.viewport()->installEventFilter(this);
+}
+
+void AreaHijas::redimensiona(QMdiSubWindow *sub, const QSize &tamano)
+{
+    const QSize cabe = tamano.boundedTo(area_.viewport()->size());
+    redimensionando_ = true;
+    sub->resize(cabe);
+    redimensionando_ = false;
+    sub->setProperty(Recortada, cabe != tamano);
+}
+
+bool AreaHijas::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::Resize)
+        return false;
+    if (objeto == area_.viewport()) {
+        // The area grew (the frame maximised after a study opened with it, say): a child cut
+        // to the smaller area gets back what it can of its designed size, where it stands.
+        for (QMdiSubWindow *sub : area_.subWindowList())
+            if (sub->property(Recortada).toBool() && !sub->isMaximized() && !sub->isMinimized()) {
+                redimensiona(sub, TamanoConMarco(sub));
+                QRect r = sub->geometry();
+                const QRect area = area_.viewport()->rect();
+                r.moveRight(std::min(r.right(), area.right()));
+                r.moveBottom(std::min(r.bottom(), area.bottom()));
+                r.moveTopLeft(QPoint(std::max(r.left(), 0), std::max(r.top(), 0)));
+                redimensionando_ = true;
+                sub->move(r.topLeft());
+                redimensionando_ = false;
+            }
+    } else if (!redimensionando_) {
+        // The analyst's own size stays.
+        objeto->setProperty(Recortada, false);
+    }
+    return false;
+}
 
 QMdiSubWindow *AreaHijas::agrega(VentanaHija *ventana, const std::function<void()> &antesDeMostrar)
 {
@@ -65,7 +107,8 @@ QMdiSubWindow *AreaHijas::agrega(VentanaHija *ventana, const std::function<void(
     // The window's own size is its client area; the frame comes around it. A window
     // larger than the frame's area takes the area, and its contents scroll.
     const QSize area = area_.viewport()->size();
-    sub->resize((tamano + sub->size() - ventana->size()).boundedTo(area));
+    redimensiona(sub, tamano + sub->size() - ventana->size());
+    sub->installEventFilter(this);
     const QSize libre = area - sub->size();
     if (ventana->colocacion() == VentanaHija::Colocacion::Centrada) {
         // Centred in the frame's client area.
@@ -141,12 +184,16 @@ void AreaHijas::ajusta(VentanaHija *ventana)
         return;
     // The new size where the area allows, the window moved back inside it if it grew out.
     const QRect area = area_.viewport()->rect();
-    const QSize tamano = TamanoConMarco(sub).boundedTo(area.size());
+    const QSize pedido = TamanoConMarco(sub);
+    const QSize tamano = pedido.boundedTo(area.size());
     QRect r(sub->pos(), tamano);
     r.moveRight(std::min(r.right(), area.right()));
     r.moveBottom(std::min(r.bottom(), area.bottom()));
     r.moveTopLeft(QPoint(std::max(r.left(), 0), std::max(r.top(), 0)));
+    redimensionando_ = true;
     sub->setGeometry(r);
+    redimensionando_ = false;
+    sub->setProperty(Recortada, tamano != pedido);
 }
 
 void AreaHijas::pasaLetra(const QKeySequence &tecla)

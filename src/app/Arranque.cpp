@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 namespace {
@@ -32,6 +34,9 @@ private:
     {
         principal_.removeEventFilter(this);
         QApplication::setWindowIcon(IconoPrograma());
+        // A study opened with the program came before the icon: its frame took Qt's own.
+        for (QMdiSubWindow *sub : principal_.areaMdi()->subWindowList())
+            sub->setWindowIcon(QApplication::windowIcon());
         auto *Fshow = new VentanaPresentacion(&principal_);
         Fshow->show();
         QObject::connect(&principal_, &VentanaPrincipal::activada, Fshow, &VentanaPresentacion::activaTimer);

@@ -1,7 +1,11 @@
 #include "app/CalculosEstudio.h"
+#include "app/ConexionRegistro.h"
 #include "app/DocumentoEstudio.h"
 #include "app/VentanaPrincipal.h"
+#include "core/calc/LineasEquivalencia.h"
 #include "core/comun/Textos.h"
+#include "core/registro/Criterios.h"
+#include "core/registro/Registro.h"
 #include "core/report/LineasInforme.h"
 #include "core/study/ValidaCaptura.h"
 #include "ui/calc/VentanaDetalle.h"
@@ -63,7 +67,24 @@ std::optional<TEstudioCalculado> CalculosEstudio::calculaEstudioActual()
     std::optional<TEstudioComprobado> comprobado = compruebaEstudioActual();
     if (!comprobado)
         return std::nullopt;
-    return CalculaEstudio(std::move(*comprobado));
+    TEstudioCalculado calculado = CalculaEstudio(std::move(*comprobado));
+    JuzgaConCriterio(calculado, criterioEnVigor(calculado.estudio));
+    return calculado;
+}
+
+std::optional<TCriterioVigente> CalculosEstudio::criterioEnVigor(const TEstudio &estudio)
+{
+    std::optional<TCriterioVigente> vigente;
+    // A record that failed is not asked again at every command (an unreachable server takes
+    // its timeout each time): the status line says it is unavailable until a save, an
+    // opening or the configuration reaches it again.
+    if (!registro_ || registro_->fallando())
+        return vigente;
+    registro_->leeSiExiste([&](Registro &registro) {
+        if (const std::optional<TCriterioRegistrado> c = Criterios(registro.almacen()).vigente(MetodoDeCriterio(estudio)))
+            vigente = c->vigente;
+    });
+    return vigente;
 }
 
 void CalculosEstudio::agregaVista(VentanaHija *ventana, const TEstudio &base)
@@ -86,7 +107,7 @@ void CalculosEstudio::agregaVista(VentanaHija *ventana, const TEstudio &base)
 void CalculosEstudio::mnudunetClick()
 {
     if (const auto calculado = calculaEstudioActual())
-        agregaVista(new VentanaResultados(*calculado), calculado->estudio);
+        agregaVista(new VentanaResultados(*calculado, marco_.firmasDelEstudio()), calculado->estudio);
 }
 
 void CalculosEstudio::mnuinformeClick()
@@ -98,8 +119,10 @@ void CalculosEstudio::mnuinformeClick()
     agregaVista(informe, comprobado->estudio);
     informe->agrega(LineasDatos(*comprobado));
     // A failing calculation leaves the window with the general information and the data.
-    const TEstudioCalculado calculado = CalculaEstudio(std::move(*comprobado));
+    TEstudioCalculado calculado = CalculaEstudio(std::move(*comprobado));
+    JuzgaConCriterio(calculado, criterioEnVigor(calculado.estudio));
     informe->agrega(LineasResultados(calculado));
+    informe->agrega(LineasEquivalencia(calculado));
     informe->avisaSospechosos(calculado);
     informe->agrega(LineasFirmas(marco_.firmasDelEstudio()));
 }

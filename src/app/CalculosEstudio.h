@@ -2,14 +2,16 @@
 // check before a save (with the draft question), the one road (CompruebaEstudio,
 // CalculaEstudio) with the check's fault shown as the check shows it, and the computing
 // commands of "&Cálculos" that open a results, report, plot or detail window, each one
-// marked while the study differs from what it was computed from (MarcaDesactualizado).
-// The check's outcome is the frame's ErrorCaptura.
+// marked while the study differs from what it was computed from (MarcaDesactualizado) and
+// each study judged by the laboratory's criterion for its method when the record keeps
+// one. The check's outcome is the frame's ErrorCaptura.
 #pragma once
 
 #include "core/calc/EstudioCalculado.h"
 
 #include <optional>
 
+class ConexionRegistro;
 class VentanaHija;
 class VentanaPrincipal;
 struct FalloCaptura;
@@ -24,7 +26,13 @@ public:
     // The current study on the one road; none when the check failed (its message shown,
     // the cursor on the field). The calculation's error is thrown.
     std::optional<TEstudioComprobado> compruebaEstudioActual();
+    // Judged by the criterion in force for its method, when the record keeps one.
     std::optional<TEstudioCalculado> calculaEstudioActual();
+    // The record the criteria are read from (the frame's one connection), once it exists.
+    void usaRegistro(ConexionRegistro &registro) { registro_ = &registro; }
+    // The record's criterion for the study's method; none when it keeps none, or when the
+    // record cannot be read or failed last (the status line then says so).
+    std::optional<TCriterioVigente> criterioEnVigor(const TEstudio &estudio);
 
     void mnudunetClick();
     void mnuinformeClick();
@@ -39,4 +47,5 @@ private:
     void agregaVista(VentanaHija *ventana, const TEstudio &base);
 
     VentanaPrincipal &marco_;
+    ConexionRegistro *registro_ = nullptr;
 };

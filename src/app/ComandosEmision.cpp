@@ -75,6 +75,11 @@ TFirmasEstudio ComandosEmision::firmasDelEstudio()
     return marco_.firmasDelEstudio();
 }
 
+bool ComandosEmision::hayCriterio()
+{
+    return marco_.estudioActual() && calculos_.criterioEnVigor(marco_.estudioActual()->estudio()).has_value();
+}
+
 void ComandosEmision::mnuexportarClick()
 {
     // Checked and computed before a name is asked, so a study that cannot be
@@ -117,15 +122,20 @@ void ComandosEmision::mnuexportarClick()
     registraEmision(emision, estudio, MensajesRegistro::LaExportacion);
 }
 
-void ComandosEmision::paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo,
+void ComandosEmision::paginaEmitida(const QString &pagina, const QString &destino, SalidaPagina salida,
                                      const TEstudio &estudio, const QStringList &veredicto)
 {
     TEmision emision;
-    emision.accion = aArchivo ? Accion::VistaPreviaPdf : Accion::Impresion;
+    emision.accion = salida == SalidaPagina::ArchivoPdf ? Accion::ImpresionPdf
+                     : salida == SalidaPagina::Pantalla ? Accion::VistaPrevia
+                                                        : Accion::Impresion;
     emision.emitido = pagina;
     emision.destino = destino;
     emision.veredicto = veredicto;
-    registraEmision(emision, estudio, aArchivo ? MensajesRegistro::LaVistaPreviaPdf : MensajesRegistro::LaImpresion);
+    registraEmision(emision, estudio,
+                    salida == SalidaPagina::ArchivoPdf ? MensajesRegistro::LaImpresionPdf
+                    : salida == SalidaPagina::Pantalla ? MensajesRegistro::LaVistaPrevia
+                                                       : MensajesRegistro::LaImpresion);
 }
 
 void ComandosEmision::registraEmision(TEmision emision, const TEstudio &estudio, const QString &que)
@@ -137,11 +147,8 @@ void ComandosEmision::registraEmision(TEmision emision, const TEstudio &estudio,
         // A page printed without the completeness check may hold a study no file can:
         // the issue is recorded without its content.
     }
-    try {
-        registro_.con(Apertura::CreaSiFalta, [&](Registro &registro) { registro.registraEmision(emision); });
-    } catch (const ErrorRegistro &e) {
-        marco_.dialogos().mensaje(&marco_, MensajesRegistro::EmisionSinRegistro.arg(que, MensajeConPunto(e.mensaje())));
-    }
+    if (const QString falla = registro_.anotaEmision(emision); !falla.isEmpty())
+        marco_.dialogos().mensaje(&marco_, MensajesRegistro::EmisionSinRegistro.arg(que, falla));
 }
 
 void ComandosEmision::HelpValidacion()

@@ -32,7 +32,8 @@ private:
     std::optional<TEstudio> estudioParaImprimir() const override;
     std::optional<TEstudioCalculado> calculaEstudio() override;
     TFirmasEstudio firmasDelEstudio() override;
-    void paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo, const TEstudio &estudio,
+    bool hayCriterio() override;
+    void paginaEmitida(const QString &pagina, const QString &destino, SalidaPagina salida, const TEstudio &estudio,
                        const QStringList &veredicto) override;
 
     // An issue recorded; the record's failure is told (que: "La impresión"...), the

@@ -7,11 +7,15 @@
 #include "core/registro/Expedientes.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
+#include "core/registro/Revision.h"
 #include "core/comun/TextosRegistro.h"
 #include "ui/comun/CursorEspera.h"
 #include "ui/comun/Dialogos.h"
 #include "ui/print/LienzoQt.h"
+#include "ui/registro/DialogoContrasena.h"
+#include "ui/registro/DialogoCriterios.h"
 #include "ui/registro/DialogoFirma.h"
+#include "ui/registro/DialogoRevision.h"
 #include "ui/registro/DialogoUsuarios.h"
 #include "ui/registro/VentanaConfiguracionRegistro.h"
 #include "ui/registro/VentanaHistorial.h"
@@ -41,7 +45,57 @@ void ComandosRegistro::mnuhistorialClick()
         marco_.dialogos().mensaje(&marco_, MensajesRegistro::HistorialVacio.arg(titulo));
         return;
     }
-    marco_.agregaHija(new VentanaHistorial(static_cast<AnfitrionRegistro &>(*this), titulo, FilasHistorial(linaje)));
+    const TImpresoRegistro impreso{ClaveEmitido(Emitido::HistorialEstudio), base,
+                                   marco_.estudioActual()->estudio().archivo.value_or(QString())};
+    marco_.agregaHija(
+        new VentanaHistorial(static_cast<AnfitrionRegistro &>(*this), titulo, FilasHistorial(linaje), impreso));
+}
+
+void ComandosRegistro::mnuhistregistroClick()
+{
+    QList<TFilaHistorial> filas;
+    {
+        CursorEspera espera;
+        registro_.con(Apertura::Existente, [&](Registro &registro) { filas = FilasRegistro(registro, {}); });
+    }
+    marco_.agregaHija(VentanaHistorial::DelRegistro(static_cast<AnfitrionRegistro &>(*this),
+                                                    LeeDireccionRegistro(registro_.direccion().texto).mostrada(), filas));
+}
+
+void ComandosRegistro::mnurevisarClick()
+{
+    if (!marco_.estudioActual())
+        return;
+    const QString archivo = marco_.estudioActual()->estudio().titulo();
+    // What is reviewed is the study as saved, as what is signed.
+    if (marco_.estudioActual()->modificado()) {
+        marco_.dialogos().mensaje(&marco_, MensajesRevision::RevisarSinGuardar);
+        return;
+    }
+    const std::optional<QByteArray> &base = marco_.documento()->contenidoBase();
+    QList<TFilaHistorial> filas;
+    if (base) {
+        CursorEspera espera;
+        registro_.con(Apertura::Existente, [&](Registro &registro) {
+            filas = FilasParaRevision(registro, registro.linaje(Sha256(*base), marco_.documento()->rutaBase()));
+        });
+    }
+    if (filas.isEmpty()) {
+        marco_.dialogos().mensaje(&marco_, MensajesRegistro::HistorialVacio.arg(archivo));
+        return;
+    }
+    auto *dialogo = new DialogoRevision(static_cast<AnfitrionRegistro &>(*this), *base, archivo, filas, &marco_);
+    QObject::connect(dialogo, &DialogoRevision::revisado, &marco_, [this, archivo](const TRevision &revision) {
+        if (DocumentoEstudio *documento = marco_.documento())
+            documento->buscaFirmas();
+        marco_.avisa(MensajesRevision::Revisado.arg(archivo, TextoRevision(revision)));
+    });
+    dialogo->show();
+}
+
+void ComandosRegistro::mnucontrasenaClick()
+{
+    (new DialogoContrasena(static_cast<AnfitrionRegistro &>(*this), &marco_))->show();
 }
 
 void ComandosRegistro::mnuverificarClick()
@@ -88,6 +142,19 @@ void ComandosRegistro::mnuusuariosClick()
     dialogo->show();
 }
 
+void ComandosRegistro::mnucriteriosClick()
+{
+    VentanaEstudio *estudio = marco_.estudioActual();
+    auto *dialogo = new DialogoCriterios(static_cast<AnfitrionRegistro &>(*this),
+                                         estudio ? MetodoDeCriterio(estudio->estudio()) : QString(), &marco_);
+    QObject::connect(dialogo, &DialogoCriterios::criterioFijado, &marco_, [this](const TCriterioRegistrado &c) {
+        marco_.avisa(MensajesCriterios::Fijado.arg(c.vigente.metodo)
+                         .arg(c.vigente.version)
+                         .arg(DescripcionCriterio(c.vigente.criterio)));
+    });
+    dialogo->show();
+}
+
 void ComandosRegistro::mnuexpedienteClick()
 {
     if (!marco_.estudioActual())
@@ -126,6 +193,14 @@ void ComandosRegistro::mnuexpedienteClick()
     }
     if (!aviso.isEmpty())
         marco_.dialogos().mensaje(&marco_, aviso);
+    TEmision emision;
+    emision.accion = Accion::ImpresionPdf;
+    emision.contenido = *base;
+    emision.ruta = estudio.archivo.value_or(QString());
+    emision.emitido = ClaveEmitido(Emitido::Expediente);
+    emision.destino = elegido->ruta;
+    emision.veredicto = VeredictoDe(expediente.calculado);
+    anotaEmision(emision, MensajesRegistro::ElExpediente);
 }
 
 Dialogos &ComandosRegistro::dialogos()
@@ -153,13 +228,29 @@ void ComandosRegistro::registroCambiado()
     registro_.cambiada();
 }
 
-void ComandosRegistro::imprimePaginas(const std::function<void(Lienzo &)> &pinta)
+void ComandosRegistro::imprimePaginas(const TImpresoRegistro &impreso, const std::function<void(Lienzo &)> &pinta)
 {
     QPrinter impresora(QPrinter::HighResolution);
     if (!marco_.dialogos().imprimir(&marco_, impresora))
         return;
-    LienzoQt lienzo(impresora);
-    pinta(lienzo);
+    {
+        LienzoQt lienzo(impresora);
+        pinta(lienzo);
+    }
+    const bool aArchivo = !impresora.outputFileName().isEmpty();
+    TEmision emision;
+    emision.accion = aArchivo ? Accion::ImpresionPdf : Accion::Impresion;
+    emision.contenido = impreso.contenido.value_or(QByteArray());
+    emision.ruta = impreso.ruta;
+    emision.emitido = impreso.emitido;
+    emision.destino = aArchivo ? impresora.outputFileName() : impresora.printerName();
+    anotaEmision(emision, aArchivo ? MensajesRegistro::LaImpresionPdf : MensajesRegistro::LaImpresion);
+}
+
+void ComandosRegistro::anotaEmision(const TEmision &emision, const QString &que)
+{
+    if (const QString falla = registro_.anotaEmision(emision); !falla.isEmpty())
+        marco_.dialogos().mensaje(&marco_, MensajesRegistro::EmisionSinRegistro.arg(que, falla));
 }
 
 void ComandosRegistro::abreVersion(const QByteArray &contenido)

@@ -56,6 +56,16 @@ void ConexionRegistro::leeSiExiste(const std::function<void(Registro &)> &lectur
     }
 }
 
+QString ConexionRegistro::anotaEmision(const TEmision &emision)
+{
+    try {
+        con(Apertura::CreaSiFalta, [&](Registro &registro) { registro.registraEmision(emision); });
+    } catch (const ErrorRegistro &e) {
+        return MensajeConPunto(e.mensaje());
+    }
+    return {};
+}
+
 void ConexionRegistro::cambiada()
 {
     almacen_.reset();
@@ -64,6 +74,7 @@ void ConexionRegistro::cambiada()
 
 void ConexionRegistro::muestra(const QString &falla)
 {
+    fallando_ = !falla.isEmpty();
     panel_.setVisible(!falla.isEmpty());
     panel_.setToolTip(falla);
 }

@@ -15,6 +15,7 @@
 class AlmacenRegistro;
 class QLabel;
 class Registro;
+struct TEmision;
 
 class ConexionRegistro {
 public:
@@ -38,6 +39,11 @@ public:
     void leeSiExiste(const std::function<void(Registro &)> &lectura);
     // The address in the settings changed: the next use opens the record anew.
     void cambiada();
+    // An issue recorded (a missing SQLite record created): empty, or the record's failure
+    // as its message, full stop included. The issue itself stands either way.
+    QString anotaEmision(const TEmision &emision);
+    // Whether the last use of the record failed (the panel says so until one works).
+    bool fallando() const { return fallando_; }
 
 private:
     // The panel: the record's failure, or nothing while it works.
@@ -46,4 +52,5 @@ private:
     QLabel &panel_;
     QString direccion_;                        // --registro, if given
     std::unique_ptr<AlmacenRegistro> almacen_; // opened on first use, dropped on its failure
+    bool fallando_ = false;
 };

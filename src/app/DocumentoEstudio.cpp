@@ -5,6 +5,7 @@
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/files/RutasArchivo.h"
+#include "core/registro/AjustesLaboratorio.h"
 #include "core/registro/Anclaje.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/Firmas.h"
@@ -86,6 +87,7 @@ DocumentoEstudio::Escritura DocumentoEstudio::escribe(const QString &ruta, Dialo
                                 .arg(CitaEnMensaje(ruta)),
                             disco);
     }
+    g.motivoObligatorio = MotivoObligatorioEnLaboratorio();
     bool cancelado = false;
     try {
         registro_.con(Apertura::CreaSiFalta, [&](Registro &registro) {
@@ -107,7 +109,10 @@ DocumentoEstudio::Escritura DocumentoEstudio::escribe(const QString &ruta, Dialo
                 dialogos.mensaje(padre, MensajesFirmas::SeAnularan);
             // A change to a recorded state (or to a file as it was opened) asks its reason.
             if (plan.cambia && g.abierto) {
-                const std::optional<QString> motivo = dialogos.motivo(padre, plan.cambios, plan.anulaFirmas());
+                using Pedido = Dialogos::PedidoMotivo;
+                const std::optional<QString> motivo = dialogos.motivo(
+                    padre, plan.cambios,
+                    plan.anulaFirmas() ? Pedido::AnulaFirmas : g.motivoObligatorio ? Pedido::Obligatorio : Pedido::Libre);
                 if (!motivo) {
                     cancelado = true;
                     return;
@@ -198,7 +203,7 @@ TTextosFirmas DocumentoEstudio::textosFirmas() const
     QStringList quienes;
     QStringList lineas;
     for (const TFirma &f : firmas.firmas) {
-        quienes << MensajesFirmas::SignificadoNombre.arg(EtiquetaSignificado(f.significado), f.nombre);
+        quienes << MensajesFirmas::SignificadoNombre.arg(EtiquetaSignificado(f.significado), f.nombre, f.fechaHora());
         lineas << TextoFirma(f);
     }
     TTextosFirmas textos;

@@ -1,6 +1,8 @@
 #include "app/LineaComandos.h"
+#include "app/LineaCriterios.h"
 #include "app/LineaFirmas.h"
 #include "core/calc/EstudioCalculado.h"
+#include "core/calc/TextosEquivalencia.h"
 #include "core/comun/Textos.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
@@ -11,6 +13,8 @@
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/study/ValidaCaptura.h"
 #include "core/print/Lienzo.h"
+#include "core/registro/Registro.h"
+#include "core/comun/TextosRegistro.h"
 
 #include <QIODevice>
 #include <cstdio>
@@ -54,27 +58,83 @@ const TBandaPlausible &banda()
     return b;
 }
 
-// The study in the file on the one road.
-TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores)
+// The study judged by the criterion criterios gives for it, if any.
+void juzga(TEstudioCalculado &calculado, CriteriosDeLectura *criterios)
 {
-    return CalculaEstudio(abre(archivo, errores), banda());
+    if (criterios)
+        JuzgaConCriterio(calculado, criterios->para(calculado.estudio));
 }
 
-// The same, with the signatures of the very bytes it was read from.
-TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores, FirmasDeLectura *firmas,
-                                   TFirmasEstudio &firmado)
+// The study in the file on the one road.
+TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores, CriteriosDeLectura *criterios = nullptr)
 {
-    if (!firmas)
-        return estudioCalculado(archivo, errores);
-    const QByteArray bytes = LeeBytes(archivo);
+    TEstudioCalculado calculado = CalculaEstudio(abre(archivo, errores), banda());
+    juzga(calculado, criterios);
+    return calculado;
+}
+
+// A study file as the modes that show its signatures and record its issues read it: its
+// bytes once, for both.
+struct TLeido {
+    TEstudio estudio;
+    QByteArray bytes;
+};
+
+TLeido lee(const QString &archivo, QTextStream &errores)
+{
+    TLeido leido;
+    leido.bytes = LeeBytes(archivo);
     bool cortado = false;
-    TEstudio estudio = LeeW07(bytes, &cortado);
-    estudio.archivo = archivo;
+    leido.estudio = LeeW07(leido.bytes, &cortado);
+    leido.estudio.archivo = archivo;
     if (cortado)
         errores << Mensajes::ArchivoSinFinDeLinea.arg(CitaEnMensaje(archivo)) << Qt::endl;
-    TEstudioCalculado calculado = CalculaEstudio(estudio, banda());
-    firmado = firmas->de(bytes, archivo);
+    return leido;
+}
+
+// The same on the one road, with the signatures of the very bytes it was read from, judged
+// by the criterion criterios gives for it; bytes receives them.
+TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores, FirmasDeLectura *firmas,
+                                   TFirmasEstudio &firmado, CriteriosDeLectura *criterios, QByteArray *bytes = nullptr)
+{
+    if (!firmas)
+        return estudioCalculado(archivo, errores, criterios);
+    TLeido leido = lee(archivo, errores);
+    TEstudioCalculado calculado = CalculaEstudio(leido.estudio, banda());
+    firmado = firmas->de(leido.bytes, archivo);
+    juzga(calculado, criterios);
+    if (bytes)
+        *bytes = std::move(leido.bytes);
     return calculado;
+}
+
+// The issue of a recorded study, once it left: what, where ("-": standard output), and
+// its verdict lines when it was computed.
+void anota(FirmasDeLectura *firmas, const QByteArray &bytes, const QString &archivo, Accion accion,
+           const QString &emitido, const QString &destino, const QStringList &veredicto, const QString &que)
+{
+    if (!firmas)
+        return;
+    TEmision emision;
+    emision.accion = accion;
+    emision.ruta = archivo;
+    emision.emitido = emitido;
+    emision.destino = destino == QLatin1String("-") ? PalabrasRegistro::SalidaEstandar : destino;
+    emision.veredicto = veredicto;
+    firmas->anotaEmision(bytes, emision, que);
+}
+
+// The key of a page issued as a PDF.
+QString clavePagina(PaginaPdf pagina, bool conEquivalencia)
+{
+    switch (pagina) {
+    case PaginaPdf::InfoGeneral: return ClaveEmitido(Emitido::PaginaInfoGeneral);
+    case PaginaPdf::Resultados: return ClaveEmitido(Emitido::PaginaResultados);
+    case PaginaPdf::Grafica: return ClaveEmitido(Emitido::PaginaGrafica);
+    case PaginaPdf::Equivalencia: return ClaveEmitido(Emitido::PaginaEquivalencia);
+    case PaginaPdf::Todas: break;
+    }
+    return ClaveEmitido(conEquivalencia ? Emitido::PaginasTodasConEquivalencia : Emitido::PaginasTodas);
 }
 
 // Bytes as they are: a text stream would drop a byte-order mark.
@@ -119,11 +179,12 @@ qint64 SalidaEstandar::writeData(const char *datos, qint64 cuantos)
     return -1;
 }
 
-int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
+int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas,
+                    CriteriosDeLectura *criterios)
 {
     return ejecuta(errores, [&] {
         TFirmasEstudio firmado;
-        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, firmas, firmado);
+        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, firmas, firmado, criterios);
         for (const QString &linea : LineasInforme(calculado, firmado))
             salida << linea << '\n';
         salida.flush();
@@ -131,40 +192,57 @@ int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &er
 }
 
 int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, const QString &archivo,
-                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas)
+                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas, CriteriosDeLectura *criterios)
 {
     return ejecuta(errores, [&] {
         QByteArray bytes;
+        QByteArray estudioLeido;
+        QStringList veredicto;
+        TFirmasEstudio firmado;
+        bool conEquivalencia = false;
         if (pagina == PaginaPdf::InfoGeneral) {
-            const TEstudio estudio = abre(archivo, errores);
+            TLeido leido = firmas ? lee(archivo, errores) : TLeido{abre(archivo, errores), {}};
             // Nothing to compute, but an incomplete study is refused as by the others.
-            CuentasComprobadas(estudio);
-            bytes = dibujo.pdf([&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, estudio); }, estudio.emetodo,
-                               estudio.eanalista);
+            CuentasComprobadas(leido.estudio);
+            if (firmas)
+                firmado = firmas->de(leido.bytes, archivo);
+            bytes = dibujo.pdf([&](Lienzo &lienzo) { ImprimeInfoGeneral(lienzo, leido.estudio, firmado); },
+                               leido.estudio.emetodo, leido.estudio.eanalista);
+            estudioLeido = std::move(leido.bytes);
         } else {
-            const bool conFirmas = pagina == PaginaPdf::Resultados || pagina == PaginaPdf::Todas;
-            TFirmasEstudio firmado;
-            const TEstudioCalculado calculado = estudioCalculado(archivo, errores, conFirmas ? firmas : nullptr, firmado);
+            const TEstudioCalculado calculado =
+                estudioCalculado(archivo, errores, firmas, firmado, criterios, &estudioLeido);
+            if (pagina == PaginaPdf::Equivalencia && !calculado.equivalencia)
+                throw ErrorAplicacion(MensajesEquivalencia::SinCriterio);
+            conEquivalencia = calculado.equivalencia.has_value();
+            veredicto = VeredictoDe(calculado);
             bytes = dibujo.pdf(
                 [&](Lienzo &lienzo) {
                     if (pagina == PaginaPdf::Resultados)
                         ImprimeResultados(lienzo, calculado, firmado);
                     else if (pagina == PaginaPdf::Grafica)
-                        ImprimeGrafica(lienzo, calculado);
+                        ImprimeGrafica(lienzo, calculado, firmado);
+                    else if (pagina == PaginaPdf::Equivalencia)
+                        ImprimeEquivalencia(lienzo, calculado, firmado);
                     else
                         ImprimeTodas(lienzo, calculado, firmado);
                 },
                 calculado.estudio.emetodo, calculado.estudio.eanalista);
         }
         entrega(bytes, pdf, salida, errores);
+        anota(firmas, estudioLeido, archivo, Accion::ImpresionPdf, clavePagina(pagina, conEquivalencia), pdf, veredicto,
+              MensajesRegistro::LaImpresionPdf);
     });
 }
 
 int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archivo, QTextStream &salida,
-                 QTextStream &errores)
+                 QTextStream &errores, FirmasDeLectura *registro, CriteriosDeLectura *criterios)
 {
     return ejecuta(errores, [&] {
-        const TDatosGrafica datos = DatosGrafica(estudioCalculado(archivo, errores));
+        TFirmasEstudio firmado;
+        QByteArray leido;
+        const TEstudioCalculado calculado = estudioCalculado(archivo, errores, registro, firmado, criterios, &leido);
+        const TDatosGrafica datos = DatosGrafica(calculado);
         // A row of about 48 pixels per condition under a fixed head and axis.
         const QSize tamano(960, 220 + 48 * int(datos.intervalos.size()));
         entrega(dibujo.svg(tamano, datos.titulo,
@@ -176,23 +254,35 @@ int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archi
                                              10);
                            }),
                 svg, salida, errores);
+        anota(registro, leido, archivo, Accion::Exportacion, ClaveEmitido(Emitido::GraficaSvg), svg,
+              VeredictoDe(calculado), MensajesRegistro::LaExportacion);
     });
 }
 
 int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
-                    QTextStream &errores, FirmasDeLectura *firmas)
+                    QTextStream &errores, FirmasDeLectura *firmas, CriteriosDeLectura *criterios)
 {
     int estado = 0;
+    // The studies read, for their issues once the output is out.
+    QList<std::pair<QByteArray, TEstudioExportado>> hechos;
     // Each study as its file gives it: its results, or its message.
     const auto exportado = [&](const QString &archivo) {
         TEstudioExportado estudio{archivo, std::nullopt, {}, {}};
+        QByteArray bytes;
         try {
-            estudio.calculado = estudioCalculado(archivo, errores, firmas, estudio.firmas);
+            estudio.calculado = estudioCalculado(archivo, errores, firmas, estudio.firmas, criterios, &bytes);
         } catch (const std::exception &e) {
             estudio.error = MensajeDe(e);
             estado = 1;
         }
-        return estudio;
+        return std::pair(bytes, estudio);
+    };
+    const auto anotaHechos = [&] {
+        for (const auto &[bytes, estudio] : std::as_const(hechos))
+            if (estudio.calculado)
+                anota(firmas, bytes, estudio.archivo, Accion::Exportacion, ClaveExportacion(formato.opcion),
+                      QStringLiteral("-"), VeredictoDe(*estudio.calculado), MensajesRegistro::LaExportacion);
+        hechos.clear();
     };
     if (const TEscritorPorPartes *partes = formato.porPartes) {
         // A study at a time: memory stays that of one study, however many there are.
@@ -200,21 +290,32 @@ int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archi
             escribeBytes(salida, partes->inicio());
             bool primero = true;
             for (const QString &archivo : archivos) {
-                escribeBytes(salida, partes->estudio(exportado(archivo), primero));
+                auto [bytes, estudio] = exportado(archivo);
+                escribeBytes(salida, partes->estudio(estudio, primero));
                 primero = false;
+                // A study's issue once its part is out; only its signatures and verdict kept.
+                if (estudio.calculado)
+                    hechos.append({bytes, estudio});
+                anotaHechos();
             }
             escribeBytes(salida, partes->fin(primero));
         }) | estado;
     }
     QList<TEstudioExportado> estudios;
     for (const QString &archivo : archivos) {
-        estudios << exportado(archivo);
+        hechos << exportado(archivo);
+        estudios << hechos.back().second;
         if (!formato.variosEstudios && !estudios.back().calculado) {
             errores << estudios.back().error << Qt::endl;
             return estado;
         }
     }
-    return ejecuta(errores, [&] { escribeBytes(salida, formato.escribe(estudios)); }) | estado;
+    const int escrito = ejecuta(errores, [&] {
+        escribeBytes(salida, formato.escribe(estudios));
+        salida.flush();
+        anotaHechos();
+    });
+    return escrito | estado;
 }
 
 void CallaAvisosDeQt()

@@ -19,6 +19,7 @@
 #include <optional>
 
 struct TFormatoExportacion;
+class CriteriosDeLectura;
 class FirmasDeLectura;
 class Lienzo;
 class QCoreApplication;
@@ -55,25 +56,29 @@ private:
 };
 
 // The report, the results page and the JSON of a study carry its signatures when firmas
-// finds them in the record (the study's bytes are read once, for both).
+// finds them in the record (the study's bytes are read once, for both). Every mode that
+// shows results judges the study by the criterion criterios gives for it, when it gives one.
 int InformeEnSalida(const QString &archivo, QTextStream &salida, QTextStream &errores,
-                    FirmasDeLectura *firmas = nullptr);
+                    FirmasDeLectura *firmas = nullptr, CriteriosDeLectura *criterios = nullptr);
 
-// One page, or the three in one file. Every mode runs the completeness check first, so a
-// draft is refused with its message. The results page, alone or among the three, carries
-// the signatures firmas finds.
-enum class PaginaPdf { InfoGeneral, Resultados, Grafica, Todas };
+// One page, or all of them in one file (the equivalence page among them only when a
+// criterion is in force). Every mode runs the completeness check first, so a draft is
+// refused with its message. Every page carries the signatures firmas finds, and a
+// recorded study's PDF is recorded as its issue. The equivalence page alone needs a
+// criterion in force.
+enum class PaginaPdf { InfoGeneral, Resultados, Grafica, Todas, Equivalencia };
 int PaginaEnPdf(const TDibujo &dibujo, PaginaPdf pagina, const QString &pdf, const QString &archivo,
-                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas = nullptr);
+                QTextStream &salida, QTextStream &errores, FirmasDeLectura *firmas = nullptr,
+                CriteriosDeLectura *criterios = nullptr);
 
 int GraficaEnSvg(const TDibujo &dibujo, const QString &svg, const QString &archivo, QTextStream &salida,
-                 QTextStream &errores);
+                 QTextStream &errores, FirmasDeLectura *registro = nullptr, CriteriosDeLectura *criterios = nullptr);
 
 // The files in the format, on standard output as its bytes, all in this one process.
 // Without variosEstudios the one file's failure goes to the error stream instead, with
 // status 1; with it every file is written and the status is 1 when any failed.
 int ExportaEnSalida(const TFormatoExportacion &formato, const QStringList &archivos, QTextStream &salida,
-                    QTextStream &errores, FirmasDeLectura *firmas = nullptr);
+                    QTextStream &errores, FirmasDeLectura *firmas = nullptr, CriteriosDeLectura *criterios = nullptr);
 
 // Qt's own notices (a missing runtime folder, a font it had to replace) kept off the
 // terminal: a batch mode's error stream holds its messages and nothing else.

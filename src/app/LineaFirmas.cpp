@@ -12,6 +12,7 @@
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Expedientes.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -19,23 +20,42 @@
 
 namespace {
 
+// A signature or a review by the account's password from standard input: when the account
+// must replace it first, that is said, the new password read from the next line, and the
+// act tried again with it.
+template <typename Peticion, typename Hecho>
+Hecho conSuContrasena(Registro &registro, Peticion p, const QString &usuario, QTextStream &errores,
+                      Hecho (*acto)(Registro &, const Peticion &))
+{
+    LectorContrasenas lector(errores);
+    p.credencial = lector.credencial(usuario);
+    try {
+        return acto(registro, p);
+    } catch (const ContrasenaVencida &e) {
+        errores << MensajeConPunto(e.mensaje()) << Qt::endl;
+        p.contrasenaNueva = lector.leeNueva(usuario);
+        return acto(registro, p);
+    }
+}
+
 int firmar(AlmacenRegistro &almacen, const QString &archivo, const QString &usuario, Significado significado,
            QTextStream &salida, QTextStream &errores)
 {
     Registro registro(almacen);
-    LectorContrasenas lector(errores);
-    TPeticionFirma p{BytesDeEstudio(archivo), archivo, significado, {}, {}};
-    p.credencial = lector.credencial(usuario);
-    TFirma firma;
-    try {
-        firma = FirmaEstudio(registro, p);
-    } catch (const ContrasenaVencida &e) {
-        // Said, then the new password on the next line, and the signature again.
-        errores << MensajeConPunto(e.mensaje()) << Qt::endl;
-        p.contrasenaNueva = lector.leeNueva(usuario);
-        firma = FirmaEstudio(registro, p);
-    }
+    const TFirma firma = conSuContrasena(registro, TPeticionFirma{BytesDeEstudio(archivo), archivo, significado, {}, {}},
+                                         usuario, errores, &FirmaEstudio);
     salida << MensajesFirmas::ArchivoFirma.arg(archivo, TextoFirma(firma)) << Qt::endl;
+    salida << MensajesFirmas::ArchivoFirma.arg(archivo, TextoAncla(AnclaDe(almacen))) << Qt::endl;
+    return 0;
+}
+
+int revisar(AlmacenRegistro &almacen, const QString &archivo, const QString &usuario, QTextStream &salida,
+            QTextStream &errores)
+{
+    Registro registro(almacen);
+    const TRevision revision = conSuContrasena(registro, TPeticionRevision{BytesDeEstudio(archivo), archivo, {}, {}},
+                                               usuario, errores, &RevisaHistorial);
+    salida << MensajesRevision::Revisado.arg(archivo, TextoRevision(revision)) << Qt::endl;
     salida << MensajesFirmas::ArchivoFirma.arg(archivo, TextoAncla(AnclaDe(almacen))) << Qt::endl;
     return 0;
 }
@@ -54,6 +74,12 @@ int usuarios(AlmacenRegistro &almacen, QTextStream &salida)
         salida << QStringList{c.id, c.nombre, PalabrasRoles(c.roles, QStringLiteral(",")), EstadoCuenta(cuentas, c, ahora)}.join(
                       QLatin1Char('\t'))
                << '\n';
+    // After a blank line, so the table reads as ever.
+    if (const QStringList sucesos = SucesosPendientes(lista); !sucesos.isEmpty()) {
+        salida << '\n' << MensajesCuentas::TituloSucesos << '\n';
+        for (const QString &s : sucesos)
+            salida << s << '\n';
+    }
     salida.flush();
     return 0;
 }
@@ -63,26 +89,34 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
 {
     const QByteArray bytes = LeeBytes(archivo);
     LeeW07(bytes); // a file that is no study says so before the record is asked
-    const std::unique_ptr<AlmacenRegistro> almacen = AbreRegistroEnUso(direccion, Apertura::Existente, Uso::Lectura);
-    Registro registro(*almacen);
-    const QString aviso =
-        EscribeExpediente(ExpedienteDe(registro, bytes, archivo), std::bind_front(dibujo.documentoPdf, pdf));
+    // One connection for the dossier and its issue.
+    FirmasDeLectura lectura(direccion, errores);
+    Registro registro(lectura.adopta(AbreRegistroEnUso(direccion, Apertura::Existente, Uso::Lectura)));
+    const TExpediente expediente = ExpedienteDe(registro, bytes, archivo);
+    const QString aviso = EscribeExpediente(expediente, std::bind_front(dibujo.documentoPdf, pdf));
     if (!aviso.isEmpty())
         errores << aviso << Qt::endl;
+    TEmision emision;
+    emision.accion = Accion::ImpresionPdf;
+    emision.ruta = archivo;
+    emision.emitido = ClaveEmitido(Emitido::Expediente);
+    emision.destino = pdf;
+    emision.veredicto = VeredictoDe(expediente.calculado);
+    lectura.anotaEmision(bytes, emision, MensajesRegistro::ElExpediente);
     return 0;
 }
 } // namespace
 
 void OpcionesFirmas::agrega(QCommandLineParser &lector) const
 {
-    lector.addOptions({firmar_, usuario_, significado_, alta_, nombre_, rol_, como_, bloquear_, desbloquear_,
+    lector.addOptions({firmar_, revisar_, usuario_, significado_, alta_, nombre_, rol_, como_, bloquear_, desbloquear_,
                        contrasena_, baja_, vigencia_, usuarios_, expediente_});
 }
 
 bool OpcionesFirmas::pedido(const QCommandLineParser &lector) const
 {
     for (const QCommandLineOption *o :
-         {&firmar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
+         {&firmar_, &revisar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
         if (lector.isSet(*o))
             return true;
     return false;
@@ -92,7 +126,7 @@ bool OpcionesFirmas::varios(const QCommandLineParser &lector) const
 {
     int n = 0;
     for (const QCommandLineOption *o :
-         {&firmar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
+         {&firmar_, &revisar_, &alta_, &bloquear_, &desbloquear_, &contrasena_, &baja_, &vigencia_, &usuarios_, &expediente_})
         n += lector.isSet(*o) ? 1 : 0;
     return n > 1;
 }
@@ -101,7 +135,7 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
                             QTextStream &errores, const TDibujo *dibujo) const
 {
     const QStringList archivos = lector.positionalArguments();
-    const bool conArchivo = lector.isSet(firmar_) || lector.isSet(expediente_);
+    const bool conArchivo = lector.isSet(firmar_) || lector.isSet(revisar_) || lector.isSet(expediente_);
     if (conArchivo ? archivos.size() != 1 : !archivos.isEmpty()) {
         errores << (conArchivo ? Mensajes::IndiqueArchivo : MensajesRegistro::SinArchivos) << Qt::endl;
         return 2;
@@ -126,6 +160,8 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
             return 2;
         }
     }
+    if (lector.isSet(revisar_) && falta({&usuario_}))
+        return 2;
     if (lector.isSet(alta_) && falta({&nombre_, &rol_}))
         return 2;
     // Unlocking without --como is the record's owner's.
@@ -149,6 +185,8 @@ int OpcionesFirmas::ejecuta(const QCommandLineParser &lector, const QString &dir
             return usuarios(*almacen, salida);
         if (lector.isSet(firmar_))
             return firmar(*almacen, archivos.front(), lector.value(usuario_), *significado, salida, errores);
+        if (lector.isSet(revisar_))
+            return revisar(*almacen, archivos.front(), lector.value(usuario_), salida, errores);
 
         Cuentas cuentas(*almacen);
         LectorContrasenas contrasenas(errores);
@@ -205,17 +243,65 @@ FirmasDeLectura::FirmasDeLectura(const QString &direccion, QTextStream &errores)
 
 FirmasDeLectura::~FirmasDeLectura() = default;
 
-TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido, const QString &ruta)
+AlmacenRegistro &FirmasDeLectura::adopta(std::unique_ptr<AlmacenRegistro> abierto)
+{
+    abierto_ = true;
+    almacen_ = std::move(abierto);
+    return *almacen_;
+}
+
+AlmacenRegistro *FirmasDeLectura::almacen()
 {
     if (!abierto_) {
         abierto_ = true;
         try {
             almacen_ = AbreRegistroEnUso(direccion_, Apertura::SiExiste, Uso::Lectura);
         } catch (const ErrorAplicacion &e) {
-            errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(MensajeConPunto(e.mensaje())) << Qt::endl;
+            fallo_ = MensajeConPunto(e.mensaje());
+            errores_ << MensajesFirmas::SinRegistroParaFirmas.arg(fallo_) << Qt::endl;
         }
     }
-    if (!almacen_)
+    return almacen_.get();
+}
+
+AlmacenRegistro *FirmasDeLectura::deEmisiones(const QString &que)
+{
+    // Under the laboratory's lock an issue goes where writes go, whatever record was read.
+    if (EligeDireccion(direccion_, Uso::Escritura).texto == EligeDireccion(direccion_, Uso::Lectura).texto)
+        return almacen();
+    if (!abiertoEmisiones_) {
+        abiertoEmisiones_ = true;
+        try {
+            emisiones_ = AbreRegistroEnUso(direccion_, Apertura::SiExiste, Uso::Escritura);
+        } catch (const ErrorAplicacion &e) {
+            errores_ << MensajesRegistro::EmisionSinRegistro.arg(que, MensajeConPunto(e.mensaje())) << Qt::endl;
+            emisionAvisada_ = true;
+        }
+    }
+    return emisiones_.get();
+}
+
+void FirmasDeLectura::anotaEmision(const QByteArray &contenido, TEmision emision, const QString &que)
+{
+    AlmacenRegistro *destino = contenido.isEmpty() ? nullptr : deEmisiones(que);
+    if (!destino)
+        return;
+    try {
+        Registro registro(*destino);
+        if (registro.estadoDe(Sha256(contenido)).situacion == Situacion::NoRegistrado)
+            return;
+        emision.contenido = contenido;
+        registro.registraEmision(emision);
+    } catch (const ErrorAplicacion &e) {
+        if (!emisionAvisada_)
+            errores_ << MensajesRegistro::EmisionSinRegistro.arg(que, MensajeConPunto(e.mensaje())) << Qt::endl;
+        emisionAvisada_ = true;
+    }
+}
+
+TFirmasEstudio FirmasDeLectura::de(const QByteArray &contenido, const QString &ruta)
+{
+    if (!almacen())
         return {};
     try {
         Registro registro(*almacen_);

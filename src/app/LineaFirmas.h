@@ -1,4 +1,5 @@
-// Accounts, signatures and the dossier from the command line: --firmar, --usuario-alta
+// Accounts, signatures, the review of a study's history and the dossier from the command
+// line: --firmar, --revisar-historial, --usuario-alta
 // and the other account operations an administrator needs (--usuario-bloquear,
 // --usuario-desbloquear, --usuario-contrasena, --usuario-baja, --vigencia-contrasenas),
 // the list of accounts (--usuarios) and --expediente. Passwords come from standard input
@@ -15,6 +16,7 @@
 
 class AlmacenRegistro;
 struct TDibujo;
+struct TEmision;
 
 class OpcionesFirmas {
 public:
@@ -35,7 +37,14 @@ private:
                                QStringLiteral("Firma el estudio con --usuario y --significado; la contraseña, en la"
                                               " entrada estándar (y, si hay que cambiarla, la nueva en la línea"
                                               " siguiente).")};
-    QCommandLineOption usuario_{QStringLiteral("usuario"), QStringLiteral("Cuenta que firma (con --firmar)."),
+    QCommandLineOption revisar_{QStringLiteral("revisar-historial"),
+                                QStringLiteral("Firma «historial revisado» del estudio con --usuario, hasta la última"
+                                               " entrada de su historial (que conviene leer antes con --historial); la"
+                                               " contraseña, en la entrada estándar. No lo revisa quien guardó,"
+                                               " incorporó o firmó algo de ese historial.")};
+    QCommandLineOption usuario_{QStringLiteral("usuario"),
+                                QStringLiteral("Cuenta que firma o revisa (con --firmar o --revisar-historial); con"
+                                               " --historial-registro, solo las entradas de ese usuario o de esa cuenta."),
                                 QStringLiteral("ID")};
     QCommandLineOption significado_{QStringLiteral("significado"),
                                     QStringLiteral("Significado de la firma: realizado, revisado o aprobado."),
@@ -52,8 +61,8 @@ private:
                                            " aprobador o administrador (solo)."),
                             QStringLiteral("ROL[,ROL...]")};
     QCommandLineOption como_{QStringLiteral("como"),
-                             QStringLiteral("Administrador que hace la operación; su contraseña va primero en la"
-                                            " entrada estándar."),
+                             QStringLiteral("Administrador que hace la operación (con --criterio-alta, también un"
+                                            " aprobador); su contraseña va primero en la entrada estándar."),
                              QStringLiteral("ADMIN")};
     QCommandLineOption bloquear_{QStringLiteral("usuario-bloquear"), QStringLiteral("Bloquea la cuenta (con --como)."),
                                  QStringLiteral("ID")};
@@ -82,10 +91,11 @@ private:
                                    QStringLiteral("PDF")};
 };
 
-// The signatures the modes that only read studies show (report, results page, JSON):
-// the record in force is opened at the first study and only if it exists (these modes
-// never create one); one that cannot be read is said once on the error stream, and the
-// studies go out without signatures.
+// The record as the modes that only read studies use it (the report, the pages, the plot,
+// the exports): the signatures they show, and the issue of a study the record holds. The
+// record in force is opened at the first study and only if it exists (these modes never
+// create one); one that cannot be read is said once on the error stream, and the studies
+// go out without signatures.
 class FirmasDeLectura {
 public:
     FirmasDeLectura(const QString &direccion, QTextStream &errores);
@@ -95,10 +105,29 @@ public:
 
     // The signatures of the study file's bytes, at that file (a copy shows its state's).
     TFirmasEstudio de(const QByteArray &contenido, const QString &ruta = {});
+    // The record in force, opened at the first need and shared with the criteria read
+    // (CriteriosDeLectura): one connection per process. Null when there is none or it
+    // failed; then fallo() says why, once said on the error stream.
+    AlmacenRegistro *almacen();
+    const QString &fallo() const { return fallo_; }
+    // The record opened already by the caller, taken as this one's.
+    AlmacenRegistro &adopta(std::unique_ptr<AlmacenRegistro> abierto);
+    // The issue of the study in contenido recorded when the record holds it as a state (in
+    // force or earlier); nothing for one it does not hold. Under the laboratory's lock the
+    // issue goes to the laboratory's record, not to another one read. A record that
+    // refuses it is said once (que: "La impresión en PDF"...); the output stands.
+    void anotaEmision(const QByteArray &contenido, TEmision emision, const QString &que);
 
 private:
+    // The record issues are written to: the one read, or the laboratory's under its lock.
+    AlmacenRegistro *deEmisiones(const QString &que);
+
     QString direccion_;
     QTextStream &errores_;
     bool abierto_ = false;
+    bool emisionAvisada_ = false;
     std::unique_ptr<AlmacenRegistro> almacen_;
+    QString fallo_;
+    bool abiertoEmisiones_ = false;
+    std::unique_ptr<AlmacenRegistro> emisiones_;
 };

@@ -208,6 +208,22 @@ int historial(Registro &registro, const QString &archivo, QTextStream &salida, Q
     return 0;
 }
 
+// The record's whole history, then, as --historial, the record and its head it was read at.
+int historialRegistro(Registro &registro, const TFiltroRegistro &filtro, QTextStream &salida)
+{
+    QList<TFilaHistorial> filas;
+    TAnclaRegistro ancla;
+    registro.almacen().enUnaVista([&] {
+        filas = FilasRegistro(registro, filtro);
+        ancla = AnclaDe(registro.almacen());
+    });
+    for (const QString &linea : LineasHistorialRegistro(filas))
+        salida << linea << '\n';
+    salida << MensajesAncla::LineaHistorial.arg(TextoAncla(ancla)) << '\n';
+    salida.flush();
+    return 0;
+}
+
 // A verified copy of the record in use, or on PostgreSQL the pg_dump command that makes one
 // (said without reaching the server).
 int registroCopia(const TDireccionRegistro &direccion, const QString &destino, QTextStream &salida)
@@ -260,19 +276,21 @@ int verificarRegistro(Registro &registro, QTextStream &salida)
 void OpcionesRegistro::agrega(QCommandLineParser &lector) const
 {
     lector.addOptions({registro_, crear_, administrador_, verificar_, verificarRegistro_, registrar_, motivo_, historial_,
-                       copia_, restaurado_});
+                       historialRegistro_, desde_, hasta_, accion_, estudio_, excepciones_, copia_, restaurado_});
 }
 
 bool OpcionesRegistro::pedido(const QCommandLineParser &lector) const
 {
     return lector.isSet(crear_) || lector.isSet(administrador_) || lector.isSet(verificar_) || lector.isSet(verificarRegistro_)
-        || lector.isSet(registrar_) || lector.isSet(historial_) || lector.isSet(copia_) || lector.isSet(restaurado_);
+        || lector.isSet(registrar_) || lector.isSet(historial_) || lector.isSet(historialRegistro_) || lector.isSet(copia_)
+        || lector.isSet(restaurado_);
 }
 
 bool OpcionesRegistro::varios(const QCommandLineParser &lector) const
 {
     int n = 0;
-    for (const QCommandLineOption *o : {&crear_, &verificar_, &verificarRegistro_, &registrar_, &historial_, &copia_, &restaurado_})
+    for (const QCommandLineOption *o : {&crear_, &verificar_, &verificarRegistro_, &registrar_, &historial_, &historialRegistro_,
+                                        &copia_, &restaurado_})
         n += lector.isSet(*o) ? 1 : 0;
     return n > 1;
 }
@@ -286,8 +304,8 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         errores << MensajesCuentas::FaltaOpcion.arg(crear_.names().front()) << Qt::endl;
         return 2;
     }
-    const bool sinArchivos =
-        lector.isSet(crear_) || lector.isSet(verificarRegistro_) || lector.isSet(copia_) || lector.isSet(restaurado_);
+    const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_) || lector.isSet(historialRegistro_)
+                             || lector.isSet(copia_) || lector.isSet(restaurado_);
     if (lector.isSet(motivo_) && !lector.isSet(registrar_) && !lector.isSet(restaurado_)) {
         errores << MensajesRegistro::MotivoSoloRegistrar << Qt::endl;
         return 2;
@@ -297,6 +315,22 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         errores << (sinArchivos ? MensajesRegistro::SinArchivos : Mensajes::IndiqueArchivo)
                 << Qt::endl;
         return 2;
+    }
+    TFiltroRegistro filtro;
+    if (lector.isSet(historialRegistro_)) {
+        for (auto [opcion, fecha] : {std::pair{&desde_, &filtro.desde}, std::pair{&hasta_, &filtro.hasta}}) {
+            if (!lector.isSet(*opcion))
+                continue;
+            *fecha = QDate::fromString(lector.value(*opcion), Qt::ISODate);
+            if (!(*fecha)->isValid()) {
+                errores << MensajesRegistro::FechaInvalida.arg(lector.value(*opcion)) << Qt::endl;
+                return 2;
+            }
+        }
+        filtro.usuario = lector.value(QStringLiteral("usuario"));
+        filtro.accion = lector.value(accion_);
+        filtro.estudio = lector.value(estudio_);
+        filtro.excepciones = lector.isSet(excepciones_);
     }
     return ConMensaje(errores, [&] {
         // The owner's own act, on the address given: it never replaces a record.
@@ -333,6 +367,8 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
             return registrar(registro, archivos, lector.value(motivo_), salida, errores);
         if (lector.isSet(historial_))
             return historial(registro, archivos.front(), salida, errores);
+        if (lector.isSet(historialRegistro_))
+            return historialRegistro(registro, filtro, salida);
         return verificarRegistro(registro, salida);
     });
 }

@@ -1,7 +1,7 @@
 // The laboratory record's command-line modes: --registro-crear, --verificar,
-// --verificar-registro, --registrar, --historial, --registro-copia and
-// --registro-restaurado, and the option --registro that names the record for any mode
-// and for the window. Only these modes and the window
+// --verificar-registro, --registrar, --historial and --historial-registro (with its
+// filters), --registro-copia and --registro-restaurado, and the option --registro that
+// names the record for any mode and for the window. Only these modes and the window
 // open the record; the modes that only read studies never do.
 #pragma once
 
@@ -68,8 +68,9 @@ private:
                                                  " alguno no se pudo leer o registrar.")};
     QCommandLineOption motivo_{QStringLiteral("motivo"),
                                QStringLiteral("Con --registrar, el motivo de los cambios hechos fuera del programa"
-                                              " (obligatorio para registrarlos); con --registro-restaurado, el de la"
-                                              " restauración."),
+                                              " (obligatorio para registrarlos); con --criterio-alta, el motivo del"
+                                              " criterio, que queda en el registro con él; con --registro-restaurado,"
+                                              " el de la restauración."),
                                QStringLiteral("TEXTO")};
     QCommandLineOption copia_{QStringLiteral("registro-copia"),
                               QStringLiteral("Copia el registro en uso en el archivo nuevo DESTINO mientras otros"
@@ -87,4 +88,29 @@ private:
                                   QStringLiteral("Escribe el historial del estudio en el registro, lo más reciente"
                                                  " primero, separado por tabuladores; la última línea, que empieza"
                                                  " por «#», identifica el registro y su última entrada.")};
+    QCommandLineOption historialRegistro_{
+        QStringLiteral("historial-registro"),
+        QStringLiteral("Escribe cada entrada del registro, de todos los estudios y cuentas, lo más reciente primero,"
+                       " con el estudio o la cuenta y la excepción que es; la filtran --desde, --hasta, --usuario,"
+                       " --accion, --estudio y --excepciones. La última línea, que empieza por «#», identifica el"
+                       " registro y su última entrada.")};
+    QCommandLineOption desde_{QStringLiteral("desde"),
+                              QStringLiteral("Con --historial-registro: desde esa fecha (incluida)."),
+                              QStringLiteral("AAAA-MM-DD")};
+    QCommandLineOption hasta_{QStringLiteral("hasta"),
+                              QStringLiteral("Con --historial-registro: hasta esa fecha (incluida)."),
+                              QStringLiteral("AAAA-MM-DD")};
+    QCommandLineOption accion_{QStringLiteral("accion"),
+                               QStringLiteral("Con --historial-registro: solo esa acción (guardado, firma, firma"
+                                              " anulada, contraseña incorrecta...)."),
+                               QStringLiteral("ACCION")};
+    QCommandLineOption estudio_{QStringLiteral("estudio"),
+                                QStringLiteral("Con --historial-registro: solo las entradas del estudio cuyo archivo"
+                                               " contiene ese texto (o de la cuenta: «cuenta ana»)."),
+                                QStringLiteral("TEXTO")};
+    QCommandLineOption excepciones_{QStringLiteral("excepciones"),
+                                    QStringLiteral("Con --historial-registro: solo lo que un revisor debe ver"
+                                                   " (contraseñas incorrectas, bloqueos, restablecimientos, firmas"
+                                                   " anuladas, incorporaciones, cambios fuera del programa, archivos"
+                                                   " no reemplazados, motivos vacíos).")};
 };

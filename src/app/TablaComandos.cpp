@@ -97,6 +97,12 @@ const DefinicionComando Tabla[] = {
     {"mnuregistro", "mnuhistorial", "&Historial del estudio", {},
      "Registro|Presenta quién guardó, cambió, imprimió o exportó el estudio, cuándo y por qué",
      ContextoAyuda::Historial, [](VentanaPrincipal &m) { m.mnuhistorialClick(); }},
+    {"mnuregistro", "mnurevisar", "&Revisar historial...", {},
+     "Registro|Lee el historial del estudio, primero sus excepciones, y firma que quedó revisado hasta su última entrada",
+     ContextoAyuda::RevisarHistorial, [](VentanaPrincipal &m) { m.mnurevisarClick(); }},
+    {"mnuregistro", "mnuhistregistro", "Historial del re&gistro...", {},
+     "Registro|Presenta cada entrada del registro, de todos los estudios y cuentas, y sus excepciones",
+     ContextoAyuda::HistorialRegistro, [](VentanaPrincipal &m) { m.mnuhistregistroClick(); }},
     {"mnuregistro", "mnuverificar", "&Verificar...", {},
      "Registro|Comprueba que un estudio o el registro entero siguen como se guardaron", ContextoAyuda::Verificar,
      [](VentanaPrincipal &m) { m.mnuverificarClick(); }},
@@ -110,6 +116,12 @@ const DefinicionComando Tabla[] = {
     {"mnuregistro", "mnuusuarios", "&Usuarios...", {},
      "Registro|Cuentas de quienes firman: crear, bloquear, desbloquear, restablecer contraseñas, dar de baja",
      ContextoAyuda::Usuarios, [](VentanaPrincipal &m) { m.mnuusuariosClick(); }},
+    {"mnuregistro", "mnucontrasena", "Cambiar mi contra&seña...", {},
+     "Registro|Cambia la contraseña de su propia cuenta del registro", ContextoAyuda::CambiarContrasena,
+     [](VentanaPrincipal &m) { m.mnucontrasenaClick(); }},
+    {"mnuregistro", "mnucriterios", "Criterios de &aceptación...", {},
+     "Registro|Criterios de aceptación del laboratorio por método: margen, confianza, regla; cada cambio con su motivo",
+     ContextoAyuda::Criterios, [](VentanaPrincipal &m) { m.mnucriteriosClick(); }},
     {"mnuregistro", "mnuconfregistro", "&Configuración...", {},
      "Registro|Muestra el registro en uso y su estado, y permite elegir otro", ContextoAyuda::ConfiguracionRegistro,
      [](VentanaPrincipal &m) { m.mnuconfregistroClick(); }},
@@ -248,10 +260,12 @@ const char *const *AccionesDe(Grupo grupo)
     // Copy asks the active child window, whatever its kind.
     static const char *const copia[] = {"EditMenu", "EditCopyItem", nullptr};
     static const char *const menuRegistro[] = {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro",
-                                               "HelpValidacionItem", nullptr};
-    // Signing and the dossier are of the study window's study, as its history; the validation
-    // needs no study either, and checks the record too.
-    static const char *const historial[] = {"mnuhistorial", "mnufirmar", "mnuexpediente", nullptr};
+                                               "mnuhistregistro", "mnucontrasena", "HelpValidacionItem",
+                                               // The laboratory's criteria need no study.
+                                               "mnucriterios", nullptr};
+    // Signing, the review and the dossier are of the study window's study, as its history;
+    // the validation needs no study either, and checks the record too.
+    static const char *const historial[] = {"mnuhistorial", "mnurevisar", "mnufirmar", "mnuexpediente", nullptr};
     switch (grupo) {
     case Grupo::Nuevo: return nuevo;
     case Grupo::Abrir: return abrir;

@@ -49,6 +49,7 @@ VentanaPrincipal::VentanaPrincipal(QWidget *parent)
     hijas_ = std::make_unique<AreaHijas>(*mdi_);
     barra_ = std::make_unique<BarraEstado>(central);
     registro_ = std::make_unique<ConexionRegistro>(barra_->panelRegistro());
+    calculos_->usaRegistro(*registro_);
     emision_ = std::make_unique<ComandosEmision>(*this, *calculos_, *registro_);
     comandosRegistro_ = std::make_unique<ComandosRegistro>(*this, *registro_);
     columna->addWidget(SpeedBar);
@@ -106,9 +107,14 @@ VentanaEstudio *VentanaPrincipal::estudioActual() const
     return documento_ ? documento_->ventana() : nullptr;
 }
 
-TFirmasEstudio VentanaPrincipal::firmasDelEstudio() const
+TFirmasEstudio VentanaPrincipal::firmasDelEstudio()
 {
-    return documento_ ? documento_->firmasVigentes() : TFirmasEstudio{};
+    if (!documento_)
+        return {};
+    // Read again: an output names the record's head as of its making, not of the last
+    // open or save.
+    documento_->buscaFirmas();
+    return documento_->firmasVigentes();
 }
 
 void VentanaPrincipal::ejecuta(const std::function<void()> &comando)

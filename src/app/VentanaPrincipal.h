@@ -72,8 +72,9 @@ public:
     // The status line's signatures panel as shown: the signatures of the study as saved,
     // the warning that a save annuls them, or empty.
     QString firmas() const;
-    // The signatures of the current study as saved; none while it has changes.
-    TFirmasEstudio firmasDelEstudio() const;
+    // The signatures of the current study as saved, read again from the record for the
+    // output about to be made; none while it has changes.
+    TFirmasEstudio firmasDelEstudio();
 
     // The completeness check before a save: true when it passed, or when it failed only
     // for empty data cells and the analyst chose to save a draft. ErrorCaptura keeps the
@@ -111,7 +112,11 @@ public:
     void mnuconfregistroClick() { comandosRegistro_->mnuconfregistroClick(); }
     void mnufirmarClick() { comandosRegistro_->mnufirmarClick(); }
     void mnuusuariosClick() { comandosRegistro_->mnuusuariosClick(); }
+    void mnucriteriosClick() { comandosRegistro_->mnucriteriosClick(); }
     void mnuexpedienteClick() { comandosRegistro_->mnuexpedienteClick(); }
+    void mnuhistregistroClick() { comandosRegistro_->mnuhistregistroClick(); }
+    void mnurevisarClick() { comandosRegistro_->mnurevisarClick(); }
+    void mnucontrasenaClick() { comandosRegistro_->mnucontrasenaClick(); }
     void HelpValidacion() { emision_->HelpValidacion(); }
     void EditDelete();
 

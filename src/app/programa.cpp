@@ -2,13 +2,16 @@
 // display; the modes that draw and the window run in the part that brings them.
 #include "app/Programa.h"
 #include "app/LineaComandos.h"
+#include "app/LineaCriterios.h"
 #include "app/LineaFirmas.h"
 #include "app/LineaRegistro.h"
 #include "app/LineaValidacion.h"
 #include "app/Traducciones.h"
+#include "core/calc/TextosEquivalencia.h"
 #include "core/comun/Textos.h"
 #include "core/files/RutasArchivo.h"
 #include "core/report/Exportacion.h"
+#include "core/rtl/ErrorAplicacion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,7 +22,7 @@
 namespace {
 enum class Modo {
     Ventana, Ayuda, Version, Informe, PdfInfo, PdfResultados, PdfGrafica, PdfTodas, SvgGrafica, Exportacion, Registro,
-    Firmas, Validacion,
+    Firmas, Validacion, PdfEquivalencia, Criterios,
     Error
 };
 
@@ -45,6 +48,11 @@ struct Opciones {
                                 QStringLiteral("Imprime las tres páginas del estudio (información general, resultados y"
                                                " gráfica) en un solo archivo PDF («-»: la salida estándar)."),
                                 QStringLiteral("PDF")};
+    QCommandLineOption pdfEquivalencia{QStringLiteral("pdf-equivalencia"),
+                                       QStringLiteral("Imprime la página de equivalencia del estudio con el criterio de"
+                                                      " aceptación en vigor (el del registro para su método, o"
+                                                      " --margen) en el archivo PDF («-»: la salida estándar)."),
+                                       QStringLiteral("PDF")};
     QCommandLineOption svgGrafica{QStringLiteral("svg-grafica"),
                                   QStringLiteral("Dibuja la gráfica de intervalos del estudio en el archivo SVG («-»: la"
                                                  " salida estándar)."),
@@ -59,6 +67,7 @@ struct Opciones {
     OpcionesRegistro registro;
     OpcionesFirmas firmas;
     OpcionesValidacion validacion;
+    OpcionesCriterios criterios;
 
     void describe(QCommandLineParser &p) const
     {
@@ -68,11 +77,12 @@ struct Opciones {
                              "Estado de salida: 0 bien; 1 el estudio no se pudo leer, comprobar o calcular (o la"
                              " validación no es conforme);"
                              " 2 la línea de órdenes no se entiende."));
-        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, pdfTodas, svgGrafica});
+        p.addOptions({ayuda, version, informe, pdfInfo, pdfResultados, pdfGrafica, pdfTodas, pdfEquivalencia, svgGrafica});
         p.addOptions(exportaciones);
         registro.agrega(p);
         firmas.agrega(p);
         validacion.agrega(p);
+        criterios.agrega(p);
         p.addPositionalArgument(QStringLiteral("archivo"),
                                 QStringLiteral("Estudio (.w07). Un nombre que empieza por «-» va después de «--»."),
                                 QStringLiteral("[archivo]"));
@@ -86,6 +96,7 @@ struct Opciones {
             {ayuda, Modo::Ayuda},     {version, Modo::Version},        {informe, Modo::Informe},
             {pdfInfo, Modo::PdfInfo}, {pdfResultados, Modo::PdfResultados},
             {pdfGrafica, Modo::PdfGrafica}, {pdfTodas, Modo::PdfTodas},       {svgGrafica, Modo::SvgGrafica},
+            {pdfEquivalencia, Modo::PdfEquivalencia},
         };
         Modo elegido = Modo::Ventana;
         const TFormatoExportacion *formato = nullptr;
@@ -113,7 +124,22 @@ struct Opciones {
         }
         if (validacion.sueltas(p) || (validacion.pedido(p) && !elige(Modo::Validacion)))
             return {Modo::Error, nullptr};
+        if (criterios.pedido(p)) {
+            if (criterios.varios(p) || !elige(Modo::Criterios))
+                return {Modo::Error, nullptr};
+        }
         return {elegido, formato};
+    }
+
+    // A criterion's choices go with the modes that judge studies, or with --criterio-alta;
+    // --motivo only with the latter, or with --registrar (the record's options say so).
+    bool criterioSuelto(const QCommandLineParser &p, Modo m) const
+    {
+        const bool juzga = m == Modo::Informe || m == Modo::PdfResultados || m == Modo::PdfGrafica
+                           || m == Modo::PdfTodas || m == Modo::PdfEquivalencia || m == Modo::SvgGrafica
+                           || m == Modo::Exportacion;
+        const bool alta = m == Modo::Criterios && p.isSet(QStringLiteral("criterio-alta"));
+        return (criterios.conCriterio(p) && !juzga && !alta) || (criterios.conMotivo(p) && !alta && m != Modo::Registro);
     }
 };
 
@@ -138,11 +164,14 @@ int Programa(int argc, char *argv[], const TPartes &partes)
     QCommandLineParser lector;
     opciones.describe(lector);
     const bool entendido = lector.parse(argumentos);
-    const auto [modo, formato] =
+    const auto [elegido, formato] =
         entendido ? opciones.modo(lector) : std::pair<Modo, const TFormatoExportacion *>{Modo::Error, nullptr};
+    // A criterion's choices with a mode that takes none (the window included) is a usage error.
+    const bool criterioSuelto = elegido != Modo::Error && opciones.criterioSuelto(lector, elegido);
+    const Modo modo = criterioSuelto ? Modo::Error : elegido;
 
     const bool dibuja = modo == Modo::PdfInfo || modo == Modo::PdfResultados || modo == Modo::PdfGrafica
-                        || modo == Modo::PdfTodas || modo == Modo::SvgGrafica
+                        || modo == Modo::PdfTodas || modo == Modo::PdfEquivalencia || modo == Modo::SvgGrafica
                         || (modo == Modo::Firmas && opciones.firmas.expediente(lector))
                         || (modo == Modo::Validacion && opciones.validacion.conPdf(lector));
     if (modo == Modo::Ventana) {
@@ -169,8 +198,19 @@ int Programa(int argc, char *argv[], const TPartes &partes)
     QTextStream salida(&salidaEstandar);
     QTextStream errores(stderr);
     const QStringList archivos = lector.positionalArguments();
-    // The modes that only read show a signed study's signatures from the record in force.
+    // The modes that only read show a signed study's signatures from the record in force,
+    // and judge each study by the criterion in force for it.
     FirmasDeLectura firmas(opciones.registro.direccion(lector), errores);
+    std::optional<TCriterioEquivalencia> criterioDeLinea;
+    QString criterioNoValido;
+    if (entendido && modo != Modo::Criterios) {
+        try {
+            criterioDeLinea = opciones.criterios.criterio(lector);
+        } catch (const ErrorAplicacion &e) {
+            criterioNoValido = MensajeConPunto(e.mensaje());
+        }
+    }
+    CriteriosDeLectura criterios(firmas, criterioDeLinea, errores);
     const auto unArchivo = [&](const std::function<int(const QString &)> &trabajo) {
         if (archivos.size() != 1) {
             errores << Mensajes::IndiqueArchivo << Qt::endl;
@@ -180,6 +220,10 @@ int Programa(int argc, char *argv[], const TPartes &partes)
     };
     // A batch mode's status, a failure to write its standard output included.
     const auto porLotes = [&]() -> int {
+        if (criterioSuelto || (modo != Modo::Error && !criterioNoValido.isEmpty())) {
+            errores << (criterioSuelto ? MensajesEquivalencia::CriterioSinModo : criterioNoValido) << Qt::endl;
+            return 2;
+        }
         switch (modo) {
         case Modo::Error:
             lector.parse(argumentos); // again, now that Qt's own texts are in Spanish
@@ -193,34 +237,44 @@ int Programa(int argc, char *argv[], const TPartes &partes)
             salida << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
             return 0;
         case Modo::Informe:
-            return unArchivo([&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores, &firmas); });
+            return unArchivo(
+                [&](const QString &archivo) { return InformeEnSalida(archivo, salida, errores, &firmas, &criterios); });
         case Modo::PdfInfo:
             return unArchivo([&](const QString &archivo) {
-                return PaginaEnPdf(*partes.dibujo, PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, salida, errores);
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::InfoGeneral, lector.value(opciones.pdfInfo), archivo, salida, errores,
+                                   &firmas);
             });
         case Modo::PdfResultados:
             return unArchivo([&](const QString &archivo) {
                 return PaginaEnPdf(*partes.dibujo, PaginaPdf::Resultados, lector.value(opciones.pdfResultados), archivo, salida, errores,
-                                   &firmas);
+                                   &firmas, &criterios);
             });
         case Modo::PdfGrafica:
             return unArchivo([&](const QString &archivo) {
-                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, salida, errores);
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Grafica, lector.value(opciones.pdfGrafica), archivo, salida, errores,
+                                   &firmas, &criterios);
             });
         case Modo::PdfTodas:
             return unArchivo([&](const QString &archivo) {
-                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, salida, errores, &firmas);
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Todas, lector.value(opciones.pdfTodas), archivo, salida, errores, &firmas,
+                                   &criterios);
+            });
+        case Modo::PdfEquivalencia:
+            return unArchivo([&](const QString &archivo) {
+                return PaginaEnPdf(*partes.dibujo, PaginaPdf::Equivalencia, lector.value(opciones.pdfEquivalencia), archivo,
+                                   salida, errores, &firmas, &criterios);
             });
         case Modo::SvgGrafica:
             return unArchivo([&](const QString &archivo) {
-                return GraficaEnSvg(*partes.dibujo, lector.value(opciones.svgGrafica), archivo, salida, errores);
+                return GraficaEnSvg(*partes.dibujo, lector.value(opciones.svgGrafica), archivo, salida, errores, &firmas,
+                                    &criterios);
             });
         case Modo::Exportacion:
             if (archivos.isEmpty() || (!formato->variosEstudios && archivos.size() != 1)) {
                 errores << Mensajes::IndiqueArchivo << Qt::endl;
                 return 2;
             }
-            return ExportaEnSalida(*formato, archivos, salida, errores, formato->conFirmas ? &firmas : nullptr);
+            return ExportaEnSalida(*formato, archivos, salida, errores, &firmas, &criterios);
         case Modo::Registro:
             return opciones.registro.ejecuta(lector, salida, errores);
         case Modo::Firmas:
@@ -228,6 +282,8 @@ int Programa(int argc, char *argv[], const TPartes &partes)
         case Modo::Validacion:
             return opciones.validacion.ejecuta(lector, opciones.registro.direccion(lector), salida, errores,
                                                partes.dibujo);
+        case Modo::Criterios:
+            return opciones.criterios.ejecuta(lector, opciones.registro.direccion(lector), salida, errores);
         case Modo::Ventana:
             break;
         }

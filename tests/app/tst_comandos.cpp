@@ -14,6 +14,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/rtl/Conversiones.h"
 #include "ui/calc/VentanaDetalle.h"
+#include "ui/comun/VentanaHija.h"
 #include "ui/calc/VentanaResultados.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/print/VentanaGrafica.h"
@@ -208,6 +209,40 @@ private slots:
         const QSize disenado = static_cast<VentanaInforme *>(otro->widget())->tamanoDisenado();
         QCOMPARE(disenado.height(), 400);
         QCOMPARE(otro->size(), (disenado + marco).boundedTo(m->areaMdi()->viewport()->size()));
+    }
+
+    // A child's designed size with its frame.
+    static QSize TamanoDeHija(const QMdiSubWindow *sub)
+    {
+        return static_cast<const VentanaHija *>(sub->widget())->tamanoDisenado() + sub->size() - sub->widget()->size();
+    }
+
+    // A window opened while the frame was too small for it (a study opened with the program,
+    // before the frame is maximised) takes its designed size back as the frame grows; one the
+    // analyst resized keeps the analyst's size.
+    void hijaRecortadaCreceConElMarco()
+    {
+        // Lower than the study window and the results window are tall.
+        m->showNormal();
+        m->resize(m->width(), 320);
+        QTRY_VERIFY(m->areaMdi()->viewport()->height() < 300);
+        QVERIFY(abre());
+        QMdiSubWindow *sub = m->areaMdi()->activeSubWindow();
+        const QSize disenado = TamanoDeHija(sub);
+        QVERIFY(sub->height() < disenado.height());
+        m->resize(1200, 900);
+        QTRY_COMPARE(sub->size(), disenado.boundedTo(m->areaMdi()->viewport()->size()));
+
+        m->resize(m->width(), 320);
+        QTRY_VERIFY(m->areaMdi()->viewport()->height() < 300);
+        m->mnudunetClick();
+        QMdiSubWindow *resultados = m->areaMdi()->activeSubWindow();
+        QVERIFY(resultados->height() < TamanoDeHija(resultados).height());
+        const QSize propio(300, 200);
+        resultados->resize(propio);
+        m->resize(1200, 900);
+        QTRY_VERIFY(m->areaMdi()->viewport()->height() > 700);
+        QCOMPARE(resultados->size(), propio);
     }
 
     // Cascade keeps every window at its designed size within the area, each one caption further; tile

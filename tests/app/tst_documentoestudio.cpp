@@ -179,7 +179,7 @@ private slots:
         const auto almacen = AbreRegistroEnUso(QString(), Apertura::Existente);
         Registro r(*almacen);
         struct Muerte {};
-        TGuardado g{antes, ruta, EscribeW07(despues), ruta, {}};
+        TGuardado g{antes, ruta, EscribeW07(despues), ruta, QStringLiteral("otra valoración")};
         g.trasConfirmar = [] { throw Muerte{}; };
         try {
             r.guardaArchivo(g);

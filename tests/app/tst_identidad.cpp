@@ -151,7 +151,8 @@ void TstIdentidad::acercaDeNuevoCadaVezYOkOculta()
 void TstIdentidad::cadaContextoTieneTema()
 {
     const QList<int> esperados{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 19, 20, 30, 31, 32, 33,
-                               40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57};
+                               40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60,
+                               61, 62};
     QCOMPARE(Ayuda::contextos(), esperados);
 
     Ayuda ayuda;

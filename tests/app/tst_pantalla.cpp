@@ -157,7 +157,7 @@ private slots:
         }
         QCOMPARE(hijas, 4);
 
-        for (const char *comando : {"mnuusuarios"}) {
+        for (const char *comando : {"mnuusuarios", "mnucriterios"}) {
             Hijo<QAction>(m.ventana, comando)->trigger();
             QDialog *dialogo = nullptr;
             for (QWidget *w : QApplication::topLevelWidgets())

@@ -18,16 +18,23 @@ Dialogos::Respuesta DialogosGrabados::pregunta(QWidget *, const QString &texto, 
     return respuestas.isEmpty() ? Respuesta::No : respuestas.dequeue();
 }
 
-void DialogosGrabados::vistaPrevia(QWidget *, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta)
+bool DialogosGrabados::vistaPrevia(QWidget *, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta)
 {
     vistasPedidas << impresora.outputFileName();
-    if (vistas.isEmpty())
-        return;
-    // The preview's pages, drawn to a PDF the test can read.
-    QPrinter pagina(QPrinter::HighResolution);
-    pagina.setOutputFormat(QPrinter::PdfFormat);
-    pagina.setOutputFileName(vistas.dequeue());
-    pinta(pagina);
+    if (!vistas.isEmpty()) {
+        // The preview's pages, drawn to a PDF the test can read.
+        QPrinter pagina(QPrinter::HighResolution);
+        pagina.setOutputFormat(QPrinter::PdfFormat);
+        pagina.setOutputFileName(vistas.dequeue());
+        pinta(pagina);
+    }
+    if (impresionesDesdeVista.isEmpty())
+        return false;
+    // Its print button, as the real one prints: on the dialog's own printer.
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(impresionesDesdeVista.dequeue());
+    pinta(impresora);
+    return true;
 }
 
 std::optional<QString> DialogosGrabados::archivoAbrir(QWidget *, const QString &, const QString &carpeta)
@@ -47,11 +54,14 @@ std::optional<ArchivoElegido> DialogosGrabados::archivoGuardar(QWidget *, const 
     return ruta ? std::optional(ArchivoElegido{*ruta, 0}) : std::nullopt;
 }
 
-std::optional<QString> DialogosGrabados::motivo(QWidget *, const QList<TCambio> &cambios, bool obligatorio)
+std::optional<QString> DialogosGrabados::motivo(QWidget *, const QList<TCambio> &cambios, PedidoMotivo pedido)
 {
     cambiosMostrados << cambios;
+    const bool obligatorio = pedido != PedidoMotivo::Libre;
     motivosObligatorios << obligatorio;
-    return motivos.isEmpty() ? std::optional<QString>(QString()) : motivos.dequeue();
+    if (!motivos.isEmpty())
+        return motivos.dequeue();
+    return obligatorio ? MotivoDePrueba : QString();
 }
 
 std::optional<QString> DialogosGrabados::motivoExterno(QWidget *, const QString &, const QList<TCambio> &cambios)

@@ -273,7 +273,8 @@ private slots:
         QStringList dependencias;
         for (const QString &d : lineas.value(3).mid(int(qstrlen("Depends: "))).split(QStringLiteral(", ")))
             dependencias << d.section(QLatin1Char(' '), 0, 0);
-        for (const char *d : {"libqt6widgets6", "libqt6printsupport6", "libqt6svg6", "fonts-liberation2", "qt6-translations-l10n"})
+        for (const char *d : {"libqt6widgets6", "libqt6printsupport6", "libqt6svg6", "fonts-liberation2", "qt6-translations-l10n",
+                              "libpwquality1", "cracklib-runtime"})
             QVERIFY2(dependencias.contains(QLatin1String(d)), d);
 
         const Resultado contenido = ejecuta(dpkgDeb, {QStringLiteral("--contents"), deb});

@@ -38,6 +38,9 @@ private slots:
         QTest::newRow("informe") << QStringList{"--informe", Trabajado} << false;
         QTest::newRow("json") << QStringList{"--json", Trabajado} << false;
         QTest::newRow("csv") << QStringList{"--csv", Trabajado} << false;
+        QTest::newRow("informe con margen") << QStringList{"--informe", Trabajado, "--margen", "2"} << false;
+        QTest::newRow("criterios") << QStringList{"--criterios"} << false;
+        QTest::newRow("pdf-equivalencia") << QStringList{"--pdf-equivalencia", "-", Trabajado, "--margen", "2"} << true;
         QTest::newRow("verificar") << QStringList{"--verificar", Trabajado} << false;
         QTest::newRow("historial") << QStringList{"--historial", Trabajado} << false;
         QTest::newRow("pdf-resultados") << QStringList{"--pdf-resultados", "-", Trabajado} << true;

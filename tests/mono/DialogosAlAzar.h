@@ -97,20 +97,23 @@ public:
         }
         return ruta ? std::optional(ArchivoElegido{*ruta, 0}) : std::nullopt;
     }
-    void vistaPrevia(QWidget *, QPrinter &, const std::function<void(QPrinter &)> &pinta) override
+    bool vistaPrevia(QWidget *, QPrinter &, const std::function<void(QPrinter &)> &pinta) override
     {
-        // The preview draws the page as printing does; drawn to a PDF now and then.
+        // The preview draws the page as printing does; drawn to a PDF now and then, and that
+        // drawing taken as its print button's.
         ++cuentas_.vistas;
         const auto ruta = responde(QStringLiteral("vista preliminar"), rutas_.pdf, cuentas_.impresos);
         if (!ruta)
-            return;
+            return false;
         QPrinter pagina(QPrinter::HighResolution);
         pagina.setOutputFormat(QPrinter::PdfFormat);
         pagina.setOutputFileName(*ruta);
         pinta(pagina);
+        return true;
     }
-    std::optional<QString> motivo(QWidget *, const QList<TCambio> &cambios, bool obligatorio) override
+    std::optional<QString> motivo(QWidget *, const QList<TCambio> &cambios, PedidoMotivo pedido) override
     {
+        const bool obligatorio = pedido != PedidoMotivo::Libre;
         ++cuentas_.motivos;
         if (azar_.moneda(0.1)) {
             anota_(QStringLiteral("  motivo de %1 cambios: cancelado").arg(cambios.size()));

@@ -264,8 +264,11 @@ const ControlesGrupo ControlesDeGrupos[] = {
     // Undo and redo also wait for something to undo or redo, so only the rest is checked here.
     {Grupo::Edicion, {"EditCutItem", "EditPasteItem", "EditDeleteItem"}, {}},
     {Grupo::Copia, {"EditMenu", "EditCopyItem"}, {}},
-    {Grupo::MenuRegistro, {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro", "HelpValidacionItem"}, {}},
-    {Grupo::Historial, {"mnuhistorial", "mnufirmar", "mnuexpediente"}, {}},
+    {Grupo::MenuRegistro,
+     {"mnuregistro", "mnuverificar", "mnuusuarios", "mnuconfregistro", "mnuhistregistro", "mnucontrasena", "HelpValidacionItem",
+      "mnucriterios"},
+     {}},
+    {Grupo::Historial, {"mnuhistorial", "mnurevisar", "mnufirmar", "mnuexpediente"}, {}},
 };
 
 // The first difference between a study read back and the study on screen, whose

@@ -62,6 +62,9 @@ const QStringList CamposInfo{
     C(45, 15, "Número de condiciones de almacenaje tiempo (sin el inicial):"),
 };
 
+// A local record and its head, as a signed study's outputs name them.
+const TAnclaRegistro AnclaDePrueba{QStringLiteral("3f9a-12cd-88e0-b7a1"), true, 42,
+                                   QStringLiteral("9c04d1e2aa7f0b35e2d4a1c0b9f8e7d6c5b4a3928170f6e5d4c3b2a190807060")};
 } // namespace
 
 class TestPaginasImpresas : public QObject {
@@ -301,6 +304,65 @@ private slots:
         COMPARA_LISTAS(todas.operaciones, esperadas);
     }
 
+    // Under a criterion in force the equivalence page follows the three, exactly as printed
+    // alone but for its number; with ten conditions of long names and every note, no text
+    // runs into another or off the page.
+    void paginaDeEquivalencia()
+    {
+        TEstudioCalculado calculado = CalculaEstudio(EjemploResuelto());
+        JuzgaConCriterio(calculado, TCriterioVigente{{5.0}, QStringLiteral("M"), 3});
+        LienzoRegistro todas, equivalencia;
+        ImprimeTodas(todas, calculado);
+        ImprimeEquivalencia(equivalencia, calculado);
+        QCOMPARE(todas.trabajos, 1);
+        QCOMPARE(todas.operaciones.count(QStringLiteral("pagina")), 3);
+        const qsizetype cuarta = todas.operaciones.lastIndexOf(QStringLiteral("pagina")) + 1;
+        COMPARA_LISTAS(todas.operaciones.mid(cuarta, todas.operaciones.size() - cuarta - 1),
+                       equivalencia.operaciones.mid(1, equivalencia.operaciones.size() - 2)
+                           << C(45, 58, QStringLiteral("Página 4 de 4")));
+        QVERIFY(todas.textos().contains(C(45, 58, QStringLiteral("Página 1 de 4"))));
+
+        TEstudio e = EstudioDePrueba(10, 10, [](int c, int f) { return QString::number(100 - c * 0.5 + f * 0.1); });
+        for (int i = 1; i <= 10; ++i)
+            e.stgdatos.fijaCelda(TRejilla::ColumnaCondicion(i), 0,
+                                 QStringLiteral("Luz: %1 meses, frasco ámbar cerrado, ").arg(i).leftJustified(100, QLatin1Char('x')));
+        TEstudioCalculado diez = CalculaEstudio(e);
+        JuzgaConCriterio(diez, TCriterioVigente{{2.0}, {}, 0});
+        QVERIFY(diez.equivalencia->resultado && diez.equivalencia->resultado->estableHasta);
+        LienzoRegistro lienzo;
+        ImprimeEquivalencia(lienzo, diez);
+        COMPARA_LISTAS(lienzo.textosEncimados(), QStringList());
+        for (const QString &t : lienzo.textos()) {
+            const QStringList p = t.split(QLatin1Char(' '));
+            QVERIFY2(p[2].toInt() >= 0 && p[2].toInt() + int(t.section(QLatin1Char(' '), 4).size()) * -AltoDeFuente(p[1].toInt(), 600) / 2 <= 4800,
+                     qPrintable(t));
+        }
+        QVERIFY(lienzo.textos().contains(C(45, 45, QStringLiteral("Nombre del método: ") + e.emetodo)));
+
+        // Signed: the block in the foot, each note still whole above the study's fields,
+        // nothing over another.
+        TFirmasEstudio firmado = FirmasDePrueba(3);
+        firmado.registro = AnclaDePrueba;
+        LienzoRegistro firmada;
+        ImprimeEquivalencia(firmada, diez, firmado);
+        COMPARA_LISTAS(firmada.textosEncimados(), QStringList());
+        // The texts between two heights of a page, as one line.
+        const auto entre = [](const LienzoRegistro &l, int desde, int hasta) {
+            QString texto;
+            for (const QString &t : l.textos())
+                if (const int y = t.section(QLatin1Char(' '), 3, 3).toInt(); y >= desde && y < hasta)
+                    texto += t.section(QLatin1Char(' '), 4) + QLatin1Char(' ');
+            return texto.simplified();
+        };
+        const QString pie = entre(firmada, 5050, 5800);
+        for (const TFirma &f : firmado.firmas)
+            QVERIFY2(pie.contains(TextoFirma(f)), qPrintable(pie));
+        QVERIFY2(pie.contains(TextoAncla(AnclaDePrueba)), qPrintable(pie));
+        const QString notas = entre(lienzo, 5100, 5600);
+        QVERIFY(!notas.isEmpty());
+        QVERIFY2(entre(firmada, 4100, 4500).contains(notas), qPrintable(entre(firmada, 4100, 4500)));
+    }
+
     // The worked example, N = 2: every operation of the page.
     void resultadosEjemplo()
     {
@@ -332,35 +394,88 @@ private slots:
         COMPARA_LISTAS(lienzo.operaciones, esperadas);
     }
 
-    // A signed page: the signatures in place of the blank rules, the approval and the
-    // code on the line below; the rest of the page is drawn as for an unsigned study.
-    void resultadosFirmados_data()
+    // A signed study's every page: its signature block (each signer's name, ID, meaning,
+    // date and time with the offset, the code and the record with its head when known)
+    // from line 50 down to the footer in place of the blank rules; the rest as unsigned.
+    void bloqueDeFirmas_data()
     {
+        QTest::addColumn<int>("pagina");
         QTest::addColumn<int>("firmas");
-        QTest::addColumn<QStringList>("firmadas");
-        const QString codigo = C(225, 57, "Código de verificación: c22138682a85");
-        QTest::newRow("sin firmas") << 0 << Pie600.mid(0, 2);
-        QTest::newRow("realizado") << 1
-                                   << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"), Pie600[1], codigo};
-        QTest::newRow("revisado") << 2
-                                  << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"),
-                                                 C(225, 56, "Revisó: Eva Ruiz, 2026-12-15"), codigo};
-        QTest::newRow("aprobado") << 3
-                                  << QStringList{C(45, 56, "Realizó: Ana Pérez, 2026-12-15"),
-                                                 C(225, 56, "Revisó: Eva Ruiz, 2026-12-15"),
-                                                 C(45, 57, "Aprobado por: Jon Díaz, 2026-12-15"), codigo};
+        QTest::addColumn<bool>("conRegistro");
+        QTest::addColumn<QStringList>("bloque");
+        const QString ana = QStringLiteral("Realizado por: Ana Pérez (ana), 2026-12-15 10:31:02 -06:00");
+        const QString eva = QStringLiteral("Revisado por: Eva Ruiz (eva), 2026-12-15 11:05:40 -06:00");
+        const QString jon = QStringLiteral("Aprobado por: Jon Díaz (jon), 2026-12-15 12:40:09 -06:00");
+        const QString codigo = QStringLiteral("Código de verificación: c22138682a85");
+        QTest::newRow("información general, realizado") << 0 << 1 << false << QStringList{ana, codigo};
+        QTest::newRow("resultados, las tres y el registro")
+            << 1 << 3 << true
+            // The record's line is broken at a blank to keep within the margins.
+            << QStringList{ana, eva, jon, codigo,
+                           QStringLiteral("Registro 3f9a-12cd-88e0-b7a1 (registro local); última entrada: 42, huella"),
+                           QStringLiteral("9c04d1e2aa7f0b35")};
+        QTest::newRow("gráfica, revisado") << 2 << 2 << false << QStringList{ana, eva, codigo};
     }
-    void resultadosFirmados()
+    void bloqueDeFirmas()
     {
+        QFETCH(int, pagina);
         QFETCH(int, firmas);
-        QFETCH(QStringList, firmadas);
+        QFETCH(bool, conRegistro);
+        QFETCH(QStringList, bloque);
         const TEstudioCalculado c = ConResultados(EjemploResuelto(), ResultadosEjemplo());
+        TFirmasEstudio firmado = FirmasDePrueba(firmas);
+        if (conRegistro)
+            firmado.registro = AnclaDePrueba;
+        const auto pinta = [&](Lienzo &l, const TFirmasEstudio &f) {
+            if (pagina == 0)
+                ImprimeInfoGeneral(l, c.estudio, f);
+            else if (pagina == 1)
+                ImprimeResultados(l, c, f);
+            else
+                ImprimeGrafica(l, c, f);
+        };
         LienzoRegistro sin;
-        ImprimeResultados(sin, c);
+        pinta(sin, {});
         LienzoRegistro con;
-        ImprimeResultados(con, c, FirmasDePrueba(firmas));
-        const qsizetype cuerpo = sin.operaciones.size() - Pie600.size();
-        COMPARA_LISTAS(con.operaciones, sin.operaciones.mid(0, cuerpo) + firmadas + Pie600.mid(2));
+        pinta(con, firmado);
+        // Half a line below line 50; 10 points at 600 dpi: 83 pixels high, a line every 91.
+        QStringList esperadas{QStringLiteral("fuente ARIAL 10")};
+        for (int i = 0; i < bloque.size(); ++i)
+            esperadas << T(10, 540, 5050 + 91 * i, bloque[i]);
+        esperadas << QStringLiteral("fuente ARIAL 10");
+        QStringList sinRenglones = sin.operaciones;
+        const qsizetype renglones = sinRenglones.indexOf(Pie600[0]);
+        QVERIFY(renglones > 0 && sinRenglones.value(renglones + 1) == Pie600[1]);
+        sinRenglones.remove(renglones, 2);
+        COMPARA_LISTAS(con.operaciones, sinRenglones.mid(0, renglones) + esperadas + sinRenglones.mid(renglones));
+    }
+
+    // A block too long for its band at the body's size takes a smaller one, its lines
+    // broken at blanks, and stays between the study's fields and the footer.
+    void bloqueLargo()
+    {
+        TFirmasEstudio firmado = FirmasDePrueba(3);
+        for (TFirma &f : firmado.firmas) {
+            f.nombre = NombreLargo(QStringLiteral("Firmante"), int(f.entrada)).left(60);
+            f.restablecidaPor = QStringLiteral("administracion.del.laboratorio");
+        }
+        firmado.registro = AnclaDePrueba;
+        LienzoRegistro l;
+        ImprimeResultados(l, ConResultados(EjemploResuelto(), ResultadosEjemplo()), firmado);
+        QCOMPARE(l.textosEncimados(), QStringList());
+        QString bloque;
+        for (const QString &op : l.textos()) {
+            const QStringList p = op.split(QLatin1Char(' '));
+            if (p[3].toInt() < 5050)
+                continue;
+            if (p[3].toInt() >= 5800)
+                break;
+            QVERIFY2(p[1].toInt() < 10, qPrintable(op));
+            bloque += op.section(QLatin1Char(' '), 4) + QLatin1Char(' ');
+        }
+        for (const TFirma &f : firmado.firmas)
+            QVERIFY2(bloque.simplified().contains(TextoFirma(f)), qPrintable(bloque));
+        QVERIFY2(bloque.simplified().contains(TextoAncla(AnclaDePrueba)), qPrintable(bloque));
     }
 
     // N = 10: rows 15..24, second table on 27..37, totals end on line 42; each row's

@@ -27,7 +27,7 @@ int main(int argc, char **argv)
             TEstudio e = LeeW07(antes);
             e.emetodo = QStringLiteral("%1 %2").arg(a[4]).arg(i);
             const QByteArray despues = EscribeW07(e);
-            registro.guardaArchivo(TGuardado{antes, a[2], despues, a[2], {}});
+            registro.guardaArchivo(TGuardado{antes, a[2], despues, a[2], QStringLiteral("otra valoración")});
             salida << Sha256(despues) << '\n';
             ++aceptados;
         } catch (const EstudioCambiado &) {

@@ -13,6 +13,7 @@
 #include "core/registro/AlmacenPostgres.h"
 #include "core/registro/AlmacenSqlite.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/Cuentas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
@@ -32,6 +33,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 
 namespace {
 // The keys of a save's entries, as the record stores them.
@@ -137,6 +139,25 @@ int escritor(const QString &direccion, int n)
     return 0;
 }
 } // namespace
+
+// Whether another process would be refused SQLite's exclusive lock on the file's shared
+// bytes, that is, whether some connection here still holds the file.
+bool retenidoPorOtroProceso(const QString &ruta)
+{
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        const int fd = ::open(nombre.constData(), O_RDWR);
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        l.l_start = 0x40000002; // SQLite's shared range, after its pending and reserved bytes
+        l.l_len = 510;
+        ::_exit(fd >= 0 && ::fcntl(fd, F_SETLK, &l) != 0 ? 1 : 0);
+    }
+    int estado = 0;
+    return hijo > 0 && ::waitpid(hijo, &estado, 0) == hijo && WIFEXITED(estado) && WEXITSTATUS(estado) == 1;
+}
 
 class TstAlmacen : public QObject {
     Q_OBJECT
@@ -261,6 +282,8 @@ private slots:
         const TEntrada creacion = *almacen->entrada(1);
         QCOMPARE(creacion.accion, ClaveAccion(Accion::CreacionRegistro));
         QCOMPARE(creacion.huellaAnterior, HuellaInicial());
+        // A new record's passwords expire after 180 days until an administrator says otherwise.
+        QCOMPARE(Cuentas(*almacen).vigencia(), VigenciaInicial);
         QCOMPARE(anexadas[0].secuencia, qint64(2));
         QCOMPARE(anexadas[0].huellaAnterior, creacion.huella);
         QCOMPARE(anexadas[1].huellaAnterior, anexadas[0].huella);
@@ -746,10 +769,12 @@ private slots:
 
         QString base;
         const TDireccionRegistro d = LeeDireccionRegistro(nuevoRegistro(QStringLiteral("postgresql"), &base));
-        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base, {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (3, 1)")}),
+        const int nueva = AlmacenPostgres::VersionEsquema + 1;
+        QCOMPARE(pg_.sql(QStringLiteral("dueno"), base,
+                         {QStringLiteral("INSERT INTO estabilidad.esquema VALUES (%1, 1)").arg(nueva)}),
                  QString());
         QCOMPARE(MensajeDeError([&] { AbreAlmacen(d, Apertura::CreaSiFalta); }),
-                 MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(3).arg(AlmacenPostgres::VersionEsquema));
+                 MensajesRegistro::EsquemaMasNuevo.arg(d.mostrada()).arg(nueva).arg(AlmacenPostgres::VersionEsquema));
     }
 
     // Where no record exists (no SQLite file, in a folder that is not there either; a
@@ -833,6 +858,23 @@ private slots:
         ::close(fd);
         QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{QStringLiteral(".registro.sqlite.creando-Ef34Gh"), QStringLiteral("registro.sqlite")}));
+    }
+
+    // Another store opened on a record this process reads keeps the first one's hold of
+    // the file: a process elsewhere never finds the record unused and takes its WAL away.
+    void segundaAperturaConservaLaRetencion()
+    {
+        const TDireccionRegistro d = LeeDireccionRegistro(nuevoRegistro(QStringLiteral("sqlite")));
+        QVERIFY(CreaAlmacen(d));
+        const auto primero = AbreAlmacen(d, Apertura::Existente);
+        primero->cuentaEntradas();
+        QVERIFY(retenidoPorOtroProceso(d.ruta));
+        for (Apertura apertura : {Apertura::Existente, Apertura::Consulta, Apertura::CreaSiFalta}) {
+            AbreAlmacen(d, apertura)->cuentaEntradas();
+            QVERIFY(retenidoPorOtroProceso(d.ruta));
+        }
+        QVERIFY(!CreaAlmacen(d));
+        QVERIFY(retenidoPorOtroProceso(d.ruta));
     }
 
     // A server that never answers is given up after the connection timeout; one that is

@@ -488,6 +488,21 @@ private slots:
         const TEjecucion v = Ejecuta(Programa, argumentos + QStringList{QStringLiteral("--verificar-registro")}, e);
         if (por != QLatin1String("usuario"))
             QCOMPARE(v.lineasDeError(), QStringList{MensajesRegistro::NoExiste.arg(LeeDireccionRegistro(otra).mostrada())});
+
+        // An issue goes where writes go: the other record, read for the signatures, holds
+        // the study too, and gains nothing.
+        const QString ejemplo = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
+        {
+            const auto otro = AbreAlmacen(LeeDireccionRegistro(otra), Apertura::CreaSiFalta);
+            Registro(*otro).incorpora(ContenidoDe(ejemplo), ejemplo);
+        }
+        if (por == QLatin1String("usuario"))
+            QSettings().setValue(ClaveDireccionRegistro, otra);
+        const TEjecucion c = Ejecuta(Programa, argumentos + QStringList{QStringLiteral("--csv"), ejemplo}, e);
+        QSettings().remove(ClaveDireccionRegistro);
+        QVERIFY2(c.estado == 0, c.errores.constData());
+        QCOMPARE(AbreAlmacen(LeeDireccionRegistro(laboratorio), Apertura::Existente)->entradasDeAccion(Accion::Exportacion).size(), 1);
+        QCOMPARE(AbreAlmacen(LeeDireccionRegistro(otra), Apertura::Existente)->cuentaEntradas(), qint64(2));
     }
 
     // Copies made by the program while another process saves: each verifies and ends in

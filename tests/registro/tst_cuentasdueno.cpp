@@ -3,6 +3,7 @@
 // account without a password, recorded; nobody else can. Attempts on an account that does
 // not exist or is locked are recorded before they are refused. On SQLite and on a real
 // PostgreSQL server the test starts itself; and --usuario-desbloquear without --como.
+#include "ClavesDePrueba.h"
 #include "Ejecucion.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
@@ -17,7 +18,7 @@
 #include <unistd.h>
 
 namespace {
-const TCredencial Admin{QStringLiteral("admin"), QStringLiteral("Admin-clave-1")};
+const TCredencial Admin{QStringLiteral("admin"), ClavesDePrueba::Administrador};
 const QString Mala = QStringLiteral("No-es-esta-1");
 
 // The actions of the last n entries of the record, oldest first.
@@ -83,7 +84,7 @@ private slots:
         else
             cuentas.crea({Admin.usuario, QStringLiteral("Administración"), {Rol::Administrador}, Admin.contrasena},
                          std::nullopt);
-        cuentas.crea({QStringLiteral("ana"), QStringLiteral("Ana Pérez"), {Rol::Analista}, QStringLiteral("Provisional-22")},
+        cuentas.crea({QStringLiteral("ana"), QStringLiteral("Ana Pérez"), {Rol::Analista}, ClavesDePrueba::Inicial},
                      Admin);
 
         // Attempts on an account that is not there, or locked: recorded, then refused.

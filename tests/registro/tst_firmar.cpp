@@ -7,8 +7,14 @@
 #include "LecturaPdf.h"
 #include "Prueba.h"
 #include "core/files/ArchivoW07.h"
+#include "ClavesDePrueba.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/Contrasenas.h"
+#include "core/registro/Criterios.h"
+#include "core/registro/Cuentas.h"
 #include "core/registro/Entrada.h"
+#include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
 #include "core/comun/TextosRegistro.h"
 
 #include <QFile>
@@ -23,7 +29,7 @@
 namespace {
 const QString Programa = QStringLiteral(PROGRAMA);
 const QString Trabajado = QStringLiteral(EXAMPLES_DIR "/ejemplo-trabajado.w07");
-const QStringList Contrasenas{"Admin-clave-1", "Inicial-ana-1", "Propia-ana-1", "Inicial-eva-1", "Propia-eva-1"};
+const QStringList Contrasenas{"Torre-Negra-57", "Cielo-Claro-35", "Monte-Frio-48", "Sierra-Baja-19", "Viento-Sur-42"};
 
 // Its output and error stream as written.
 using Resultado = TEjecucion;
@@ -74,53 +80,64 @@ private slots:
                                       << MensajesRegistro::NoExiste.arg("«{r}»");
         QTest::newRow("primera cuenta, no de administrador")
             << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista"}
-            << QByteArray("Inicial-ana-1\n") << 1 << QStringList{} << MensajesCuentas::PrimeraAdministrador;
+            << QByteArray("Cielo-Claro-35\n") << 1 << QStringList{} << MensajesCuentas::PrimeraAdministrador;
         QTest::newRow("primer administrador")
             << QStringList{"--usuario-alta", "admin", "--nombre", "Administración", "--rol", "administrador"}
-            << QByteArray("Admin-clave-1\n") << 0
+            << QByteArray("Torre-Negra-57\n") << 0
             << QStringList{MensajesCuentas::Creada.arg("admin", "Administración", "administrador")} << "";
         QTest::newRow("cuenta sin la contraseña del administrador")
             << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista", "--como", "admin"}
             << QByteArray() << 1 << QStringList{} << MensajesCuentas::FaltaContrasena;
         QTest::newRow("analista")
             << QStringList{"--usuario-alta", "ana", "--nombre", "Ana Pérez", "--rol", "analista", "--como", "admin"}
-            << QByteArray("Admin-clave-1\nInicial-ana-1\n") << 0
+            << QByteArray("Torre-Negra-57\nCielo-Claro-35\n") << 0
             << QStringList{MensajesCuentas::Creada.arg("ana", "Ana Pérez", "analista")} << "";
         QTest::newRow("revisora")
             << QStringList{"--usuario-alta", "eva", "--nombre", "Eva Ruiz", "--rol", "revisor,aprobador", "--como", "admin"}
-            << QByteArray("Admin-clave-1\nInicial-eva-1\n") << 0
+            << QByteArray("Torre-Negra-57\nSierra-Baja-19\n") << 0
             << QStringList{MensajesCuentas::Creada.arg("eva", "Eva Ruiz", "revisor, aprobador")} << "";
         QTest::newRow("no registrado") << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
-                                       << QByteArray("Inicial-ana-1\n") << 1 << QStringList{}
+                                       << QByteArray("Cielo-Claro-35\n") << 1 << QStringList{}
                                        << MensajesFirmas::NoRegistrado.arg("{a}");
         QTest::newRow("registrar") << QStringList{"--registrar", "a"} << QByteArray() << 0
                                    << QStringList{"a: incorporado"} << "";
         QTest::newRow("revisado antes de realizado")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
-            << QByteArray("Inicial-eva-1\nPropia-eva-1\n") << 1 << QStringList{}
+            << QByteArray("Sierra-Baja-19\nViento-Sur-42\n") << 1 << QStringList{}
             << MensajesFirmas::Orden.arg("Realizado por");
         QTest::newRow("contraseña incorrecta")
             << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
-            << QByteArray("Propia-ana-1\n") << 1 << QStringList{} << MensajesCuentas::Incorrecta.arg("ana").arg(2);
+            << QByteArray("Monte-Frio-48\n") << 1 << QStringList{} << MensajesCuentas::Incorrecta.arg("ana").arg(2);
         QTest::newRow("realizado, con la contraseña nueva")
             << QStringList{"--firmar", "a", "--usuario", "ana", "--significado", "realizado"}
-            << QByteArray("Inicial-ana-1\nPropia-ana-1\n") << 0
+            << QByteArray("Cielo-Claro-35\nMonte-Frio-48\n") << 0
             << QStringList{"a: Realizado por: Ana Pérez (ana), ", "a: Registro "}
             << MensajeConPunto(MensajesCuentas::Provisional.arg("ana"));
+        QTest::newRow("revisado antes de revisar el historial")
+            << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
+            << QByteArray("Sierra-Baja-19\nViento-Sur-42\n") << 1 << QStringList{}
+            << MensajesFirmas::SinRevision.arg(5).arg("Revisado por"); // the incorporation
+        QTest::newRow("revisión por una analista")
+            << QStringList{"--revisar-historial", "a", "--usuario", "ana"} << QByteArray("Monte-Frio-48\n") << 1
+            << QStringList{} << MensajesRevision::SinRol.arg("ana");
+        QTest::newRow("revisión del historial")
+            << QStringList{"--revisar-historial", "a", "--usuario", "eva"} << QByteArray("Sierra-Baja-19\nViento-Sur-42\n") << 0
+            << QStringList{"a: Historial revisado por: Eva Ruiz (eva), ", "a: Registro "}
+            << MensajeConPunto(MensajesCuentas::Provisional.arg("eva"));
         QTest::newRow("significado desconocido")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "visto"} << QByteArray() << 2
             << QStringList{} << MensajeConPunto(MensajesFirmas::SignificadoInvalido.arg("visto"));
         QTest::newRow("revisado") << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "revisado"}
-                                  << QByteArray("Inicial-eva-1\nPropia-eva-1\n") << 0
-                                  << QStringList{"a: Revisado por: Eva Ruiz (eva), ", "a: Registro "}
-                                  << MensajeConPunto(MensajesCuentas::Provisional.arg("eva"));
+                                  << QByteArray("Viento-Sur-42\n") << 0
+                                  << QStringList{"a: Revisado por: Eva Ruiz (eva), ", "a: Registro "} << "";
         QTest::newRow("aprobado por quien revisó")
             << QStringList{"--firmar", "a", "--usuario", "eva", "--significado", "aprobado"}
-            << QByteArray("Propia-eva-1\n") << 1 << QStringList{}
+            << QByteArray("Viento-Sur-42\n") << 1 << QStringList{}
             << MensajesFirmas::MismaPersona.arg("eva", "Revisado por", "Aprobado por");
         QTest::newRow("verificar") << QStringList{"--verificar", "a"} << QByteArray() << 0
                                    << QStringList{"a: registrado (", "a: Realizado por: Ana Pérez (ana), ",
-                                                  "a: Revisado por: Eva Ruiz (eva), ", "Registro "}
+                                                  "a: Revisado por: Eva Ruiz (eva), ",
+                                                  "a: Historial revisado por: Eva Ruiz (eva), ", "Registro "}
                                    << "";
         QTest::newRow("usuarios") << QStringList{"--usuarios"} << QByteArray() << 0
                                   << QStringList{MensajesCuentas::CabeceraUsuarios,
@@ -189,35 +206,35 @@ private slots:
     }
 
     // The signed study's report, results page and dossier name the record, local, and its
-    // head as it is when they are made: on the report's block, the page's signature block
-    // and every page of the dossier; two of each made with no save between are the same.
+    // head as it is when each is made: on the report's block, the page's signature block
+    // and every page of the dossier. A PDF is an issue of the study, an entry of the record:
+    // the next output names the head one entry on.
     void registroEnLasSalidas()
     {
-        const auto almacen = AbreAlmacen(LeeDireccionRegistro(registro_), Apertura::Existente, nullptr);
-        const TAnclaRegistro ancla = AnclaDe(*almacen);
+        const auto cabeza = [&] {
+            const auto almacen = AbreAlmacen(LeeDireccionRegistro(registro_), Apertura::Existente, nullptr);
+            return AnclaDe(*almacen);
+        };
+        const TAnclaRegistro ancla = cabeza();
         QVERIFY(ancla.local);
-        QCOMPARE(ancla.secuencia, almacen->cuentaEntradas());
-        QStringList textos;
-        for (int vez = 0; vez < 2; ++vez) {
-            const Resultado informe = con({"--informe", a_});
-            QCOMPARE(informe.estado, 0);
-            QVERIFY(informe.lineas().contains(TextoAncla(ancla)));
-            const QString pagina = dir_.filePath(QStringLiteral("resultados%1.pdf").arg(vez));
-            QCOMPARE(con({"--pdf-resultados", pagina, a_}).estado, 0);
-            const QString expediente = dir_.filePath(QStringLiteral("expediente%1.pdf").arg(vez));
-            QCOMPARE(con({"--expediente", expediente, a_}).estado, 0);
-            const QString textoPagina = TextoPdf(pagina);
-            const QString textoExpediente = TextoPdf(expediente);
-            if (textoPagina.isEmpty())
-                QSKIP("pdftotext is not installed: the pages were not read");
-            QVERIFY2(textoPagina.contains(TextoIdentidad(ancla)) && textoPagina.contains(TextoCabezaSuelta(ancla)),
-                     qPrintable(textoPagina));
-            const qsizetype paginas = textoExpediente.count(QRegularExpression(QStringLiteral("Página \\d+ de \\d+")));
-            QVERIFY(paginas >= 5);
-            QVERIFY2(textoExpediente.count(TextoAncla(ancla)) >= paginas, qPrintable(textoExpediente));
-            textos << QString::fromUtf8(informe.salida) + textoPagina + textoExpediente;
-        }
-        QCOMPARE(textos[1], textos[0]);
+        const Resultado informe = con({"--informe", a_});
+        QCOMPARE(informe.estado, 0);
+        QVERIFY(informe.lineas().contains(TextoAncla(ancla)));
+        QCOMPARE(cabeza(), ancla); // the report is no issue of the record
+        const QString pagina = dir_.filePath(QStringLiteral("resultados.pdf"));
+        QCOMPARE(con({"--pdf-resultados", pagina, a_}).estado, 0);
+        const TAnclaRegistro trasLaPagina = cabeza();
+        QCOMPARE(trasLaPagina.secuencia, ancla.secuencia + 1);
+        const QString expediente = dir_.filePath(QStringLiteral("expediente.pdf"));
+        QCOMPARE(con({"--expediente", expediente, a_}).estado, 0);
+        const QString textoPagina = TextoPdf(pagina).simplified();
+        const QString textoExpediente = TextoPdf(expediente).simplified();
+        if (textoPagina.isEmpty())
+            QSKIP("pdftotext is not installed: the pages were not read");
+        QVERIFY2(textoPagina.contains(TextoAncla(ancla)), qPrintable(textoPagina));
+        const qsizetype paginas = textoExpediente.count(QRegularExpression(QStringLiteral("Página \\d+ de \\d+")));
+        QVERIFY(paginas >= 5);
+        QVERIFY2(textoExpediente.count(TextoAncla(trasLaPagina)) >= paginas, qPrintable(textoExpediente));
     }
 
     // The same numbers in another file's bytes are not the signed state: no signature.
@@ -267,8 +284,57 @@ private slots:
         }
     }
 
+    // The record's history on the command line, on the record the steps above wrote: every
+    // entry, or those its filters keep; a date it cannot read is a usage error.
+    void historialDelRegistro_data()
+    {
+        QTest::addColumn<QStringList>("filtro");
+        QTest::addColumn<int>("columna"); // where each row must say what the filter asked; -1: none left
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("todo") << QStringList{} << 4 << "";
+        QTest::newRow("de una cuenta") << QStringList{"--usuario", "eva"} << -2 << "eva";
+        QTest::newRow("una acción") << QStringList{"--accion", "firma"} << 4 << PalabrasRegistro::Firma;
+        QTest::newRow("de un estudio") << QStringList{"--estudio", "a.w07"} << 5 << "a.w07";
+        QTest::newRow("excepciones") << QStringList{"--excepciones"} << 10 << "";
+        QTest::newRow("desde el futuro") << QStringList{"--desde", "2999-01-01"} << -1 << "";
+        QTest::newRow("hasta el pasado") << QStringList{"--hasta", "2000-01-01"} << -1 << "";
+    }
+    void historialDelRegistro()
+    {
+        QFETCH(QStringList, filtro);
+        QFETCH(int, columna);
+        QFETCH(QString, texto);
+        const Resultado r = con(QStringList{"--historial-registro"} + filtro);
+        QCOMPARE(r.estado, 0);
+        const QStringList lineas = r.lineas();
+        QCOMPARE(lineas.value(0), MensajesRegistro::CabeceraRegistro);
+        // Last, the record it was read from, as a comment.
+        QVERIFY2(lineas.back().startsWith(QStringLiteral("# Registro ")), qPrintable(lineas.back()));
+        QCOMPARE(lineas.size() == 2, columna == -1);
+        for (const QString &l : lineas.mid(1, lineas.size() - 2)) {
+            const QStringList campos = l.split(QLatin1Char('\t'));
+            QCOMPARE(campos.size(), 11);
+            if (columna == -2)
+                QVERIFY2(l.contains(texto), qPrintable(l));
+            else if (columna >= 0)
+                QVERIFY2(texto.isEmpty() ? !campos[columna].isEmpty() : campos[columna].contains(texto), qPrintable(l));
+        }
+        if (filtro == QStringList{"--excepciones"})
+            QVERIFY(lineas.filter(QLatin1Char('\t') + PalabrasRegistro::ContrasenaIncorrecta + QLatin1Char('\t')).size() >= 1);
+    }
+
+    void historialDelRegistroMalPedido()
+    {
+        Resultado r = con({"--historial-registro", "--desde", "ayer"});
+        QCOMPARE(r.estado, 2);
+        QCOMPARE(r.lineasDeError(), QStringList{MensajesRegistro::FechaInvalida.arg("ayer")});
+        r = con({"--historial-registro", a_});
+        QCOMPARE(r.estado, 2);
+        QCOMPARE(r.lineasDeError(), QStringList{MensajesRegistro::SinArchivos});
+    }
+
     // The signed study's results page differs from the unsigned one's only where the
-    // signatures go: below the line the study's fields end on.
+    // signatures go: the block below the line the study's fields end on.
     void paginaFirmada()
     {
         const QString firmado = dir_.filePath(QStringLiteral("firmado.pdf"));
@@ -282,9 +348,71 @@ private slots:
         QCOMPARE(f.ancho, s.ancho);
         QCOMPARE(f.alto, s.alto);
         QVERIFY(f.pixeles != s.pixeles);
-        // Line 50 of 66 on the page: everything above it is the same.
-        const int corte = f.alto * 50 / 66;
+        // Line 50 stands 50/6 inch below the printable area's top, itself below the page's:
+        // every row of the page above that is the same.
+        const int corte = 60 * 50 / 6;
         QVERIFY(f.arriba(corte) == s.arriba(corte));
+    }
+
+    // A study signed three times under a criterion in force: every page of --pdf-todas,
+    // --pdf-info, --pdf-resultados, --pdf-grafica, --pdf-equivalencia and the dossier names
+    // each signer, printed name, ID, meaning, date and time, and last the record with its
+    // head as it was when the page was made.
+    void firmasEnCadaPagina()
+    {
+        const QString registro = QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("tres.sqlite"));
+        const QString estudio = dir_.filePath(QStringLiteral("tres.w07"));
+        QVERIFY(QFile::copy(Trabajado, estudio));
+        const QByteArray bytes = ContenidoDe(estudio);
+        QStringList firmas;
+        {
+            CostoMinimoDePrueba costo;
+            const auto almacen = AbreAlmacen(LeeDireccionRegistro(registro), Apertura::CreaSiFalta);
+            Cuentas cuentas(*almacen);
+            const TCredencial admin{QStringLiteral("admin"), ClavesDePrueba::Administrador};
+            cuentas.crea({admin.usuario, QStringLiteral("Administración"), {Rol::Administrador}, admin.contrasena}, std::nullopt);
+            for (const auto &[id, nombre, rol] : {std::tuple{"ana", "Ana Pérez", Rol::Analista},
+                                                  std::tuple{"eva", "Eva Ruiz", Rol::Revisor},
+                                                  std::tuple{"jon", "Jon Díaz", Rol::Aprobador}}) {
+                cuentas.crea({QLatin1String(id), QString::fromUtf8(nombre), {rol}, ClavesDePrueba::Inicial}, admin);
+                cuentas.cambiaContrasena({QLatin1String(id), ClavesDePrueba::Inicial}, ClavesDePrueba::De(QLatin1String(id)));
+            }
+            Criterios(*almacen).fija(LeeW07(bytes).emetodo, {}, QStringLiteral("Guía del laboratorio"),
+                                     {QStringLiteral("jon"), ClavesDePrueba::De(QStringLiteral("jon"))});
+            Registro r(*almacen);
+            r.incorpora(bytes, estudio);
+            const auto firma = [&](Significado s, const char *id) {
+                firmas << TextoFirma(FirmaEstudio(r, {bytes, estudio, s, {QLatin1String(id), ClavesDePrueba::De(QLatin1String(id))}, {}}));
+            };
+            firma(Significado::Realizado, "ana");
+            RevisaHistorial(r, {bytes, estudio, {QStringLiteral("jon"), ClavesDePrueba::De(QStringLiteral("jon"))}, {}});
+            firma(Significado::Revisado, "eva");
+            firma(Significado::Aprobado, "jon");
+        }
+        for (const auto &[modo, paginas] : {std::pair{"--pdf-todas", 4}, std::pair{"--pdf-info", 1},
+                                            std::pair{"--pdf-resultados", 1}, std::pair{"--pdf-grafica", 1},
+                                            std::pair{"--pdf-equivalencia", 1}, std::pair{"--expediente", 7}}) {
+            // Each PDF is an issue of the study: the head moves on from one to the next.
+            TAnclaRegistro ancla;
+            {
+                const auto almacen = AbreAlmacen(LeeDireccionRegistro(registro), Apertura::Existente, nullptr);
+                ancla = AnclaDe(*almacen);
+            }
+            const QString pdf = dir_.filePath(QStringLiteral("tres%1.pdf").arg(QLatin1String(modo)));
+            const Resultado r = ejecuta({QLatin1String(modo), pdf, estudio}, registro, datos_);
+            QVERIFY2(r.estado == 0, r.errores.constData());
+            const QString texto = TextoPdf(pdf, {QStringLiteral("-raw")});
+            if (texto.isEmpty())
+                QSKIP("pdftotext is not installed: the pages were not read");
+            const QStringList hojas = texto.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+            QVERIFY2(hojas.size() >= paginas, modo);
+            // The equivalence page among them, wherever the criterion adds it.
+            const bool conEquivalencia = paginas > 1 || QLatin1String(modo) == QLatin1String("--pdf-equivalencia");
+            QCOMPARE(texto.contains(QStringLiteral("Equivalencia con el Criterio de Aceptación")), conEquivalencia);
+            for (const QString &hoja : hojas)
+                for (const QString &f : firmas + QStringList{TextoAncla(ancla)})
+                    QVERIFY2(hoja.simplified().contains(f), qPrintable(QStringLiteral("%1: %2\n%3").arg(QLatin1String(modo), f, hoja)));
+        }
     }
 
     // The dossier: one PDF, its title and author set, a page count in every foot.

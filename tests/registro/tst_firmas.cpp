@@ -2,12 +2,15 @@
 // server the test starts itself: the account rules, the signing rules, a signed study
 // changed, and the passwords kept only as Argon2id hashes (SQLite) or by the server. New hashes take the smallest
 // cost (CostoMinimoDePrueba) so the cases stay quick; checking them is the program's.
+#include "ClavesDePrueba.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/Contrasenas.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/PoliticaContrasenas.h"
+#include "core/registro/Revision.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
@@ -15,9 +18,14 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QRegularExpression>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 // The keys the accounts' entries carry, as the record stores them.
@@ -44,15 +52,21 @@ QByteArray estudioB()
 }
 
 // Every password the cases use: none may be found in clear anywhere.
-const QString ClaveAdmin = QStringLiteral("Admin-clave-1");
-const QString ClaveInicial = QStringLiteral("Provisional-22");
-QString clave(const QString &id) { return QStringLiteral("Secreta-de-") + id; }
+const QString ClaveAdmin = ClavesDePrueba::Administrador;
+const QString ClaveInicial = ClavesDePrueba::Inicial;
+QString clave(const QString &id) { return ClavesDePrueba::De(id); }
 
 class NoFirma : public PasoArchivo {
 public:
     void escribeTemporal() override {}
     void reemplaza() override {}
     void descarta() noexcept override {}
+};
+
+// A save whose file could not replace the old one.
+class NoReemplaza : public NoFirma {
+public:
+    void reemplaza() override { throw ErrorAplicacion(QStringLiteral("disco lleno")); }
 };
 
 // A record with an administrator and four signers, each with a password of their own:
@@ -90,6 +104,10 @@ struct Laboratorio {
     TFirma firma(const QByteArray &bytes, Significado s, const QString &id, const QString &contrasena = {})
     {
         return FirmaEstudio(registro, TPeticionFirma{bytes, RutaA, s, {id, contrasena.isEmpty() ? clave(id) : contrasena}, {}});
+    }
+    TRevision revisa(const QByteArray &bytes, const QString &id)
+    {
+        return RevisaHistorial(registro, TPeticionRevision{bytes, RutaA, {id, clave(id)}, {}});
     }
     void guarda(const QByteArray &antes, const QByteArray &despues, const QString &motivo)
     {
@@ -153,6 +171,13 @@ class TstFirmas : public QObject {
     {
         return std::make_unique<Laboratorio>(direccion, conFirmantes, duenos_.value(direccion));
     }
+    // The same on a new record of the engine; none when the engine is not there (the case
+    // is skipped or failed already).
+    std::unique_ptr<Laboratorio> laboratorioDelMotor(const QString &motor, bool conFirmantes = true)
+    {
+        const QString direccion = nuevoRegistro(motor);
+        return direccion.isEmpty() ? nullptr : laboratorio(direccion, conFirmantes);
+    }
 
 private slots:
     void initTestCase()
@@ -210,12 +235,12 @@ private slots:
             {"identificador con espacio",
              {true, [=](Laboratorio &l) { l.cuentas.crea(alta("ana maría", "analista"), Laboratorio::admin()); },
               IdInvalido.arg("ana maría"), "ana maría", {}}},
-            {"contraseña de 7 caracteres",
-             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "analista", "1234567"), Laboratorio::admin()); },
+            {"contraseña de 9 caracteres",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "analista", "Rio-Sur-9"), Laboratorio::admin()); },
               ContrasenaCorta, "sol", {}}},
-            {"contraseña igual al identificador",
-             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("solgarcia", "analista", "SolGarcia"), Laboratorio::admin()); },
-              ContrasenaEsId, "solgarcia", {}}},
+            {"contraseña con el identificador",
+             {true, [=](Laboratorio &l) { l.cuentas.crea(alta("solgarcia", "analista", "Marea-SolGarcia-8"), Laboratorio::admin()); },
+              ContrasenaConId, "solgarcia", {}}},
             {"contraseña del administrador incorrecta",
              {true, [=](Laboratorio &l) { l.cuentas.crea(alta("sol", "analista"), TCredencial{"admin", "otra-clave"}); },
               Incorrecta.arg("admin").arg(2), "admin", {AltaUsuario, ContrasenaIncorrecta}}},
@@ -223,8 +248,8 @@ private slots:
              {true,
               [=](Laboratorio &l) {
                   for (int i = 0; i < 2; ++i)
-                      QVERIFY(!MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1"); }).isNull());
-                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1");
+                      QVERIFY(!MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77"); }).isNull());
+                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77");
               },
               IncorrectaBloquea.arg("eva"), "eva",
               {AltaUsuario, CambioContrasena, ContrasenaIncorrecta, ContrasenaIncorrecta, ContrasenaIncorrecta,
@@ -233,16 +258,16 @@ private slots:
              {true,
               [=](Laboratorio &l) {
                   l.cuentas.bloquea("eva", Laboratorio::admin());
-                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
+                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Mesa-Verde-77");
               },
               Bloqueada.arg("eva"), "eva", {AltaUsuario, CambioContrasena, BloqueoUsuario, IntentoCuentaBloqueada}}},
             {"una correcta entre incorrectas vuelve a contar",
              {true,
               [=](Laboratorio &l) {
                   for (int i = 0; i < 2; ++i)
-                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1"); });
-                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
-                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-2");
+                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77"); });
+                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Mesa-Verde-77");
+                  l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-78");
               },
               Incorrecta.arg("eva").arg(2), "eva",
               {AltaUsuario, CambioContrasena, ContrasenaIncorrecta, ContrasenaIncorrecta, ContrasenaCorrecta,
@@ -251,9 +276,9 @@ private slots:
              {true,
               [=](Laboratorio &l) {
                   for (int i = 0; i < 3; ++i)
-                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Nueva-clave-1"); });
+                      MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77"); });
                   l.cuentas.desbloquea("eva", Laboratorio::admin());
-                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Nueva-clave-1");
+                  l.cuentas.cambiaContrasena({"eva", clave("eva")}, "Mesa-Verde-77");
               },
               {}, "eva",
               {AltaUsuario, CambioContrasena, ContrasenaIncorrecta, ContrasenaIncorrecta, ContrasenaIncorrecta,
@@ -268,14 +293,14 @@ private slots:
              {true,
               [=](Laboratorio &l) {
                   l.cuentas.daDeBaja("luz", Laboratorio::admin());
-                  l.cuentas.cambiaContrasena({"luz", clave("luz")}, "Nueva-clave-1");
+                  l.cuentas.cambiaContrasena({"luz", clave("luz")}, "Mesa-Verde-77");
               },
               DeBaja.arg("luz"), "luz", {AltaUsuario, CambioContrasena, BajaUsuario}}},
             {"restablecida, la contraseña nueva entra",
              {true,
               [=](Laboratorio &l) {
                   l.cuentas.restablece("luz", "Restablecida-1", Laboratorio::admin());
-                  l.cuentas.cambiaContrasena({"luz", "Restablecida-1"}, "Nueva-clave-1");
+                  l.cuentas.cambiaContrasena({"luz", "Restablecida-1"}, "Mesa-Verde-77");
               },
               {}, "luz", {AltaUsuario, CambioContrasena, ContrasenaRestablecida, CambioContrasena}}},
             {"vigencia fijada por quien no administra",
@@ -304,8 +329,9 @@ private slots:
         COMPARA_LISTAS(l->acciones(cuenta), entradas);
     }
 
-    // A password older than the lifetime, or one an administrator set, is replaced
-    // before the next signature; none expires while the lifetime is 0.
+    // A password older than the lifetime (180 days on a new record, until an administrator
+    // sets another), or one an administrator set, is replaced before the next signature;
+    // none expires while the lifetime is 0.
     void vigencia()
     {
         Laboratorio l(nuevoRegistro(QStringLiteral("sqlite")));
@@ -315,6 +341,10 @@ private slots:
                 .addDays(dias)
                 .toString(Qt::ISODateWithMs);
         };
+        QCOMPARE(l.cuentas.vigencia(), VigenciaInicial);
+        QVERIFY(!l.cuentas.vencida(ana, dentroDe(VigenciaInicial - 1)));
+        QVERIFY(l.cuentas.vencida(ana, dentroDe(VigenciaInicial)));
+        l.cuentas.fijaVigencia(0, Laboratorio::admin());
         QVERIFY(!l.cuentas.vencida(ana, dentroDe(4000)));
         QCOMPARE(MensajeDeError([&] { l.cuentas.fijaVigencia(3651, Laboratorio::admin()); }),
                  MensajesCuentas::VigenciaInvalida);
@@ -338,11 +368,105 @@ private slots:
         }
         p.contrasenaNueva = QStringLiteral("Restablecida-1");
         QCOMPARE(MensajeDeError([&] { FirmaEstudio(l.registro, p); }), MensajesCuentas::ContrasenaRepetida);
-        p.contrasenaNueva = QStringLiteral("Propia-de-ana");
+        p.contrasenaNueva = QStringLiteral("Olmo-Seco-4321");
         QCOMPARE(FirmaEstudio(l.registro, p).usuario, QStringLiteral("ana"));
         QVERIFY(!l.cuentas.cuenta(QStringLiteral("ana"))->provisional);
         QCOMPARE(l.acciones(QStringLiteral("ana")).mid(2),
                  (QStringList{Acciones::ContrasenaRestablecida, Acciones::CambioContrasena}));
+    }
+
+    // What an administrator must see: wrong passwords in a row, a lock, a reset the account
+    // has not replaced, each with its date and time; none once each is dealt with.
+    void sucesosPendientes_data() { Motores(); }
+    void sucesosPendientes()
+    {
+        QFETCH(QString, motor);
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
+            return;
+        Laboratorio &l = *lab;
+        QCOMPARE(SucesosPendientes(l.cuentas.lista()), QStringList());
+        const auto equivocada = [&](const char *id, int veces) {
+            for (int i = 0; i < veces; ++i)
+                QVERIFY(!MensajeDeError([&] { l.cuentas.cambiaContrasena({id, "no-es-la-suya"}, "Mesa-Verde-77"); }).isNull());
+        };
+        equivocada("eva", 3);
+        equivocada("jon", 2);
+        l.cuentas.restablece(QStringLiteral("luz"), QStringLiteral("Restablecida-1"), Laboratorio::admin());
+        const QString fecha = QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d [+-]\\d\\d:\\d\\d");
+        const QStringList sucesos = SucesosPendientes(l.cuentas.lista());
+        const QStringList esperados{QStringLiteral("eva: bloqueada desde %1 por tres contraseñas incorrectas seguidas"),
+                                    QStringLiteral("jon: 2 contraseñas incorrectas seguidas, la última el %1"),
+                                    QStringLiteral("luz: contraseña restablecida por «admin» el %1, todavía sin cambiar")};
+        QCOMPARE(sucesos.size(), esperados.size());
+        for (qsizetype i = 0; i < esperados.size(); ++i)
+            QVERIFY2(QRegularExpression(QLatin1Char('^') + esperados[i].arg(fecha) + QLatin1Char('$')).match(sucesos[i]).hasMatch(),
+                     qPrintable(sucesos[i]));
+        l.cuentas.desbloquea(QStringLiteral("eva"), Laboratorio::admin());
+        l.cuentas.cambiaContrasena({QStringLiteral("jon"), clave(QStringLiteral("jon"))}, QStringLiteral("Mesa-Verde-77"));
+        l.cuentas.cambiaContrasena({QStringLiteral("luz"), QStringLiteral("Restablecida-1")}, QStringLiteral("Mesa-Verde-77"));
+        QCOMPARE(SucesosPendientes(l.cuentas.lista()), QStringList());
+    }
+
+    // The password policy, for the account "eva" printed "Eva Ruiz": each password and its
+    // refusal in the program's words (none: accepted).
+    void politica_data()
+    {
+        QTest::addColumn<QString>("contrasena");
+        QTest::addColumn<QString>("error");
+        using namespace MensajesCuentas;
+        QTest::newRow("ocho iguales") << "aaaaaaaa" << ContrasenaCorta;
+        QTest::newRow("ocho cifras") << "12345678" << ContrasenaCorta;
+        QTest::newRow("password") << "password" << ContrasenaCorta;
+        QTest::newRow("nueve caracteres") << "Rio-Sur-9" << ContrasenaCorta;
+        QTest::newRow("diez cifras en fila") << "1234567890" << ContrasenaSimple;
+        QTest::newRow("una palabra del diccionario") << "password12" << ContrasenaDiccionario;
+        QTest::newRow("las letras de un teclado") << "qwertyuiop" << ContrasenaDiccionario;
+        QTest::newRow("pocos caracteres distintos") << "abcabcabcabc" << ContrasenaPocosDistintos;
+        QTest::newRow("un palíndromo") << "Ab3-x99x-3bA" << ContrasenaPalindromo;
+        QTest::newRow("el identificador dentro") << "Lago-EVA-2025" << ContrasenaConId;
+        QTest::newRow("el apellido") << "Ruiz-Marino-44" << ContrasenaConNombre;
+        QTest::newRow("el apellido con acento") << "RUÍZ-marino-44" << ContrasenaConNombre;
+        QTest::newRow("aceptada") << "Torre-Negra-57" << QString();
+    }
+    void politica()
+    {
+        QFETCH(QString, contrasena);
+        QFETCH(QString, error);
+        QCOMPARE(MensajeDeError([&] { CompruebaContrasenaNueva(contrasena, QStringLiteral("eva"), QStringLiteral("Eva Ruiz")); }),
+                 error);
+    }
+
+    // None of an account's last five passwords is taken again where the record keeps their
+    // hashes (SQLite); the sixth-last is. The server keeps only the current one: there the
+    // program refuses the current one typed again, and no more.
+    void ultimasCinco_data() { Motores(); }
+    void ultimasCinco()
+    {
+        QFETCH(QString, motor);
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
+            return;
+        Laboratorio &l = *lab;
+        // ana: ClaveInicial, then clave("ana"), then four more.
+        QString actual = clave(QStringLiteral("ana"));
+        for (const char *nueva : {"Pino-Bravo-70", "Sierra-Baja-19", "Viento-Sur-42", "Trigo-Dorado-8"}) {
+            l.cuentas.cambiaContrasena({QStringLiteral("ana"), actual}, QString::fromLatin1(nueva));
+            actual = QString::fromLatin1(nueva);
+        }
+        const bool recuerda = motor == QLatin1String("sqlite");
+        QCOMPARE(MensajeDeError([&] { l.cuentas.cambiaContrasena({QStringLiteral("ana"), actual}, actual); }),
+                 MensajesCuentas::ContrasenaRepetida);
+        // The fifth-last: the first one of her own.
+        QCOMPARE(MensajeDeError([&] { l.cuentas.cambiaContrasena({QStringLiteral("ana"), actual}, clave(QStringLiteral("ana"))); }),
+                 recuerda ? MensajesCuentas::ContrasenaUsada : QString());
+        if (!recuerda)
+            return;
+        // The sixth-last: the administrator's first.
+        QCOMPARE(MensajeDeError([&] { l.cuentas.cambiaContrasena({QStringLiteral("ana"), actual}, ClaveInicial); }), QString());
+        // A reset to one of them is refused too.
+        QCOMPARE(MensajeDeError([&] { l.cuentas.restablece(QStringLiteral("ana"), QStringLiteral("Viento-Sur-42"), Laboratorio::admin()); }),
+                 MensajesCuentas::ContrasenaUsada);
     }
 
     // Each rule of signing: the signatures made before (meaning:account), the one asked
@@ -360,17 +484,20 @@ private slots:
         };
         const QList<std::pair<const char *, Caso>> casos{
             {"realizado", {{}, "realizado:ana", {}}},
-            {"las tres, en orden", {{"realizado:ana", "revisado:eva"}, "aprobado:jon", {}}},
+            {"las tres, en orden", {{"realizado:ana", "revision:luz", "revisado:eva"}, "aprobado:jon", {}}},
+            {"revisado antes de revisar el historial",
+             {{"realizado:ana"}, "revisado:eva", SinRevision.arg("{cambio}", "Revisado por")}},
+            {"revisado tras una revisión de quien revisa", {{"realizado:ana", "revision:eva"}, "revisado:eva", {}}},
             {"revisado sin realizado", {{}, "revisado:eva", Orden.arg("Realizado por")}},
             {"aprobado sin revisado", {{"realizado:ana"}, "aprobado:jon", Orden.arg("Revisado por")}},
             {"realizado dos veces", {{"realizado:ana"}, "realizado:luz", Repetida.arg("Realizado por")}},
             {"revisa quien realizó", {{"realizado:luz"}, "revisado:luz",
                                       MismaPersona.arg("luz", "Realizado por", "Revisado por")}},
-            {"aprueba quien revisó", {{"realizado:ana", "revisado:eva"}, "aprobado:eva",
+            {"aprueba quien revisó", {{"realizado:ana", "revision:luz", "revisado:eva"}, "aprobado:eva",
                                       MismaPersona.arg("eva", "Revisado por", "Aprobado por")}},
             {"revisa sin el rol", {{"realizado:luz"}, "revisado:ana", SinRol.arg("ana", "revisor", "Revisado por")}},
             {"realiza sin el rol", {{}, "realizado:jon", SinRol.arg("jon", "analista", "Realizado por")}},
-            {"un administrador no firma", {{}, "realizado:admin:Admin-clave-1", SinRol.arg("admin", "analista", "Realizado por")}},
+            {"un administrador no firma", {{}, "realizado:admin:Torre-Negra-57", SinRol.arg("admin", "analista", "Realizado por")}},
             {"contraseña incorrecta", {{}, "realizado:ana:otra-clave", MensajesCuentas::Incorrecta.arg("ana").arg(2)}},
             {"usuario que no existe", {{}, "realizado:sol", MensajesCuentas::NoExiste.arg("sol")}},
         };
@@ -387,17 +514,21 @@ private slots:
             return;
         const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
-        l.registro.incorpora(EstudioA, RutaA);
-        const auto firmaDe = [&](const QString &texto) {
-            const QStringList p = texto.split(QLatin1Char(':'));
-            return l.firma(EstudioA, *SignificadoDeClave(p[0]), p[1], p.value(2));
-        };
+        const qint64 incorporacion = l.registro.incorpora(EstudioA, RutaA)->secuencia;
         QList<TFirma> hechas;
+        // A signature (meaning:account[:password]), or a review of the history (revision:account).
+        const auto paso = [&](const QString &texto) {
+            const QStringList p = texto.split(QLatin1Char(':'));
+            if (p[0] == QLatin1String("revision"))
+                l.revisa(EstudioA, p[1]);
+            else
+                hechas << l.firma(EstudioA, *SignificadoDeClave(p[0]), p[1], p.value(2));
+        };
         for (const QString &a : antes)
-            hechas << firmaDe(a);
+            paso(a);
         const qint64 entradas = l.almacen->cuentaEntradas();
-        const QString mensaje = MensajeDeError([&] { hechas << firmaDe(firma); });
-        QCOMPARE(mensaje, error.isEmpty() ? QString() : error);
+        const QString mensaje = MensajeDeError([&] { paso(firma); });
+        QCOMPARE(mensaje, QString(error).replace(QLatin1String("{cambio}"), QString::number(incorporacion)));
         // A refusal records nothing, but a wrong password or an account that is not there.
         const bool registra = error.isEmpty() || error.startsWith("Contraseña") || error.startsWith("El usuario");
         QCOMPARE(l.almacen->cuentaEntradas(), entradas + (registra ? 1 : 0));
@@ -417,24 +548,141 @@ private slots:
         }
     }
 
+    // The history's review: by an account holding the role that took no part in the history
+    // (no signature, no save or incorporation of it), up to its latest entry; it shows in the
+    // signatures the views take, in what --verificar says and in the history.
+    void revision_data() { Motores(); }
+    void revision()
+    {
+        QFETCH(QString, motor);
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
+            return;
+        Laboratorio &l = *lab;
+        const qint64 incorporada = l.registro.incorpora(EstudioA, RutaA)->secuencia;
+        const TFirma realizada = l.firma(EstudioA, Significado::Realizado, "luz");
+        QCOMPARE(MensajeDeError([&] { l.revisa(EstudioA, "ana"); }), MensajesRevision::SinRol.arg("ana"));
+        QCOMPARE(MensajeDeError([&] { l.revisa(EstudioA, "luz"); }),
+                 MensajesRevision::Autor.arg("luz", MensajesFirmas::RealizadoPor).arg(realizada.entrada));
+        const qint64 antes = l.almacen->cuentaEntradas();
+        const TRevision r = l.revisa(EstudioA, "jon");
+        QCOMPARE(l.almacen->cuentaEntradas(), antes + 1);
+        QCOMPARE(r.usuario, QStringLiteral("jon"));
+        QCOMPARE(r.nombre, QStringLiteral("Nombre de jon"));
+        QCOMPARE(r.hasta, realizada.entrada);
+
+        QCOMPARE(FirmasDe(l.registro, EstudioA).revisiones, QList<TRevision>{r});
+        QCOMPARE(LineasVerificacion(RutaA, l.registro.verificaArchivo(EstudioA)).last(),
+                 MensajesFirmas::ArchivoFirma.arg(RutaA, TextoRevision(r)));
+        QVERIFY(TextoRevision(r).startsWith(QStringLiteral("Historial revisado por: Nombre de jon (jon), ")));
+        const TFilaHistorial fila = FilasHistorial(l.registro.linaje(Sha256(EstudioA))).front();
+        QCOMPARE((QStringList{fila.accion, fila.lugar, fila.nuevo}),
+                 (QStringList{PalabrasRegistro::RevisionHistorial, MensajesFirmas::HastaLaEntrada.arg(realizada.entrada),
+                              QStringLiteral("Nombre de jon (jon)")}));
+        if (motor != QLatin1String("sqlite"))
+            return;
+        // On SQLite a save's user is the workstation's: an account of that name saved it.
+        const QString puesto = QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+        l.cuentas.crea({puesto, QStringLiteral("Puesto"), {Rol::Revisor}, ClaveInicial}, Laboratorio::admin());
+        QCOMPARE(MensajeDeError([&] { RevisaHistorial(l.registro, {EstudioA, RutaA, {puesto, ClaveInicial}, {}}); }),
+                 MensajesRevision::Autor.arg(puesto, PalabrasRegistro::Incorporacion).arg(incorporada));
+    }
+
+    // The record's history across studies and accounts: one exception of each kind, each
+    // with its study or account; the filters; and a study's history as a reviewer reads it,
+    // its exceptions first.
+    void excepciones_data() { Motores(); }
+    void excepciones()
+    {
+        QFETCH(QString, motor);
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
+            return;
+        Laboratorio &l = *lab;
+        l.registro.incorpora(EstudioA, RutaA);
+        l.firma(EstudioA, Significado::Realizado, "ana");
+        l.guarda(EstudioA, estudioB(), QStringLiteral("corrección de la celda"));
+        TEstudio c = EjemploResuelto();
+        c.emetodo = QStringLiteral("Otro método");
+        const QByteArray estudioC = EscribeW07(c);
+        NoFirma paso;
+        TGuardado sinMotivo{estudioB(), RutaA, estudioC, RutaA, {}};
+        sinMotivo.motivoObligatorio = false;
+        l.registro.guarda(sinMotivo, paso);
+        // The file edited outside the program, then taken in again with its reason.
+        TEstudio d = EjemploResuelto();
+        d.eanalista = QStringLiteral("Editado a mano");
+        l.registro.incorporaArchivo(EscribeW07(d), RutaA, QStringLiteral("corregido en el cuaderno"));
+        TEstudio e = d;
+        e.eanalista = QStringLiteral("Otra mano");
+        NoReemplaza falla;
+        MensajeDeError([&] { l.registro.guarda(TGuardado{EscribeW07(d), RutaA, EscribeW07(e), RutaA, QStringLiteral("otra mano")}, falla); });
+        for (int i = 0; i < 3; ++i)
+            MensajeDeError([&] { l.cuentas.cambiaContrasena({"eva", "no-es-la-suya"}, "Mesa-Verde-77"); });
+        l.cuentas.restablece(QStringLiteral("luz"), QStringLiteral("Restablecida-1"), Laboratorio::admin());
+
+        TFiltroRegistro filtro;
+        filtro.excepciones = true;
+        const QList<TFilaHistorial> filas = FilasRegistro(l.registro, filtro);
+        QMap<QString, QSet<QString>> vistas; // exception -> its studies or accounts
+        for (const TFilaHistorial &f : filas) {
+            QVERIFY(!f.excepcion.isEmpty());
+            vistas[f.excepcion] << f.estudio;
+        }
+        namespace P = PalabrasRegistro;
+        const QString eva = MensajesRegistro::DeCuenta.arg("eva");
+        const QMap<QString, QSet<QString>> esperadas{
+            {P::Incorporacion, {RutaA}},
+            {MensajesFirmas::FirmaAnulada, {RutaA}},
+            {P::MotivoVacio, {RutaA}},
+            {P::CambioFueraDelPrograma, {RutaA}},
+            {P::ArchivoNoReemplazado, {RutaA}},
+            {P::ContrasenaIncorrecta, {eva}},
+            {P::BloqueoUsuario, {eva}},
+            {P::ContrasenaRestablecida, {MensajesRegistro::DeCuenta.arg("luz")}},
+        };
+        QCOMPARE(vistas, esperadas);
+
+        // Filtered: by user or account, by action, by study, by date.
+        const auto cuantas = [&](const std::function<void(TFiltroRegistro &)> &ajusta) {
+            TFiltroRegistro f;
+            ajusta(f);
+            return FilasRegistro(l.registro, f).size();
+        };
+        const qsizetype todas = cuantas([](TFiltroRegistro &) {});
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.usuario = QStringLiteral("EVA"); }), qsizetype(6)); // alta, cambio, 3 wrong, lock
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.accion = MensajesFirmas::FirmaAnulada; }), qsizetype(1));
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.estudio = QStringLiteral("cuenta «luz»"); }), qsizetype(3));
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.hasta = QDate::currentDate().addDays(-2); }), qsizetype(0));
+        QCOMPARE(cuantas([](TFiltroRegistro &f) { f.desde = QDate::currentDate().addDays(-1); }), todas);
+
+        // The study's history for its review: the unreasoned save, the annulled signature and
+        // the incorporation before the rest.
+        const QList<TFilaHistorial> revision = FilasParaRevision(l.registro, l.registro.linaje(Sha256(estudioC)));
+        QStringList orden;
+        for (const TFilaHistorial &f : revision)
+            if (orden.isEmpty() || orden.back() != f.excepcion)
+                orden << f.excepcion;
+        COMPARA_LISTAS(orden, (QStringList{P::MotivoVacio, MensajesFirmas::FirmaAnulada, P::Incorporacion, QString()}));
+    }
+
     // What cannot be signed: not recorded, an earlier state, a study that does not compute.
     void noSeFirma_data() { Motores(); }
     void noSeFirma()
     {
         QFETCH(QString, motor);
-        const QString direccion = nuevoRegistro(motor);
-        if (direccion.isEmpty())
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
             return;
-        const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
         QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
                  MensajesFirmas::NoRegistrado.arg(RutaA));
         l.registro.incorpora(EstudioA, RutaA);
-        l.guarda(EstudioA, estudioB(), QString());
+        l.guarda(EstudioA, estudioB(), QStringLiteral("otra valoración"));
         // The file still holding the state before its last save: that save never reached it.
         QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
                  MensajesFirmas::Interrumpido.arg(RutaA));
-        l.guarda(estudioB(), EstudioA + "x\r\n", QString());
+        l.guarda(estudioB(), EstudioA + "x\r\n", QStringLiteral("otra valoración"));
         QCOMPARE(MensajeDeError([&] { l.firma(EstudioA, Significado::Realizado, "ana"); }),
                  MensajesFirmas::VersionAnterior.arg(RutaA));
         TEstudio incompleto = EjemploResuelto();
@@ -447,19 +695,44 @@ private slots:
         QCOMPARE(l.almacen->entradasDeAccion(Accion::Firma).size(), 0);
     }
 
+    // A change of a recorded state without a reason is refused, nothing written, unless
+    // the laboratory does not require one; a signed one needs it always.
+    void motivoObligatorio_data() { Motores(); }
+    void motivoObligatorio()
+    {
+        QFETCH(QString, motor);
+        const QString direccion = nuevoRegistro(motor);
+        if (direccion.isEmpty())
+            return;
+        const auto lab = laboratorio(direccion, false);
+        Laboratorio &l = *lab;
+        l.registro.incorpora(EstudioA, RutaA);
+        const qint64 antes = l.almacen->cuentaEntradas();
+        NoFirma paso;
+        TGuardado g{EstudioA, RutaA, estudioB(), RutaA, QStringLiteral("   ")};
+        QCOMPARE(MensajeDeError([&] { l.registro.guarda(g, paso); }), MensajesRegistro::MotivoRequerido);
+        QCOMPARE(l.almacen->cuentaEntradas(), antes);
+        g.motivoObligatorio = false;
+        QCOMPARE(MensajeDeError([&] { l.registro.guarda(g, paso); }), QString());
+        QCOMPARE(l.almacen->cuentaEntradas(), antes + 1);
+        // A new study's first save changes no recorded state.
+        QCOMPARE(MensajeDeError([&] { l.registro.guarda(TGuardado{std::nullopt, {}, EstudioA, RutaA, {}}, paso); }),
+                 QString());
+    }
+
     // A signed study changed: the save needs a reason and names what it annuls; the new
     // state carries none, the old one shows none any more, and the history keeps them.
     void cambioDeUnEstudioFirmado_data() { Motores(); }
     void cambioDeUnEstudioFirmado()
     {
         QFETCH(QString, motor);
-        const QString direccion = nuevoRegistro(motor);
-        if (direccion.isEmpty())
+        const auto lab = laboratorioDelMotor(motor);
+        if (!lab)
             return;
-        const auto lab = laboratorio(direccion);
         Laboratorio &l = *lab;
         l.registro.incorpora(EstudioA, RutaA);
         const TFirma realizada = l.firma(EstudioA, Significado::Realizado, "ana");
+        l.revisa(EstudioA, "jon");
         const TFirma revisada = l.firma(EstudioA, Significado::Revisado, "eva");
         const TGuardado g{EstudioA, RutaA, estudioB(), RutaA, QStringLiteral("  ")};
         const TPlanGuardado plan = l.registro.planea(g);

@@ -4,6 +4,7 @@
 // a reason; a save killed between its commit and its rename is recognised and repaired
 // by the next save; a save from a state another window has replaced since is refused.
 // And a record made by the earlier program keeps its studies.
+#include "ClavesDePrueba.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
 #include "core/comun/TextosRegistro.h"
@@ -30,8 +31,8 @@ namespace {
 const QByteArray A = EscribeW07(EjemploResuelto());
 
 
-const QString ClaveAdmin = QStringLiteral("Admin-clave-1");
-const QString ClaveAna = QStringLiteral("Secreta-de-ana");
+const QString ClaveAdmin = ClavesDePrueba::Administrador;
+const QString ClaveAna = ClavesDePrueba::De(QStringLiteral("ana"));
 
 // What a kill between the commit and the rename leaves: nothing after it runs.
 struct Muerte {};
@@ -80,9 +81,9 @@ class TstLinajes : public QObject {
         else
             cuentas.crea({admin.usuario, QStringLiteral("Administración"), {Rol::Administrador}, ClaveAdmin},
                          std::nullopt);
-        cuentas.crea({QStringLiteral("ana"), QStringLiteral("Ana Pérez"), {Rol::Analista}, QStringLiteral("Provisional-22")},
+        cuentas.crea({QStringLiteral("ana"), QStringLiteral("Ana Pérez"), {Rol::Analista}, ClavesDePrueba::Inicial},
                      admin);
-        cuentas.cambiaContrasena({QStringLiteral("ana"), QStringLiteral("Provisional-22")}, ClaveAna);
+        cuentas.cambiaContrasena({QStringLiteral("ana"), ClavesDePrueba::Inicial}, ClaveAna);
         return almacen;
     }
 
@@ -98,8 +99,9 @@ class TstLinajes : public QObject {
     {
         return FirmaEstudio(r, TPeticionFirma{bytes, ruta, Significado::Realizado, {QStringLiteral("ana"), ClaveAna}, {}});
     }
+    // A change of a recorded state always carries its reason.
     static QList<TEntrada> guarda(Registro &r, const QByteArray &antes, const QString &ruta, const QByteArray &despues,
-                                  const QString &motivo = {})
+                                  const QString &motivo = QStringLiteral("corrección de prueba"))
     {
         return r.guardaArchivo(TGuardado{antes, ruta, despues, ruta, motivo});
     }
@@ -254,7 +256,7 @@ private slots:
         Registro r(*almacen);
         const QString a = archivo(QStringLiteral("a.w07"), A);
         r.incorpora(A, a);
-        TGuardado g{A, a, EjemploConValor(QStringLiteral("80")), a, {}};
+        TGuardado g{A, a, EjemploConValor(QStringLiteral("80")), a, QStringLiteral("corrección de prueba")};
         g.trasConfirmar = [] { throw Muerte{}; };
         bool muerto = false;
         try {

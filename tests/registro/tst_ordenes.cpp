@@ -265,6 +265,8 @@ private slots:
         QTest::newRow("informe") << QStringList{"--informe", "a"};
         QTest::newRow("json") << QStringList{"--json", "a"};
         QTest::newRow("csv") << QStringList{"--csv", "a"};
+        QTest::newRow("pdf de la información general") << QStringList{"--pdf-info", "-", "a"};
+        QTest::newRow("svg de la gráfica") << QStringList{"--svg-grafica", "-", "a"};
     }
     void modosDeLecturaSinRegistro()
     {
@@ -286,6 +288,70 @@ private slots:
         QTemporaryDir datos;
         QCOMPARE(ejecuta(argumentos.mid(0, argumentos.size() - 2), {}, datos.path()).estado, 0);
         QCOMPARE(QDir(datos.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{});
+    }
+
+    // Every PDF, SVG, CSV and JSON the command line makes of a recorded study is an entry
+    // of its history with what was issued, where and its verdict; of a study the record
+    // does not hold, none.
+    void emisiones_data()
+    {
+        QTest::addColumn<QStringList>("argumentos"); // "a": the study, "s": where the output goes
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QString>("emitido");
+        namespace P = PalabrasRegistro;
+        QTest::newRow("pdf de la información general")
+            << QStringList{"--pdf-info", "s", "a"} << P::ImpresionPdf << P::PaginaInfoGeneral;
+        QTest::newRow("pdf de resultados") << QStringList{"--pdf-resultados", "s", "a"} << P::ImpresionPdf
+                                           << P::PaginaResultados;
+        QTest::newRow("pdf de la gráfica") << QStringList{"--pdf-grafica", "s", "a"} << P::ImpresionPdf << P::PaginaGrafica;
+        QTest::newRow("pdf de las tres, a la salida estándar")
+            << QStringList{"--pdf-todas", "-", "a"} << P::ImpresionPdf << P::PaginasTodas;
+        QTest::newRow("svg") << QStringList{"--svg-grafica", "s", "a"} << P::Exportacion << P::GraficaSvg;
+        QTest::newRow("csv") << QStringList{"--csv", "a"} << P::Exportacion << Textos::FormatoCsv;
+        QTest::newRow("json") << QStringList{"--json", "a", "t"} << P::Exportacion << Textos::FormatoJson;
+    }
+    void emisiones()
+    {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, accion);
+        QFETCH(QString, emitido);
+        const QString registro = QStringLiteral("sqlite:") + dir_.filePath(QStringLiteral("emisiones.sqlite"));
+        const QString t = dir_.filePath(QStringLiteral("suelto.w07"));
+        if (!QFile::exists(t)) {
+            GuardaW07(EstudioDePrueba({{"1", "2"}, {"3", "4"}, {"5", "6"}}), t);
+            QCOMPARE(ejecuta({"--registrar", a_}, registro, dir_.path()).estado, 0);
+        }
+        const QString salida = dir_.filePath(QStringLiteral("salida"));
+        const QString destino = argumentos.contains(QStringLiteral("s")) ? salida : PalabrasRegistro::SalidaEstandar;
+        argumentos.replaceInStrings(QRegularExpression(QStringLiteral("^a$")), a_);
+        argumentos.replaceInStrings(QRegularExpression(QStringLiteral("^t$")), t);
+        argumentos.replaceInStrings(QRegularExpression(QStringLiteral("^s$")), salida);
+        const auto entradas = [&] { return ejecuta({"--verificar-registro"}, registro, dir_.path()).salida.value(0); };
+        const QString antes = entradas();
+        const Resultado r = ejecuta(argumentos, registro, dir_.path());
+        QCOMPARE(r.estado, 0);
+        QCOMPARE(r.errores, QStringList());
+        // One entry more: the recorded study's, none for the other.
+        const qint64 n = antes.section(QLatin1Char(' '), 2, 2).toLongLong();
+        QCOMPARE(entradas(), MensajesRegistro::Integro.arg(n + 1));
+        const QStringList ultima = ejecuta({"--historial", a_}, registro, dir_.path()).salida.value(1).split(QLatin1Char('\t'));
+        QCOMPARE(ultima.value(2), accion);
+        QCOMPARE(ultima.value(3), emitido);
+        if (!argumentos.contains(QStringLiteral("--pdf-info")))
+            QVERIFY2(ultima.value(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(ultima.join('|')));
+        // Where it went, in the entry's details.
+        QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("emisiones"));
+        b.setDatabaseName(dir_.filePath(QStringLiteral("emisiones.sqlite")));
+        QVERIFY(b.open());
+        {
+            QSqlQuery q(b);
+            QVERIFY(q.exec(QStringLiteral("SELECT detalles FROM entradas ORDER BY secuencia DESC LIMIT 1")));
+            QVERIFY(q.next());
+            QCOMPARE(QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object().value("destino").toString(), destino);
+        }
+        b.close();
+        b = {};
+        QSqlDatabase::removeDatabase(QStringLiteral("emisiones"));
     }
 
     // A record the program wrote before its stored keys and shown words parted reads as

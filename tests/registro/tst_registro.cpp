@@ -4,6 +4,7 @@
 #include "FirmasDePrueba.h"
 #include "Prueba.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/AjustesLaboratorio.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/comun/TextosAncla.h"
@@ -404,6 +405,22 @@ private slots:
         QSettings().remove(ClaveDireccionRegistro);
     }
 
+    // Reasons are required unless the laboratory's own settings say otherwise; a user's
+    // setting does not loosen the rule.
+    void motivoObligatorio()
+    {
+        QTemporaryDir sistema, usuario;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, sistema.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, usuario.path());
+        QVERIFY(MotivoObligatorioEnLaboratorio());
+        QSettings().setValue(ClaveMotivoObligatorio, false);
+        QVERIFY(MotivoObligatorioEnLaboratorio());
+        QSettings(QSettings::SystemScope, QCoreApplication::organizationName(), QCoreApplication::applicationName())
+            .setValue(ClaveMotivoObligatorio, QStringLiteral("false"));
+        QVERIFY(!MotivoObligatorioEnLaboratorio());
+        QSettings().remove(ClaveMotivoObligatorio);
+    }
+
     void fechaHoraLocal_data()
     {
         QTest::addColumn<QString>("instante");
@@ -459,11 +476,11 @@ private slots:
         QCOMPARE((QStringList{filas[2].accion, filas[2].lugar}), (QStringList{futura.accion, QStringLiteral("Lote")}));
 
         QSet<QString> claves;
-        for (int a = int(Accion::CreacionRegistro); a <= int(Accion::CambioDireccion); ++a) {
+        for (int a = int(Accion::CreacionRegistro); a <= int(Accion::CriterioAceptacion); ++a) {
             QCOMPARE(AccionDeClave(ClaveAccion(Accion(a))), std::optional<Accion>(Accion(a)));
             claves.insert(ClaveAccion(Accion(a)));
         }
-        QCOMPARE(claves.size(), int(Accion::CambioDireccion) + 1);
+        QCOMPARE(claves.size(), int(Accion::CriterioAceptacion) + 1);
         for (Rol r : {Rol::Analista, Rol::Revisor, Rol::Aprobador, Rol::Administrador})
             QCOMPARE(RolDeClave(ClaveRol(r)), std::optional<Rol>(r));
         for (Significado s : {Significado::Realizado, Significado::Revisado, Significado::Aprobado})

@@ -8,6 +8,7 @@
 // from them; and a record made by the previous version upgrades and verifies.
 #include "Ejecucion.h"
 #include "LecturaPdf.h"
+#include "ClavesDePrueba.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
 #include "core/comun/TextosRegistro.h"
@@ -15,6 +16,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenPostgres.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/Registro.h"
@@ -33,14 +35,14 @@
 namespace {
 const QString Programa = QStringLiteral(PROGRAMA);
 const QByteArray Estudio = EscribeW07(EjemploResuelto());
-const QString ClaveAdmin = QStringLiteral("Admin-clave-1");
-const QString ClaveInicial = QStringLiteral("Provisional-22");
+const QString ClaveAdmin = ClavesDePrueba::Administrador;
+const QString ClaveInicial = ClavesDePrueba::Inicial;
 const QString ClaveProvisional = QStringLiteral("Restablecida-9");
-QString clave(const QString &id) { return QStringLiteral("Secreta-de-") + id; }
+QString clave(const QString &id) { return ClavesDePrueba::De(id); }
 // Every clear password the test types: none may reach the server's log or a readable column.
 QStringList todasLasClaves()
 {
-    QStringList c{ClaveAdmin, ClaveInicial, ClaveProvisional, QStringLiteral("Nueva-de-ana-1")};
+    QStringList c{ClaveAdmin, ClaveInicial, ClaveProvisional, QStringLiteral("Pino-Bravo-70")};
     for (const char *id : {"ana", "eva", "jon", "luz", "jefa"})
         c << clave(QLatin1String(id));
     return c;
@@ -59,6 +61,24 @@ QJsonObject entrada(Accion accion, const QString &contenido, const QJsonObject &
     if (!bytes.isEmpty())
         e.insert(QStringLiteral("bytes"), QString::fromLatin1(bytes.toBase64()));
     return e;
+}
+
+// A review of the study's history up to entry hasta, in the account's name.
+QJsonObject revision(const QString &id, qint64 hasta)
+{
+    return entrada(Accion::RevisionHistorial, Sha256(Estudio),
+                   {{QStringLiteral("usuario"), id}, {QStringLiteral("nombre"), QStringLiteral("Nombre de ") + id},
+                    {QStringLiteral("hasta"), hasta}});
+}
+
+// A version of a criterion for method "M", set by por, with its details changed as given.
+QJsonObject criterio(const QString &por, int version, const QJsonObject &cambios = {})
+{
+    QJsonObject d{{"confianza", 0.95}, {"lados", "dos"}, {"margen", 2}, {"metodo", "M"}, {"modelo", "bloques"},
+                  {"motivo", "Del laboratorio"}, {"por", por}, {"regla", "simultanea"}, {"version", version}};
+    for (auto c = cambios.begin(); c != cambios.end(); ++c)
+        d.insert(c.key(), c.value());
+    return entrada(Accion::CriterioAceptacion, CriterioClave(QStringLiteral("M")), d, CriterioContenido(QStringLiteral("M")));
 }
 
 QJsonObject firma(const QString &id, Significado s, const QString &nombre = {})
@@ -88,6 +108,7 @@ class TstServidor : public QObject {
     QString sinPg_;
     bool omitePg_ = false;
     int registros_ = 0;
+    int anteriores_ = 0; // the earlier records loaded
     // A record where the forgeries are tried: admin; ana analista, eva revisor and aprobador,
     // jon aprobador, luz analista; the study incorporated and signed "realizado" by ana.
     QString forjas_, baseForjas_;
@@ -164,9 +185,12 @@ class TstServidor : public QObject {
     }
 
     // The program run whole with that record, passwords on its standard input.
-    TEjecucion ejecuta(const QString &registro, const QStringList &argumentos, const QStringList &contrasenas = {})
+    // datos: the run's data and settings folder (its witness of the records it used), the
+    // test's own unless given.
+    TEjecucion ejecuta(const QString &registro, const QStringList &argumentos, const QStringList &contrasenas = {},
+                       const QString &datos = {})
     {
-        QProcessEnvironment e = EntornoAislado(registro, dir_.path());
+        QProcessEnvironment e = EntornoAislado(registro, datos.isEmpty() ? dir_.path() : datos);
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         QByteArray entrada;
         for (const QString &c : contrasenas)
@@ -298,6 +322,16 @@ private slots:
                                                          << QString() << como(S::SoloPropia, {ClaveAccion(Accion::Firma), "jon"});
         QTest::newRow("firma propia fuera de orden") << "jon" << firma(QStringLiteral("jon"), Significado::Aprobado)
                                                      << QString() << como(S::FirmaFueraDeOrden, {ClaveSignificado(Significado::Aprobado)});
+        QTest::newRow("revisado sin revisar el historial")
+            << "eva" << firma(QStringLiteral("eva"), Significado::Revisado) << QString()
+            << como(S::SinRevision, {ClaveSignificado(Significado::Revisado)});
+        QTest::newRow("revisión en nombre de otro") << "puesto" << revision(QStringLiteral("jon"), 99) << QString()
+                                                   << como(S::SoloPropia, {ClaveAccion(Accion::RevisionHistorial), "jon"});
+        QTest::newRow("revisión sin el rol") << "ana" << revision(QStringLiteral("ana"), 99) << QString()
+                                            << como(S::SinRolRevision, {"ana"});
+        QTest::newRow("revisión que no llega a la última entrada")
+            << "jon" << revision(QStringLiteral("jon"), 1) << QString()
+            << como(S::DatosInvalidos, {ClaveAccion(Accion::RevisionHistorial)});
         QTest::newRow("firma con otro nombre impreso")
             << "eva" << firma(QStringLiteral("eva"), Significado::Revisado, QStringLiteral("Director"))
             << QString() << como(S::NombreAjeno, {"eva"});
@@ -348,6 +382,24 @@ private slots:
         QTest::newRow("acción desconocida")
             << "puesto" << [] { QJsonObject x = entrada(Accion::Impresion, {}, {}); x.insert("accion", "borrado"); return x; }()
             << QString() << como(S::AccionDesconocida, {"borrado"});
+        QTest::newRow("criterio desde un miembro") << "puesto" << criterio("puesto", 1) << QString()
+                                                  << como(S::SoloCriterios, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio de un analista") << "ana" << criterio("ana", 1) << QString()
+                                                << como(S::SoloCriterios, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio en nombre de un aprobador") << "puesto" << criterio("jon", 1) << QString()
+                                                           << como(S::SoloCriterios, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio que salta una versión") << "jon" << criterio("jon", 2) << QString()
+                                                       << como(S::VersionCriterio, {"M"});
+        QTest::newRow("criterio con margen 0") << "jon" << criterio("jon", 1, {{"margen", 0}}) << QString()
+                                              << como(S::DatosInvalidos, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio con una regla desconocida")
+            << "eva" << criterio("eva", 1, {{"regla", "a ojo"}}) << QString()
+            << como(S::DatosInvalidos, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("criterio de otro método") << "jon" << criterio("jon", 1, {{"metodo", "Otro"}}) << QString()
+                                                << como(S::DatosInvalidos, {ClaveAccion(Accion::CriterioAceptacion)});
+        QTest::newRow("contenido de un criterio bajo otra acción")
+            << "puesto" << entrada(Accion::Incorporacion, CriterioClave("N"), {}, CriterioContenido("N")) << QString()
+            << S::ContenidoDeCriterio;
         QTest::newRow("creación del registro por un miembro")
             << "puesto" << entrada(Accion::CreacionRegistro, {}, {{"esquema", 9}}) << QString()
             << como(S::SoloDueno, {ClaveAccion(Accion::CreacionRegistro)});
@@ -364,6 +416,9 @@ private slots:
             QTest::addRow("desbloqueo por el dueño desde %s", quien)
                 << quien << entrada(Accion::DesbloqueoPorDueno, CuentaClave("admin"), {{"dueno", quien}, {"usuario", "admin"}})
                 << QString() << como(S::SoloDueno, {ClaveAccion(Accion::DesbloqueoPorDueno)});
+        QTest::newRow("cambio de dirección que no nombra adónde")
+            << "puesto" << entrada(Accion::CambioDireccion, {}, {{"desde", "sqlite:/datos/registro.sqlite"}}) << QString()
+            << como(S::DatosInvalidos, {ClaveAccion(Accion::CambioDireccion)});
         QTest::newRow("desbloqueo por el dueño en nombre del dueño")
             << "puesto" << entrada(Accion::DesbloqueoPorDueno, CuentaClave("admin"), {{"dueno", "dueno"}, {"usuario", "admin"}})
             << QString() << como(S::SoloDueno, {ClaveAccion(Accion::DesbloqueoPorDueno)});
@@ -385,8 +440,9 @@ private slots:
         QVERIFY(!Registro(*almacen).verificaRegistro(n));
     }
 
-    // What a member records about others' accounts and a change made outside the program,
-    // and the owner's unlock from the owner: taken, with the session's login as the user.
+    // What a member records about others' accounts, a change made outside the program and
+    // a change of the record's address, and the owner's unlock from the owner: taken, with
+    // the session's login as the user.
     void admitidas_data()
     {
         QTest::addColumn<QString>("login");
@@ -406,6 +462,10 @@ private slots:
             << "puesto" << entrada(Accion::IntentoCuentaDesconocida, {}, {{"usuario", "nadie"}});
         QTest::newRow("intento con cuenta bloqueada, de un miembro")
             << "puesto" << entrada(Accion::IntentoCuentaBloqueada, CuentaClave("sol"), {{"usuario", "sol"}});
+        QTest::newRow("cambio de dirección del registro, de un miembro")
+            << "puesto" << entrada(Accion::CambioDireccion, {},
+                                   {{"desde", "sqlite:/datos/registro.sqlite"}, {"hacia", "postgresql://puesto@/otras"},
+                                    {"registro_desde", ""}, {"registro_hacia", "r-otras"}});
         QTest::newRow("desbloqueo por el dueño, del dueño")
             << "dueno" << entrada(Accion::DesbloqueoPorDueno, CuentaClave("rui"), {{"dueno", "dueno"}, {"usuario", "rui"}});
     }
@@ -440,6 +500,41 @@ private slots:
                                                       .replace(QLatin1String("%s"), ClaveAccion(Accion::DesbloqueoPorDueno))));
     }
 
+    // The server keeps the review's separation: whoever signed the history does not review
+    // it, even from the account's own login; a review from someone else lets the next
+    // signature in.
+    void revisionEnElServidor()
+    {
+        saltaSinPg();
+        QString base;
+        const QString direccion = nuevoRegistro(&base);
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente);
+        Cuentas cuentas(*almacen);
+        const TCredencial admin{QStringLiteral("admin"), ClaveAdmin};
+        for (const auto &[id, roles] : QList<std::pair<QString, QString>>{{"luz", "analista,revisor"}, {"eva", "revisor"}}) {
+            cuentas.crea({id, QStringLiteral("Nombre de ") + id, LeeRoles(roles), ClaveInicial}, admin);
+            cuentas.cambiaContrasena({id, ClaveInicial}, clave(id));
+        }
+        Registro registro(*almacen);
+        registro.incorpora(Estudio, QStringLiteral("/datos/a.w07"));
+        const TFirma realizada = FirmaEstudio(registro, {Estudio, QStringLiteral("/datos/a.w07"), Significado::Realizado,
+                                                         {QStringLiteral("luz"), clave(QStringLiteral("luz"))}, {}});
+        const QString autora = anexa(QStringLiteral("luz"), clave(QStringLiteral("luz")), base,
+                                     revision(QStringLiteral("luz"), realizada.entrada));
+        QString esperado = MensajesRegistro::Servidor::AutorDelHistorial;
+        esperado.replace(esperado.indexOf(QLatin1String("%s")), 2, QStringLiteral("luz"));
+        esperado.replace(esperado.indexOf(QLatin1String("%s")), 2, QString::number(realizada.entrada));
+        QVERIFY2(autora.contains(esperado), qPrintable(autora));
+        QCOMPARE(anexa(QStringLiteral("eva"), clave(QStringLiteral("eva")), base, revision(QStringLiteral("eva"), realizada.entrada)),
+                 QString());
+        QCOMPARE(FirmaEstudio(registro, {Estudio, QStringLiteral("/datos/a.w07"), Significado::Revisado,
+                                         {QStringLiteral("eva"), clave(QStringLiteral("eva"))}, {}})
+                     .significado,
+                 Significado::Revisado);
+        qint64 n = 0;
+        QVERIFY(!registro.verificaRegistro(n));
+    }
+
     // A locked account's signature is refused by the server even with its right password.
     void bloqueadaNoFirma()
     {
@@ -454,7 +549,7 @@ private slots:
         Registro(*almacen).incorpora(Estudio, QStringLiteral("/datos/a.w07"));
         for (int i = 0; i < 3; ++i) {
             const QString m = MensajeDeError([&] {
-                cuentas.cambiaContrasena({QStringLiteral("sol"), QStringLiteral("no-es-la-suya")}, QStringLiteral("Otra-clave-1"));
+                cuentas.cambiaContrasena({QStringLiteral("sol"), QStringLiteral("no-es-la-suya")}, QStringLiteral("Mesa-Verde-77"));
             });
             QVERIFY2(m.startsWith(QStringLiteral("Contraseña incorrecta")), qPrintable(m));
         }
@@ -524,14 +619,17 @@ private slots:
         QCOMPARE(r.estado, 1);
         QCOMPARE(r.lineasDeError().value(0), MensajeConPunto(MensajesCuentas::Provisional.arg("ana")));
         QCOMPARE(ejecuta(registro, firmar, {clave("ana")}).estado, 1);
-        r = ejecuta(registro, firmar, {ClaveProvisional, QStringLiteral("Nueva-de-ana-1")});
+        r = ejecuta(registro, firmar, {ClaveProvisional, QStringLiteral("Pino-Bravo-70")});
         QVERIFY2(r.estado == 0, r.errores.constData());
         const QString nombrado = MensajesFirmas::TrasRestablecer.arg("admin");
         QVERIFY2(r.lineas().value(0).endsWith(nombrado), qPrintable(r.lineas().value(0)));
+        QCOMPARE(ejecuta(registro, {"--revisar-historial", a, "--usuario", "eva"}, {clave("eva")}).estado, 0);
         QCOMPARE(ejecuta(registro, {"--firmar", a, "--usuario", "eva", "--significado", "revisado"}, {clave("eva")}).estado, 0);
 
+        // The state, its two signatures and the review of its history.
         const QStringList verificar = ejecuta(registro, {"--verificar", a}).lineas();
-        QCOMPARE(verificar.size(), 4); // the file, its two signatures, the record's head
+        QCOMPARE(verificar.size(), 5); // then the record's head
+        QVERIFY2(verificar[3].startsWith(a + QStringLiteral(": Historial revisado por: Nombre de eva (eva), ")), qPrintable(verificar[3]));
         QVERIFY2(verificar[1].endsWith(nombrado), qPrintable(verificar[1]));
         QVERIFY2(!verificar[2].contains(QLatin1String("restablec")), qPrintable(verificar[2]));
         const QString informe = QString::fromUtf8(ejecuta(registro, {"--informe", a}).salida);
@@ -581,19 +679,27 @@ private slots:
         QVERIFY(!QFileInfo::exists(LeeDireccionRegistro(sqlite).ruta));
     }
 
-    // A record of schema 1 (the previous version's schema, with the rows that version wrote)
-    // is read but not written until its owner upgrades it; upgraded, every earlier entry
-    // still verifies and reads the same, and its accounts work through logins.
-    void actualizacionDesdeVersion1()
+    // A record of an earlier schema (1: the previous version's, with the rows that version
+    // wrote; 2: the functions before the history's review, over the same rows) is read but
+    // not written until its owner upgrades it; upgraded, every earlier entry still verifies
+    // and reads the same, and its accounts work through logins.
+    void actualizacion_data()
+    {
+        QTest::addColumn<QString>("esquema");
+        QTest::newRow("desde el esquema 1") << QStringLiteral("esquema-1.sql");
+        QTest::newRow("desde las funciones del esquema 2") << QStringLiteral("esquema-2.sql");
+    }
+    void actualizacion()
     {
         saltaSinPg();
-        const QString base = QStringLiteral("anterior");
+        QFETCH(QString, esquema);
+        const QString base = QStringLiteral("anterior%1").arg(++anteriores_);
         QCOMPARE(pg_.sql(QStringLiteral("administrador"), QStringLiteral("postgres"),
-                         {QStringLiteral("CREATE DATABASE anterior OWNER dueno")}),
+                         {QStringLiteral("CREATE DATABASE %1 OWNER dueno").arg(base)}),
                  QString());
-        QFile esquema(QStringLiteral(FIXTURES_DIR "/registro-anterior-pg/esquema-1.sql"));
-        QVERIFY(esquema.open(QIODevice::ReadOnly));
-        QStringList carga{QString::fromUtf8(esquema.readAll())};
+        QFile definiciones(QStringLiteral(FIXTURES_DIR "/registro-anterior-pg/") + esquema);
+        QVERIFY(definiciones.open(QIODevice::ReadOnly));
+        QStringList carga{QString::fromUtf8(definiciones.readAll())};
         // The rows the previous version wrote, as a restore loads them.
         const QString fijo = QStringLiteral(FIXTURES_DIR "/registro-anterior");
         {
@@ -622,49 +728,62 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("anterior"));
         QCOMPARE(pg_.sql(QStringLiteral("dueno"), base, carga), QString());
         const QString direccion = pg_.direccion(QStringLiteral("puesto"), base);
+        // Both rows load the same rows, so the same record: each row's runs keep a witness of
+        // their own, as another workstation would.
+        const QString datos = dir_.filePath(base);
+        QVERIFY(QDir().mkpath(datos));
+        const auto corre = [&](const QString &registro, const QStringList &argumentos, const QStringList &contrasenas = {}) {
+            return ejecuta(registro, argumentos, contrasenas, datos);
+        };
         const QString delDueno = pg_.direccion(QStringLiteral("dueno"), base);
         QFile verificado(fijo + QStringLiteral("/verificar-registro.txt"));
         QVERIFY(verificado.open(QIODevice::ReadOnly));
         const QString integro = QString::fromUtf8(verificado.readAll()).trimmed();
-        QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).lineas().value(0), integro);
+        QCOMPARE(corre(direccion, {"--verificar-registro"}).lineas().value(0), integro);
 
         // Not written before the upgrade.
-        const QString a = dir_.filePath(QStringLiteral("anterior-a.w07"));
+        const QString a = dir_.filePath(base + QStringLiteral("-a.w07"));
         QFile::copy(fijo + QStringLiteral("/estudio-a.w07"), a);
-        const QString b = dir_.filePath(QStringLiteral("anterior-b.w07"));
+        const QString b = dir_.filePath(base + QStringLiteral("-b.w07"));
         GuardaBytes(Estudio, b, ObjetoGuardado::Estudio);
-        TEjecucion r = ejecuta(direccion, {"--registrar", b});
+        TEjecucion r = corre(direccion, {"--registrar", b});
         QCOMPARE(r.estado, 1);
         QVERIFY2(r.lineasDeError().value(0).contains(QLatin1String("esquema 1")), r.errores.constData());
 
-        r = ejecuta(delDueno, {"--registro-crear", "--administrador", "admin"}, {ClaveAdmin});
+        r = corre(delDueno, {"--registro-crear", "--administrador", "admin"}, {ClaveAdmin});
         QVERIFY2(r.estado == 0, r.errores.constData());
         const QString mostrada = LeeDireccionRegistro(delDueno).mostrada();
         // admin, ana and eva are logins of this server already (initTestCase): adopted; luis
         // has none yet. jon, given up, needs none.
-        QCOMPARE(r.lineas().mid(0, 2), (QStringList{MensajesRegistro::Actualizado.arg(mostrada).arg(1).arg(2),
-                                                     MensajesRegistro::SinLogin.arg("luis")}));
+        QCOMPARE(r.lineas().mid(0, 2),
+                 (QStringList{MensajesRegistro::Actualizado.arg(mostrada).arg(1).arg(AlmacenPostgres::VersionEsquema),
+                              MensajesRegistro::SinLogin.arg("luis")}));
         QCOMPARE(r.lineas().size(), 3); // then the record's identity and its new head
-        QCOMPARE(ejecuta(delDueno, {"--registro-crear"}).lineas(),
-                 QStringList{MensajesRegistro::YaCreado.arg(mostrada).arg(2)});
+        QCOMPARE(corre(delDueno, {"--registro-crear"}).lineas(),
+                 QStringList{MensajesRegistro::YaCreado.arg(mostrada).arg(AlmacenPostgres::VersionEsquema)});
 
         // Every earlier entry verifies, one more for the upgrade; the files read as before.
         const qint64 antes = integro.section(QLatin1Char(' '), 2, 2).toLongLong();
-        QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).lineas().value(0),
+        QCOMPARE(corre(direccion, {"--verificar-registro"}).lineas().value(0),
                  MensajesRegistro::Integro.arg(antes + 1));
         QFile verificar(fijo + QStringLiteral("/verificar.txt"));
         QVERIFY(verificar.open(QIODevice::ReadOnly));
         const QStringList esperadas = QString::fromUtf8(verificar.readAll()).split(QLatin1Char('\n')).filter(QStringLiteral("estudio-a.w07:"));
-        QStringList vistas = ejecuta(direccion, {"--verificar", a}).lineas();
+        QStringList vistas = corre(direccion, {"--verificar", a}).lineas();
         vistas.replaceInStrings(a, QStringLiteral("estudio-a.w07"));
         QCOMPARE(vistas.mid(0, vistas.size() - 1), esperadas); // then the record's head
 
         // The administrator gives ana a login; she sets her own password and signs.
-        QCOMPARE(ejecuta(direccion, {"--usuario-contrasena", "ana", "--como", "admin"}, {ClaveAdmin, ClaveProvisional}).estado, 0);
-        QCOMPARE(ejecuta(direccion, {"--registrar", b}).estado, 0);
-        r = ejecuta(direccion, {"--firmar", b, "--usuario", "ana", "--significado", "realizado"}, {ClaveProvisional, clave("ana")});
+        QCOMPARE(corre(direccion, {"--usuario-contrasena", "ana", "--como", "admin"}, {ClaveAdmin, ClaveProvisional}).estado, 0);
+        QCOMPARE(corre(direccion, {"--registrar", b}).estado, 0);
+        r = corre(direccion, {"--firmar", b, "--usuario", "ana", "--significado", "realizado"}, {ClaveProvisional, clave("ana")});
         QVERIFY2(r.estado == 0, r.errores.constData());
-        QCOMPARE(ejecuta(direccion, {"--verificar-registro"}).estado, 0);
+        // And the administrator sets a criterion, which the earlier functions did not take.
+        r = corre(direccion, {"--criterio-alta", "M", "--margen", "2", "--motivo", "Del laboratorio", "--como", "admin"},
+                  {ClaveAdmin});
+        QVERIFY2(r.estado == 0, r.errores.constData());
+        QCOMPARE(corre(direccion, {"--criterios"}).lineas().size(), 2);
+        QCOMPARE(corre(direccion, {"--verificar-registro"}).estado, 0);
     }
 
     // With every statement logged, no clear password the test typed reached the log.

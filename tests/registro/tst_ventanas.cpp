@@ -4,22 +4,29 @@
 // refusing the save with nothing lost, and signatures: the signing dialog, a signed
 // study shown and reported, a signed study changed with its required reason, and the
 // users dialog.
+#include "ClavesDePrueba.h"
 #include "Ejecucion.h"
 #include "LecturaPdf.h"
 #include "PrincipalDePrueba.h"
+#include "ServidorPostgres.h"
 #include "core/files/ArchivoW07.h"
+#include "core/calc/EstudioCalculado.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Contrasenas.h"
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Firmas.h"
 #include "core/comun/TextosAncla.h"
+#include "core/registro/Revision.h"
+#include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "ui/print/DialogoImpresion.h"
 #include "ui/registro/DialogoFirma.h"
+#include "ui/registro/DialogoRevision.h"
 #include "ui/registro/DialogoUsuarios.h"
 #include "ui/registro/VentanaConfiguracionRegistro.h"
 #include "ui/registro/VentanaHistorial.h"
+#include "ui/calc/VentanaResultados.h"
 #include "ui/report/VentanaInforme.h"
 
 #include <QCheckBox>
@@ -67,6 +74,8 @@ class TstVentanas : public PruebaConPrincipal {
 
     QTemporaryDir dir;
     CostoMinimoDePrueba costo_; // the accounts' hashes made quickly
+    // Started by the one case that moves the window to a PostgreSQL record.
+    ServidorDeRegistros pg_{{QStringLiteral("puesto")}};
 
     // The record the window uses (ESTABILIDAD_REGISTRO), opened apart from it.
     static std::unique_ptr<AlmacenRegistro> registro()
@@ -82,19 +91,19 @@ class TstVentanas : public PruebaConPrincipal {
         Cuentas cuentas(*almacen);
         if (cuentas.cuenta(QStringLiteral("admin")))
             return;
-        const TCredencial admin{QStringLiteral("admin"), QStringLiteral("clave-admin")};
+        const TCredencial admin{QStringLiteral("admin"), ClavesDePrueba::Administrador};
         cuentas.crea({admin.usuario, QStringLiteral("Administración"), {Rol::Administrador},
                       admin.contrasena},
                      std::nullopt);
         const auto alta = [&](const char *id, const char *nombre, Rol rol) {
-            cuentas.crea({QString::fromLatin1(id), QString::fromUtf8(nombre), {rol}, QStringLiteral("provisional-1")}, admin);
+            cuentas.crea({QString::fromLatin1(id), QString::fromUtf8(nombre), {rol}, ClavesDePrueba::Inicial}, admin);
         };
         alta("ana", "Ana Pérez", Rol::Analista);
         alta("eva", "Eva Ruiz", Rol::Revisor);
         alta("luis", "Luis Gómez", Rol::Analista);
         for (const char *id : {"ana", "eva"})
-            cuentas.cambiaContrasena({QString::fromLatin1(id), QStringLiteral("provisional-1")},
-                                     QStringLiteral("clave-") + QLatin1String(id));
+            cuentas.cambiaContrasena({QString::fromLatin1(id), ClavesDePrueba::Inicial},
+                                     ClavesDePrueba::De(QLatin1String(id)));
     }
 
     // A study of its own (the method tells it apart) in a file, kept by the record as found.
@@ -114,7 +123,14 @@ class TstVentanas : public PruebaConPrincipal {
         const auto almacen = registro();
         Registro r(*almacen);
         return FirmaEstudio(r, {ContenidoDe(ruta), ruta, significado,
-                                {QString::fromLatin1(usuario), QStringLiteral("clave-") + QLatin1String(usuario)}, {}});
+                                {QString::fromLatin1(usuario), ClavesDePrueba::De(QLatin1String(usuario))}, {}});
+    }
+
+    static TRevision revisa(const QString &ruta, const char *usuario)
+    {
+        const auto almacen = registro();
+        Registro r(*almacen);
+        return RevisaHistorial(r, {ContenidoDe(ruta), ruta, {QString::fromLatin1(usuario), ClavesDePrueba::De(QLatin1String(usuario))}, {}});
     }
 
     // Types a value into a data cell through the grid's editor and leaves the cell.
@@ -155,7 +171,7 @@ private slots:
 
         // The dialog showed both changes before anything was written.
         QCOMPARE(d->cambiosMostrados.size(), 1);
-        QCOMPARE(d->motivosObligatorios, QList<bool>{false});
+        QCOMPARE(d->motivosObligatorios, QList<bool>{true});
         QStringList mostrados;
         for (const TCambio &c : d->cambiosMostrados.front())
             mostrados << c.lugar + QLatin1Char('|') + c.anterior + QLatin1Char('|') + c.nuevo;
@@ -232,8 +248,9 @@ private slots:
         QCOMPARE(AbreW07(ruta).stgdatos.celda(2, 1), celdaNueva);
     }
 
-    // Printing to a PDF and exporting from the window each leave an entry with what was
-    // issued, where, and the verdict.
+    // Every issue from the window leaves an entry with what was issued, where, and the
+    // verdict: a page printed to a PDF, an export, the preview on the screen, a page
+    // printed from the preview's own button, the history's printout and the dossier.
     void emisionesRegistradas()
     {
         const QString ruta = dir.filePath(QStringLiteral("emitido.w07"));
@@ -254,16 +271,42 @@ private slots:
         QCOMPARE(d->todo(), QStringList());
         QVERIFY(QFile::exists(csv) && QFile::exists(pdf));
 
+        // The plot in the preview, then printed from it to a file.
+        m.PrintLasser->trigger();
+        Hijo<QRadioButton>(o, "opcionGrafica")->click();
+        const QString desdeVista = dir.filePath(QStringLiteral("desde-vista.pdf"));
+        d->impresionesDesdeVista.enqueue(desdeVista);
+        Hijo<QPushButton>(o, "botonVistaPrevia")->click();
+        Hijo<QPushButton>(o, "BitBtn2")->click();
+        QCOMPARE(d->todo(), QStringList());
+        QVERIFY(QFile::exists(desdeVista));
+        // The history's printout and the dossier.
+        Hijo<QAction>(m, "mnuhistorial")->trigger();
+        VentanaHistorial *h = nullptr;
+        for (QMdiSubWindow *s : m->areaMdi()->subWindowList())
+            if (auto *w = qobject_cast<VentanaHistorial *>(s->widget()))
+                h = w;
+        QVERIFY(h);
+        d->impresiones.enqueue(dir.filePath(QStringLiteral("emitido-historial.pdf")));
+        h->imprimeClick();
+        d->archivos.enqueue(dir.filePath(QStringLiteral("emitido-expediente.pdf")));
+        Hijo<QAction>(m, "mnuexpediente")->trigger();
+        QCOMPARE(d->todo(), QStringList());
+
+        namespace P = PalabrasRegistro;
         const QStringList lineas = historial(ruta);
-        QCOMPARE(lineas.size(), 4); // the header, the two issues, the incorporation
-        const QStringList pdfLinea = lineas[1].split(QLatin1Char('\t'));
-        const QStringList csvLinea = lineas[2].split(QLatin1Char('\t'));
-        QCOMPARE(pdfLinea.at(2), PalabrasRegistro::VistaPreviaPdf);
-        QCOMPARE(pdfLinea.at(3), PalabrasRegistro::PaginaResultados);
-        QVERIFY2(pdfLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[1]));
-        QCOMPARE(csvLinea.at(2), PalabrasRegistro::Exportacion);
-        QVERIFY2(csvLinea.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[2]));
-        QCOMPARE(lineas[3].split(QLatin1Char('\t')).at(2), PalabrasRegistro::Incorporacion);
+        const QList<QStringList> esperadas{
+            {P::ImpresionPdf, P::Expediente}, {P::ImpresionPdf, P::HistorialEstudio}, {P::ImpresionPdf, P::PaginaGrafica},
+            {P::VistaPrevia, P::PaginaGrafica}, {P::ImpresionPdf, P::PaginaResultados}, {P::Exportacion, Textos::FormatoCsv},
+            {P::Incorporacion, QString()}};
+        QCOMPARE(lineas.size(), esperadas.size() + 1); // and the header
+        for (qsizetype i = 0; i < esperadas.size(); ++i) {
+            const QStringList campos = lineas[i + 1].split(QLatin1Char('\t'));
+            QCOMPARE(campos.mid(2, 2), esperadas[i]);
+            // A computed page's verdict; the history's printout has none.
+            if (i != 1 && i + 1 < esperadas.size())
+                QVERIFY2(campos.at(5).contains(QStringLiteral("LA MUESTRA ES")), qPrintable(lineas[i + 1]));
+        }
     }
 
     // A draft's save is a recorded state like any other: the cell it leaves empty, and its
@@ -321,10 +364,26 @@ private slots:
         Hijo<QAction>(m, "mnufirmar")->trigger();
         QPointer<DialogoFirma> dialogo = m->findChild<DialogoFirma *>();
         QVERIFY(dialogo && dialogo->isVisible());
-        QCOMPARE(Hijo<QComboBox>(dialogo, "csignificado")->currentText(), MensajesFirmas::RealizadoPor);
+        // What is signed, shown first: the study, its verdicts, its code.
+        const QStringList firmado = dialogo->loFirmado();
+        QCOMPARE(firmado.value(0), MensajesFirmas::Estudio.arg(ruta));
+        QVERIFY(firmado.contains(MensajesFirmas::Metodo.arg(QStringLiteral("Valoración firmada"))));
+        const TEstudioCalculado calculado = CalculaEstudio(AbreW07(ruta));
+        for (const QString &veredicto : VeredictoDe(calculado))
+            QVERIFY2(firmado.contains(veredicto) || !firmado.filter(veredicto).isEmpty(), qPrintable(firmado.join('\n')));
+        QCOMPARE(firmado.back(), MensajesFirmas::Codigo.arg(Sha256(ContenidoDe(ruta)).left(12)));
+        // The signer chooses the meaning: nothing is chosen for them, and nothing is signed without it.
+        auto *significado = Hijo<QComboBox>(dialogo, "csignificado");
+        QCOMPARE(significado->currentIndex(), -1);
         auto *usuario = Hijo<QLineEdit>(dialogo, "eusuario");
         auto *contrasena = Hijo<QLineEdit>(dialogo, "econtrasena");
         QCOMPARE(contrasena->echoMode(), QLineEdit::Password);
+        usuario->setText(QStringLiteral("luis"));
+        contrasena->setText(ClavesDePrueba::Inicial);
+        dialogo->firmaClick();
+        QCOMPARE(dialogo->mensaje(), MensajesFirmas::EligeSignificado);
+        QVERIFY(!dialogo->pideNueva());
+        significado->setCurrentIndex(significado->findText(MensajesFirmas::RealizadoPor));
 
         // A wrong password: its line, the box emptied, the dialog still open.
         usuario->setText(QStringLiteral("luis"));
@@ -335,24 +394,39 @@ private slots:
         QVERIFY(dialogo->isVisible());
 
         // The administrator's password: a new one, typed twice, then the signature.
-        contrasena->setText(QStringLiteral("provisional-1"));
+        contrasena->setText(ClavesDePrueba::Inicial);
         dialogo->firmaClick();
         QVERIFY(dialogo->pideNueva());
         QCOMPARE(dialogo->mensaje(), MensajeConPunto(MensajesCuentas::Provisional.arg(QStringLiteral("luis"))));
-        Hijo<QLineEdit>(dialogo, "enueva")->setText(QStringLiteral("clave-luis"));
-        Hijo<QLineEdit>(dialogo, "erepite")->setText(QStringLiteral("clave-luiz"));
+        Hijo<QLineEdit>(dialogo, "enueva")->setText(ClavesDePrueba::De(QStringLiteral("luis")));
+        Hijo<QLineEdit>(dialogo, "erepite")->setText(ClavesDePrueba::De(QStringLiteral("luiz")));
         dialogo->firmaClick();
         QCOMPARE(dialogo->mensaje(), MensajesCuentas::NoCoinciden);
-        Hijo<QLineEdit>(dialogo, "enueva")->setText(QStringLiteral("clave-luis"));
-        Hijo<QLineEdit>(dialogo, "erepite")->setText(QStringLiteral("clave-luis"));
+        Hijo<QLineEdit>(dialogo, "enueva")->setText(ClavesDePrueba::De(QStringLiteral("luis")));
+        Hijo<QLineEdit>(dialogo, "erepite")->setText(ClavesDePrueba::De(QStringLiteral("luis")));
         dialogo->firmaClick();
         QVERIFY(!dialogo || !dialogo->isVisible());
         QCOMPARE(d->todo(), QStringList());
 
-        const QString quien = MensajesFirmas::SignificadoNombre.arg(MensajesFirmas::RealizadoPor, QStringLiteral("Luis Gómez"));
+        // The title and the status line with the signature's date and time.
+        const auto almacen = registro();
+        Registro r(*almacen);
+        const TFirma hecha = FirmasDe(r, ContenidoDe(ruta)).firmas.value(0);
+        const QString quien = MensajesFirmas::SignificadoNombre.arg(MensajesFirmas::RealizadoPor, QStringLiteral("Luis Gómez"),
+                                                                    hecha.fechaHora());
         QCOMPARE(m->firmas(), MensajesFirmas::PanelFirmado.arg(quien));
         QVERIFY2(m->estudioActual()->windowTitle().endsWith(MensajesFirmas::TituloFirmado.arg(quien)),
                  qPrintable(m->estudioActual()->windowTitle()));
+        // The results window carries the block its pages carry, with the record's head as of
+        // now: another workstation's entry since the signature moved it.
+        TEntradaNueva otra;
+        otra.accion = Accion::Impresion;
+        almacen->anexa({otra});
+        m->mnudunetClick();
+        auto *resultados = qobject_cast<VentanaResultados *>(m->areaMdi()->activeSubWindow()->widget());
+        QVERIFY(resultados);
+        QCOMPARE(resultados->bloqueFirmas(), LineasBloqueFirmas(FirmasDe(r, ContenidoDe(ruta))));
+        QVERIFY(resultados->bloqueFirmas().value(0).startsWith(TextoFirma(hecha)));
         m->mnuinformeClick();
         auto *informe = qobject_cast<VentanaInforme *>(m->areaMdi()->activeSubWindow()->widget());
         QVERIFY(informe);
@@ -365,6 +439,60 @@ private slots:
                  qPrintable(lineas.back()));
     }
 
+    // The review from its dialog: the history with its exceptions first, an analyst refused,
+    // a reviewer accepted; the "Revisado por" the signing dialog refused before it signs after.
+    void revisaDesdeElDialogo()
+    {
+        preparaCuentas();
+        const QString ruta = estudioRegistrado(QStringLiteral("revisar.w07"), QStringLiteral("Valoración por revisar"));
+        firma(ruta, Significado::Realizado, "ana");
+        m->abreArchivo(ruta);
+        const auto firmaRevisado = [&] {
+            Hijo<QAction>(m, "mnufirmar")->trigger();
+            QPointer<DialogoFirma> dialogo;
+            for (DialogoFirma *f : m->findChildren<DialogoFirma *>())
+                if (f->isVisible())
+                    dialogo = f;
+            auto *significado = Hijo<QComboBox>(dialogo, "csignificado");
+            significado->setCurrentIndex(significado->findText(MensajesFirmas::RevisadoPor));
+            Hijo<QLineEdit>(dialogo, "eusuario")->setText(QStringLiteral("eva"));
+            Hijo<QLineEdit>(dialogo, "econtrasena")->setText(ClavesDePrueba::De(QStringLiteral("eva")));
+            dialogo->firmaClick();
+            const QString mensaje = dialogo ? dialogo->mensaje() : QString();
+            if (dialogo)
+                dialogo->reject();
+            return mensaje;
+        };
+        QVERIFY2(firmaRevisado().startsWith(MensajesFirmas::SinRevision.section(QLatin1Char('('), 0, 0)), "no review yet");
+
+        Hijo<QAction>(m, "mnurevisar")->trigger();
+        QPointer<DialogoRevision> dialogo = m->findChild<DialogoRevision *>();
+        QVERIFY(dialogo && dialogo->isVisible());
+        // The incorporation is an exception: it comes first; the signature after it.
+        const QStringList filas = dialogo->filas();
+        QCOMPARE(filas.size(), 2);
+        QCOMPARE(filas[0].split(QLatin1Char('\t')).first(), PalabrasRegistro::Incorporacion);
+        const QStringList firma = filas[1].split(QLatin1Char('\t'));
+        QCOMPARE(firma.first(), QString());
+        QCOMPARE(firma.value(5), PalabrasRegistro::Firma);
+        auto *usuario = Hijo<QLineEdit>(dialogo, "eusuario");
+        auto *contrasena = Hijo<QLineEdit>(dialogo, "econtrasena");
+        usuario->setText(QStringLiteral("ana"));
+        contrasena->setText(ClavesDePrueba::De(QStringLiteral("ana")));
+        dialogo->revisaClick();
+        QCOMPARE(dialogo->mensaje(), MensajeConPunto(MensajesRevision::SinRol.arg(QStringLiteral("ana"))));
+        QCOMPARE(contrasena->text(), QString());
+        usuario->setText(QStringLiteral("eva"));
+        contrasena->setText(ClavesDePrueba::De(QStringLiteral("eva")));
+        dialogo->revisaClick();
+        QVERIFY(!dialogo || !dialogo->isVisible());
+        QCOMPARE(d->todo(), QStringList());
+        QVERIFY2(historial(ruta).value(1).contains(QLatin1Char('\t') + PalabrasRegistro::RevisionHistorial + QLatin1Char('\t')),
+                 qPrintable(historial(ruta).value(1)));
+        QVERIFY(firmaRevisado().startsWith(MensajesFirmas::Firmado.arg(MensajesFirmas::RevisadoPor)));
+        QVERIFY2(m->firmas().contains(QStringLiteral("Eva Ruiz")), qPrintable(m->firmas()));
+    }
+
     // A signed study changed: the warning first, then the reason it cannot go without;
     // the new state carries no signature and the history keeps the old ones.
     void cambiaUnEstudioFirmado()
@@ -372,6 +500,7 @@ private slots:
         preparaCuentas();
         const QString ruta = estudioRegistrado(QStringLiteral("firmado.w07"), QStringLiteral("Valoración revisada"));
         firma(ruta, Significado::Realizado, "ana");
+        revisa(ruta, "eva");
         firma(ruta, Significado::Revisado, "eva");
         m->abreArchivo(ruta);
         QVERIFY2(m->firmas().contains(QStringLiteral("Eva Ruiz")), qPrintable(m->firmas()));
@@ -419,13 +548,13 @@ private slots:
         };
         teclea("eadmin", QStringLiteral("admin"));
         teclea("eadminnombre", QStringLiteral("Administración"));
-        teclea("eadminclave", QStringLiteral("clave-admin"));
-        teclea("eadminrepite", QStringLiteral("clave-admni"));
+        teclea("eadminclave", ClavesDePrueba::Administrador);
+        teclea("eadminrepite", QStringLiteral("Torre-Negra-75"));
         dialogo->entraClick();
         QCOMPARE(dialogo->mensaje(), MensajesCuentas::NoCoinciden);
         QVERIFY(!dialogo->dentro());
-        teclea("eadminclave", QStringLiteral("clave-admin"));
-        teclea("eadminrepite", QStringLiteral("clave-admin"));
+        teclea("eadminclave", ClavesDePrueba::Administrador);
+        teclea("eadminrepite", ClavesDePrueba::Administrador);
         dialogo->entraClick();
         QVERIFY2(dialogo->dentro(), qPrintable(dialogo->mensaje()));
         // Tab goes through the account's box as it is laid out: the roles before the passwords.
@@ -439,8 +568,8 @@ private slots:
         teclea("eid", QStringLiteral("ana"));
         teclea("enombre", QStringLiteral("Ana Pérez"));
         Hijo<QCheckBox>(dialogo, "xanalista")->setChecked(true);
-        teclea("eclave", QStringLiteral("provisional-1"));
-        teclea("erepite", QStringLiteral("provisional-1"));
+        teclea("eclave", ClavesDePrueba::Inicial);
+        teclea("erepite", ClavesDePrueba::Inicial);
         dialogo->creaClick();
         QCOMPARE(dialogo->mensaje(), MensajesCuentas::Creada.arg(QStringLiteral("ana"), QStringLiteral("Ana Pérez"),
                                                                   MensajesCuentas::RolAnalista));
@@ -449,6 +578,10 @@ private slots:
         QCOMPARE(dialogo->mensaje(), MensajesCuentas::HechoBloqueo.arg(QStringLiteral("ana")));
         QCOMPARE(dialogo->filas().value(1), QStringLiteral("ana\tAna Pérez\tanalista\t") + MensajesCuentas::EstadoBloqueada
                                                 + QStringLiteral(", ") + MensajesCuentas::EstadoVencida);
+        // The lock is an event the administrator sees above the list.
+        QCOMPARE(dialogo->sucesos().size(), 1);
+        QVERIFY2(dialogo->sucesos().value(0).startsWith(QStringLiteral("ana: bloqueada desde ")), qPrintable(dialogo->sucesos().join('|')));
+        QVERIFY(dialogo->sucesos().value(0).endsWith(QStringLiteral(" por «admin»")));
         // Given up only when the question is answered yes.
         dialogo->bajaClick();
         QCOMPARE(d->todo().size(), 1);
@@ -544,6 +677,50 @@ private slots:
         QFile::remove(QSettings(QSettings::SystemScope, QCoreApplication::organizationName(),
                                 QCoreApplication::applicationName())
                           .fileName());
+        QSettings().remove(ClaveDireccionRegistro);
+        qputenv("ESTABILIDAD_REGISTRO", entorno);
+        m->fijaDireccionRegistro({});
+    }
+
+    // Moving to a PostgreSQL record: the server takes the entry from any member, as the
+    // session's login, and the record left has its own.
+    void configuracionCambiaAPostgres()
+    {
+        bool omite = false;
+        const QString sinPg = pg_.prepara(omite);
+        if (!sinPg.isEmpty()) {
+            if (omite)
+                QSKIP(qPrintable(sinPg));
+            QFAIL(qPrintable(sinPg));
+        }
+        const QByteArray entorno = qgetenv("ESTABILIDAD_REGISTRO");
+        qunsetenv("ESTABILIDAD_REGISTRO");
+        const QString a = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("hacia-pg.sqlite"));
+        const QString b = pg_.nuevoRegistro(QStringLiteral("ventanas"));
+        TEntradaNueva impresion;
+        impresion.accion = Accion::Impresion;
+        AbreAlmacen(LeeDireccionRegistro(a), Apertura::CreaSiFalta)->anexa({impresion});
+        QSettings().setValue(ClaveDireccionRegistro, a);
+        const QList<VentanaConfiguracionRegistro *> antes = m->findChildren<VentanaConfiguracionRegistro *>();
+        Hijo<QAction>(m, "mnuconfregistro")->trigger();
+        VentanaConfiguracionRegistro *v = nullptr;
+        for (auto *w : m->findChildren<VentanaConfiguracionRegistro *>())
+            if (!antes.contains(w))
+                v = w;
+        QVERIFY(v);
+        Hijo<QLineEdit>(v, "edireccion")->setText(b);
+        Hijo<QPushButton>(v, "botonUsar")->click();
+        QCOMPARE(d->todo(), QStringList());
+        for (const QString &r : {a, b}) {
+            const QList<TEntrada> cambios =
+                AbreAlmacen(LeeDireccionRegistro(r), Apertura::Existente)->entradasDeAccion(Accion::CambioDireccion);
+            QCOMPARE(cambios.size(), 1);
+            const QJsonObject detalles = QJsonDocument::fromJson(cambios.front().detalles.toUtf8()).object();
+            QCOMPARE((QStringList{detalles.value("desde").toString(), detalles.value("hacia").toString()}), (QStringList{a, b}));
+            if (r == b)
+                QCOMPARE(cambios.front().usuario, QStringLiteral("puesto"));
+        }
+        v->close();
         QSettings().remove(ClaveDireccionRegistro);
         qputenv("ESTABILIDAD_REGISTRO", entorno);
         m->fijaDireccionRegistro({});

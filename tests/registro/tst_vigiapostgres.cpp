@@ -3,6 +3,7 @@
 // save fails it within 20 s, the file untouched, and a signer's own connection made then
 // fails as soon; a server or database that is not there,
 // an unknown login, a damaged SQLite file, each one line naming the record and the cause.
+#include "ClavesDePrueba.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
 #include "core/comun/TextosRegistro.h"
@@ -110,7 +111,7 @@ private slots:
         {
             const Parados parados(procesosDe(pg_.socket()));
             reloj.start();
-            mensaje = MensajeDeError([&] { r.guardaArchivo(TGuardado{A, a, EjemploConValor(QStringLiteral("80")), a, {}}); });
+            mensaje = MensajeDeError([&] { r.guardaArchivo(TGuardado{A, a, EjemploConValor(QStringLiteral("80")), a, QStringLiteral("otra valoración")}); });
         }
         QVERIFY2(reloj.elapsed() < 20000, qPrintable(QString::number(reloj.elapsed())));
         QCOMPARE(mensaje, MensajesRegistro::FalloRegistro.arg(almacen->direccion(),
@@ -131,7 +132,7 @@ private slots:
         const QString direccion = pg_.nuevoRegistro(nombre);
         CreaRegistro(LeeDireccionRegistro(pg_.direccion(QStringLiteral("dueno"), nombre)),
                      TAdministradorInicial{QStringLiteral("admin"), QStringLiteral("Administración"),
-                                           [] { return QStringLiteral("Admin-clave-1"); }});
+                                           [] { return ClavesDePrueba::Administrador; }});
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente);
         ServidorDeCuentas *servidor = almacen->cuentasEnServidor();
         QVERIFY(servidor);
@@ -140,7 +141,7 @@ private slots:
         {
             const Parados parados(procesosDe(pg_.socket()));
             reloj.start();
-            mensaje = MensajeDeError([&] { servidor->comoCuenta(QStringLiteral("admin"), QStringLiteral("Admin-clave-1")); });
+            mensaje = MensajeDeError([&] { servidor->comoCuenta(QStringLiteral("admin"), ClavesDePrueba::Administrador); });
         }
         QVERIFY2(reloj.elapsed() < 20000, qPrintable(QString::number(reloj.elapsed())));
         QVERIFY2(mensaje.startsWith(MensajesRegistro::NoConecta.arg(almacen->direccion(),

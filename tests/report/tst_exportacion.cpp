@@ -1,6 +1,7 @@
 // The exports: the worked example's JSON field by field after a trip through text,
 // numbers that read back to the same double whatever the locale, null t and p without
 // pooled variance; the CSV under a full-stop and a comma locale, with its quoting.
+#include "core/calc/EstudioCalculado.h"
 #include "core/report/Exportacion.h"
 #include "core/rtl/Conversiones.h"
 
@@ -240,6 +241,34 @@ private slots:
             lineas[i].truncate(corte);
         }
         COMPARA_LISTAS(lineas, filas);
+    }
+
+    // A recorded study's CSV: the table as ever, then a blank line and what names the study:
+    // its file and fields, each signature, its code.
+    void csvDeUnEstudioRegistrado()
+    {
+        const TEstudioCalculado c = CalculaEstudio(EjemploResuelto());
+        const QByteArray tabla = ResultadosCsv(c, QLatin1Char('.'));
+        TFirmasEstudio firmas = FirmasDePrueba(2);
+        QCOMPARE(ResultadosCsv(c, QLatin1Char('.'), firmas, QStringLiteral("/datos/a.w07")), tabla);
+        firmas.registrado = true;
+        const QByteArray todo = ResultadosCsv(c, QLatin1Char('.'), firmas, QStringLiteral("/datos/a.w07"));
+        QVERIFY(todo.startsWith(tabla));
+        const QStringList resto = QString::fromUtf8(todo.mid(tabla.size())).split(QStringLiteral("\r\n"));
+        COMPARA_LISTAS(resto, (QStringList{"", "ARCHIVO,/datos/a.w07", "NOMBRE DEL MÉTODO,Valoración por HPLC",
+                                           "NOMBRE DEL ANALISTA,Ana Pérez", "FECHA,15/12/2026",
+                                           "FIRMA,Realizado por,Ana Pérez,ana,2026-12-15 10:31:02 -06:00",
+                                           "FIRMA,Revisado por,Eva Ruiz,eva,2026-12-15 11:05:40 -06:00",
+                                           "CÓDIGO DE VERIFICACIÓN,c22138682a85", ""}));
+
+        // Judged by a criterion in force: its columns in the table, the same rows after it.
+        TEstudioCalculado juzgado = c;
+        JuzgaConCriterio(juzgado, TCriterioVigente{{5.0}, QStringLiteral("Valoración por HPLC"), 3});
+        const QByteArray tablaJuzgada = ResultadosCsv(juzgado, QLatin1Char('.'));
+        QVERIFY(tablaJuzgada != tabla);
+        const QByteArray juzgadoFirmado = ResultadosCsv(juzgado, QLatin1Char('.'), firmas, QStringLiteral("/datos/a.w07"));
+        QVERIFY(juzgadoFirmado.startsWith(tablaJuzgada));
+        QCOMPARE(juzgadoFirmado.mid(tablaJuzgada.size()), todo.mid(tabla.size()));
     }
 
     // RFC 4180: a name with the field separator, a quote or a line end is quoted, its

@@ -40,3 +40,22 @@ std::optional<QString> DefectoCriterio(const TCriterioEquivalencia &criterio);
 // A verdict's text for the criterion's margin and sides: "EQUIVALENCIA DEMOSTRADA (±2 %)",
 // "(-2 %)" for a loss only, or "EQUIVALENCIA NO DEMOSTRADA"; the margin in FormatoGeneral.
 QString VeredictoEquivalencia(const TCriterioEquivalencia &criterio, bool demostrada);
+
+// The criterion's choices as fixed words: the record stores them in a criterion's entry and
+// the command line takes them (--regla simultanea|por-condicion, --lados dos|perdida,
+// --modelo bloques|original). Never translated, never changed once released.
+QString ClaveRegla(ReglaEquivalencia regla);
+QString ClaveLados(LadosEquivalencia lados);
+QString ClaveModelo(ModeloEquivalencia modelo);
+std::optional<ReglaEquivalencia> ReglaDeClave(const QString &clave);
+std::optional<LadosEquivalencia> LadosDeClave(const QString &clave);
+std::optional<ModeloEquivalencia> ModeloDeClave(const QString &clave);
+
+// The same choices as people read them ("simultánea (Dunnett)", "solo pérdida"...).
+QString PalabraRegla(ReglaEquivalencia regla);
+QString PalabraLados(LadosEquivalencia lados);
+QString PalabraModelo(ModeloEquivalencia modelo);
+
+// The criterion in one line: "±2 % del valor inicial, confianza 95 %, regla simultánea
+// (Dunnett), bilateral, modelo de muestras dependientes (bloques)".
+QString DescripcionCriterio(const TCriterioEquivalencia &criterio);

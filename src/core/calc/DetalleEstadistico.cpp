@@ -1,6 +1,7 @@
 #include "core/calc/DetalleEstadistico.h"
 #include "core/calc/DistribucionDunnett.h"
 #include "core/calc/EstudioCalculado.h"
+#include "core/calc/LineasEquivalencia.h"
 #include "core/calc/TablaDunnett.h"
 #include "core/rtl/FormatoGeneral.h"
 
@@ -54,11 +55,6 @@ TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultado
     return d;
 }
 
-namespace {
-const QString Ninguno = QStringLiteral("—"); // a value that is not defined
-
-// Rows of cells as lines, each column as wide as its widest cell plus three blanks;
-// the last column is not padded.
 QStringList Columnas(const QList<QStringList> &filas)
 {
     QList<qsizetype> anchos;
@@ -77,6 +73,9 @@ QStringList Columnas(const QList<QStringList> &filas)
     }
     return lineas;
 }
+
+namespace {
+const QString Ninguno = QStringLiteral("—"); // a value that is not defined
 
 QString Opcional(const std::optional<double> &v)
 {
@@ -179,5 +178,5 @@ QStringList LineasDetalle(const TEstudioCalculado &calculado)
         l << QString() << QStringLiteral("NOMBRES COMPLETOS");
         l << nombres.completos();
     }
-    return l;
+    return l << LineasEquivalencia(calculado);
 }

@@ -53,6 +53,10 @@ TDetalleEstadistico DetalleEstadistico(const TEstudio &estudio, const TResultado
 double PAjustadoDunnett(int k, int df, double t);
 
 // The detail as lines of text in columns (a fixed-pitch font lines them up): the
-// study's fields, the values, the table of conditions and the table of percentages.
-// Numbers in FormatoGeneral.
+// study's fields, the values, the table of conditions and the table of percentages, and
+// under a criterion in force the equivalence (LineasEquivalencia). Numbers in FormatoGeneral.
 QStringList LineasDetalle(const TEstudioCalculado &calculado);
+
+// Rows of cells as lines, each column as wide as its widest cell plus three blanks; the
+// last column is not padded.
+QStringList Columnas(const QList<QStringList> &filas);

@@ -23,3 +23,16 @@ TEstudioCalculado CalculaEstudio(const TEstudio &estudio, const TBandaPlausible 
 {
     return CalculaEstudio(CompruebaEstudio(estudio), banda);
 }
+
+void JuzgaConCriterio(TEstudioCalculado &calculado, const std::optional<TCriterioVigente> &criterio)
+{
+    if (criterio)
+        calculado.equivalencia = EquivalenciaDelEstudio(calculado, *criterio);
+    else
+        calculado.equivalencia.reset();
+}
+
+QString MetodoDeCriterio(const TEstudio &estudio)
+{
+    return estudio.emetodo.trimmed();
+}

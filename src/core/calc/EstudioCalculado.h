@@ -6,6 +6,7 @@
 
 #include "core/calc/CalculoEstabilidad.h"
 #include "core/calc/DetalleEstadistico.h"
+#include "core/calc/EquivalenciaEstudio.h"
 #include "core/calc/ValoresSospechosos.h"
 #include "core/study/NumerosEstudio.h"
 #include "core/study/TEstudio.h"
@@ -19,10 +20,13 @@ struct TEstudioComprobado {
 // A study with its results, their statistical detail, and the values worth a second
 // look before anyone relies on them (none for a clean study). Each condition's verdict is
 // in the results (Veredicto), the exact critical value's in the detail (veredictoConExacto).
+// The equivalence against the laboratory's criterion only when one is in force
+// (JuzgaConCriterio): with none, every view shows exactly what it showed before.
 struct TEstudioCalculado : TEstudioComprobado {
     TResultados resultados;
     TDetalleEstadistico detalle;
     QList<TValorSospechoso> sospechosos = {};
+    std::optional<TEquivalenciaEstudio> equivalencia = {};
 };
 
 // The completeness check and the numbers. Throws CapturaIncompleta (ValidaCaptura.h)
@@ -36,3 +40,8 @@ TEstudioCalculado CalculaEstudio(TEstudioComprobado comprobado, const TBandaPlau
 
 // Both, in that order.
 TEstudioCalculado CalculaEstudio(const TEstudio &estudio, const TBandaPlausible &banda = BandaDelLaboratorio());
+
+// The study judged against the criterion in force, when there is one (none leaves it as
+// it is). The method name a record keeps criteria under: the study's, trimmed.
+void JuzgaConCriterio(TEstudioCalculado &calculado, const std::optional<TCriterioVigente> &criterio);
+QString MetodoDeCriterio(const TEstudio &estudio);

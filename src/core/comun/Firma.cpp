@@ -46,3 +46,21 @@ QString TextoFirma(const TFirma &f)
         linea += MensajesFirmas::TrasRestablecer.arg(f.restablecidaPor);
     return linea;
 }
+
+QStringList LineasBloqueFirmas(const TFirmasEstudio &firmas)
+{
+    if (firmas.vacio())
+        return {};
+    QStringList lineas;
+    for (const TFirma &f : firmas.firmas)
+        lineas << TextoFirma(f);
+    lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
+    if (!firmas.registro.vacio())
+        lineas << TextoAncla(firmas.registro);
+    return lineas;
+}
+
+QString TextoRevision(const TRevision &r)
+{
+    return MensajesFirmas::LineaRevision.arg(r.nombre, r.usuario, r.fechaHora()).arg(r.hasta);
+}

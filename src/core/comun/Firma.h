@@ -39,12 +39,32 @@ struct TFirma {
     QString fecha() const { return fechaHora().left(10); }
 };
 
+// A reviewer's signature that a study's history was read, up to which entry.
+struct TRevision {
+    qint64 entrada = 0; // the entry that records it
+    QString usuario;    // the reviewer's account
+    QString nombre;     // its printed name
+    QString instante;   // UTC, as the entry holds it
+    int desplazamiento = 0;
+    qint64 hasta = 0;   // the last entry of the history it covers
+    bool operator==(const TRevision &) const = default;
+    QString fechaHora() const { return FechaHoraLocal(instante, desplazamiento); }
+};
+
+// "Historial revisado por: Eva Ruiz (eva), 2026-12-15 10:31:02 -06:00, hasta la entrada 7".
+QString TextoRevision(const TRevision &revision);
+
 struct TFirmasEstudio {
     QList<TFirma> firmas; // in the order they were made
     QString codigo;       // CodigoVerificacion of the content
     // The record the content is in and its head when the output is made; empty for a
-    // content the record does not hold. Printed beside the signatures.
+    // content the record does not hold. Printed as the signature block's last line.
     TAnclaRegistro registro;
+    // The content is a recorded state no change started from, its history intact: what
+    // it is shows on the outputs that name a recorded study (its CSV).
+    bool registrado = false;
+    // The reviews of its history, in the order made (the dossier and --verificar show them).
+    QList<TRevision> revisiones;
     bool vacio() const { return firmas.isEmpty(); }
     // The signature with that meaning, if the content carries it.
     const TFirma *con(Significado significado) const;
@@ -55,3 +75,8 @@ QString CodigoVerificacion(const QString &huellaContenido);
 
 // "Realizado por: Ana Pérez (ana), 2026-12-15 10:31:02 -06:00".
 QString TextoFirma(const TFirma &firma);
+
+// The signature block of a signed study's outputs (pages, windows): a line per signature
+// (TextoFirma), the verification code, and the record with its head when known. None for
+// an unsigned study.
+QStringList LineasBloqueFirmas(const TFirmasEstudio &firmas);

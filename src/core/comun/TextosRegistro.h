@@ -37,6 +37,14 @@ inline const QString CambioExterno = QStringLiteral("modificación fuera del pro
 inline const QString IntentoCuentaDesconocida = QStringLiteral("intento con cuenta desconocida");
 inline const QString IntentoCuentaBloqueada = QStringLiteral("intento con cuenta bloqueada");
 inline const QString DesbloqueoPorDueno = QStringLiteral("desbloqueo por el dueño del registro");
+inline const QString VistaPrevia = QStringLiteral("vista previa");
+inline const QString ImpresionPdf = QStringLiteral("impresión en PDF");
+inline const QString RevisionHistorial = QStringLiteral("historial revisado");
+inline const QString CriterioAceptacion = QStringLiteral("criterio de aceptación");
+// The exceptions a reviewer must see in a history (besides the actions of the same word:
+// "contraseña incorrecta", "bloqueo de usuario", "contraseña restablecida", "incorporación").
+inline const QString CambioFueraDelPrograma = QStringLiteral("cambio fuera del programa");
+inline const QString MotivoVacio = QStringLiteral("motivo vacío");
 inline const QString RestauracionRegistro = QStringLiteral("restauración del registro");
 // An incorporation in "FILE: registrado (incorporado por USER ...)", and a change made
 // outside the program once taken in.
@@ -61,6 +69,17 @@ inline const QString PaginaInfoGeneral = QStringLiteral("página de información
 inline const QString PaginaResultados = QStringLiteral("página de resultados");
 inline const QString PaginaGrafica = QStringLiteral("página de la gráfica de intervalos");
 inline const QString PaginasTodas = QStringLiteral("páginas de información general, resultados y gráfica");
+inline const QString HistorialEstudio = QStringLiteral("historial del estudio");
+inline const QString HistorialRegistro = QStringLiteral("historial del registro");
+inline const QString ExcepcionesRegistro = QStringLiteral("excepciones del registro");
+inline const QString Expediente = QStringLiteral("expediente del estudio");
+inline const QString GraficaSvg = QStringLiteral("gráfica de intervalos en SVG");
+inline const QString PaginaEquivalencia = QStringLiteral("página de equivalencia");
+inline const QString PaginasTodasConEquivalencia =
+    QStringLiteral("páginas de información general, resultados, gráfica y equivalencia");
+
+// Where the command line's output went when named "-".
+inline const QString SalidaEstandar = QStringLiteral("salida estándar");
 
 // A signature's meaning as the command line takes it (--significado) and the JSON gives it.
 inline const QString Realizado = QStringLiteral("realizado");
@@ -209,6 +228,15 @@ inline const QString NoAdoptable = QStringLiteral(
     "el usuario «%s» del servidor tiene privilegios o pertenece a otros roles: no puede ser una cuenta del registro");
 inline const QString SinVerificador = QStringLiteral(
     "la contraseña debe llegar como verificador SCRAM-SHA-256, nunca en claro");
+inline const QString SinRolRevision = QStringLiteral(
+    "la cuenta «%s» no revisa historiales: no tiene el rol revisor ni el aprobador");
+inline const QString AutorDelHistorial = QStringLiteral("«%s» intervino en el historial que revisa (entrada %s)");
+inline const QString SinRevision = QStringLiteral(
+    "la firma «%s» espera la revisión del historial hasta su último cambio");
+inline const QString SoloCriterios = QStringLiteral(
+    "«%s» solo la anota un administrador o un aprobador activo del registro desde su propio usuario");
+inline const QString VersionCriterio = QStringLiteral("el criterio de «%s» no sigue a su última versión");
+inline const QString ContenidoDeCriterio = QStringLiteral("el contenido es el de un criterio de aceptación del registro");
 } // namespace Servidor
 
 // --verificar. %1: the file as given.
@@ -246,7 +274,7 @@ inline const QString RegistradoFuera = QStringLiteral(
 // %2 the save that never reached the file, %3 the entry that says so.
 inline const QString Reparado = QStringLiteral(
     "%1: el guardado de la entrada %2 no llegó al archivo; queda registrado así (entrada %3)");
-inline const QString MotivoSoloRegistrar = QStringLiteral("La opción --motivo va con --registrar o con --registro-restaurado.");
+inline const QString MotivoSoloRegistrar = QStringLiteral("La opción --motivo va con --registrar, con --criterio-alta o con --registro-restaurado.");
 inline const QString FaltaMotivoExterno = QStringLiteral(
     "%1: modificado fuera del programa; para registrar sus cambios indique el motivo con --motivo TEXTO");
 
@@ -254,6 +282,14 @@ inline const QString FaltaMotivoExterno = QStringLiteral(
 inline const QString CabeceraHistorial = QStringLiteral(
     "Fecha y hora\tUsuario\tAcción\tCampo o celda\tValor anterior\tValor nuevo\tMotivo");
 inline const QString HistorialVacio = QStringLiteral("%1: no registrado; no tiene historial.");
+// --historial-registro and its window.
+inline const QString CabeceraRegistro = QStringLiteral(
+    "Entrada\tFecha y hora\tUsuario\tEstación\tAcción\tEstudio o cuenta\tCampo o celda\tValor anterior\tValor nuevo"
+    "\tMotivo\tExcepción");
+// The study column of an account's entry: %1 the ID.
+inline const QString DeCuenta = QStringLiteral("cuenta «%1»");
+// %1 the date as given.
+inline const QString FechaInvalida = QStringLiteral("La fecha «%1» no se entiende: escríbala como AAAA-MM-DD.");
 // The history's CSV, beside the columns of CabeceraHistorial.
 inline const QString ColumnaEntrada = QStringLiteral("Entrada");
 inline const QString ColumnaEstacion = QStringLiteral("Estación");
@@ -271,10 +307,14 @@ inline const QString MotivoConControl = QStringLiteral(
 inline const QString CausaInterrumpido = QStringLiteral(
     "el guardado de la entrada %1 se interrumpió antes de reemplazar el archivo; el archivo quedó con el estado "
     "anterior");
+// A change of a recorded state saved without a reason, where the laboratory requires one.
+inline const QString MotivoRequerido = QStringLiteral(
+    "Escriba el motivo del cambio: el registro del laboratorio no guarda un cambio sin su motivo.");
 
 // The window program. %1: the record's own message (it names the record and the cause).
 inline const QString GuardadoRechazado = QStringLiteral("El estudio no se guardó; su archivo quedó como estaba. %1");
-// %1: "La impresión", "La vista previa en PDF", "La exportación"; %2: the record's message.
+// %1: "La impresión", "La impresión en PDF", "La vista previa", "La exportación", "El
+// expediente"; %2: the record's message.
 inline const QString EmisionSinRegistro = QStringLiteral("%1 se hizo, pero no quedó en el registro. %2");
 inline const QString LaImpresion = QStringLiteral("La impresión");
 inline const QString LaVistaPreviaPdf = QStringLiteral("La vista previa en PDF");
@@ -290,6 +330,9 @@ inline const QString PanelInterrumpido = QStringLiteral(
 // %1 the file of the study copied, %2 the state's entry.
 inline const QString TituloCopia = QStringLiteral(" (copia de %1)");
 inline const QString PanelCopia = QStringLiteral("Copia de %1 en el estado %2");
+inline const QString LaImpresionPdf = QStringLiteral("La impresión en PDF");
+inline const QString LaVistaPrevia = QStringLiteral("La vista previa");
+inline const QString ElExpediente = QStringLiteral("El expediente");
 // The status line's panel while the record cannot be used.
 inline const QString NoDisponible = QStringLiteral("Registro no disponible");
 } // namespace MensajesRegistro
@@ -311,9 +354,34 @@ inline const QString RolInvalido = QStringLiteral(
 inline const QString SinRoles = QStringLiteral("Indique al menos un rol: analista, revisor, aprobador o administrador.");
 inline const QString AdministradorNoFirma = QStringLiteral(
     "Un administrador no firma: su cuenta no lleva también los roles analista, revisor o aprobador.");
-inline const QString ContrasenaCorta = QStringLiteral("La contraseña debe tener al menos 8 caracteres.");
-inline const QString ContrasenaEsId = QStringLiteral("La contraseña no puede ser el identificador del usuario.");
+// The password policy (libpwquality, core/registro/PoliticaContrasenas.h).
+inline const QString ContrasenaCorta = QStringLiteral("La contraseña debe tener al menos 10 caracteres.");
+inline const QString ContrasenaConId = QStringLiteral("La contraseña no puede contener el identificador del usuario.");
+inline const QString ContrasenaConNombre = QStringLiteral(
+    "La contraseña no puede contener el nombre impreso del usuario ni una palabra de él.");
+inline const QString ContrasenaDiccionario = QStringLiteral(
+    "La contraseña no sirve: se basa en una palabra del diccionario.");
+inline const QString ContrasenaSimple = QStringLiteral(
+    "La contraseña no sirve: es demasiado sencilla o sigue un patrón.");
+inline const QString ContrasenaPocosDistintos = QStringLiteral(
+    "La contraseña no sirve: no tiene suficientes caracteres distintos.");
+inline const QString ContrasenaDiccionarioOtra = QStringLiteral(
+    "La contraseña no sirve: no pasa la comprobación del diccionario de contraseñas.");
+inline const QString ContrasenaPalindromo = QStringLiteral("La contraseña no sirve: se lee igual al revés.");
+inline const QString ContrasenaClases = QStringLiteral(
+    "La contraseña no sirve: le faltan cifras, mayúsculas, minúsculas u otros signos que pide el laboratorio.");
+inline const QString ContrasenaRepeticiones = QStringLiteral(
+    "La contraseña no sirve: repite demasiadas veces seguidas un carácter o una clase de caracteres.");
+inline const QString ContrasenaPalabraProhibida = QStringLiteral(
+    "La contraseña no sirve: contiene una palabra que el laboratorio no admite.");
+inline const QString SinDiccionario = QStringLiteral(
+    "No se pudo comprobar la contraseña: falta el diccionario de contraseñas (paquete cracklib-runtime).");
+// %1: libpwquality's error number.
+inline const QString SinPolitica = QStringLiteral("No se pudo comprobar la contraseña (libpwquality, error %1).");
 inline const QString ContrasenaRepetida = QStringLiteral("La contraseña nueva debe ser distinta de la actual.");
+// Where the record keeps its accounts' password hashes (SQLite).
+inline const QString ContrasenaUsada = QStringLiteral(
+    "La contraseña nueva no puede ser ninguna de las cinco últimas de la cuenta.");
 inline const QString PrimeraAdministrador = QStringLiteral(
     "El registro no tiene usuarios: la primera cuenta debe ser de administrador.");
 inline const QString FaltaAdministrador = QStringLiteral(
@@ -356,6 +424,20 @@ inline const QString EstadoDeBaja = QStringLiteral("dada de baja");
 inline const QString EstadoVencida = QStringLiteral("contraseña por cambiar");
 inline const QString CabeceraUsuarios = QStringLiteral("Usuario\tNombre\tRoles\tEstado");
 inline const QString SinUsuarios = QStringLiteral("El registro no tiene usuarios.");
+// The security events an administrator must look at (--usuarios, "Usuarios..."): %1 the
+// account, %2 the date and time.
+inline const QString TituloSucesos = QStringLiteral("Sucesos de seguridad pendientes:");
+inline const QString SinSucesos = QStringLiteral("Ningún suceso de seguridad pendiente.");
+inline const QString SucesoBloqueoAutomatico = QStringLiteral(
+    "%1: bloqueada desde %2 por tres contraseñas incorrectas seguidas");
+// %3: the administrator who locked it.
+inline const QString SucesoBloqueo = QStringLiteral("%1: bloqueada desde %2 por «%3»");
+inline const QString SucesoFallo = QStringLiteral("%1: una contraseña incorrecta, el %2");
+// %2: how many in a row, %3 the last one's date and time.
+inline const QString SucesoFallos = QStringLiteral("%1: %2 contraseñas incorrectas seguidas, la última el %3");
+// %2: the administrator, %3 when.
+inline const QString SucesoRestablecida = QStringLiteral(
+    "%1: contraseña restablecida por «%2» el %3, todavía sin cambiar");
 
 // The command line's answers.
 inline const QString Creada = QStringLiteral("Usuario creado: %1 (%2; %3).");
@@ -410,6 +492,10 @@ inline const QString Repetida = QStringLiteral("El estudio ya tiene la firma «%
 // %1 the account, %2 the signature it made, %3 the one asked for.
 inline const QString MismaPersona = QStringLiteral(
     "«%1» ya firmó este estudio («%2»): la firma «%3» debe ser de otra persona.");
+// %1 the last entry a review must reach, %2 the signature asked for.
+inline const QString SinRevision = QStringLiteral(
+    "El historial del estudio no está revisado hasta su última entrada (%1): «%2» se firma después de que alguien "
+    "que no intervino en él lo revise (Registro › Revisar historial... o --revisar-historial).");
 // %1 the account, %2 the role, %3 the signature.
 inline const QString SinRol = QStringLiteral("La cuenta «%1» no tiene el rol %2: no puede firmar «%3».");
 inline const QString SignificadoInvalido = QStringLiteral(
@@ -424,12 +510,22 @@ inline const QString FirmarSinGuardar = QStringLiteral(
 inline const QString ExpedienteSinGuardar = QStringLiteral(
     "Guarde el estudio antes de pedir su expediente: el expediente es del estudio tal como quedó guardado.");
 // The study window's title and the status line's panel of a signed study: %1 the
-// meanings with the printed names ("Realizado por Ana Pérez; Revisado por Eva Ruiz").
+// meanings with the printed names, dates and times ("Realizado por Ana Pérez, 2026-12-15
+// 10:31:02 -06:00; Revisado por Eva Ruiz, ...").
 inline const QString TituloFirmado = QStringLiteral(" (firmado: %1)");
 inline const QString PanelFirmado = QStringLiteral("Firmado: %1");
-inline const QString SignificadoNombre = QStringLiteral("%1 %2");
+inline const QString SignificadoNombre = QStringLiteral("%1 %2, %3");
 // The signing dialog's answer.
 inline const QString Firmado = QStringLiteral("Firmado: %1");
+// What the signing dialog shows is signed: %1 the file, the study's fields.
+inline const QString Estudio = QStringLiteral("Estudio: %1");
+inline const QString Metodo = QStringLiteral("Nombre del método: %1");
+inline const QString Analista = QStringLiteral("Nombre del Analista: %1");
+inline const QString Fecha = QStringLiteral("Fecha: %1");
+// After a condition's verdict when the exact critical value gives the other: %1 that one.
+inline const QString ConValorExacto = QStringLiteral(" (con el valor crítico exacto: %1)");
+// No meaning is chosen for the signer.
+inline const QString EligeSignificado = QStringLiteral("Elija qué significa su firma: realizado, revisado o aprobado.");
 // The dossier's save dialog.
 inline const QString TituloDialogoExpediente = QStringLiteral("Expediente del estudio");
 inline const QString FiltroPdf = QStringLiteral("Documento PDF (*.pdf)");
@@ -444,16 +540,62 @@ inline const QString Linea = QStringLiteral("%1: %2 (%3), %4");
 // %1 the administrator's ID.
 inline const QString TrasRestablecer = QStringLiteral(", primera firma después de que «%1» restableciera su contraseña");
 inline const QString Titulo = QStringLiteral("Firmas");
+// A review of the history: %1 the printed name, %2 the ID, %3 the date and time, %4 the
+// last entry it covers.
+inline const QString LineaRevision = QStringLiteral("Historial revisado por: %1 (%2), %3, hasta la entrada %4");
 inline const QString Codigo = QStringLiteral("Código de verificación: %1");
 
+} // namespace MensajesFirmas
+
+// The review of a study's history.
+namespace MensajesRevision {
+// %1 the account.
+inline const QString SinRol = QStringLiteral(
+    "La cuenta «%1» no tiene el rol revisor ni el aprobador: no puede revisar el historial.");
+// %1 the account, %2 what it did, %3 the entry.
+inline const QString Autor = QStringLiteral(
+    "«%1» intervino en este historial («%2», entrada %3): la revisión debe ser de otra persona.");
+// The command line's and the dialog's answer: %1 the file, %2 the review (LineaRevision).
+inline const QString Revisado = QStringLiteral("%1: %2");
+// The window program: what is reviewed is the study as saved.
+inline const QString RevisarSinGuardar = QStringLiteral(
+    "Guarde el estudio antes de revisar su historial: se revisa el historial del estudio tal como quedó guardado.");
+} // namespace MensajesRevision
+
+namespace MensajesFirmas {
 // --verificar: %1 the file, %2 a signature as Linea writes it.
 inline const QString ArchivoFirma = QStringLiteral("%1: %2");
 inline const QString ArchivoSinFirmas = QStringLiteral("%1: sin firmas");
 // A history row of a signature whose state a later save replaced.
 inline const QString FirmaAnulada = QStringLiteral("firma anulada");
+// A history row of a review: what it covers (%1 the last entry).
+inline const QString HastaLaEntrada = QStringLiteral("hasta la entrada %1");
 // The read-only modes, when the record in force cannot be read: %1 the record's message.
 inline const QString SinRegistroParaFirmas = QStringLiteral("Aviso: %1 Las firmas no se muestran.");
 } // namespace MensajesFirmas
+
+// The laboratory's acceptance criteria, kept in the record per method name. %1: the method
+// name as the record keeps it.
+namespace MensajesCriterios {
+inline const QString SinMetodo = QStringLiteral("Indique el nombre del método al que se aplica el criterio.");
+inline const QString MetodoInvalido = QStringLiteral(
+    "El nombre del método del criterio debe ser una sola línea de hasta 80 caracteres que un estudio pueda guardar.");
+inline const QString SinMotivo = QStringLiteral("Escriba el motivo del criterio: queda en el registro con él.");
+// %1: the account's ID.
+inline const QString SinPermiso = QStringLiteral(
+    "La cuenta «%1» no puede fijar criterios de aceptación: hace falta el rol administrador o aprobador.");
+inline const QString SinCambio = QStringLiteral(
+    "El criterio de «%1» ya es ese (versión %2): no se anota una versión nueva.");
+inline const QString NoExiste = QStringLiteral("El registro no tiene criterio de aceptación para «%1».");
+inline const QString SinCriterios = QStringLiteral("El registro no tiene criterios de aceptación.");
+// The command line's answer: %1 the method, %2 the version, %3 the criterion in one line.
+inline const QString Fijado = QStringLiteral("Criterio de aceptación de «%1», versión %2: %3.");
+inline const QString Cabecera = QStringLiteral(
+    "Método\tVersión\tMargen (%)\tConfianza\tRegla\tLados\tModelo\tFecha y hora\tUsuario\tMotivo");
+// The read-only modes, when the record in force cannot be read: %1 the record's message.
+inline const QString SinRegistro = QStringLiteral(
+    "Aviso: %1 No se aplican los criterios de aceptación del registro.");
+} // namespace MensajesCriterios
 
 // The record's copies (--registro-copia) and an older copy's restoration accepted by the
 // record's owner (--registro-restaurado).

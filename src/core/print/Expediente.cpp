@@ -164,13 +164,14 @@ QStringList ajusta(const Lienzo &l, const QStringList &lineas, int ancho)
     return ajustadas;
 }
 
-// Pages of text under the header and a title, as many as the lines take.
-void paginasDeTexto(Lienzo &l, const QString &titulo, const QStringList &lineas)
+// Pages of text under the header and a title, as many as the lines take; a signed study's
+// pages end above its signature block.
+void paginasDeTexto(Lienzo &l, const QString &titulo, const QStringList &lineas, const TFirmasEstudio &firmas)
 {
     const TDisposicionPagina medida = mide(l);
     l.fijaFuente(FuenteFija, TamCuerpo);
     const QStringList todas = ajusta(l, lineas, l.anchoPagina() - 2 * Margen * medida.TamLetra);
-    constexpr int PorPagina = UltimoRenglon - PrimerRenglon + 1;
+    const int PorPagina = (firmas.vacio() ? UltimoRenglon : RenglonBloqueFirmas - 1) - PrimerRenglon + 1;
     for (qsizetype desde = 0; desde == 0 || desde < todas.size(); desde += PorPagina) {
         const TDisposicionPagina d = ImprimeEncabezado(l);
         l.fijaFuente(Fuente, d.TamTexto);
@@ -178,6 +179,7 @@ void paginasDeTexto(Lienzo &l, const QString &titulo, const QStringList &lineas)
         l.fijaFuente(FuenteFija, TamCuerpo);
         for (qsizetype i = desde; i < std::min(todas.size(), desde + PorPagina); ++i)
             l.escribe(Margen * d.TamLetra, int(PrimerRenglon + i - desde) * d.AltoRenglon, todas[i]);
+        DibujaBloqueFirmas(l, d, firmas);
         l.fijaFuente(Fuente, d.TamTexto);
         const QString &producto = Textos::NombreProducto;
         l.escribe(l.anchoPagina() - l.anchoTexto(producto), 58 * d.AltoRenglon, producto);
@@ -215,6 +217,11 @@ QStringList lineasFirmas(const TExpediente &x)
         l << QStringLiteral("Firmas de este contenido del estudio:");
         for (const TFirma &f : x.firmas.firmas)
             l << QStringLiteral("  ") + TextoFirma(f);
+    }
+    if (!x.firmas.revisiones.isEmpty()) {
+        l << QString() << QStringLiteral("Revisiones de su historial:");
+        for (const TRevision &r : x.firmas.revisiones)
+            l << QStringLiteral("  ") + TextoRevision(r);
     }
     l << QString()
       << QStringLiteral("Una firma vale solo para el contenido exacto que firmó: el código de verificación son las 12")
@@ -255,12 +262,14 @@ QStringList lineasHistoria(const QList<TFilaHistorial> &filas)
 
 void dibuja(Lienzo &l, const TExpediente &x)
 {
-    ImprimeInfoGeneral(l, x.calculado.estudio);
+    ImprimeInfoGeneral(l, x.calculado.estudio, x.firmas);
     ImprimeResultados(l, x.calculado, x.firmas);
-    ImprimeGrafica(l, x.calculado);
-    paginasDeTexto(l, QStringLiteral("Detalle Estadístico"), LineasDetalle(x.calculado));
-    paginasDeTexto(l, MensajesFirmas::Titulo, lineasFirmas(x));
-    paginasDeTexto(l, QStringLiteral("Historial del Estudio"), lineasHistoria(x.historia));
+    ImprimeGrafica(l, x.calculado, x.firmas);
+    if (x.calculado.equivalencia)
+        ImprimeEquivalencia(l, x.calculado, x.firmas);
+    paginasDeTexto(l, QStringLiteral("Detalle Estadístico"), LineasDetalle(x.calculado), x.firmas);
+    paginasDeTexto(l, MensajesFirmas::Titulo, lineasFirmas(x), x.firmas);
+    paginasDeTexto(l, QStringLiteral("Historial del Estudio"), lineasHistoria(x.historia), x.firmas);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 // A study's dossier, for a reviewer or an inspector: one document of several pages drawn
 // on a Lienzo like every other page: the general-information page, the results page
-// (with its signatures), the interval plot, the statistical detail, the signatures and
+// (with its signatures), the interval plot, under a criterion in force the equivalence
+// page, the statistical detail, the signatures and
 // the study's whole history, each page with the content's verification code and
 // "Página n de m" in its foot, and under them the record the study is in and its head. The printed pages are the page routines' own; the canvas
 // under them turns each of their one-page jobs into a page of the one document.

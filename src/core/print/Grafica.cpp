@@ -1,6 +1,7 @@
 #include "core/print/Grafica.h"
 #include "core/print/TextoAjustado.h"
 #include "core/rtl/Conversiones.h"
+#include "core/rtl/FormatoGeneral.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,9 @@
 namespace {
 const QString Fuente = QStringLiteral("ARIAL");
 const QString Leyenda = QStringLiteral("Diferencia con el tiempo cero, media - 100 (puntos porcentuales)");
+// %1: the margin in FormatoGeneral.
+const QString LeyendaBanda = QStringLiteral("en verde, el criterio de aceptación (±%1 %)");
+const QString LeyendaBandaPerdida = QStringLiteral("en verde, el criterio de aceptación (-%1 %)");
 
 // Limits that land on a tick up to rounding stay on it instead of adding a step.
 constexpr double Holgura = 1e-9;
@@ -35,6 +39,12 @@ TDatosGrafica DatosGrafica(const TEstudioCalculado &calculado)
     for (int i = 1; i <= n; ++i)
         d.intervalos << TIntervaloGrafica{e.stgdatos.nombreCondicion(i), res.Media[i] - 100, res.LIC[i], res.LSC[i],
                                           res.Veredicto[i]};
+    if (calculado.equivalencia) {
+        const TCriterioEquivalencia &c = calculado.equivalencia->vigente.criterio;
+        const bool perdida = c.lados == LadosEquivalencia::SoloPerdida;
+        d.banda = TBandaGrafica{c.margen, perdida,
+                                (perdida ? LeyendaBandaPerdida : LeyendaBanda).arg(FormatoGeneral(c.margen))};
+    }
     return d;
 }
 
@@ -55,6 +65,11 @@ TEjeGrafica EjeGrafica(const TDatosGrafica &datos, int marcas)
     for (const TIntervaloGrafica &i : datos.intervalos) {
         menor = std::min({menor, i.lic, i.lsc, i.diferencia});
         mayor = std::max({mayor, i.lic, i.lsc, i.diferencia});
+    }
+    if (datos.banda) {
+        menor = std::min(menor, -datos.banda->margen);
+        if (!datos.banda->soloPerdida)
+            mayor = std::max(mayor, datos.banda->margen);
     }
     if (!(mayor > menor)) { // every interval is the point 0
         menor = -1;
@@ -136,7 +151,13 @@ TDibujoGrafica DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafi
         return izquierda + int(std::lround((v - eje.desde) / (eje.hasta - eje.desde) * (derecha - izquierda)));
     };
 
-    // The grid under everything, then the frame, the ticks and their labels.
+    // The criterion's band under everything, then the grid, the frame, the ticks and their labels.
+    if (d.banda) {
+        const int desde = x(-d.banda->margen);
+        const int hasta = d.banda->soloPerdida ? derecha : x(d.banda->margen);
+        l.fijaColor(ColorBanda);
+        l.rectangulo(desde, arriba, hasta - desde, abajo - arriba, true);
+    }
     l.fijaColor(ColorRejilla);
     l.fijaGrosor(u);
     for (int i = 0; i < eje.marcas(); ++i) {
@@ -153,7 +174,8 @@ TDibujoGrafica DibujaGrafica(Lienzo &l, const TDatosGrafica &d, const TAreaGrafi
         const QString texto = TextoMarca(eje.marca(i), eje.decimales);
         l.escribe(xi - l.anchoTexto(texto) / 2, abajo + h / 2, texto);
     }
-    l.escribe(izquierda + (derecha - izquierda - l.anchoTexto(Leyenda)) / 2, abajo + 19 * h / 10, Leyenda);
+    const QString leyenda = d.banda ? Leyenda + QStringLiteral("; ") + d.banda->texto : Leyenda;
+    l.escribe(izquierda + (derecha - izquierda - l.anchoTexto(leyenda)) / 2, abajo + 19 * h / 10, leyenda);
 
     const int cero = x(0);
     l.fijaGrosor(2 * u);

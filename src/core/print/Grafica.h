@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 struct TIntervaloGrafica {
     QString condicion;
@@ -18,12 +19,21 @@ struct TIntervaloGrafica {
     TVeredicto veredicto = TVeredicto::Inestable; // the calculation's
 };
 
+// The laboratory's margin around time zero, under a criterion in force: from -margen to
+// +margen (upward without end for a loss only).
+struct TBandaGrafica {
+    double margen = 0;
+    bool soloPerdida = false;
+    QString texto; // its caption, after the axis's
+};
+
 struct TDatosGrafica {
     QString titulo; // the method and the date
     QList<TIntervaloGrafica> intervalos;
+    std::optional<TBandaGrafica> banda; // none when no criterion is in force
 };
 
-// The plot's data for conditions 1..N.
+// The plot's data for conditions 1..N, with the criterion's band when one is in force.
 TDatosGrafica DatosGrafica(const TEstudioCalculado &calculado);
 
 // The horizontal axis: ticks at every multiple of paso from desde to hasta, which are
@@ -36,7 +46,8 @@ struct TEjeGrafica {
     double marca(int i) const;          // the i-th tick's value, from 0
 };
 
-// An axis that holds 0 and every limit, with about `marcas` intervals between ticks.
+// An axis that holds 0, every limit and the band's ends, with about `marcas` intervals
+// between ticks.
 TEjeGrafica EjeGrafica(const TDatosGrafica &datos, int marcas);
 
 // A tick's label with the user's decimal separator ("-2.5", "0", "1,25").
@@ -49,6 +60,7 @@ inline constexpr TColor ColorInestable{213, 94, 0};
 inline constexpr TColor ColorRejilla{200, 200, 200};
 inline constexpr TColor ColorNegro{0, 0, 0};
 inline constexpr TColor ColorBlanco{255, 255, 255};
+inline constexpr TColor ColorBanda{222, 238, 214}; // pale green: under the grid, any text reads on it
 
 struct TAreaGrafica {
     int x = 0, y = 0, ancho = 0, alto = 0;

@@ -10,11 +10,33 @@
 namespace {
 const QString Fuente = QStringLiteral("ARIAL");
 constexpr int TamTabla = 8; // points: seven columns across the page
+constexpr int TamTablaRegistro = 7; // ten
 
 // Each column's share of the page's width, in hundredths, in the order of
 // ColumnasHistorial: date and time, user, action, field or cell, old, new, reason.
-constexpr int Partes[] = {16, 9, 11, 15, 15, 15, 19};
-static_assert(sizeof Partes / sizeof Partes[0] == 7);
+const QList<int> Partes{16, 9, 11, 15, 15, 15, 19};
+// The record's: entry, date and time, user, action, study or account, field or cell, old,
+// new, reason, exception (CamposRegistro without the workstation).
+const QList<int> PartesRegistro{6, 13, 7, 9, 14, 10, 9, 10, 12, 10};
+
+QStringList camposImpresosRegistro(const TFilaHistorial &f)
+{
+    QStringList c = CamposRegistro(f);
+    c.removeAt(3);
+    return c;
+}
+
+// A history as a table of pages: its title, the line below it, the columns, their
+// shares of the width, the table's size and each row's fields.
+struct TTabla {
+    QString titulo;
+    QString subtitulo;
+    QStringList columnas;
+    QList<int> partes;
+    int puntos;
+    QStringList (*campos)(const TFilaHistorial &);
+    TAnclaRegistro registro; // the record and its head, below the subtitle when known
+};
 
 // Lines of the page (in header lines): the title, the study, the column names, the
 // last line a row may take, the footer and its rule.
@@ -75,23 +97,23 @@ QStringList PartePorAncho(const Lienzo &lienzo, const QString &texto, int ancho)
     return lineas;
 }
 
-void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaHistorial> &filas,
-                      const TAnclaRegistro &registro)
+namespace {
+void imprimeTabla(Lienzo &lienzo, const TTabla &tabla, const QList<TFilaHistorial> &filas)
 {
     TDisposicionPagina d = ImprimeEncabezado(lienzo);
     const int ancho = lienzo.anchoPagina();
     const int margen = d.TamLetra * 2; // between a column's text and the next column
     QList<int> x{0};
-    for (int parte : Partes)
+    for (int parte : tabla.partes)
         x << x.back() + ancho * parte / 100;
 
     // Every row's cells as lines, laid out once at the table's size.
-    lienzo.fijaFuente(Fuente, TamTabla);
+    lienzo.fijaFuente(Fuente, tabla.puntos);
     const int altoLinea = std::abs(lienzo.altoFuente()) * 6 / 5;
     QList<QList<QStringList>> celdas;
     for (const TFilaHistorial &f : filas) {
         QList<QStringList> fila;
-        const QStringList campos = CamposHistorial(f);
+        const QStringList campos = tabla.campos(f);
         for (qsizetype c = 0; c < campos.size(); ++c)
             fila << PartePorAncho(lienzo, campos[c], x[c + 1] - x[c] - margen);
         celdas << fila;
@@ -127,15 +149,13 @@ void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaH
     int pagina = 1;
     const auto cabecera = [&] {
         lienzo.fijaFuente(Fuente, d.TamTexto);
-        const QString titulo = QStringLiteral("Historial del estudio");
-        lienzo.escribe((ancho - lienzo.anchoTexto(titulo)) / 2, RenglonTitulo * d.AltoRenglon, titulo);
-        lienzo.escribe(0, RenglonEstudio * d.AltoRenglon, QStringLiteral("Estudio: ") + estudio);
-        if (!registro.vacio())
-            lienzo.escribe(0, (RenglonEstudio + 1) * d.AltoRenglon, TextoAncla(registro));
-        lienzo.fijaFuente(Fuente, TamTabla);
-        const QStringList columnas = ColumnasHistorial();
-        for (qsizetype c = 0; c < columnas.size(); ++c)
-            lienzo.escribe(x[c], RenglonColumnas * d.AltoRenglon, columnas[c]);
+        lienzo.escribe((ancho - lienzo.anchoTexto(tabla.titulo)) / 2, RenglonTitulo * d.AltoRenglon, tabla.titulo);
+        lienzo.escribe(0, RenglonEstudio * d.AltoRenglon, tabla.subtitulo);
+        if (!tabla.registro.vacio())
+            lienzo.escribe(0, (RenglonEstudio + 1) * d.AltoRenglon, TextoAncla(tabla.registro));
+        lienzo.fijaFuente(Fuente, tabla.puntos);
+        for (qsizetype c = 0; c < tabla.columnas.size(); ++c)
+            lienzo.escribe(x[c], RenglonColumnas * d.AltoRenglon, tabla.columnas[c]);
         lienzo.mueveA(0, arriba - 10);
         lienzo.lineaA(ancho, arriba - 10);
         // The footer: the page's number, the product, the closing rule.
@@ -174,3 +194,26 @@ void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaH
     }
     lienzo.terminaDocumento();
 }
+} // namespace
+
+void ImprimeHistorial(Lienzo &lienzo, const QString &estudio, const QList<TFilaHistorial> &filas,
+                      const TAnclaRegistro &registro)
+{
+    imprimeTabla(lienzo,
+                 {QStringLiteral("Historial del estudio"), QStringLiteral("Estudio: ") + estudio, ColumnasHistorial(),
+                  Partes, TamTabla, CamposHistorial, registro},
+                 filas);
+}
+
+void ImprimeHistorialRegistro(Lienzo &lienzo, const QString &registro, bool excepciones,
+                              const QList<TFilaHistorial> &filas, const TAnclaRegistro &ancla)
+{
+    QStringList columnas = ColumnasRegistro();
+    columnas.removeAt(3);
+    imprimeTabla(lienzo,
+                 {excepciones ? QStringLiteral("Excepciones del registro") : QStringLiteral("Historial del registro"),
+                  QStringLiteral("Registro: ") + registro, columnas, PartesRegistro, TamTablaRegistro,
+                  camposImpresosRegistro, ancla},
+                 filas);
+}
+

@@ -1,5 +1,7 @@
 #include "core/print/PaginasImpresas.h"
 
+#include "core/calc/LineasEquivalencia.h"
+#include "core/calc/TextosEquivalencia.h"
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/print/Grafica.h"
@@ -9,6 +11,7 @@
 #include "core/rtl/FormatoGeneral.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <optional>
 
@@ -22,9 +25,8 @@ const QString Fuente = QStringLiteral("ARIAL");
 // page's second block, on lines R + 23 to 2R + 23, ends above the signature lines.
 constexpr int RenglonCamposEstudio = 45;
 constexpr int RenglonFirmas = 56;
-// A signed page's record and head, just above its signatures.
-constexpr int RenglonRegistro = RenglonFirmas - 1;
 constexpr int RenglonPie = 58;
+static_assert(RenglonBloqueFirmas == RenglonCamposEstudio + 5 && RenglonBloqueFirmas < RenglonFirmas);
 // The width of a column of names, in positions: the general-information page's grid step
 // and the results page's first column.
 constexpr int ColumnaRejilla = 46;
@@ -158,29 +160,23 @@ public:
         texto(45, r + 4, QStringLiteral("Fecha: ") + e.efecha);
     }
 
+    // Where the body may go down to: the signature lines, or a signed study's block.
+    static int finDelCuerpo(const TFirmasEstudio &firmas)
+    {
+        return firmas.vacio() ? RenglonFirmas : RenglonBloqueFirmas;
+    }
+
     // Signature lines, footer and closing rule, at fixed places on every page. The
-    // blank rules end with a blank: the system's own. A signature takes its rule's place;
-    // the approval and the verification code go on the free line below, the record the
-    // signatures are in and its head on the line above.
+    // blank rules end with a blank: the system's own. A signed study's block takes the
+    // rules' place and the free lines above them.
     void pie(const TFirmasEstudio &firmas = {})
     {
-        const auto firma = [&](Significado s, const QString &etiqueta) -> std::optional<QString> {
-            if (const TFirma *f = firmas.con(s))
-                return etiqueta + QStringLiteral(" %1, %2").arg(f->nombre, f->fecha());
-            return std::nullopt;
-        };
-        texto(45, RenglonFirmas,
-              firma(Significado::Realizado, QStringLiteral("Realizó:")).value_or(QStringLiteral("Realizó:_________________________ ")));
-        texto(225, RenglonFirmas,
-              firma(Significado::Revisado, QStringLiteral("Revisó:")).value_or(QStringLiteral("Revisó:_________________________ ")));
-        if (!firmas.vacio()) {
-            if (const std::optional<QString> aprobado = firma(Significado::Aprobado, MensajesFirmas::AprobadoPor + u':'))
-                texto(45, RenglonFirmas + 1, *aprobado);
-            texto(225, RenglonFirmas + 1, MensajesFirmas::Codigo.arg(firmas.codigo));
-            if (!firmas.registro.vacio()) {
-                texto(45, RenglonRegistro, TextoIdentidad(firmas.registro));
-                texto(225, RenglonRegistro, TextoCabezaSuelta(firmas.registro));
-            }
+        if (firmas.vacio()) {
+            texto(45, RenglonFirmas, QStringLiteral("Realizó:_________________________ "));
+            texto(225, RenglonFirmas, QStringLiteral("Revisó:_________________________ "));
+        } else {
+            DibujaBloqueFirmas(l_, d_, firmas);
+            fuenteTexto();
         }
         const QString &version = Textos::NombreProducto;
         l_.escribe(l_.anchoPagina() - l_.anchoTexto(version), RenglonPie * d_.AltoRenglon, version);
@@ -194,6 +190,43 @@ private:
 };
 
 } // namespace
+
+namespace {
+// The lines in the box whose top is `arriba`, `alto` high, at the largest size from the
+// body's down to the smallest at which every line fits, each broken at blanks where it
+// must; at the smallest the last lines are cut. Where the next line would go.
+int EscribeCabiendo(Lienzo &lienzo, const TDisposicionPagina &d, int arriba, int alto, const QStringList &lineas)
+{
+    const int x = 45 * d.TamLetra;
+    const int ancho = lienzo.anchoPagina() - 2 * x;
+    for (int puntos = d.TamTexto; puntos >= PuntosMinimosNombres; --puntos) {
+        lienzo.fijaFuente(Fuente, puntos);
+        const int letra = std::abs(lienzo.altoFuente());
+        const int paso = letra + letra / 10;
+        QStringList partidas;
+        for (const QString &linea : lineas)
+            partidas << PartePorLineas(lienzo, linea, ancho);
+        const int caben = (alto + paso - letra) / paso;
+        if (partidas.size() > caben && puntos > PuntosMinimosNombres)
+            continue;
+        const qsizetype escritas = std::min<qsizetype>(partidas.size(), caben);
+        for (qsizetype i = 0; i < escritas; ++i)
+            lienzo.escribe(x, arriba + int(i) * paso, partidas[i]);
+        return arriba + int(escritas) * paso;
+    }
+    return arriba;
+}
+} // namespace
+
+void DibujaBloqueFirmas(Lienzo &lienzo, const TDisposicionPagina &d, const TFirmasEstudio &firmas)
+{
+    const QStringList lineas = LineasBloqueFirmas(firmas);
+    if (lineas.isEmpty())
+        return;
+    // Half a line below the study's fields, so the block reads apart from them.
+    const int arriba = RenglonBloqueFirmas * d.AltoRenglon + d.AltoRenglon / 2;
+    EscribeCabiendo(lienzo, d, arriba, RenglonPie * d.AltoRenglon - arriba, lineas);
+}
 
 TDisposicionPagina DibujaEncabezado(Lienzo &lienzo)
 {
@@ -213,10 +246,14 @@ namespace {
 
 // Each page's body: the header, everything of the page and its footer, on a page already
 // open; `pagina` and `paginas` number it within a job of several pages (0: one page).
-void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina = 0, int paginas = 0);
-void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0,
-                      const TFirmasEstudio &firmas = {});
-void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina = 0, int paginas = 0);
+void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina, int paginas,
+                       const TFirmasEstudio &firmas);
+void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                      const TFirmasEstudio &firmas);
+void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                   const TFirmasEstudio &firmas);
+void PaginaEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                        const TFirmasEstudio &firmas);
 
 // The footer (with a signed study's signatures on its results page), then the page's
 // number in a job of several pages.
@@ -227,7 +264,8 @@ void Cierra(Pagina &p, int pagina, int paginas, const TFirmasEstudio &firmas = {
         p.numero(pagina, paginas);
 }
 
-void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina, int paginas)
+void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagina, int paginas,
+                       const TFirmasEstudio &firmas)
 {
     const TDisposicionPagina d = DibujaEncabezado(lienzo);
     Pagina p(lienzo, d);
@@ -262,9 +300,9 @@ void PaginaInfoGeneral(Lienzo &lienzo, const TEstudio &e, int n, int r, int pagi
         }
     }
     const int ultimo = n + 1 >= 7 ? 2 * r + 23 : 20 + r;
-    p.nombresCompletos({p.entreRenglones(ultimo + 1, RenglonFirmas)});
+    p.nombresCompletos({p.entreRenglones(ultimo + 1, p.finDelCuerpo(firmas))});
 
-    Cierra(p, pagina, paginas);
+    Cierra(p, pagina, paginas, firmas);
 }
 
 void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
@@ -317,15 +355,15 @@ void PaginaResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, int pa
     p.texto(45, 2 * m + 22, QStringLiteral("Desviación Estándar Total         =  ") + FormatoGeneral(res.DesvEstTotal));
 
     p.datosEstudio(e);
-    // Below the totals, or else between the study's fields and the signatures (and the
-    // record's line above a signed page's).
+    // Below the totals, or else between the study's fields and the signatures.
     p.nombresCompletos({p.entreRenglones(2 * m + 23, RenglonCamposEstudio),
-                        p.entreRenglones(RenglonCamposEstudio + 5, firmas.vacio() ? RenglonFirmas : RenglonRegistro)});
+                        p.entreRenglones(RenglonCamposEstudio + 5, p.finDelCuerpo(firmas))});
 
     Cierra(p, pagina, paginas, firmas);
 }
 
-void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas)
+void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                   const TFirmasEstudio &firmas)
 {
     const TEstudio &e = calculado.estudio;
     const TDatosGrafica datos = DatosGrafica(calculado);
@@ -343,9 +381,97 @@ void PaginaGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagin
         if (rotulo.recortado)
             p.agregaCompleto(rotulo.completo);
     p.datosEstudio(e);
-    p.nombresCompletos({p.entreRenglones(RenglonCamposEstudio + 5, RenglonFirmas)});
+    p.nombresCompletos({p.entreRenglones(RenglonCamposEstudio + 5, p.finDelCuerpo(firmas))});
 
-    Cierra(p, pagina, paginas);
+    Cierra(p, pagina, paginas, firmas);
+}
+
+// The equivalence page's columns, as the results page's: name, difference, lower and upper
+// limits, p, verdict. Its notes ("estable hasta", the lack of fit, the planning line) stand
+// below the study's fields, on lines 51 to 55.
+constexpr int ColumnasEquivalencia[] = {45, 135, 175, 215, 255, 310};
+constexpr int RenglonNotasEquivalencia = RenglonCamposEstudio + 6;
+
+void PaginaEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, int pagina, int paginas,
+                        const TFirmasEstudio &firmas)
+{
+    namespace T = TextosEquivalencia;
+    const TTablaEquivalencia t = TablaEquivalencia(calculado);
+    const TDisposicionPagina d = DibujaEncabezado(lienzo);
+    Pagina p(lienzo, d);
+    p.fuenteTexto();
+    p.centrado(10, QStringLiteral("Equivalencia con el Criterio de Aceptación"));
+    const int ancho = lienzo.anchoPagina() - 90 * d.TamLetra;
+    // Running text from `renglon` on, at most `maximo` lines; the next line free.
+    const auto parrafo = [&](int renglon, const QString &texto, int maximo) {
+        const QStringList lineas = PartePorLineas(lienzo, texto, ancho);
+        const int n = int(std::min<qsizetype>(lineas.size(), std::max(0, maximo)));
+        for (int i = 0; i < n; ++i)
+            p.texto(45, renglon + i, lineas[i]);
+        return renglon + n;
+    };
+    int renglon = parrafo(12, t.criterio, 2);
+    if (!t.estadisticos.isEmpty())
+        renglon = parrafo(renglon, t.estadisticos, 2);
+    // A table: the page's own heading, then a row per condition, its name cut to its column
+    // and its verdict in the page's words.
+    const auto tabla = [&](int desde, const QStringList &encabezado, const QList<QStringList> &filas,
+                           const std::function<QString(qsizetype)> &veredicto) {
+        for (qsizetype c = 0; c < encabezado.size(); ++c)
+            p.texto(ColumnasEquivalencia[c], desde, encabezado[c]);
+        for (qsizetype f = 1; f < filas.size(); ++f) {
+            const int r = desde + int(f);
+            p.nombre(ColumnasEquivalencia[0], r, filas[f][0], ColumnaNombres);
+            for (int c = 1; c <= 4; ++c)
+                p.texto(ColumnasEquivalencia[c], r, filas[f][c]);
+            p.texto(ColumnasEquivalencia[5], r, veredicto(f - 1));
+        }
+        return desde + int(filas.size());
+    };
+    const std::optional<TEquivalencia> &e = calculado.equivalencia->resultado;
+    if (!t.condiciones.isEmpty()) {
+        const TCriterioEquivalencia &c = e->criterio;
+        renglon = tabla(renglon + 1,
+                        {QStringLiteral("Condición de Almacenaje"), QStringLiteral("Dif. (%)"), QStringLiteral("Lím. Inf."),
+                         QStringLiteral("Lím. Sup."), QStringLiteral("p"), QStringLiteral("Equivalencia")},
+                        t.condiciones, [&](qsizetype i) {
+                            if (!e->condiciones[i].demostrada)
+                                return QStringLiteral("No demostrada");
+                            return (c.lados == LadosEquivalencia::SoloPerdida ? QStringLiteral("Demostrada (-%1 %)")
+                                                                               : QStringLiteral("Demostrada (±%1 %)"))
+                                .arg(FormatoGeneral(c.margen));
+                        });
+    }
+    if (!t.bloques.isEmpty()) {
+        p.texto(45, renglon + 1, QStringLiteral("Modelo de muestras dependientes (bloques): comparaciones de Dunnett con el tiempo cero"));
+        renglon = tabla(renglon + 2,
+                        {QStringLiteral("Condición de Almacenaje"), QStringLiteral("Dif. (%)"), QStringLiteral("LIC"),
+                         QStringLiteral("LSC"), QStringLiteral("p Ajustado"), QStringLiteral("Interpretación")},
+                        t.bloques, [&](qsizetype i) {
+                            return e->bloques->filas[i].veredicto == TVeredicto::Estable ? QStringLiteral("La Muestra es Estable")
+                                                                                         : QStringLiteral("La Muestra es Inestable");
+                        });
+    }
+    // Below the study's fields while those lines are free. A signed study's block takes
+    // them: the notes follow the tables then, smaller if they must, whole.
+    int libre = renglon + 1;
+    if (!firmas.vacio()) {
+        const int arriba = std::min(renglon + 1, RenglonCamposEstudio) * d.AltoRenglon;
+        const int abajo = EscribeCabiendo(lienzo, d, arriba, RenglonCamposEstudio * d.AltoRenglon - arriba, t.notas);
+        p.fuenteTexto();
+        if (!t.notas.isEmpty())
+            libre = (abajo + d.AltoRenglon - 1) / d.AltoRenglon + 1;
+    } else {
+        const bool abajo = !t.condiciones.isEmpty();
+        int nota = abajo ? RenglonNotasEquivalencia : renglon + 1;
+        const int hasta = abajo ? RenglonFirmas : RenglonCamposEstudio;
+        for (const QString &texto : t.notas)
+            nota = parrafo(nota, texto, hasta - nota);
+    }
+
+    p.datosEstudio(calculado.estudio);
+    p.nombresCompletos({p.entreRenglones(std::min(libre, RenglonCamposEstudio), RenglonCamposEstudio)});
+    Cierra(p, pagina, paginas, firmas);
 }
 
 } // namespace
@@ -356,12 +482,12 @@ TDisposicionPagina ImprimeEncabezado(Lienzo &lienzo)
     return DibujaEncabezado(lienzo);
 }
 
-void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e)
+void ImprimeInfoGeneral(Lienzo &lienzo, const TEstudio &e, const TFirmasEstudio &firmas)
 {
     const int n = LeeCondiciones(e);
     const int r = LeeReplicaciones(e);
     lienzo.iniciaDocumento();
-    PaginaInfoGeneral(lienzo, e, n, r);
+    PaginaInfoGeneral(lienzo, e, n, r, 0, 0, firmas);
     lienzo.terminaDocumento();
 }
 
@@ -372,22 +498,33 @@ void ImprimeResultados(Lienzo &lienzo, const TEstudioCalculado &calculado, const
     lienzo.terminaDocumento();
 }
 
-void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado)
+void ImprimeGrafica(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
     lienzo.iniciaDocumento();
-    PaginaGrafica(lienzo, calculado);
+    PaginaGrafica(lienzo, calculado, 0, 0, firmas);
+    lienzo.terminaDocumento();
+}
+
+void ImprimeEquivalencia(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
+{
+    lienzo.iniciaDocumento();
+    PaginaEquivalencia(lienzo, calculado, 0, 0, firmas);
     lienzo.terminaDocumento();
 }
 
 void ImprimeTodas(Lienzo &lienzo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
-    constexpr int Paginas = 3;
+    const int paginas = calculado.equivalencia ? 4 : 3;
     lienzo.iniciaDocumento();
     PaginaInfoGeneral(lienzo, calculado.estudio, calculado.numeros.condiciones(), calculado.numeros.replicaciones(), 1,
-                      Paginas);
+                      paginas, firmas);
     lienzo.nuevaPagina();
-    PaginaResultados(lienzo, calculado, 2, Paginas, firmas);
+    PaginaResultados(lienzo, calculado, 2, paginas, firmas);
     lienzo.nuevaPagina();
-    PaginaGrafica(lienzo, calculado, 3, Paginas);
+    PaginaGrafica(lienzo, calculado, 3, paginas, firmas);
+    if (calculado.equivalencia) {
+        lienzo.nuevaPagina();
+        PaginaEquivalencia(lienzo, calculado, 4, paginas, firmas);
+    }
     lienzo.terminaDocumento();
 }

@@ -30,6 +30,7 @@ public:
     QList<TEntrada> entradasDeContenido(const QString &huella) override { return interno_->entradasDeContenido(huella); }
     QList<TEntrada> entradasDeAccion(Accion accion) override { return interno_->entradasDeAccion(accion); }
     QList<TEntrada> entradasDeRuta(const QString &ruta) override { return interno_->entradasDeRuta(ruta); }
+    QList<TEntrada> entradasDesde(qint64 primera) override { return interno_->entradasDesde(primera); }
     std::optional<QByteArray> contenido(const QString &huella) override { return interno_->contenido(huella); }
     QList<TEntrada> entradas(const QList<qint64> &secuencias) override { return interno_->entradas(secuencias); }
     QList<TEntrada> entradasDeContenidos(const QStringList &huellas) override

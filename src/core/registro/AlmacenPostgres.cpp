@@ -6,6 +6,7 @@
 #include "core/registro/ErrorRegistro.h"
 #include "core/registro/FuncionesPostgres.h"
 #include "core/registro/LibPq.h"
+#include "core/registro/PoliticaContrasenas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -228,7 +229,8 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
                                   nuevo ? detalles : QJsonObject());
             creacion.como = nuevo ? TCreacion::Como::Creado : TCreacion::Como::Actualizado;
             creacion.versionAnterior = antes;
-            if (!nuevo)
+            // Accounts became logins with schema 2.
+            if (!nuevo && antes < VersionFunciones)
                 creacion.sinLogin = almacen.adoptaLogins();
         }
         almacen.version_ = VersionEsquema;
@@ -280,7 +282,7 @@ void AlmacenPostgres::nombraAdministrador(const TAdministradorInicial &administr
         ejecutaDirecto(QStringLiteral("GRANT %1, %2 TO \"%3\"").arg(RolUsuarios, RolCuentas, login));
     } else {
         const QString contrasena = administrador.contrasena ? administrador.contrasena() : QString();
-        CompruebaContrasenaNueva(contrasena, login);
+        CompruebaContrasenaNueva(contrasena, login, administrador.nombre);
         ejecuta(QStringLiteral("SELECT estabilidad.prepara_login(?, ?)"), {login, verificador(login, contrasena)})
             .finish();
     }

@@ -34,8 +34,12 @@ public:
     static constexpr int EsperaConexion = 15;
     static constexpr int EsperaRespuesta = 15;
     static constexpr int EsperaBloqueo = 15;
-    // The schema this program writes on PostgreSQL: 2 puts every write behind the functions.
-    static constexpr int VersionEsquema = 2;
+    // The schema this program writes on PostgreSQL: 2 puts every write behind the functions
+    // (and makes accounts logins), 3 adds the issues of the preview and of PDF files, the
+    // history's review and the laboratory's acceptance criteria. An older record is read,
+    // never written, until its owner upgrades it.
+    static constexpr int VersionEsquema = 3;
+    static constexpr int VersionFunciones = 2;
 
     // A database without the record's schema: NoCreado when creaSiFalta (only its owner
     // creates it), none otherwise.

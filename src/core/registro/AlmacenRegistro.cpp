@@ -6,6 +6,7 @@
 #include "core/registro/AlmacenSqlite.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 QList<TEntrada> AlmacenRegistro::anexaSegun(const Decision &decide)
 {
@@ -18,6 +19,16 @@ QList<TEntrada> AlmacenRegistro::entradasDeAccion(Accion accion)
     const qint64 n = cuentaEntradas();
     for (qint64 s = 1; s <= n; ++s)
         if (const std::optional<TEntrada> e = entrada(s); e && EsAccion(*e, accion))
+            entradas.append(*e);
+    return entradas;
+}
+
+QList<TEntrada> AlmacenRegistro::entradasDesde(qint64 primera)
+{
+    QList<TEntrada> entradas;
+    const qint64 n = cuentaEntradas();
+    for (qint64 s = std::max<qint64>(primera, 1); s <= n; ++s)
+        if (const std::optional<TEntrada> e = entrada(s))
             entradas.append(*e);
     return entradas;
 }

@@ -87,6 +87,9 @@ public:
     // The states' entries (incorporations, saves, changes found outside the program) whose
     // details name that file as their "ruta", ascending. This default reads them by action.
     virtual QList<TEntrada> entradasDeRuta(const QString &ruta);
+    // Every entry from that number on, ascending (the record's whole history). This default
+    // reads them one at a time; the engines override it with a query.
+    virtual QList<TEntrada> entradasDesde(qint64 primera);
     virtual std::optional<QByteArray> contenido(const QString &huella) = 0;
     // The same, many at once (a file's check reads a whole lineage): the entries with
     // these numbers, ascending; the entries whose content or previous content is one of

@@ -1,4 +1,5 @@
 #include "core/registro/AlmacenSql.h"
+#include "core/registro/Cuentas.h"
 #include "core/comun/Textos.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
@@ -211,6 +212,9 @@ void AlmacenSql::anexaCreacion(int version, Accion accion, const QJsonObject &ma
     QJsonObject detalles = mas;
     detalles.insert(QStringLiteral("esquema"), version);
     detalles.insert(QStringLiteral("version"), Textos::Version);
+    // A new record's passwords expire unless an administrator says otherwise.
+    if (accion == Accion::CreacionRegistro)
+        detalles.insert(ClaveVigenciaInicial, VigenciaInicial);
     creacion.detalles = DetallesJson(detalles);
     // Inside the caller's transaction: the entry and its schema row go in together.
     const TEntrada e = AlmacenSql::escribe({creacion}, sello()).front();
@@ -533,6 +537,11 @@ QList<TEntrada> AlmacenSql::entradasDeRuta(const QString &ruta)
 QList<TEntrada> AlmacenSql::entradasDeAccion(Accion accion)
 {
     return lee(QStringLiteral("accion = ?"), {ClaveAccion(accion)});
+}
+
+QList<TEntrada> AlmacenSql::entradasDesde(qint64 primera)
+{
+    return lee(QStringLiteral("secuencia >= ?"), {primera});
 }
 
 std::optional<QByteArray> AlmacenSql::contenido(const QString &huella)

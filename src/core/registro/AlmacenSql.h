@@ -34,6 +34,7 @@ public:
     QList<TEntrada> entradasDeContenido(const QString &huella) override;
     QList<TEntrada> entradasDeAccion(Accion accion) override;
     QList<TEntrada> entradasDeRuta(const QString &ruta) override;
+    QList<TEntrada> entradasDesde(qint64 primera) override;
     std::optional<QByteArray> contenido(const QString &huella) override;
     QList<TEntrada> entradas(const QList<qint64> &secuencias) override;
     QList<TEntrada> entradasDeContenidos(const QStringList &huellas) override;

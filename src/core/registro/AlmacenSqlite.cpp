@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTemporaryFile>
@@ -22,6 +23,9 @@
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +56,21 @@ QString usuarioDelSistema()
     if (const passwd *p = getpwuid(geteuid()); p && p->pw_name)
         return QString::fromLocal8Bit(p->pw_name);
     return QString::number(geteuid());
+}
+
+// The files this process has a connection open on, by device and inode. Closing any other
+// descriptor of such a file drops every POSIX lock the process holds on it, SQLite's
+// included (another process could then take the record's WAL away under a reader); so a
+// header is read apart only from a file no connection here holds, and under this lock.
+QMutex candadoAbiertos;
+std::map<std::pair<dev_t, ino_t>, int> abiertos;
+
+std::optional<std::pair<dev_t, ino_t>> nodoDe(const QString &ruta)
+{
+    struct stat datos {};
+    if (::stat(QFile::encodeName(ruta).constData(), &datos) != 0)
+        return std::nullopt;
+    return std::pair{datos.st_dev, datos.st_ino};
 }
 
 // RelojDePrueba's shift of the clock, in milliseconds.
@@ -102,6 +121,15 @@ AlmacenSqlite::AlmacenSqlite(const TDireccionRegistro &direccion)
 {
 }
 
+AlmacenSqlite::~AlmacenSqlite()
+{
+    if (!anotado_)
+        return;
+    const QMutexLocker candado(&candadoAbiertos);
+    if (const auto i = abiertos.find({dispositivo_, nodo_}); i != abiertos.end() && --i->second == 0)
+        abiertos.erase(i);
+}
+
 void AlmacenSqlite::conecta(const QString &ruta, Modo modo)
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
@@ -122,13 +150,16 @@ void AlmacenSqlite::conecta(const QString &ruta, Modo modo)
         b.setDatabaseName(ruta);
     }
     b.setConnectOptions(opciones.join(QLatin1Char(';')));
-    if (!b.open())
-        falla(b.lastError());
-    ruta_ = ruta;
-    struct stat datos {};
-    if (::stat(QFile::encodeName(ruta).constData(), &datos) == 0) {
-        dispositivo_ = datos.st_dev;
-        nodo_ = datos.st_ino;
+    {
+        const QMutexLocker candado(&candadoAbiertos);
+        if (!b.open())
+            falla(b.lastError());
+        ruta_ = ruta;
+        if (const auto nodo = nodoDe(ruta)) {
+            std::tie(dispositivo_, nodo_) = *nodo;
+            ++abiertos[*nodo];
+            anotado_ = true;
+        }
     }
     // Every commit on disk before it returns: the file is replaced only after it.
     ejecutaDirecto(QStringLiteral("PRAGMA synchronous = FULL"));
@@ -183,11 +214,18 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion, const QJsonObject 
     if (info.exists() || info.isSymLink()) {
         if (!info.isFile())
             throw ErrorRegistro(MensajesRegistro::NoEsArchivoRegistro.arg(direccion.mostrada()));
-        // Read, never opened as a database, until its header says it is a record.
-        QFile archivo(ruta);
-        if (!archivo.open(QIODevice::ReadOnly))
-            throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion.mostrada(), archivo.errorString()));
-        const QByteArray cabecera = archivo.read(TamanoCabecera);
+        // Read, never opened as a database, until its header says it is a record; a file
+        // a connection here holds was read so when it opened.
+        const QMutexLocker candado(&candadoAbiertos);
+        if (const auto nodo = nodoDe(ruta); nodo && abiertos.contains(*nodo))
+            return false;
+        QByteArray cabecera;
+        {
+            QFile archivo(ruta);
+            if (!archivo.open(QIODevice::ReadOnly))
+                throw ErrorRegistro(MensajesRegistro::NoConecta.arg(direccion.mostrada(), archivo.errorString()));
+            cabecera = archivo.read(TamanoCabecera);
+        }
         if (cabecera.size() < TamanoCabecera || !cabecera.startsWith(MagiaSqlite)
             || qFromBigEndian<quint32>(cabecera.constData() + PosicionIdAplicacion) != IdAplicacion)
             throw ErrorRegistro(MensajesRegistro::NoEsRegistro.arg(direccion.mostrada()));

@@ -30,6 +30,8 @@ public:
     // creation's entry carries detalles (DetallesCreacion).
     static bool crea(const TDireccionRegistro &direccion, const QJsonObject &detalles = DetallesCreacion());
 
+    ~AlmacenSqlite() override;
+
     bool esLocal() const override { return true; }
     // SQLite's online backup into the new file, read in the view that gives the head.
     TAnclaRegistro copiaEn(const QString &ruta) override;
@@ -51,6 +53,8 @@ private:
     QString ruta_;
     dev_t dispositivo_ = 0;
     ino_t nodo_ = 0;
+    // Counted among the files this process holds open (see crea).
+    bool anotado_ = false;
 };
 
 // Test seam: while an instance lives, the SQLite store's clock runs that many milliseconds

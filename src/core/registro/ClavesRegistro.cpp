@@ -68,6 +68,10 @@ const auto &acciones()
         {Accion::IntentoCuentaDesconocida, QStringLiteral("intento con cuenta desconocida"), P::IntentoCuentaDesconocida},
         {Accion::IntentoCuentaBloqueada, QStringLiteral("intento con cuenta bloqueada"), P::IntentoCuentaBloqueada},
         {Accion::DesbloqueoPorDueno, QStringLiteral("desbloqueo por el dueño del registro"), P::DesbloqueoPorDueno},
+        {Accion::VistaPrevia, QStringLiteral("vista previa"), P::VistaPrevia},
+        {Accion::ImpresionPdf, QStringLiteral("impresión en PDF"), P::ImpresionPdf},
+        {Accion::RevisionHistorial, QStringLiteral("revisión del historial"), P::RevisionHistorial},
+        {Accion::CriterioAceptacion, QStringLiteral("criterio de aceptación"), P::CriterioAceptacion},
         {Accion::RestauracionRegistro, QStringLiteral("restauración del registro"), P::RestauracionRegistro},
     };
     return tabla;
@@ -92,6 +96,14 @@ const auto &emitidos()
         {Emitido::PaginaResultados, QStringLiteral("página de resultados"), P::PaginaResultados},
         {Emitido::PaginaGrafica, QStringLiteral("página de la gráfica de intervalos"), P::PaginaGrafica},
         {Emitido::PaginasTodas, QStringLiteral("páginas de información general, resultados y gráfica"), P::PaginasTodas},
+        {Emitido::HistorialEstudio, QStringLiteral("historial del estudio"), P::HistorialEstudio},
+        {Emitido::HistorialRegistro, QStringLiteral("historial del registro"), P::HistorialRegistro},
+        {Emitido::ExcepcionesRegistro, QStringLiteral("excepciones del registro"), P::ExcepcionesRegistro},
+        {Emitido::Expediente, QStringLiteral("expediente del estudio"), P::Expediente},
+        {Emitido::GraficaSvg, QStringLiteral("gráfica de intervalos en SVG"), P::GraficaSvg},
+        {Emitido::PaginaEquivalencia, QStringLiteral("página de equivalencia"), P::PaginaEquivalencia},
+        {Emitido::PaginasTodasConEquivalencia, QStringLiteral("páginas de información general, resultados, gráfica y equivalencia"),
+         P::PaginasTodasConEquivalencia},
     };
     return tabla;
 }

@@ -54,6 +54,17 @@ enum class Accion {
     // account without an administrator's password, so the last administrator is never
     // locked out for good.
     DesbloqueoPorDueno,
+    // A page or a document shown in the print preview on the screen.
+    VistaPrevia,
+    // A page or a document printed to a PDF file (the print dialog's file, the preview's
+    // print button to a file, the dossier, the command line's PDF pages). Earlier entries
+    // name a printed file "vista previa en PDF".
+    ImpresionPdf,
+    // A reviewer's signature that a study's history was read: its content, and in the
+    // details the last entry of the history it covers ("hasta").
+    RevisionHistorial,
+    // A version of the laboratory's acceptance criterion for a method (Criterios.h).
+    CriterioAceptacion,
     // The record's owner accepting the record as restored from an older copy: the heads
     // the workstations knew past that copy are given up (its reason, the head the copy
     // ends in and the heads the owner's workstation knew beyond it, in the details).
@@ -75,7 +86,13 @@ QString ClaveCelda(int columna, int fila);
 QString PalabraLugar(const QString &clave);
 
 // What an issue names: a printed page (by the print choice) or an export by its format.
-enum class Emitido { PaginaInfoGeneral, PaginaResultados, PaginaGrafica, PaginasTodas };
+// The histories' printouts, the dossier and the plot drawn as SVG too; under a criterion
+// in force, its page and all four pages in one job.
+enum class Emitido {
+    PaginaInfoGeneral, PaginaResultados, PaginaGrafica, PaginasTodas,
+    HistorialEstudio, HistorialRegistro, ExcepcionesRegistro, Expediente, GraficaSvg,
+    PaginaEquivalencia, PaginasTodasConEquivalencia,
+};
 QString ClaveEmitido(Emitido emitido);
 // An export's, by its command-line option (the export table's opcion).
 QString ClaveExportacion(const QString &opcion);

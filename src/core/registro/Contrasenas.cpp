@@ -33,15 +33,6 @@ void iniciaSodium()
 }
 } // namespace
 
-void CompruebaContrasenaNueva(const QString &contrasena, const QString &id)
-{
-    // Characters as a person counts them, not UTF-16 units.
-    if (contrasena.toUcs4().size() < 8)
-        throw ErrorAplicacion(MensajesCuentas::ContrasenaCorta);
-    if (contrasena.compare(id, Qt::CaseInsensitive) == 0)
-        throw ErrorAplicacion(MensajesCuentas::ContrasenaEsId);
-}
-
 QString HashContrasena(const QString &contrasena)
 {
     iniciaSodium();

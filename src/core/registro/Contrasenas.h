@@ -6,10 +6,6 @@
 
 #include <QString>
 
-// The rules of a new password: at least 8 characters, and not the account's ID (in any
-// case). Throws ErrorAplicacion with the message.
-void CompruebaContrasenaNueva(const QString &contrasena, const QString &id);
-
 // The hash at the program's cost: libsodium's interactive limits (2 passes over 64 MiB),
 // what it advises for a password typed by a person who waits for the answer.
 QString HashContrasena(const QString &contrasena);

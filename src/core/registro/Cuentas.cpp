@@ -2,6 +2,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/Contrasenas.h"
 #include "core/registro/FallasDePrueba.h"
+#include "core/registro/PoliticaContrasenas.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -14,6 +15,8 @@ namespace {
 constexpr int MaxFallos = 3;
 constexpr int MaxVigencia = 3650;
 constexpr int MaxNombre = 80;
+// The passwords an account may not take again.
+constexpr int ContrasenasRecordadas = 5;
 
 const QString Usuario = QStringLiteral("usuario");
 const QString Por = QStringLiteral("por");
@@ -98,6 +101,26 @@ QString EstadoCuenta(Cuentas &cuentas, const TCuenta &c, const QString &instante
     return estado.join(QStringLiteral(", "));
 }
 
+QStringList SucesosPendientes(const QList<TCuenta> &cuentas)
+{
+    using namespace MensajesCuentas;
+    QStringList lineas;
+    for (const TCuenta &c : cuentas) {
+        if (!c.activa)
+            continue;
+        if (c.bloqueada)
+            lineas << (c.bloqueadaPor.isEmpty() ? SucesoBloqueoAutomatico.arg(c.id, c.fechaBloqueo)
+                                                : SucesoBloqueo.arg(c.id, c.fechaBloqueo, cita(c.bloqueadaPor)));
+        else if (c.fallos == 1)
+            lineas << SucesoFallo.arg(c.id, c.fechaFallo);
+        else if (c.fallos > 1)
+            lineas << SucesoFallos.arg(c.id).arg(c.fallos).arg(c.fechaFallo);
+        if (c.provisional && !c.fechaRestablecida.isEmpty())
+            lineas << SucesoRestablecida.arg(c.id, cita(c.restablecidaPor), c.fechaRestablecida);
+    }
+    return lineas;
+}
+
 QList<Rol> LeeRoles(const QString &texto)
 {
     QList<Rol> roles;
@@ -134,6 +157,7 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
                 if (const std::optional<Rol> rol = RolDeClave(r.toString()))
                     c->roles << *rol;
             c->hash = d.value(Contrasena).toString();
+            c->hashes = QStringList{c->hash};
             c->instanteContrasena = e.instante;
             c->provisional = !d.value(Por).toString().isEmpty();
             c->alta = e.secuencia;
@@ -141,21 +165,30 @@ std::optional<TCuenta> Cuentas::leeCuenta(const QString &id)
         }
         if (!c)
             continue;
+        const QString fecha = FechaHoraLocal(e.instante, e.desplazamiento);
         if (a == Accion::ContrasenaRestablecida || a == Accion::CambioContrasena) {
             c->hash = d.value(Contrasena).toString();
+            c->hashes << c->hash;
+            if (c->hashes.size() > ContrasenasRecordadas)
+                c->hashes.removeFirst();
             c->instanteContrasena = e.instante;
             c->provisional = a == Accion::ContrasenaRestablecida;
             c->fallos = 0;
+            c->fechaRestablecida.clear();
             if (a == Accion::ContrasenaRestablecida) {
                 c->restablecidaPor = d.value(Por).toString();
                 c->restablecidaEn = e.secuencia;
+                c->fechaRestablecida = fecha;
             }
         } else if (a == Accion::ContrasenaIncorrecta) {
             ++c->fallos;
+            c->fechaFallo = fecha;
         } else if (a == Accion::ContrasenaCorrecta) {
             c->fallos = 0;
         } else if (a == Accion::BloqueoUsuario) {
             c->bloqueada = true;
+            c->fechaBloqueo = fecha;
+            c->bloqueadaPor = d.value(Por).toString();
         } else if (a == Accion::DesbloqueoUsuario || a == Accion::DesbloqueoPorDueno) {
             c->bloqueada = false;
             c->fallos = 0;
@@ -179,7 +212,10 @@ QList<TCuenta> Cuentas::lista()
 
 int Cuentas::vigencia()
 {
+    // What the record's creation set, then what administrators set since.
     int dias = 0;
+    if (const std::optional<TEntrada> creacion = almacen_.entrada(1); creacion && EsAccion(*creacion, Accion::CreacionRegistro))
+        dias = detallesDe(*creacion).value(ClaveVigenciaInicial).toInt();
     for (const TEntrada &e : almacen_.entradasDeContenido(VigenciaClave()))
         if (EsAccion(e, Accion::VigenciaContrasenas) && e.contenido == VigenciaClave())
             dias = detallesDe(e).value(QLatin1String("dias")).toInt();
@@ -260,11 +296,53 @@ TEntradaNueva Cuentas::entradaAlta(const TAltaCuenta &alta, const QString &por, 
     return n;
 }
 
+TEntradaNueva Cuentas::entradaVigencia(int dias, const QString &por)
+{
+    TEntradaNueva n;
+    n.accion = Accion::VigenciaContrasenas;
+    n.contenido = VigenciaClave();
+    n.bytes = VigenciaContenido;
+    n.detalles = DetallesJson({{QStringLiteral("dias"), dias}, {Por, por}});
+    return n;
+}
+
 TContrasenaNueva Cuentas::preparaContrasena(const QString &id, const QString &contrasena)
 {
     if (ServidorDeCuentas *servidor = almacen_.cuentasEnServidor())
         return {QString(), servidor->verificador(id, contrasena)};
     return {HashContrasena(contrasena), QString()};
+}
+
+void Cuentas::compruebaNueva(const QString &id, const QString &contrasena)
+{
+    const std::optional<TCuenta> c = leeCuenta(id);
+    CompruebaContrasenaNueva(contrasena, c ? c->id : id, c ? c->nombre : QString());
+    if (!c)
+        return;
+    for (const QString &hash : c->hashes)
+        if (!hash.isEmpty() && ContrasenaCoincide(hash, contrasena))
+            throw ErrorAplicacion(MensajesCuentas::ContrasenaUsada);
+}
+
+std::optional<TContrasenaNueva> Cuentas::nuevaPropia(const TCredencial &propia, const QString &nueva)
+{
+    if (nueva.isEmpty())
+        return std::nullopt;
+    if (nueva == propia.contrasena)
+        throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
+    compruebaNueva(propia.usuario, nueva);
+    const std::optional<TCuenta> cual = cuenta(propia.usuario);
+    return preparaContrasena(cual ? cual->id : propia.usuario, nueva);
+}
+
+QList<TEntradaNueva> Cuentas::renovacion(const TCuenta &c, const QString &instante,
+                                         const std::optional<TContrasenaNueva> &nueva)
+{
+    if (!vencida(c, instante))
+        return {};
+    if (!nueva)
+        throw ContrasenaVencida((c.provisional ? MensajesCuentas::Provisional : MensajesCuentas::Vencida).arg(cita(c.id)));
+    return {cambio(c, *nueva)};
 }
 
 QString Cuentas::restablecimientoPendiente(const TCuenta &cuenta)
@@ -409,7 +487,7 @@ TCuenta Cuentas::crea(const TAltaCuenta &alta, const std::optional<TCredencial> 
     CompruebaIdCuenta(alta.id);
     compruebaNombre(alta.nombre);
     compruebaRoles(alta.roles);
-    CompruebaContrasenaNueva(alta.contrasena, alta.id);
+    CompruebaContrasenaNueva(alta.contrasena, alta.id, alta.nombre);
     const auto sinUsar = [&] {
         if (almacen_.contenido(CuentaClave(alta.id)))
             throw ErrorAplicacion(IdUsado.arg(cita(alta.id)));
@@ -487,7 +565,7 @@ void Cuentas::desbloqueaComoDueno(const QString &id)
 
 void Cuentas::restablece(const QString &id, const QString &nueva, const TCredencial &administrador)
 {
-    CompruebaContrasenaNueva(nueva, id);
+    compruebaNueva(id, nueva);
     const std::optional<TCuenta> cual = leeCuenta(id);
     const TContrasenaNueva preparada = preparaContrasena(cual ? cual->id : id, nueva);
     administra(administrador, id, [&](const TCuenta &quien, const TCuenta &c) {
@@ -514,20 +592,15 @@ void Cuentas::fijaVigencia(int dias, const TCredencial &administrador)
         throw ErrorAplicacion(MensajesCuentas::VigenciaInvalida);
     conContrasena(administrador, [&](const TCuenta &quien, const QString &) {
         compruebaAdministrador(quien);
-        TEntradaNueva n;
-        n.accion = Accion::VigenciaContrasenas;
-        n.contenido = VigenciaClave();
-        n.bytes = VigenciaContenido;
-        n.detalles = DetallesJson({{QStringLiteral("dias"), dias}, {Por, quien.id}});
-        return QList<TEntradaNueva>{n};
+        return QList<TEntradaNueva>{entradaVigencia(dias, quien.id)};
     });
 }
 
 void Cuentas::cambiaContrasena(const TCredencial &propia, const QString &nueva)
 {
-    CompruebaContrasenaNueva(nueva, propia.usuario);
     if (nueva == propia.contrasena)
         throw ErrorAplicacion(MensajesCuentas::ContrasenaRepetida);
+    compruebaNueva(propia.usuario, nueva);
     const std::optional<TCuenta> cual = leeCuenta(propia.usuario);
     const TContrasenaNueva preparada = preparaContrasena(cual ? cual->id : propia.usuario, nueva);
     conContrasena(propia, [&](const TCuenta &c, const QString &) { return QList<TEntradaNueva>{cambio(c, preparada)}; });

@@ -9,8 +9,9 @@
 // Rules: a unique ID (letters without accents, digits, ".", "-", "_"; case does not
 // tell two apart), never reused; a printed name; roles among analista, revisor, aprobador
 // (a person may hold several) and administrador (manages accounts, never signs, so it
-// holds no other role); a password of at least 8 characters that is not the ID, kept
-// only as its Argon2id hash. Three wrong passwords in a row lock the account until an
+// holds no other role); a password that meets the policy (PoliticaContrasenas.h) and is
+// none of the account's last five, kept only as its Argon2id hash (on PostgreSQL, where
+// the server keeps only the current one, only the current one typed can be compared). Three wrong passwords in a row lock the account until an
 // administrator unlocks it. The first account of an empty record is an administrator's
 // and needs no other (on PostgreSQL the record's owner names it, CreaRegistro); every later
 // change is made by an administrator with the password. On PostgreSQL an account is a
@@ -48,6 +49,7 @@ struct TCuenta {
     QString nombre;
     QList<Rol> roles;            // those this program knows, in the order created
     QString hash;                // the current password's Argon2id hash (none where the server keeps it)
+    QStringList hashes;          // the last five passwords' hashes, the current one last
     QString instanteContrasena;  // when it was set (UTC, as entries hold it)
     bool provisional = false;    // set by an administrator: the account replaces it before it signs
     bool bloqueada = false;
@@ -56,6 +58,10 @@ struct TCuenta {
     qint64 alta = 0;             // the entry that created it
     QString restablecidaPor;     // the administrator of the last reset of its password
     qint64 restablecidaEn = 0;   // that reset's entry
+    // When its pending security events happened, as people read them (FechaHoraLocal):
+    // the lock in force (bloqueadaPor: the administrator; empty for three wrong passwords),
+    // the last wrong password of those in a row, the reset not replaced yet.
+    QString fechaBloqueo, bloqueadaPor, fechaFallo, fechaRestablecida;
 
     bool tieneRol(Rol rol) const { return roles.contains(rol); }
 };
@@ -82,6 +88,11 @@ QByteArray CuentaContenido(const QString &id);
 QString CuentaClave(const QString &id);
 QString VigenciaClave();
 
+// The password lifetime a new record starts with, in days, and the key of its creation
+// entry's details that holds it; a record made before has none (no lifetime).
+inline constexpr int VigenciaInicial = 180;
+inline const QString ClaveVigenciaInicial = QStringLiteral("vigencia_contrasenas");
+
 // The roles as given, by their words ("analista,revisor"): checked (known, at least one,
 // an administrator's alone); ErrorAplicacion otherwise.
 QList<Rol> LeeRoles(const QString &texto);
@@ -91,6 +102,10 @@ class Cuentas;
 // An account's state as the list of accounts shows it ("activa", "bloqueada", "dada de
 // baja", with "contraseña por cambiar" when it must replace its password at that instant).
 QString EstadoCuenta(Cuentas &cuentas, const TCuenta &cuenta, const QString &instante);
+
+// What an administrator must look at, a line per event still standing among the active
+// accounts: a lock, wrong passwords in a row, a reset the account has not replaced.
+QStringList SucesosPendientes(const QList<TCuenta> &cuentas);
 
 class Cuentas {
 public:
@@ -134,8 +149,21 @@ public:
 
     // A new password made ready for this record's engine (the slow part, outside the lock).
     TContrasenaNueva preparaContrasena(const QString &id, const QString &contrasena);
+    // A new password for an existing account: the policy with its ID and printed name, and
+    // none of its last five (where the record keeps their hashes). ErrorAplicacion otherwise.
+    void compruebaNueva(const QString &id, const QString &contrasena);
+    // For a signature or a review: the account's own new password, checked and made ready,
+    // when one was given after a refusal with ContrasenaVencida; none otherwise.
+    std::optional<TContrasenaNueva> nuevaPropia(const TCredencial &propia, const QString &nueva);
+    // Inside the operation: the entry of that new password when the account must replace
+    // its own at that instant (none when it need not); ContrasenaVencida when it must and
+    // none was given.
+    QList<TEntradaNueva> renovacion(const TCuenta &cuenta, const QString &instante,
+                                    const std::optional<TContrasenaNueva> &nueva);
     // The entry of an account's own new password.
     static TEntradaNueva cambio(const TCuenta &cuenta, const TContrasenaNueva &nueva);
+    // The entry that sets the password lifetime, by an administrator.
+    static TEntradaNueva entradaVigencia(int dias, const QString &por);
     // The entry that creates an account, set up by por (an administrator, or a PostgreSQL
     // record's owner naming the first one).
     static TEntradaNueva entradaAlta(const TAltaCuenta &alta, const QString &por, const TContrasenaNueva &nueva);

@@ -1,5 +1,5 @@
 // A recorded study's dossier gathered from the record: the study computed on the one
-// road, its signatures when its bytes are a signed state, what --verificar says of it and
+// road (judged by the criterion in force for its method, when the record keeps one), its signatures when its bytes are a signed state, what --verificar says of it and
 // its whole history. Its pages are laid out by core/print/Expediente.
 #pragma once
 

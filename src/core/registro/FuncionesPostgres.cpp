@@ -1,6 +1,7 @@
 #include "core/registro/FuncionesPostgres.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/ClavesRegistro.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Cuentas.h"
 
 #include <QHash>
@@ -83,6 +84,14 @@ LANGUAGE sql IMMUTABLE %FIJO% AS $$
       || pg_catalog.lower(p_id) || pg_catalog.chr(10), 'UTF8')), 'hex')
 $$)";
 
+// The content a criterion's entries name (CriterioClave).
+const char *const ClaveCriterio = R"(
+CREATE FUNCTION estabilidad.clave_criterio(p_metodo text) RETURNS text
+LANGUAGE sql IMMUTABLE %FIJO% AS $$
+  SELECT pg_catalog.encode(pg_catalog.sha256(pg_catalog.convert_to({PREFIJO_CRITERIO} || p_metodo
+      || pg_catalog.chr(10), 'UTF8')), 'hex')
+$$)";
+
 // An account as its entries leave it (Cuentas::leeCuenta), and whom its last reset names.
 const char *const Cuenta = R"(
 CREATE FUNCTION estabilidad.cuenta(p_id text, OUT existe boolean, OUT id text, OUT nombre text, OUT roles jsonb,
@@ -122,6 +131,10 @@ DECLARE dias integer;
 BEGIN
   SELECT (x.detalles::jsonb->>'dias')::integer INTO dias FROM estabilidad.entradas x
    WHERE x.contenido = {VIGENCIA_CLAVE} AND x.accion = {VIGENCIA} ORDER BY x.secuencia DESC LIMIT 1;
+  IF dias IS NULL THEN
+    SELECT (x.detalles::jsonb->>{VIGENCIA_INICIAL})::integer INTO dias FROM estabilidad.entradas x
+     WHERE x.secuencia = 1 AND x.accion = {CREACION};
+  END IF;
   RETURN coalesce(dias, 0) > 0 AND p_puesta::timestamptz + dias * interval '24 hours' <= p_ahora::timestamptz;
 END $$)";
 
@@ -148,6 +161,44 @@ BEGIN
   SELECT * INTO c FROM estabilidad.cuenta(p_login);
   RETURN c.existe AND c.id = p_login AND c.activa AND NOT c.bloqueada AND c.fallos < 3
      AND c.roles @> pg_catalog.jsonb_build_array({ROL_ADMINISTRADOR}::text);
+END $$)";
+
+// Who may set a laboratory's acceptance criterion: an active, unlocked administrator or approver.
+const char *const PuedeFijarCriterios = R"(
+CREATE FUNCTION estabilidad.puede_fijar_criterios(p_login text) RETURNS boolean
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE c record;
+BEGIN
+  SELECT * INTO c FROM estabilidad.cuenta(p_login);
+  RETURN c.existe AND c.id = p_login AND c.activa AND NOT c.bloqueada AND c.fallos < 3
+     AND (c.roles @> pg_catalog.jsonb_build_array({ROL_ADMINISTRADOR}::text)
+          OR c.roles @> pg_catalog.jsonb_build_array({ROL_APROBADOR}::text));
+END $$)";
+
+// A criterion's version: from such a login, naming it, well formed, the next version of its method's.
+const char *const AutorizaCriterio = R"(
+CREATE FUNCTION estabilidad.autoriza_criterio(p_quien text, p_contenido text, p_d jsonb) RETURNS void
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE v_metodo text := p_d->>'metodo'; v_previas bigint;
+BEGIN
+  IF NOT estabilidad.puede_fijar_criterios(p_quien) OR p_d->>'por' IS DISTINCT FROM p_quien THEN
+    PERFORM estabilidad.rechaza({SOLO_CRITERIOS}, {CRITERIO});
+  END IF;
+  IF v_metodo IS NULL OR v_metodo = '' OR v_metodo IS DISTINCT FROM pg_catalog.btrim(v_metodo)
+     OR p_contenido IS DISTINCT FROM estabilidad.clave_criterio(v_metodo)
+     OR coalesce(pg_catalog.btrim(p_d->>'motivo'), '') = ''
+     OR pg_catalog.jsonb_typeof(p_d->'margen') IS DISTINCT FROM 'number'
+     OR pg_catalog.jsonb_typeof(p_d->'confianza') IS DISTINCT FROM 'number'
+     OR NOT ((p_d->>'margen')::numeric > 0 AND (p_d->>'margen')::numeric < 100)
+     OR NOT ((p_d->>'confianza')::numeric > 0.5 AND (p_d->>'confianza')::numeric < 1)
+     OR coalesce(p_d->>'regla', '') NOT IN ({REGLA_SIMULTANEA}, {REGLA_POR_CONDICION})
+     OR coalesce(p_d->>'lados', '') NOT IN ({LADOS_DOS}, {LADOS_PERDIDA})
+     OR coalesce(p_d->>'modelo', '') NOT IN ({MODELO_BLOQUES}, {MODELO_ORIGINAL})
+     OR coalesce(p_d->>'version', '') !~ '^[1-9][0-9]{0,8}$' THEN
+    PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, {CRITERIO});
+  END IF;
+  SELECT count(*) INTO v_previas FROM estabilidad.entradas x WHERE x.contenido = p_contenido AND x.accion = {CRITERIO};
+  IF (p_d->>'version')::bigint <> v_previas + 1 THEN PERFORM estabilidad.rechaza({VERSION_CRITERIO}, v_metodo); END IF;
 END $$)";
 
 // A login may become an account only when it is a plain login: no privilege of its own,
@@ -187,21 +238,71 @@ BEGIN
   EXECUTE pg_catalog.format('GRANT %I, %I TO %I', {ROL_USUARIOS}, {ROL_CUENTAS}, p_login);
 END $$)";
 
-// A signature: from the account's own login, the account able to sign with that meaning,
-// the content a state of its study no change started from, the signing rules, and the
-// reset named. A signature that names its study ("estudio") is weighed against that
-// study's entries and those recorded before studies were named; one that names none,
-// against every entry of the content.
-const char *const AutorizaFirma = R"(
-CREATE FUNCTION estabilidad.autoriza_firma(p_quien text, p_contenido text, p_d jsonb, p_ahora text) RETURNS void
+// A content's last state in its study when no change started from it; the refusal
+// otherwise. A study named ("estudio") weighs that study's entries and those recorded
+// before studies were named; none named, every entry of the content.
+const char *const EstadoVigente = R"(
+CREATE FUNCTION estabilidad.estado_vigente(p_contenido text, p_estudio text) RETURNS bigint
 LANGUAGE plpgsql STABLE %FIJO% AS $$
-DECLARE c record; v_sig text := p_d->>'significado'; v_rol text; v_previo text; v_ultimo bigint; v_f jsonb;
-        v_esperado text; v_estudio text := p_d->>'estudio';
+DECLARE v_ultimo bigint;
+BEGIN
+  SELECT max(x.secuencia) INTO v_ultimo FROM estabilidad.entradas x
+   WHERE x.contenido = p_contenido AND x.accion IN ({INCORPORACION}, {GUARDADO}, {CAMBIO_EXTERNO})
+     AND estabilidad.del_estudio(x.detalles, p_estudio);
+  IF v_ultimo IS NULL OR EXISTS (
+       SELECT FROM estabilidad.entradas g
+        WHERE g.contenido_anterior = p_contenido AND g.accion IN ({GUARDADO}, {CAMBIO_EXTERNO})
+          AND g.secuencia > v_ultimo AND estabilidad.del_estudio(g.detalles, p_estudio)
+          AND NOT EXISTS (SELECT FROM estabilidad.entradas a
+                           WHERE a.accion = {NO_REEMPLAZADO} AND a.secuencia > g.secuencia
+                             AND a.contenido_anterior = g.contenido_anterior AND a.contenido = g.contenido)) THEN
+    PERFORM estabilidad.rechaza({NO_VIGENTE});
+  END IF;
+  RETURN v_ultimo;
+END $$)";
+
+// The last entry that recorded or changed a content in its study (its state, its file not
+// replaced): what a review must reach (TEstadoArchivo's ultimoCambio).
+const char *const UltimoCambio = R"(
+CREATE FUNCTION estabilidad.ultimo_cambio(p_contenido text, p_estudio text) RETURNS bigint
+LANGUAGE sql STABLE %FIJO% AS $$
+  SELECT max(x.secuencia) FROM estabilidad.entradas x
+   WHERE x.contenido = p_contenido AND x.accion IN ({INCORPORACION}, {GUARDADO}, {CAMBIO_EXTERNO}, {NO_REEMPLAZADO})
+     AND estabilidad.del_estudio(x.detalles, p_estudio)
+$$)";
+
+// The contents a content's history passes through: its study's states back to its
+// incorporation, its first save or the copy it started as, as Linajes::linaje walks them.
+const char *const ContenidosHistoria = R"(
+CREATE FUNCTION estabilidad.contenidos_historia(p_contenido text, p_estudio text) RETURNS SETOF text
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE v_x text := p_contenido; v_limite bigint := 9223372036854775807; e record;
+BEGIN
+  WHILE v_x <> '' LOOP
+    SELECT x.secuencia, x.accion, x.contenido_anterior, x.detalles INTO e FROM estabilidad.entradas x
+     WHERE x.contenido = v_x AND x.accion IN ({INCORPORACION}, {GUARDADO}, {CAMBIO_EXTERNO})
+       AND x.secuencia <= v_limite AND estabilidad.del_estudio(x.detalles, p_estudio)
+     ORDER BY x.secuencia DESC LIMIT 1;
+    EXIT WHEN NOT FOUND;
+    RETURN NEXT v_x;
+    EXIT WHEN e.accion = {INCORPORACION} OR (e.detalles::jsonb->'copia_de') IS NOT NULL;
+    v_x := e.contenido_anterior;
+    v_limite := e.secuencia - 1;
+  END LOOP;
+END $$)";
+
+// An account's own act (a signature, a review): from its own login, usable, its password
+// not waiting to be replaced, its printed name; the account as it stands.
+const char *const CuentaPropia = R"(
+CREATE FUNCTION estabilidad.cuenta_propia(p_quien text, p_accion text, p_d jsonb, p_ahora text,
+    OUT id text, OUT nombre text, OUT roles jsonb, OUT restablecida_por text, OUT restablecida_en bigint)
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE c record;
 BEGIN
   SELECT * INTO c FROM estabilidad.cuenta(coalesce(p_d->>'usuario', ''));
   IF NOT c.existe THEN PERFORM estabilidad.rechaza({CUENTA_NO_EXISTE}, coalesce(p_d->>'usuario', '')); END IF;
   IF c.id IS DISTINCT FROM p_quien OR p_d->>'usuario' IS DISTINCT FROM c.id THEN
-    PERFORM estabilidad.rechaza({SOLO_PROPIA}, {FIRMA}, c.id);
+    PERFORM estabilidad.rechaza({SOLO_PROPIA}, p_accion, c.id);
   END IF;
   IF NOT c.activa THEN PERFORM estabilidad.rechaza({INACTIVA}, c.id); END IF;
   IF c.bloqueada OR c.fallos >= 3 THEN PERFORM estabilidad.rechaza({BLOQUEADA}, c.id); END IF;
@@ -209,6 +310,52 @@ BEGIN
     PERFORM estabilidad.rechaza({POR_CAMBIAR}, c.id);
   END IF;
   IF p_d->>'nombre' IS DISTINCT FROM c.nombre THEN PERFORM estabilidad.rechaza({NOMBRE_AJENO}, c.id); END IF;
+  id := c.id; nombre := c.nombre; roles := c.roles;
+  restablecida_por := c.restablecida_por; restablecida_en := c.restablecida_en;
+END $$)";
+
+// A review of a content's history: the reviewer's own act, holding the role revisor or
+// aprobador, the content a state of its study no change started from, up to an entry
+// between its last change and the record's last, and by someone who saved, incorporated or
+// signed none of that history.
+const char *const AutorizaRevision = R"(
+CREATE FUNCTION estabilidad.autoriza_revision(p_quien text, p_contenido text, p_d jsonb, p_ahora text) RETURNS void
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE c record; v_autor bigint; v_hasta bigint; v_estudio text := p_d->>'estudio';
+BEGIN
+  SELECT * INTO c FROM estabilidad.cuenta_propia(p_quien, {REVISION}, p_d, p_ahora);
+  IF NOT (c.roles @> pg_catalog.jsonb_build_array({ROL_REVISOR}::text)
+          OR c.roles @> pg_catalog.jsonb_build_array({ROL_APROBADOR}::text)) THEN
+    PERFORM estabilidad.rechaza({SIN_ROL_REVISION}, c.id);
+  END IF;
+  PERFORM estabilidad.estado_vigente(p_contenido, v_estudio);
+  IF coalesce(p_d->>'hasta', '') !~ '^[0-9]{1,18}$' THEN PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, {REVISION}); END IF;
+  v_hasta := (p_d->>'hasta')::bigint;
+  IF v_hasta < estabilidad.ultimo_cambio(p_contenido, v_estudio)
+     OR v_hasta > (SELECT max(x.secuencia) FROM estabilidad.entradas x) THEN
+    PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, {REVISION});
+  END IF;
+  SELECT min(x.secuencia) INTO v_autor FROM estabilidad.entradas x
+   WHERE x.contenido IN (SELECT estabilidad.contenidos_historia(p_contenido, v_estudio))
+     AND estabilidad.del_estudio(x.detalles, v_estudio)
+     AND ((x.accion IN ({INCORPORACION}, {GUARDADO}, {CAMBIO_EXTERNO})
+           AND pg_catalog.lower(x.usuario) = pg_catalog.lower(c.id))
+          OR (x.accion = {FIRMA} AND pg_catalog.lower(x.detalles::jsonb->>'usuario') = pg_catalog.lower(c.id)));
+  IF v_autor IS NOT NULL THEN PERFORM estabilidad.rechaza({AUTOR_HISTORIAL}, c.id, v_autor::text); END IF;
+END $$)";
+
+// A signature: from the account's own login, the account able to sign with that meaning,
+// the content a state of its study no change started from, the signing rules (a review
+// and an approval after the history's review), and the reset named. A signature that
+// names its study ("estudio") is weighed against that study's entries and those recorded
+// before studies were named; one that names none, against every entry of the content.
+const char *const AutorizaFirma = R"(
+CREATE FUNCTION estabilidad.autoriza_firma(p_quien text, p_contenido text, p_d jsonb, p_ahora text) RETURNS void
+LANGUAGE plpgsql STABLE %FIJO% AS $$
+DECLARE c record; v_sig text := p_d->>'significado'; v_rol text; v_previo text; v_ultimo bigint; v_f jsonb;
+        v_esperado text; v_estudio text := p_d->>'estudio';
+BEGIN
+  SELECT * INTO c FROM estabilidad.cuenta_propia(p_quien, {FIRMA}, p_d, p_ahora);
   IF c.restablecida_en IS NOT NULL AND NOT EXISTS (
        SELECT FROM estabilidad.entradas x WHERE x.secuencia > c.restablecida_en AND x.accion = {FIRMA}
           AND x.detalles::jsonb->>'usuario' = c.id) THEN
@@ -224,18 +371,7 @@ BEGIN
   IF NOT c.roles @> pg_catalog.jsonb_build_array(v_rol) THEN
     PERFORM estabilidad.rechaza({SIN_ROL}, c.id, v_sig);
   END IF;
-  SELECT max(x.secuencia) INTO v_ultimo FROM estabilidad.entradas x
-   WHERE x.contenido = p_contenido AND x.accion IN ({INCORPORACION}, {GUARDADO}, {CAMBIO_EXTERNO})
-     AND estabilidad.del_estudio(x.detalles, v_estudio);
-  IF v_ultimo IS NULL OR EXISTS (
-       SELECT FROM estabilidad.entradas g
-        WHERE g.contenido_anterior = p_contenido AND g.accion IN ({GUARDADO}, {CAMBIO_EXTERNO})
-          AND g.secuencia > v_ultimo AND estabilidad.del_estudio(g.detalles, v_estudio)
-          AND NOT EXISTS (SELECT FROM estabilidad.entradas a
-                           WHERE a.accion = {NO_REEMPLAZADO} AND a.secuencia > g.secuencia
-                             AND a.contenido_anterior = g.contenido_anterior AND a.contenido = g.contenido)) THEN
-    PERFORM estabilidad.rechaza({NO_VIGENTE});
-  END IF;
+  v_ultimo := estabilidad.estado_vigente(p_contenido, v_estudio);
   FOR v_f IN SELECT x.detalles::jsonb FROM estabilidad.entradas x
               WHERE x.contenido = p_contenido AND x.accion = {FIRMA} AND x.secuencia > v_ultimo
                 AND estabilidad.del_estudio(x.detalles, v_estudio) LOOP
@@ -250,6 +386,12 @@ BEGIN
           AND estabilidad.del_estudio(x.detalles, v_estudio)) THEN
     PERFORM estabilidad.rechaza({FUERA_DE_ORDEN}, v_sig);
   END IF;
+  IF v_sig IN ({SIG_REVISADO}, {SIG_APROBADO}) AND NOT EXISTS (
+       SELECT FROM estabilidad.entradas r WHERE r.contenido = p_contenido AND r.accion = {REVISION}
+          AND r.secuencia > v_ultimo AND estabilidad.del_estudio(r.detalles, v_estudio)
+          AND (r.detalles::jsonb->>'hasta')::bigint >= estabilidad.ultimo_cambio(p_contenido, v_estudio)) THEN
+    PERFORM estabilidad.rechaza({SIN_REVISION}, v_sig);
+  END IF;
 END $$)";
 
 // Whether the calling login may append this entry; a refusal otherwise.
@@ -260,7 +402,7 @@ LANGUAGE plpgsql %FIJO% AS $$
 DECLARE c record; v_id text := p_d->>'usuario'; v_roles jsonb;
 BEGIN
   IF p_accion IN ({INCORPORACION}, {GUARDADO}, {NO_REEMPLAZADO}, {IMPRESION}, {VISTA_PREVIA}, {EXPORTACION},
-                  {VALIDACION}, {CAMBIO_EXTERNO}) THEN
+                  {VALIDACION}, {CAMBIO_EXTERNO}, {VISTA_PANTALLA}, {IMPRESION_PDF}) THEN
     -- never an account's content under another action
     IF p_bytes IS NOT NULL AND (pg_catalog.position(p_bytes, {PREFIJO_CUENTA}::bytea) = 1
                                 OR pg_catalog.position(p_bytes, {PREFIJO_VIGENCIA}::bytea) = 1) THEN
@@ -270,9 +412,16 @@ BEGIN
     IF p_accion = {CAMBIO_EXTERNO} AND coalesce(pg_catalog.btrim(p_d->>'motivo'), '') = '' THEN
       PERFORM estabilidad.rechaza({SIN_MOTIVO}, p_accion);
     END IF;
+    IF p_bytes IS NOT NULL AND pg_catalog.position(p_bytes, {PREFIJO_CRITERIO}::bytea) = 1 THEN
+      PERFORM estabilidad.rechaza({CONTENIDO_DE_CRITERIO});
+    END IF;
     RETURN;
   END IF;
   IF p_accion IN ({CREACION}, {ACTUALIZACION}) THEN PERFORM estabilidad.rechaza({SOLO_DUENO}, p_accion); END IF;
+  IF p_accion = {CRITERIO} THEN
+    PERFORM estabilidad.autoriza_criterio(p_quien, p_contenido, p_d);
+    RETURN;
+  END IF;
   IF p_accion = {VIGENCIA} THEN
     IF NOT estabilidad.es_administrador(p_quien) OR p_d->>'por' IS DISTINCT FROM p_quien THEN
       PERFORM estabilidad.rechaza({SOLO_ADMINISTRADOR}, p_accion);
@@ -283,8 +432,16 @@ BEGIN
     END IF;
     RETURN;
   END IF;
+  -- the window's record moved to another address: any member, naming both, no content
+  IF p_accion = {CAMBIO_DIRECCION} THEN
+    IF p_contenido <> '' OR coalesce(p_d->>'desde', '') = '' OR coalesce(p_d->>'hacia', '') = ''
+       OR p_d->>'desde' = p_d->>'hacia' THEN
+      PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, p_accion);
+    END IF;
+    RETURN;
+  END IF;
   IF p_accion NOT IN ({ALTA}, {RESTABLECIDA}, {CAMBIO}, {INCORRECTA}, {CORRECTA}, {BLOQUEO}, {DESBLOQUEO}, {BAJA},
-                      {FIRMA}, {INTENTO_DESCONOCIDA}, {INTENTO_BLOQUEADA}, {DESBLOQUEO_DUENO}) THEN
+                      {FIRMA}, {REVISION}, {INTENTO_DESCONOCIDA}, {INTENTO_BLOQUEADA}, {DESBLOQUEO_DUENO}) THEN
     PERFORM estabilidad.rechaza({DESCONOCIDA}, p_accion);
   END IF;
   IF v_id IS NULL THEN PERFORM estabilidad.rechaza({DATOS_INVALIDOS}, p_accion); END IF;
@@ -299,6 +456,10 @@ BEGIN
   END IF;
   IF p_accion = {FIRMA} THEN
     PERFORM estabilidad.autoriza_firma(p_quien, p_contenido, p_d, p_ahora);
+    RETURN;
+  END IF;
+  IF p_accion = {REVISION} THEN
+    PERFORM estabilidad.autoriza_revision(p_quien, p_contenido, p_d, p_ahora);
     RETURN;
   END IF;
   IF p_contenido IS DISTINCT FROM estabilidad.clave_cuenta(v_id) OR (p_d->'contrasena') IS NOT NULL THEN
@@ -456,11 +617,27 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("NO_REEMPLAZADO"), clave(Accion::ArchivoNoReemplazado)},
         {QStringLiteral("IMPRESION"), clave(Accion::Impresion)},
         {QStringLiteral("VISTA_PREVIA"), clave(Accion::VistaPreviaPdf)},
+        {QStringLiteral("VISTA_PANTALLA"), clave(Accion::VistaPrevia)},
+        {QStringLiteral("IMPRESION_PDF"), clave(Accion::ImpresionPdf)},
+        {QStringLiteral("REVISION"), clave(Accion::RevisionHistorial)},
         {QStringLiteral("EXPORTACION"), clave(Accion::Exportacion)},
         {QStringLiteral("VALIDACION"), clave(Accion::ValidacionInstalacion)},
         {QStringLiteral("CREACION"), clave(Accion::CreacionRegistro)},
         {QStringLiteral("ACTUALIZACION"), clave(Accion::ActualizacionRegistro)},
+        {QStringLiteral("CRITERIO"), clave(Accion::CriterioAceptacion)},
+        {QStringLiteral("CAMBIO_DIRECCION"), clave(Accion::CambioDireccion)},
+        {QStringLiteral("PREFIJO_CRITERIO"), literal(QString::fromUtf8(PrefijoCriterio()))},
+        {QStringLiteral("REGLA_SIMULTANEA"), literal(ClaveRegla(ReglaEquivalencia::Simultanea))},
+        {QStringLiteral("REGLA_POR_CONDICION"), literal(ClaveRegla(ReglaEquivalencia::PorCondicion))},
+        {QStringLiteral("LADOS_DOS"), literal(ClaveLados(LadosEquivalencia::Bilateral))},
+        {QStringLiteral("LADOS_PERDIDA"), literal(ClaveLados(LadosEquivalencia::SoloPerdida))},
+        {QStringLiteral("MODELO_BLOQUES"), literal(ClaveModelo(ModeloEquivalencia::MuestrasDependientes))},
+        {QStringLiteral("MODELO_ORIGINAL"), literal(ClaveModelo(ModeloEquivalencia::MetodoOriginal))},
+        {QStringLiteral("SOLO_CRITERIOS"), literal(S::SoloCriterios)},
+        {QStringLiteral("VERSION_CRITERIO"), literal(S::VersionCriterio)},
+        {QStringLiteral("CONTENIDO_DE_CRITERIO"), literal(S::ContenidoDeCriterio)},
         {QStringLiteral("VIGENCIA_CLAVE"), literal(VigenciaClave())},
+        {QStringLiteral("VIGENCIA_INICIAL"), literal(ClaveVigenciaInicial)},
         {QStringLiteral("PREFIJO_CUENTA"), literal(QStringLiteral("estabilidad-cuenta 1\n"))},
         {QStringLiteral("PREFIJO_VIGENCIA"), literal(QStringLiteral("estabilidad-vigencia-contrasenas 1\n"))},
         {QStringLiteral("ROL_ANALISTA"), literal(ClaveRol(Rol::Analista))},
@@ -498,14 +675,26 @@ QStringList DefinicionesFunciones(qint64 cerrojo, const QString &rolUsuarios)
         {QStringLiteral("SIN_MOTIVO"), literal(S::SinMotivo)},
         {QStringLiteral("NO_ADOPTABLE"), literal(S::NoAdoptable)},
         {QStringLiteral("SIN_VERIFICADOR"), literal(S::SinVerificador)},
+        {QStringLiteral("SIN_ROL_REVISION"), literal(S::SinRolRevision)},
+        {QStringLiteral("AUTOR_HISTORIAL"), literal(S::AutorDelHistorial)},
+        {QStringLiteral("SIN_REVISION"), literal(S::SinRevision)},
     };
     QStringList d{
         QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = %1) THEN"
                        " CREATE ROLE %2 NOLOGIN; END IF; END $$")
             .arg(literal(RolCuentas), RolCuentas),
+        // An upgrade replaces every function an earlier schema put there; the triggers' stay.
+        QStringLiteral("DO $$ DECLARE f record; BEGIN FOR f IN SELECT p.proname AS nombre,"
+                       " pg_catalog.pg_get_function_identity_arguments(p.oid) AS argumentos"
+                       " FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = p.pronamespace"
+                       " WHERE n.nspname = 'estabilidad' AND p.proname NOT IN ('sin_cambios', 'comprueba_entrada') LOOP"
+                       " EXECUTE pg_catalog.format('DROP FUNCTION estabilidad.%I(%s)', f.nombre, f.argumentos);"
+                       " END LOOP; END $$"),
     };
-    for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, Cuenta, Vencida, DelEstudio, Dueno,
-                          EsAdministrador, Adoptable, PreparaLogin, AutorizaFirma, Autoriza, Anexa})
+    for (const char *f : {Campo, Forma, Huella, Rechaza, ClaveCuenta, ClaveCriterio, Cuenta, Vencida, DelEstudio, Dueno,
+                          EsAdministrador, PuedeFijarCriterios, Adoptable, PreparaLogin, EstadoVigente, UltimoCambio,
+                          ContenidosHistoria, CuentaPropia, AutorizaRevision, AutorizaFirma, AutorizaCriterio, Autoriza,
+                          Anexa})
         d << llena(texto(f), v);
     // Members read; only the function writes.
     d << QStringLiteral("REVOKE ALL ON estabilidad.esquema, estabilidad.entradas, estabilidad.cambios,"

@@ -3,6 +3,7 @@
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -160,15 +161,23 @@ bool Linajes::perteneceA(const TEntrada &entrada, const QString &estudio)
     return de && estudioDe(*de) == estudio;
 }
 
-QList<TFirma> Linajes::firmas(const QString &estudio, const TEntrada &estado, qint64 hasta)
+void Linajes::firmas(TEstadoArchivo &estado, const QString &estudio, const TEntrada &entrada, qint64 hasta)
 {
-    QList<TFirma> firmas;
-    for (const TEntrada &e : deContenido(estado.contenido))
-        if (EsAccion(e, Accion::Firma) && e.contenido == estado.contenido && e.secuencia > estado.secuencia
-            && (hasta == 0 || e.secuencia < hasta) && perteneceA(e, estudio))
-            if (const std::optional<TFirma> f = FirmaDeEntrada(e))
-                firmas << *f;
-    return firmas;
+    estado.ultimoCambio = entrada.secuencia;
+    for (const TEntrada &e : deContenido(entrada.contenido)) {
+        if (e.contenido != entrada.contenido || e.secuencia <= entrada.secuencia || (hasta != 0 && e.secuencia >= hasta))
+            continue;
+        const bool firma = EsAccion(e, Accion::Firma), revision = EsAccion(e, Accion::RevisionHistorial);
+        const bool noReemplazado = EsAccion(e, Accion::ArchivoNoReemplazado);
+        if ((!firma && !revision && !noReemplazado) || !perteneceA(e, estudio))
+            continue;
+        if (const std::optional<TFirma> f = firma ? FirmaDeEntrada(e) : std::nullopt)
+            estado.firmas << *f;
+        else if (const std::optional<TRevision> r = revision ? RevisionDeEntrada(e) : std::nullopt)
+            estado.revisiones << *r;
+        else if (noReemplazado)
+            estado.ultimoCambio = e.secuencia;
+    }
 }
 
 TEstadoArchivo Linajes::situacion(const QString &h, const QString &rutaDada, bool enArchivo, const QByteArray *bytes)
@@ -262,14 +271,14 @@ TEstadoArchivo Linajes::situacion(const QString &h, const QString &rutaDada, boo
         estado.entrada = c->estado;
         estado.estudio = c->estudio;
         estado.rutaEstudio = detallesDe(c->estado).value(Ruta).toString();
-        estado.firmas = firmas(c->estudio, c->estado, c->reemplazo ? c->reemplazo->secuencia : 0);
+        firmas(estado, c->estudio, c->estado, c->reemplazo ? c->reemplazo->secuencia : 0);
         return estado;
     }
     estado.estudio = c->estudio;
     if (!c->reemplazo) {
         estado.situacion = Situacion::Registrado;
         estado.entrada = c->estado;
-        estado.firmas = firmas(c->estudio, c->estado, 0);
+        firmas(estado, c->estudio, c->estado, 0);
         return estado;
     }
     const TEntrada &r = *c->reemplazo;

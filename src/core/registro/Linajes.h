@@ -43,6 +43,11 @@ struct TEstadoArchivo {
     // Registrado and Copia: the signatures of this state, in the order made. A content
     // recorded again after a change (back to earlier numbers) starts without any.
     QList<TFirma> firmas;
+    // Registrado and Copia: the reviews of its history since it was recorded, and the last
+    // entry that recorded or changed it (its state, or its file not replaced), which a
+    // review must reach before "Revisado por" and "Aprobado por".
+    QList<TRevision> revisiones;
+    qint64 ultimoCambio = 0;
     QString estudio;      // the study's identity; empty when NoRegistrado
     QString rutaEstudio;  // Copia: the file of the study copied, as its entry names it
     // ModificadoFuera: what changed from the state recorded last at the file to the file.
@@ -85,9 +90,9 @@ public:
     // to the caller.
     TEstadoArchivo situacion(const QString &huella, const QString &ruta, bool enArchivo,
                              const QByteArray *bytes = nullptr);
-    // The signatures of a study's state (its entry), up to hasta (the save that replaced
-    // it; 0: none).
-    QList<TFirma> firmas(const QString &estudio, const TEntrada &estado, qint64 hasta);
+    // The signatures and reviews of a study's state (its entry), and its last change, up
+    // to hasta (the save that replaced it; 0: none), into estado.
+    void firmas(TEstadoArchivo &estado, const QString &estudio, const TEntrada &entrada, qint64 hasta);
 
     // The entries a state's history holds within its study, newest first: its states back
     // to the study's first, and the issues, signatures and failed replacements of those

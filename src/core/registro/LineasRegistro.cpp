@@ -2,6 +2,9 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/Anclaje.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
+
+#include "core/registro/Cuentas.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,6 +77,12 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
         f.accion = PalabraAccion(e.accion);
         f.motivo = d.value(QLatin1String("motivo")).toString();
         f.contenido = e.contenido;
+        if (const std::optional<TRevision> revision = RevisionDeEntrada(e)) {
+            f.lugar = MensajesFirmas::HastaLaEntrada.arg(revision->hasta);
+            f.nuevo = QStringLiteral("%1 (%2)").arg(revision->nombre, revision->usuario);
+            filas.append(f);
+            continue;
+        }
         if (const std::optional<TFirma> firma = FirmaDeEntrada(e)) {
             if (anulada(e, entradas))
                 f.accion = MensajesFirmas::FirmaAnulada;
@@ -115,16 +124,25 @@ QList<TFilaHistorial> FilasHistorial(const QList<TEntrada> &entradas)
     return filas;
 }
 
-QStringList LineasHistorial(const QList<TFilaHistorial> &filas)
+namespace {
+// The header, then each row's fields escaped and separated by tabs.
+QStringList tabuladas(const QString &cabecera, const QList<TFilaHistorial> &filas,
+                      QStringList (*campos)(const TFilaHistorial &))
 {
-    QStringList lineas{MensajesRegistro::CabeceraHistorial};
+    QStringList lineas{cabecera};
     for (const TFilaHistorial &f : filas) {
-        QStringList campos = CamposHistorial(f);
-        for (QString &c : campos)
-            c = escapa(c);
-        lineas << campos.join(QLatin1Char('\t'));
+        QStringList c = campos(f);
+        for (QString &t : c)
+            t = escapa(t);
+        lineas << c.join(QLatin1Char('\t'));
     }
     return lineas;
+}
+} // namespace
+
+QStringList LineasHistorial(const QList<TFilaHistorial> &filas)
+{
+    return tabuladas(MensajesRegistro::CabeceraHistorial, filas, CamposHistorial);
 }
 
 namespace {
@@ -137,6 +155,16 @@ QStringList lineasFirmas(const QString &archivo, const TEstadoArchivo &estado)
     QStringList lineas;
     for (const TFirma &f : estado.firmas)
         lineas << MensajesFirmas::ArchivoFirma.arg(archivo, TextoFirma(f));
+    return lineas;
+}
+
+// The reviews of a state in force, after its signatures.
+QStringList lineasRevisiones(const QString &archivo, const TEstadoArchivo &estado)
+{
+    QStringList lineas;
+    if (estado.situacion == Situacion::Registrado && !estado.alteracion)
+        for (const TRevision &r : estado.revisiones)
+            lineas << MensajesFirmas::ArchivoFirma.arg(archivo, TextoRevision(r));
     return lineas;
 }
 } // namespace
@@ -173,7 +201,145 @@ QStringList LineasVerificacion(const QString &archivo, const TEstadoArchivo &est
     lineas << cambios;
     if (estado.alteracion)
         lineas << MensajesRegistro::LinajeAlterado.arg(archivo, estado.alteracion->mensaje());
-    return lineas << lineasFirmas(archivo, estado);
+    return lineas << lineasFirmas(archivo, estado) << lineasRevisiones(archivo, estado);
+}
+
+namespace {
+QJsonObject detallesDe(const TEntrada &e) { return QJsonDocument::fromJson(e.detalles.toUtf8()).object(); }
+
+bool mismoPaso(const TEntrada &a, const TEntrada &b)
+{
+    return a.contenidoAnterior == b.contenidoAnterior && a.contenido == b.contenido;
+}
+} // namespace
+
+Excepciones::Excepciones(const QList<TEntrada> &entradas)
+{
+    // The saves out of each content, and the contents each path held.
+    QHash<QString, QList<const TEntrada *>> guardados;
+    QList<const TEntrada *> noReemplazados;
+    QHash<QString, QSet<QString>> enRuta;
+    for (const TEntrada &e : entradas) {
+        if (EsAccion(e, Accion::Guardado) || EsAccion(e, Accion::CambioExterno))
+            guardados[e.contenidoAnterior] << &e;
+        else if (EsAccion(e, Accion::ArchivoNoReemplazado))
+            noReemplazados << &e;
+        if (!EsAccionDeEstado(e))
+            continue;
+        const QString ruta = detallesDe(e).value(QLatin1String("ruta")).toString();
+        QSet<QString> &vistos = enRuta[ruta];
+        if (EsAccion(e, Accion::Incorporacion) && !ruta.isEmpty() && !vistos.isEmpty() && !vistos.contains(e.contenido))
+            fuera_.insert(e.secuencia);
+        vistos.insert(e.contenido);
+    }
+    for (const TEntrada &f : entradas) {
+        if (!EsAccion(f, Accion::Firma))
+            continue;
+        for (const TEntrada *g : guardados.value(f.contenido)) {
+            if (g->secuencia < f.secuencia)
+                continue;
+            const bool sinReemplazo = std::any_of(noReemplazados.cbegin(), noReemplazados.cend(), [&](const TEntrada *n) {
+                return n->secuencia > g->secuencia && mismoPaso(*n, *g);
+            });
+            if (!sinReemplazo)
+                anuladas_.insert(f.secuencia);
+        }
+    }
+}
+
+QString Excepciones::de(const TEntrada &e) const
+{
+    if (anuladas_.contains(e.secuencia))
+        return MensajesFirmas::FirmaAnulada;
+    // A change made outside the program: recorded as such, or (in entries from before that
+    // action) a file taken in at a path where the record held another content.
+    if (EsAccion(e, Accion::CambioExterno) || fuera_.contains(e.secuencia))
+        return PalabrasRegistro::CambioFueraDelPrograma;
+    for (Accion a : {Accion::ContrasenaIncorrecta, Accion::BloqueoUsuario, Accion::ContrasenaRestablecida,
+                     Accion::Incorporacion, Accion::ArchivoNoReemplazado})
+        if (EsAccion(e, a))
+            return PalabraAccion(e.accion);
+    if (EsAccion(e, Accion::Guardado) && !e.contenidoAnterior.isEmpty()
+        && detallesDe(e).value(QLatin1String("motivo")).toString().trimmed().isEmpty())
+        return PalabrasRegistro::MotivoVacio;
+    return {};
+}
+
+namespace {
+// An entry's rows with its study or account and its exception.
+QList<TFilaHistorial> filasDe(const TEntrada &e, const Excepciones &excepciones)
+{
+    QList<TFilaHistorial> filas = FilasHistorial({e});
+    const QJsonObject d = detallesDe(e);
+    const QString cuenta = d.value(QLatin1String("usuario")).toString();
+    const QString estudio = !cuenta.isEmpty() && e.contenido == CuentaClave(cuenta)
+                                ? MensajesRegistro::DeCuenta.arg(cuenta)
+                                : d.value(QLatin1String("ruta")).toString();
+    const QString excepcion = excepciones.de(e);
+    for (TFilaHistorial &f : filas) {
+        f.estudio = estudio;
+        f.excepcion = excepcion;
+        if (excepcion == MensajesFirmas::FirmaAnulada)
+            f.accion = excepcion;
+        if (f.nuevo.isEmpty() && !d.value(QLatin1String("por")).toString().isEmpty())
+            f.nuevo = d.value(QLatin1String("por")).toString();
+    }
+    return filas;
+}
+
+bool igual(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool pasa(const TEntrada &e, const TFilaHistorial &f, const TFiltroRegistro &filtro)
+{
+    const QDate dia = QDate::fromString(f.fechaHora.left(10), Qt::ISODate);
+    if ((filtro.desde && dia < *filtro.desde) || (filtro.hasta && dia > *filtro.hasta))
+        return false;
+    if (!filtro.usuario.isEmpty() && !igual(e.usuario, filtro.usuario)
+        && !igual(detallesDe(e).value(QLatin1String("usuario")).toString(), filtro.usuario))
+        return false;
+    if (!filtro.accion.isEmpty() && !igual(f.accion, filtro.accion) && !igual(e.accion, filtro.accion)
+        && !igual(f.excepcion, filtro.accion))
+        return false;
+    if (!filtro.estudio.isEmpty() && !f.estudio.contains(filtro.estudio, Qt::CaseInsensitive))
+        return false;
+    return !filtro.excepciones || !f.excepcion.isEmpty();
+}
+} // namespace
+
+QList<TFilaHistorial> FilasRegistro(Registro &registro, const TFiltroRegistro &filtro)
+{
+    const QList<TEntrada> todas = registro.almacen().entradasDesde(1);
+    const Excepciones excepciones(todas);
+    QList<TFilaHistorial> filas;
+    for (auto e = todas.crbegin(); e != todas.crend(); ++e) {
+        const QList<TFilaHistorial> suyas = filasDe(*e, excepciones);
+        if (!suyas.isEmpty() && pasa(*e, suyas.front(), filtro))
+            filas << suyas;
+    }
+    return filas;
+}
+
+QList<TFilaHistorial> FilasParaRevision(Registro &registro, const QList<TEntrada> &linaje)
+{
+    // The record's states and failed replacements tell what the history's own entries are.
+    AlmacenRegistro &almacen = registro.almacen();
+    QList<TEntrada> contexto = linaje;
+    for (Accion a : {Accion::Incorporacion, Accion::Guardado, Accion::ArchivoNoReemplazado})
+        contexto << almacen.entradasDeAccion(a);
+    std::sort(contexto.begin(), contexto.end(), [](const TEntrada &a, const TEntrada &b) { return a.secuencia < b.secuencia; });
+    contexto.erase(std::unique(contexto.begin(), contexto.end(),
+                               [](const TEntrada &a, const TEntrada &b) { return a.secuencia == b.secuencia; }),
+                   contexto.end());
+    const Excepciones excepciones(contexto);
+    QList<TFilaHistorial> primero, despues;
+    for (const TEntrada &e : linaje)
+        (excepciones.de(e).isEmpty() ? despues : primero) << filasDe(e, excepciones);
+    return primero + despues;
+}
+
+QStringList LineasHistorialRegistro(const QList<TFilaHistorial> &filas)
+{
+    return tabuladas(MensajesRegistro::CabeceraRegistro, filas, CamposRegistro);
 }
 
 QStringList LineasAncla(AlmacenRegistro &almacen)

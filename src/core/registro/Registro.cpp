@@ -3,7 +3,9 @@
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/Criterios.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/Revision.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -103,6 +105,7 @@ TPlanGuardado Registro::planea(const TGuardado &g)
     TPlanGuardado p;
     p.huellaDespues = Sha256(g.nuevo);
     const TEstudio despues = LeeW07(g.nuevo);
+    p.metodo = MetodoDeCriterio(despues);
     const QString ruta = RutaNormal(g.ruta);
     const QString rutaAbierto = g.rutaAbierto.isEmpty() ? ruta : RutaNormal(g.rutaAbierto);
     if (!g.abierto) {
@@ -261,8 +264,14 @@ void Registro::exigeMotivo(const TGuardado &g, const TPlanGuardado &p, const QLi
     if (p.externo && g.motivoExterno.trimmed().isEmpty())
         throw ErrorAplicacion(MensajesRegistro::MotivoExternoObligatorio.arg(CitaEnMensaje(RutaNormal(
             g.rutaAbierto.isEmpty() ? g.ruta : g.rutaAbierto))));
-    if (p.cambia && !p.copia && !firmas.isEmpty() && g.motivo.trimmed().isEmpty())
+    if (!p.cambia || !g.motivo.trimmed().isEmpty())
+        return;
+    // A copy starts a study of its own: the state it copies keeps its signatures.
+    if (!p.copia && !firmas.isEmpty())
         throw ErrorAplicacion(MensajesFirmas::MotivoObligatorio);
+    // A study as it was opened is a recorded state once the save incorporates it.
+    if (g.abierto && g.motivoObligatorio)
+        throw ErrorAplicacion(MensajesRegistro::MotivoRequerido);
 }
 
 namespace {
@@ -303,15 +312,22 @@ QList<TEntrada> Registro::anexaGuardado(const TGuardado &g, const TPlanGuardado 
                 throw EstudioCambiado(MensajesRegistro::EstudioCambiado.arg(CitaEnMensaje(RutaNormal(g.ruta))));
         }
         QList<TEntradaNueva> nuevas = entradasDe(g, ahora);
-        if (!ahora.anulaFirmas())
+        // The criterion recorded is the one in force as the entry goes in.
+        const std::optional<TCriterioRegistrado> criterio =
+            ahora.cambia ? Criterios(almacen_).vigente(ahora.metodo) : std::nullopt;
+        if (!ahora.anulaFirmas() && !criterio)
             return nuevas;
-        // A signature made since the plan is annulled too.
-        exigeMotivo(g, ahora, ahora.firmas);
-        QJsonArray anuladas;
-        for (const TFirma &f : std::as_const(ahora.firmas))
-            anuladas.append(f.entrada);
         QJsonObject detalles = QJsonDocument::fromJson(nuevas.back().detalles.toUtf8()).object();
-        detalles.insert(QStringLiteral("firmas_anuladas"), anuladas);
+        if (ahora.anulaFirmas()) {
+            // A signature made since the plan is annulled too.
+            exigeMotivo(g, ahora, ahora.firmas);
+            QJsonArray anuladas;
+            for (const TFirma &f : std::as_const(ahora.firmas))
+                anuladas.append(f.entrada);
+            detalles.insert(QStringLiteral("firmas_anuladas"), anuladas);
+        }
+        if (criterio)
+            detalles.insert(ClaveDetalleCriterio, DetalleCriterio(criterio->vigente));
         nuevas.back().detalles = json(detalles);
         return nuevas;
     });

@@ -32,7 +32,10 @@ struct TGuardado {
     QString rutaAbierto;               // the file it was opened from, if any
     QByteArray nuevo;                  // the content being saved (the .w07 bytes)
     QString ruta;                      // the file saved to
-    QString motivo;                    // the reason the user gave, may be empty
+    QString motivo;                    // the reason the user gave
+    // A change of a recorded state is refused without a reason (the laboratory's
+    // MotivoObligatorioEnLaboratorio); a signed one always is.
+    bool motivoObligatorio = true;
     QString version = Textos::Version; // the program's version
     // The reason for the changes made outside the program to the file as opened, when it
     // was such a file: it may not be empty then.
@@ -63,6 +66,7 @@ struct TPlanGuardado {
     bool bifurca = false;
     // The signatures of the opened state: a change annuls them, and needs a reason.
     QList<TFirma> firmas;
+    QString metodo; // the new content's method name, whose criterion in force the save records
     bool vacio() const { return !incorpora && !externo && !interrumpido && !cambia && !copia; }
     bool anulaFirmas() const { return cambia && !copia && !firmas.isEmpty(); }
 };
@@ -96,7 +100,7 @@ public:
 
 // Something issued from a study: a printed page, a PDF preview, an export.
 struct TEmision {
-    Accion accion = Accion::Impresion; // Impresion, VistaPreviaPdf or Exportacion
+    Accion accion = Accion::Impresion; // Impresion, ImpresionPdf, VistaPrevia or Exportacion
     QByteArray contenido;  // the study as issued (its .w07 bytes), kept in the record; empty
                            // when the study cannot be written as a file (a page printed unchecked)
     QString ruta;          // the study's file; empty for a study never saved
@@ -161,8 +165,9 @@ public:
 
 private:
     QList<TEntradaNueva> entradasDe(const TGuardado &guardado, const TPlanGuardado &plan) const;
-    // A change of a signed state without a reason, an outside change without its reason,
-    // a reason with a control character: refused.
+    // A change of a recorded state without a reason (always for a signed one, unless the
+    // laboratory says otherwise for the rest), an outside change without its reason, a
+    // reason with a control character: refused.
     static void exigeMotivo(const TGuardado &guardado, const TPlanGuardado &plan, const QList<TFirma> &firmas);
     // The save's entries, decided again under the lock: a plan the record no longer
     // agrees with is refused (EstudioCambiado); a signature made since the plan is

@@ -1,4 +1,6 @@
 #include "core/report/Exportacion.h"
+#include "core/calc/TextosEquivalencia.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/comun/Textos.h"
 #include "core/rtl/Conversiones.h"
 
@@ -37,18 +39,55 @@ QString Campo(const QString &texto, QChar separador)
 }
 } // namespace
 
+namespace {
+// The criterion in force as the JSON gives it: where it comes from and its choices (the
+// record's keys), and why no equivalence was computed when none was.
+QJsonObject CriterioJson(const TEquivalenciaEstudio &eq)
+{
+    const TCriterioVigente &v = eq.vigente;
+    QJsonObject c{{QStringLiteral("origen"), v.delRegistro() ? QStringLiteral("registro") : QStringLiteral("linea")},
+                  {QStringLiteral("margen"), v.criterio.margen},
+                  {QStringLiteral("confianza"), v.criterio.confianza},
+                  {QStringLiteral("regla"), ClaveRegla(v.criterio.regla)},
+                  {QStringLiteral("lados"), ClaveLados(v.criterio.lados)},
+                  {QStringLiteral("modelo"), ClaveModelo(v.criterio.modelo)}};
+    if (v.delRegistro()) {
+        c.insert(QStringLiteral("metodo"), v.metodo);
+        c.insert(QStringLiteral("version"), v.version);
+    }
+    if (!eq.resultado)
+        c.insert(QStringLiteral("error"), eq.error);
+    return c;
+}
+
+QJsonObject EstableHastaJson(const TEstableHasta &h)
+{
+    QJsonObject o{{QStringLiteral("tiempo"), h.tiempo},
+                  {QStringLiteral("unidad"), NombreUnidad(h.unidad, 2)},
+                  {QStringLiteral("ultimo_estudiado"), h.ultimoEstudiado},
+                  {QStringLiteral("texto"), h.texto},
+                  {QStringLiteral("falta_ajuste_f"), Opcional(h.faltaAjusteF)},
+                  {QStringLiteral("falta_ajuste_gl"), QJsonArray{h.faltaAjusteGl1, h.faltaAjusteGl2}},
+                  {QStringLiteral("falta_ajuste_p"), Opcional(h.faltaAjusteP)}};
+    return o;
+}
+} // namespace
+
 QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
     const TEstudio &e = calculado.estudio;
     const TResultados &res = calculado.resultados;
     const TDetalleEstadistico &d = calculado.detalle;
+    const TEquivalencia *eq = calculado.equivalencia && calculado.equivalencia->resultado
+                                  ? &*calculado.equivalencia->resultado
+                                  : nullptr;
     QJsonArray resultados;
     for (int i = 1; i <= d.comparaciones; ++i) {
         const TFilaDetalle &f = d.filas[i - 1];
         QJsonArray porcentajes;
         for (double p : d.porcentajes[i - 1])
             porcentajes.append(p);
-        resultados.append(QJsonObject{
+        QJsonObject condicion{
             {QStringLiteral("condicion"), f.condicion},
             {QStringLiteral("media"), res.Media[i]},
             {QStringLiteral("dif_abs"), res.DifAbs[i]},
@@ -61,7 +100,27 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
             {QStringLiteral("estable"), res.Veredicto[i] == TVeredicto::Estable},
             {QStringLiteral("estable_con_valor_exacto"), f.veredictoConExacto == TVeredicto::Estable},
             {QStringLiteral("porcentajes"), porcentajes},
-        });
+        };
+        // Only under a criterion in force, so a study judged by none keeps its bytes.
+        if (eq) {
+            const TEquivalenciaCondicion &c = eq->condiciones[i - 1];
+            condicion.insert(QStringLiteral("equivalencia"),
+                             QJsonObject{{QStringLiteral("diferencia"), c.diferencia},
+                                         {QStringLiteral("lim_inf"), c.lic},
+                                         {QStringLiteral("lim_sup"), Opcional(c.lsc)},
+                                         {QStringLiteral("p_tost"), c.p},
+                                         {QStringLiteral("demostrada"), c.demostrada}});
+            if (eq->bloques) {
+                const TComparacionBloques &b = eq->bloques->filas[i - 1];
+                condicion.insert(QStringLiteral("bloques"),
+                                 QJsonObject{{QStringLiteral("diferencia"), b.diferencia},
+                                             {QStringLiteral("lic"), b.lic},
+                                             {QStringLiteral("lsc"), b.lsc},
+                                             {QStringLiteral("p_ajustado"), Opcional(b.pAjustado)},
+                                             {QStringLiteral("estable"), b.veredicto == TVeredicto::Estable}});
+            }
+        }
+        resultados.append(condicion);
     }
     QJsonObject objeto{
         {QStringLiteral("archivo"), archivo},
@@ -93,6 +152,11 @@ QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calc
             });
         objeto.insert(QStringLiteral("firmas"), lista);
         objeto.insert(QStringLiteral("codigo_verificacion"), firmas.codigo);
+    }
+    if (calculado.equivalencia) {
+        objeto.insert(QStringLiteral("criterio"), CriterioJson(*calculado.equivalencia));
+        if (eq && eq->estableHasta)
+            objeto.insert(QStringLiteral("estable_hasta"), EstableHastaJson(*eq->estableHasta));
     }
     // Only a study with suspect values has the key, so a clean study's object keeps its bytes.
     if (!calculado.sospechosos.isEmpty()) {
@@ -139,7 +203,8 @@ QByteArray TablaCsv(const QList<QStringList> &filas, QChar separadorDecimal)
     return texto.toUtf8();
 }
 
-QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal)
+QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal, const TFirmasEstudio &firmas,
+                         const QString &archivo)
 {
     const TEstudio &e = calculado.estudio;
     const TResultados &res = calculado.resultados;
@@ -155,12 +220,55 @@ QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDeci
                               QStringLiteral("DIF. ABS"), QStringLiteral("LIC"), QStringLiteral("LSC"),
                               QStringLiteral("INTERPRETACIÓN"), QStringLiteral("DESVIACIÓN ESTÁNDAR"),
                               QStringLiteral("COEFICIENTE DE VARIACIÓN"), QStringLiteral("P AJUSTADO")}};
+    const auto opcional = [&](const std::optional<double> &v) { return v ? numero(*v) : QString(); };
     for (int i = 1; i <= d.comparaciones; ++i) {
         const TFilaDetalle &f = d.filas[i - 1];
         filas << QStringList{Texto(e.stgdatos.nombreCondicion(i)), numero(res.Media[i]), numero(res.DifAbs[i]),
                              numero(res.LIC[i]), numero(res.LSC[i]), Texto(Interpretacion(res.Veredicto[i])),
-                             numero(res.DesvEst[i]), numero(res.CoefVar[i]),
-                             f.pAjustado ? numero(*f.pAjustado) : QString()};
+                             numero(res.DesvEst[i]), numero(res.CoefVar[i]), opcional(f.pAjustado)};
+    }
+    // Under a criterion in force, its columns after the specified ones, each row naming it.
+    if (const std::optional<TEquivalenciaEstudio> &eq = calculado.equivalencia) {
+        namespace T = TextosEquivalencia;
+        filas[0] << T::Diferencia << T::LimiteInferior << T::LimiteSuperior << QStringLiteral("P EQUIVALENCIA")
+                 << T::ColumnaEquivalencia << T::ColumnaLicBloques << T::ColumnaLscBloques
+                 << QStringLiteral("P AJUSTADO BLOQUES") << T::ColumnaBloques << QStringLiteral("CRITERIO");
+        const QString criterio = Texto(T::Criterio.arg(OrigenCriterio(eq->vigente), DescripcionCriterio(eq->vigente.criterio)));
+        for (int i = 1; i <= d.comparaciones; ++i) {
+            QStringList &fila = filas[i];
+            if (eq->resultado) {
+                const TEquivalenciaCondicion &c = eq->resultado->condiciones[i - 1];
+                fila << numero(c.diferencia) << numero(c.lic) << opcional(c.lsc) << numero(c.p) << Texto(c.veredicto);
+            } else {
+                fila << QString() << QString() << QString() << QString() << Texto(eq->error);
+            }
+            if (eq->resultado && eq->resultado->bloques) {
+                const TComparacionBloques &b = eq->resultado->bloques->filas[i - 1];
+                fila << numero(b.lic) << numero(b.lsc) << opcional(b.pAjustado) << Texto(Interpretacion(b.veredicto));
+            } else {
+                fila << QString() << QString() << QString() << QString();
+            }
+            fila << criterio;
+        }
+    }
+    if (firmas.registrado) {
+        filas << QStringList{}
+              << QStringList{QStringLiteral("ARCHIVO"), Texto(archivo)}
+              << QStringList{QStringLiteral("NOMBRE DEL MÉTODO"), Texto(e.emetodo)}
+              << QStringList{QStringLiteral("NOMBRE DEL ANALISTA"), Texto(e.eanalista)}
+              << QStringList{QStringLiteral("FECHA"), Texto(e.efecha)};
+        for (const TFirma &f : firmas.firmas) {
+            QStringList fila{QStringLiteral("FIRMA"), EtiquetaSignificado(f.significado), Texto(f.nombre), Texto(f.usuario),
+                             f.fechaHora()};
+            if (!f.restablecidaPor.isEmpty())
+                fila << Texto(MensajesFirmas::TrasRestablecer.arg(f.restablecidaPor).mid(2));
+            filas << fila;
+        }
+        filas << QStringList{QStringLiteral("CÓDIGO DE VERIFICACIÓN"), firmas.codigo};
+        // The record and its head as the signature block names them.
+        if (!firmas.registro.vacio())
+            filas << QStringList{QStringLiteral("REGISTRO"), Texto(TextoIdentidad(firmas.registro)),
+                                 Texto(TextoCabeza(firmas.registro))};
     }
     return TablaCsv(filas, separadorDecimal);
 }
@@ -212,10 +320,11 @@ QByteArray EscribeJson(const QList<TEstudioExportado> &estudios)
     return texto + FinJson(primero);
 }
 
-// The table of the one study, for the user's decimal separator.
+// The table of the one study, for the user's decimal separator; a recorded one's names it.
 QByteArray EscribeCsv(const QList<TEstudioExportado> &estudios)
 {
-    return ResultadosCsv(*estudios.front().calculado, SeparadorDecimal());
+    const TEstudioExportado &e = estudios.front();
+    return ResultadosCsv(*e.calculado, SeparadorDecimal(), e.firmas, e.archivo);
 }
 } // namespace
 
@@ -230,7 +339,8 @@ const QList<TFormatoExportacion> &FormatosExportacion()
                         " libertad, valor crítico usado y exacto, varianza común, los resultados de cada condición"
                         " (con t, p ajustado, si es estable, si lo sería con el valor crítico exacto y los porcentajes del"
                         " tiempo cero de sus valoraciones),"
-                        " los totales y, sólo si los hay, los valores sospechosos. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
+                        " los totales, sólo si los hay, los valores sospechosos y, sólo con un criterio de aceptación"
+                        " en vigor, el criterio y la equivalencia de cada condición. Un archivo que no se puede leer, revisar o calcular da un objeto con su nombre"
                         " y el mensaje de error, y los demás siguen. El estado de salida es 0 si todos salieron bien"
                         " y 1 si no. Todos los archivos se procesan en un solo arranque del programa."),
          Textos::FormatoJson, QStringLiteral("json"), false, true, EscribeJson, &PartesJson,
@@ -239,7 +349,7 @@ const QList<TFormatoExportacion> &FormatosExportacion()
          QStringLiteral("Escribe en la salida estándar la tabla de resultados del estudio en CSV para hoja de"
                         " cálculo, con el separador decimal del usuario."),
          QStringLiteral("escribe la misma tabla en la salida estándar."),
-         Textos::FormatoCsv, QStringLiteral("csv"), true, false, EscribeCsv, nullptr, false},
+         Textos::FormatoCsv, QStringLiteral("csv"), true, false, EscribeCsv, nullptr, true},
     };
     return formatos;
 }

@@ -30,7 +30,13 @@
 // record does not hold, or read without a record, is exactly as without one. A study
 // with suspect values adds sospechosos (per value: condicion, its column's heading;
 // replicacion, 1..R; valor; motivo, fixed words from MotivoSospecha); a clean one's
-// object is as before.
+// object is as before. A study judged by a criterion in force adds criterio (origen
+// "registro" with metodo and version, or "linea"; margen, confianza, regla, lados, modelo
+// as the record's keys; error when no equivalence could be computed), per condition
+// equivalencia (diferencia, lim_inf, lim_sup: null for a loss only, p_tost, demostrada)
+// and bloques (the dependent-samples model's diferencia, lic, lsc, p_ajustado, estable),
+// and estable_hasta when computed (tiempo, unidad, ultimo_estudiado, texto,
+// falta_ajuste_f, falta_ajuste_gl, falta_ajuste_p); one judged by none is as before.
 QJsonObject ResultadosJson(const QString &archivo, const TEstudioCalculado &calculado,
                            const TFirmasEstudio &firmas = {});
 
@@ -46,8 +52,14 @@ QJsonObject ErrorJson(const QString &archivo, const QString &mensaje);
 // its quotes doubled (RFC 4180). A text (a condition's name) beginning with "=", "+",
 // "-", "@", a tab or a CR gets a leading apostrophe, so that no spreadsheet takes it for
 // a formula. Numbers in their shortest form that reads back to the same double; an
-// adjusted p-value that is not defined is an empty field.
-QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal);
+// adjusted p-value that is not defined is an empty field. Under a criterion in force the
+// equivalence's columns follow, and a last one names the criterion. A study the record
+// holds (firmas.registrado) gains, after the table and a blank line, rows naming it (its
+// file archivo, method, analyst and date), one per signature (meaning, printed name, ID,
+// date and time), its verification code and the record with its head when known; a
+// spreadsheet reads the table as ever.
+QByteArray ResultadosCsv(const TEstudioCalculado &calculado, QChar separadorDecimal, const TFirmasEstudio &firmas = {},
+                         const QString &archivo = {});
 
 // Any table as those rules write it (the results and a study's history): the field
 // separator for the decimal separator given, the byte-order mark, CR LF, the quoting.

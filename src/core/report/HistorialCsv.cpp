@@ -15,3 +15,16 @@ QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecim
     }
     return TablaCsv(tabla, separadorDecimal);
 }
+
+QByteArray HistorialRegistroCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal)
+{
+    QList<QStringList> tabla{ColumnasRegistro() + QStringList{MensajesRegistro::ColumnaContenido}};
+    for (const TFilaHistorial &f : filas) {
+        const QStringList todos = CamposRegistro(f) + QStringList{f.contenido};
+        QStringList campos{todos.front()};
+        for (const QString &t : todos.mid(1))
+            campos << TextoCsv(t);
+        tabla << campos;
+    }
+    return TablaCsv(tabla, separadorDecimal);
+}

@@ -9,3 +9,5 @@
 // The entry's number, the history's columns, the workstation and the SHA-256 of the
 // state the entry names (TablaCsv's rules).
 QByteArray HistorialCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal);
+// The record's history: its columns (ColumnasRegistro) and the state's SHA-256.
+QByteArray HistorialRegistroCsv(const QList<TFilaHistorial> &filas, QChar separadorDecimal);

@@ -1,5 +1,6 @@
 #include "core/report/LineasInforme.h"
 
+#include "core/calc/LineasEquivalencia.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/rtl/FormatoGeneral.h"
 
@@ -86,16 +87,10 @@ QStringList LineasFirmas(const TFirmasEstudio &firmas)
 {
     if (firmas.vacio())
         return {};
-    QStringList lineas{QString(), MensajesFirmas::Titulo};
-    for (const TFirma &f : firmas.firmas)
-        lineas << TextoFirma(f);
-    lineas << MensajesFirmas::Codigo.arg(firmas.codigo);
-    if (!firmas.registro.vacio())
-        lineas << TextoAncla(firmas.registro);
-    return lineas;
+    return QStringList{QString(), MensajesFirmas::Titulo} + LineasBloqueFirmas(firmas);
 }
 
 QStringList LineasInforme(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas)
 {
-    return LineasDatos(calculado) + LineasResultados(calculado) + LineasFirmas(firmas);
+    return LineasDatos(calculado) + LineasResultados(calculado) + LineasEquivalencia(calculado) + LineasFirmas(firmas);
 }

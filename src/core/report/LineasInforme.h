@@ -26,6 +26,6 @@ QStringList LineasResultados(const TEstudioCalculado &calculado);
 // Nothing for an unsigned one.
 QStringList LineasFirmas(const TFirmasEstudio &firmas);
 
-// The whole report: LineasDatos followed by LineasResultados and, for a signed study,
-// LineasFirmas.
+// The whole report: LineasDatos followed by LineasResultados, the equivalence section when
+// a criterion is in force (LineasEquivalencia) and, for a signed study, LineasFirmas.
 QStringList LineasInforme(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas = {});

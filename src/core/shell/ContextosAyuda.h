@@ -44,4 +44,9 @@ inline constexpr int Firmar = 54;         // "&Firmar...", also its dialog
 inline constexpr int Usuarios = 55;       // "&Usuarios...", also its dialog
 inline constexpr int Expediente = 56;     // "&Expediente..."
 inline constexpr int Validacion = 57;     // "&Validación de la instalación...", also its window
+inline constexpr int HistorialRegistro = 58; // "Historial del re&gistro...", also its window
+inline constexpr int RevisarHistorial = 59;  // "&Revisar historial...", also its dialog
+inline constexpr int CambiarContrasena = 60; // "Cambiar mi contra&seña...", also its dialog
+inline constexpr int Criterios = 61;         // "Criterios de &aceptación...", also its window
+inline constexpr int Equivalencia = 62;      // the equivalence verdict wherever it shows
 } // namespace ContextoAyuda

@@ -11,9 +11,10 @@ enum class Grupo {
                       // commands that compute the same way: the plot, the detail and the export
     Edicion,          // undo, redo, cut, paste and clear: they work on the study of the study window
     Copia,            // the menu "&Edición" and its "&Copiar": they work on the active child window
-    MenuRegistro,     // the menu "Re&gistro", "&Verificar...", "&Usuarios...", "&Configuración..." and the
-                      // validation (menu "A&yuda"): need no study
-    Historial,        // "&Historial del estudio", "&Firmar...", "&Expediente...": the study of the study window
+    MenuRegistro,     // the menu "Re&gistro", "&Verificar...", "&Usuarios...", "&Configuración...", the
+                      // record's history, one's own password and the validation (menu "A&yuda"): need no study
+    Historial,        // "&Historial del estudio", "&Revisar historial...", "&Firmar...", "&Expediente...": the
+                      // study of the study window
 };
 // Historial is the last group: the table's rows have one column per group in this order.
 constexpr int NumGrupos = static_cast<int>(Grupo::Historial) + 1;

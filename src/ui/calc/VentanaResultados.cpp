@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QToolTip>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -163,7 +165,7 @@ void llena(QTableWidget *t, const QList<QStringList> &filas)
 } // namespace
 
 // Centred in the frame, as the window was centred on the screen.
-VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, QWidget *parent)
+VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, const TFirmasEstudio &firmas, QWidget *parent)
     : VentanaHija(ContextoAyuda::IntervaloConfianza, Colocacion::Centrada, parent)
 {
     const TTablasResultados tablas = TablasResultados(calculado);
@@ -185,11 +187,22 @@ VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, QWidget
     auto *disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
     disposicion->addWidget(desplazable);
+    // A signed study's block, below the page and apart from it.
+    if (const QStringList bloque = LineasBloqueFirmas(firmas); !bloque.isEmpty()) {
+        Lfirmas = new QLabel(bloque.join(QLatin1Char('\n')), this);
+        Lfirmas->setObjectName(QStringLiteral("Lfirmas"));
+        Lfirmas->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        Lfirmas->setContentsMargins(8, 4, 8, 4);
+        disposicion->addWidget(Lfirmas);
+    }
 
-    stgdunet = nuevaRejilla(pagina, "stgdunet", Medias, 6, 80);
+    stgdunet = nuevaRejilla(pagina, "stgdunet", Medias, int(tablas.medias.front().size()), 80);
     stgdunet->setColumnWidth(0, 200);
     stgdunet->setColumnWidth(1, 150);
     stgdunet->setColumnWidth(5, 200);
+    // The equivalence's columns, under a criterion in force: figures, then the verdicts.
+    for (int c = 6; c < stgdunet->columnCount(); ++c)
+        stgdunet->setColumnWidth(c, c == 9 ? 240 : c == 12 ? 200 : 100);
     llena(stgdunet, tablas.medias);
 
     // At the left edge, so the first column (the conditions' names) shows whole.
@@ -222,7 +235,25 @@ VentanaResultados::VentanaResultados(const TEstudioCalculado &calculado, QWidget
     paleta.setColor(QPalette::Disabled, QPalette::Text, paleta.color(QPalette::Active, QPalette::Text));
     Memo1->setPalette(paleta);
     Memo1->setPlainText(tablas.totales.join(QLatin1Char('\n')));
+    if (!tablas.criterio.isEmpty()) {
+        // The criterion the extra columns judge by, below the page; the window grows by it.
+        lcriterio = new QLabel(tablas.criterio.join(QLatin1Char('\n')), this);
+        lcriterio->setObjectName(QStringLiteral("lcriterio"));
+        lcriterio->setWordWrap(true);
+        lcriterio->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lcriterio->setMargin(4);
+        disposicion->addWidget(lcriterio);
+        const QSize antes = tamanoDisenado();
+        const QSize despues(antes.width(), antes.height() + lcriterio->heightForWidth(antes.width()));
+        resize(despues);
+        fijaTamanoDisenado(despues);
+    }
     AgregaAvisoSospechosos(disposicion, calculado);
+}
+
+QStringList VentanaResultados::bloqueFirmas() const
+{
+    return Lfirmas ? Lfirmas->text().split(QLatin1Char('\n')) : QStringList();
 }
 
 void VentanaResultados::copia()

@@ -168,13 +168,15 @@ std::optional<QString> pideMotivo(QWidget *padre, const QString &titulo, const Q
 }
 } // namespace
 
-std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio)
+std::optional<QString> DialogosQt::motivo(QWidget *padre, const QList<TCambio> &cambios, PedidoMotivo pedido)
 {
     return pideMotivo(padre, QStringLiteral("Motivo del cambio"), QStringLiteral("El registro guardará estos cambios:"),
                       cambios,
-                      obligatorio ? QStringLiteral("&Motivo (obligatorio: las firmas del estudio quedarán anuladas):")
-                                  : QStringLiteral("&Motivo (puede quedar en blanco):"),
-                      obligatorio);
+                      pedido == PedidoMotivo::AnulaFirmas
+                          ? QStringLiteral("&Motivo (obligatorio: las firmas del estudio quedarán anuladas):")
+                      : pedido == PedidoMotivo::Obligatorio ? QStringLiteral("&Motivo (obligatorio):")
+                                                            : QStringLiteral("&Motivo (puede quedar en blanco):"),
+                      pedido != PedidoMotivo::Libre);
 }
 
 std::optional<QString> DialogosQt::motivoExterno(QWidget *padre, const QString &archivo, const QList<TCambio> &cambios)
@@ -229,11 +231,12 @@ bool DialogosQt::imprimir(QWidget *padre, QPrinter &impresora)
     return dialogo.exec() == QDialog::Accepted;
 }
 
-void DialogosQt::vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta)
+bool DialogosQt::vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta)
 {
     QPrintPreviewDialog dialogo(&impresora, padre);
     dialogo.setWindowTitle(QStringLiteral("Vista preliminar"));
     dialogo.setProperty(PropiedadContextoAyuda, ContextoAyuda::VistaPreliminar);
     QObject::connect(&dialogo, &QPrintPreviewDialog::paintRequested, &dialogo, [&](QPrinter *p) { pinta(*p); });
-    dialogo.exec();
+    // The dialog is accepted only once its print button printed the pages.
+    return dialogo.exec() == QDialog::Accepted;
 }

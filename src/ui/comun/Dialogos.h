@@ -59,9 +59,10 @@ public:
                                                          const QString &carpeta) = 0;
     // Before a save that changes a recorded state: the changes the record will keep
     // (field or cell, old and new value) and a box for the reason, which may be left
-    // empty unless obligatorio (a signed state: the dialog takes no empty reason). None
-    // when cancelled: nothing is saved.
-    virtual std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio) = 0;
+    // empty only when Libre (the laboratory does not require one); AnulaFirmas says the
+    // signatures go with the change. None when cancelled: nothing is saved.
+    enum class PedidoMotivo { Libre, Obligatorio, AnulaFirmas };
+    virtual std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios, PedidoMotivo pedido) = 0;
     // Before a save of a file changed outside the program: the changes from the state
     // recorded last at it (field or cell, recorded and found value) and a box for their
     // reason, which may not be empty. None when cancelled: nothing is saved.
@@ -78,8 +79,9 @@ public:
     // The print dialog on the given printer; false when cancelled.
     virtual bool imprimir(QWidget *padre, QPrinter &impresora) = 0;
     // The print preview of the page that pinta draws on the printer it is given: the
-    // same routine that prints it. Its own print button prints through it too.
-    virtual void vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) = 0;
+    // same routine that prints it. Its own print button prints through it too: true when
+    // it did (to the printer, or to the file impresora then names).
+    virtual bool vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) = 0;
 };
 
 // The real dialogs.
@@ -93,10 +95,10 @@ public:
     std::optional<QString> archivoAbrir(QWidget *padre, const QString &inicial, const QString &carpeta) override;
     std::optional<ArchivoElegido> archivoGuardar(QWidget *padre, const QString &titulo, const QList<TipoArchivo> &tipos,
                                                  const QString &propuesto, const QString &carpeta) override;
-    std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios, bool obligatorio) override;
+    std::optional<QString> motivo(QWidget *padre, const QList<TCambio> &cambios, PedidoMotivo pedido) override;
     std::optional<QString> motivoExterno(QWidget *padre, const QString &archivo, const QList<TCambio> &cambios) override;
     AnteCambio archivoCambiado(QWidget *padre, const QString &texto, const QList<TCambio> &cambios,
                                bool puedeRecargar) override;
     bool imprimir(QWidget *padre, QPrinter &impresora) override;
-    void vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) override;
+    bool vistaPrevia(QWidget *padre, QPrinter &impresora, const std::function<void(QPrinter &)> &pinta) override;
 };

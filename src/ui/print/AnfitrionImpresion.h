@@ -14,6 +14,9 @@
 
 class Dialogos;
 
+// Where a page went: a printer, a PDF file, or the print preview on the screen.
+enum class SalidaPagina { Impresora, ArchivoPdf, Pantalla };
+
 class AnfitrionImpresion {
 public:
     virtual ~AnfitrionImpresion() = default;
@@ -28,9 +31,12 @@ public:
     // The signatures of the current study as saved; none while it has changes, or when the
     // record holds none for it.
     virtual TFirmasEstudio firmasDelEstudio() = 0;
-    // A page has left the program, to a printer or (aArchivo) a PDF file: the record
-    // keeps what (pagina, its key: ClaveEmitido), where, the study as printed and a computed
-    // page's verdict.
-    virtual void paginaEmitida(const QString &pagina, const QString &destino, bool aArchivo, const TEstudio &estudio,
-                               const QStringList &veredicto) = 0;
+    // Whether a criterion is in force for the current study as it stands (its page is
+    // offered only then).
+    virtual bool hayCriterio() = 0;
+    // A page has left the program, or was shown in the preview: the record keeps what
+    // (pagina, its key: ClaveEmitido), where, the study as printed and a computed page's
+    // verdict.
+    virtual void paginaEmitida(const QString &pagina, const QString &destino, SalidaPagina salida,
+                               const TEstudio &estudio, const QStringList &veredicto) = 0;
 };

@@ -1,4 +1,5 @@
 #include "ui/print/DialogoImpresion.h"
+#include "core/calc/TextosEquivalencia.h"
 #include "core/comun/Textos.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/registro/ClavesRegistro.h"
@@ -43,11 +44,19 @@ DialogoImpresion::DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *paren
     FijaPista(opcionTodas, QStringLiteral("Todas las páginas|Imprime la información general, los resultados y la gráfica "
                                           "en un solo trabajo, con el número de cada página"));
     opcionTodas->setProperty(PropiedadContextoAyuda, ContextoAyuda::Imprimir);
+    // Hidden, and so taking no room, while no criterion is in force.
+    opcionEquivalencia = new QRadioButton(QStringLiteral("Imprime &Equivalencia"), grupo);
+    opcionEquivalencia->setObjectName(QStringLiteral("opcionEquivalencia"));
+    FijaPista(opcionEquivalencia, QStringLiteral("Equivalencia|Imprime la equivalencia con el criterio de aceptación "
+                                                 "del laboratorio para el método del estudio"));
+    opcionEquivalencia->setProperty(PropiedadContextoAyuda, ContextoAyuda::Equivalencia);
+    opcionEquivalencia->hide();
     auto *columna = new QVBoxLayout(grupo);
     columna->addWidget(opcionInfo);
     columna->addWidget(opcionResultados);
     columna->addWidget(opcionGrafica);
     columna->addWidget(opcionTodas);
+    columna->addWidget(opcionEquivalencia);
     opcionInfo->setChecked(true);
     BitBtn1 = new QPushButton(QStringLiteral("Aceptar"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -74,16 +83,35 @@ DialogoImpresion::DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *paren
 
 int DialogoImpresion::opcion() const
 {
-    return opcionTodas->isChecked() ? 3 : opcionGrafica->isChecked() ? 2 : opcionResultados->isChecked() ? 1 : 0;
+    return opcionEquivalencia->isChecked() ? 4
+           : opcionTodas->isChecked()      ? 3
+           : opcionGrafica->isChecked()    ? 2
+           : opcionResultados->isChecked() ? 1
+                                           : 0;
 }
 
 void DialogoImpresion::fijaOpcion(int indice)
 {
-    (indice == 3   ? opcionTodas
+    (indice == 4   ? opcionEquivalencia
+     : indice == 3 ? opcionTodas
      : indice == 2 ? opcionGrafica
      : indice == 1 ? opcionResultados
                    : opcionInfo)
         ->setChecked(true);
+}
+
+void DialogoImpresion::showEvent(QShowEvent *evento)
+{
+    actualizaCriterio();
+    QDialog::showEvent(evento);
+}
+
+void DialogoImpresion::actualizaCriterio()
+{
+    const bool hay = anfitrion_.hayCriterio();
+    if (!hay && opcionEquivalencia->isChecked())
+        opcionInfo->setChecked(true);
+    opcionEquivalencia->setVisible(hay);
 }
 
 std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
@@ -98,23 +126,34 @@ std::optional<std::function<void(Lienzo &)>> DialogoImpresion::preparaPagina()
     estudio_ = actual->archivo;
     impreso_ = *actual;
     veredicto_.clear();
+    conEquivalencia_ = false;
     datosPdf_ = TDatosPdf{actual->emetodo, actual->eanalista};
     std::function<void(Lienzo &)> dibuja;
+    // Every page of a signed study carries its signature block.
+    const TFirmasEstudio firmas = anfitrion_.firmasDelEstudio();
     if (pagina == 0) {
-        dibuja = [estudio = *actual](Lienzo &l) { ImprimeInfoGeneral(l, estudio); };
+        dibuja = [estudio = *actual, firmas](Lienzo &l) { ImprimeInfoGeneral(l, estudio, firmas); };
     } else {
         // The results and plot pages are checked and computed before a printer is chosen,
         // so a study that cannot be computed never starts a job.
         const std::optional<TEstudioCalculado> calculado = anfitrion_.calculaEstudio();
         if (!calculado)
             return std::nullopt;
+        if (pagina == 4 && !calculado->equivalencia) {
+            // The criterion went while the dialog stood open.
+            anfitrion_.dialogos().mensaje(this, MensajesEquivalencia::SinCriterioVentana);
+            actualizaCriterio();
+            return std::nullopt;
+        }
         impreso_ = calculado->estudio;
         veredicto_ = VeredictoDe(*calculado);
-        const TFirmasEstudio firmas = pagina == 2 ? TFirmasEstudio{} : anfitrion_.firmasDelEstudio();
+        conEquivalencia_ = calculado->equivalencia.has_value();
         if (pagina == 1)
             dibuja = [c = *calculado, firmas](Lienzo &l) { ImprimeResultados(l, c, firmas); };
         else if (pagina == 2)
-            dibuja = [c = *calculado](Lienzo &l) { ImprimeGrafica(l, c); };
+            dibuja = [c = *calculado, firmas](Lienzo &l) { ImprimeGrafica(l, c, firmas); };
+        else if (pagina == 4)
+            dibuja = [c = *calculado, firmas](Lienzo &l) { ImprimeEquivalencia(l, c, firmas); };
         else
             dibuja = [c = *calculado, firmas](Lienzo &l) { ImprimeTodas(l, c, firmas); };
     }
@@ -153,15 +192,21 @@ void DialogoImpresion::BitBtn1Click()
     emitida(impresora);
 }
 
-void DialogoImpresion::emitida(const QPrinter &impresora)
+void DialogoImpresion::emitida(const QPrinter &impresora, bool enPantalla)
 {
-    const QString pagina = ClaveEmitido(opcion() == 3   ? Emitido::PaginasTodas
+    const QString pagina = ClaveEmitido(opcion() == 4   ? Emitido::PaginaEquivalencia
+                                        : opcion() == 3 ? (conEquivalencia_ ? Emitido::PaginasTodasConEquivalencia
+                                                                            : Emitido::PaginasTodas)
                                         : opcion() == 2 ? Emitido::PaginaGrafica
                                         : opcion() == 1 ? Emitido::PaginaResultados
                                                         : Emitido::PaginaInfoGeneral);
+    if (enPantalla) {
+        anfitrion_.paginaEmitida(pagina, QString(), SalidaPagina::Pantalla, impreso_, veredicto_);
+        return;
+    }
     const bool aArchivo = !impresora.outputFileName().isEmpty();
-    anfitrion_.paginaEmitida(pagina, aArchivo ? impresora.outputFileName() : impresora.printerName(), aArchivo,
-                             impreso_, veredicto_);
+    anfitrion_.paginaEmitida(pagina, aArchivo ? impresora.outputFileName() : impresora.printerName(),
+                             aArchivo ? SalidaPagina::ArchivoPdf : SalidaPagina::Impresora, impreso_, veredicto_);
 }
 
 void DialogoImpresion::vistaPreviaClick()
@@ -172,7 +217,7 @@ void DialogoImpresion::vistaPreviaClick()
     QPrinter &impresora = this->impresora();
     proponeArchivo(impresora, estudio_);
     // The page routine that prints is the one that draws the preview.
-    anfitrion_.dialogos().vistaPrevia(this, impresora, [&](QPrinter &p) {
+    const bool impresa = anfitrion_.dialogos().vistaPrevia(this, impresora, [&](QPrinter &p) {
         LienzoQt lienzo(p);
         try {
             (*dibuja)(lienzo);
@@ -180,6 +225,13 @@ void DialogoImpresion::vistaPreviaClick()
             // Raised already by the trial drawing, before the preview opened.
         }
     });
+    // Shown on the screen, then printed from it when its print button was pressed.
+    emitida(impresora, true);
+    if (impresa) {
+        if (!impresora.outputFileName().isEmpty())
+            carpetaPdf_ = QFileInfo(impresora.outputFileName()).absolutePath();
+        emitida(impresora);
+    }
 }
 
 QPrinter &DialogoImpresion::impresora()

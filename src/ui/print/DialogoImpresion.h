@@ -26,7 +26,8 @@ public:
     explicit DialogoImpresion(AnfitrionImpresion &anfitrion, QWidget *parent = nullptr);
 
     // 0: "Imprime Información General", 1: "Imprime Resultados", 2: "Imprime &Gráfica",
-    // 3: "&Todas las páginas" (the three in one job).
+    // 3: "&Todas las páginas" (the three in one job, four under a criterion in force),
+    // 4: "Imprime &Equivalencia" (offered only under a criterion in force).
     int opcion() const;
     void fijaOpcion(int indice);
 
@@ -38,7 +39,12 @@ public:
     // runs, else in the study's folder ("Nuevo.pdf" in the home folder for a new study).
     static QString ArchivoPdfPropuesto(const std::optional<QString> &estudio, const QString &carpetaPdf);
 
+protected:
+    void showEvent(QShowEvent *evento) override;
+
 private:
+    // The equivalence page offered only while a criterion is in force for the study.
+    void actualizaCriterio();
     void BitBtn1Click();
     void BitBtn2Click();
 
@@ -47,6 +53,7 @@ private:
     QRadioButton *opcionResultados;
     QRadioButton *opcionGrafica;
     QRadioButton *opcionTodas;
+    QRadioButton *opcionEquivalencia;
     QPushButton *BitBtn1;
     QPushButton *BitBtn2;
     QPushButton *botonVistaPrevia;
@@ -57,8 +64,9 @@ private:
     // One printer for the dialog's life, so the print dialog keeps the analyst's choices.
     QPrinter &impresora();
     void proponeArchivo(QPrinter &impresora, const std::optional<QString> &estudio) const;
-    // The page just drawn on the printer, told to the frame for the record.
-    void emitida(const QPrinter &impresora);
+    // The page just drawn on the printer (or shown on the screen), told to the frame for
+    // the record.
+    void emitida(const QPrinter &impresora, bool enPantalla = false);
 
     AnfitrionImpresion &anfitrion_;
     std::unique_ptr<QPrinter> impresora_;
@@ -66,5 +74,6 @@ private:
     std::optional<QString> estudio_; // the file of the study being printed
     TEstudio impreso_;               // the study as the page prints it
     QStringList veredicto_;          // a computed page's verdict lines
+    bool conEquivalencia_ = false;   // the pages printed include the equivalence page
     TDatosPdf datosPdf_;             // its method and analyst, for a PDF's title and author
 };

@@ -9,10 +9,19 @@
 
 #include <QByteArray>
 #include <functional>
+#include <optional>
 
 class Dialogos;
 class Lienzo;
 class Registro;
+
+// A printout of a record's window, as the record keeps its issue: what it is (its key,
+// ClaveEmitido), and the study's content and file it is of (none for the record's own).
+struct TImpresoRegistro {
+    QString emitido;
+    std::optional<QByteArray> contenido;
+    QString ruta;
+};
 
 class AnfitrionRegistro {
 public:
@@ -28,9 +37,9 @@ public:
     virtual TDireccionElegida direccionRegistro() const = 0;
     // The address in the settings changed: the next use opens the record anew.
     virtual void registroCambiado() = 0;
-    // The print dialog, then the pages pinta draws on the printer's canvas; nothing
-    // when cancelled. pinta's errors go to the caller.
-    virtual void imprimePaginas(const std::function<void(Lienzo &)> &pinta) = 0;
+    // The print dialog, then the pages pinta draws on the printer's canvas, and the issue
+    // recorded; nothing when cancelled. pinta's errors go to the caller.
+    virtual void imprimePaginas(const TImpresoRegistro &impreso, const std::function<void(Lienzo &)> &pinta) = 0;
     // A recorded state as a new study that was never saved, so nothing is overwritten;
     // the current study window closes first, with its question when modified.
     virtual void abreVersion(const QByteArray &contenido) = 0;

@@ -111,6 +111,11 @@ DialogoUsuarios::DialogoUsuarios(AnfitrionRegistro &anfitrion, QWidget *parent)
     // The accounts.
     auto *cuentas = new QWidget(paginas);
     auto *columna = new QVBoxLayout(cuentas);
+    Lsucesos = new QLabel(cuentas);
+    Lsucesos->setObjectName(QStringLiteral("Lsucesos"));
+    Lsucesos->setWordWrap(true);
+    Lsucesos->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    columna->addWidget(Lsucesos);
     const QStringList cabecera = MensajesCuentas::CabeceraUsuarios.split(QLatin1Char('\t'));
     stgusuarios = new QTableWidget(0, int(cabecera.size()), cuentas);
     stgusuarios->setObjectName(QStringLiteral("stgusuarios"));
@@ -318,6 +323,9 @@ void DialogoUsuarios::muestraCuentas()
     }
     stgusuarios->resizeColumnsToContents();
     stgusuarios->horizontalHeader()->setStretchLastSection(true);
+    const QStringList pendientes = SucesosPendientes(lista);
+    Lsucesos->setText(pendientes.isEmpty() ? MensajesCuentas::SinSucesos
+                                           : (QStringList{MensajesCuentas::TituloSucesos} + pendientes).join(QLatin1Char('\n')));
     svigencia->setValue(vigencia);
     if (!elegidaAntes.isEmpty())
         elige(elegidaAntes);
@@ -333,6 +341,14 @@ QStringList DialogoUsuarios::filas() const
         lineas << celdas.join(QLatin1Char('\t'));
     }
     return lineas;
+}
+
+QStringList DialogoUsuarios::sucesos() const
+{
+    QStringList lineas = Lsucesos->text().split(QLatin1Char('\n'));
+    if (lineas.value(0) == MensajesCuentas::TituloSucesos)
+        return lineas.mid(1);
+    return {};
 }
 
 void DialogoUsuarios::elige(const QString &id)

@@ -6,6 +6,9 @@
 // refusal is shown in one line. The administrator's password stays in memory while the
 // dialog is open, and only there; every other password lives in its box until used.
 //
+// Once in, the security events still standing (locks, wrong passwords in a row, resets
+// not replaced) are shown above the list, so the administrator sees them first.
+//
 // Not modal, as the print choice dialog: nothing blocks.
 #pragma once
 
@@ -45,6 +48,8 @@ public:
     bool dentro() const;
     // The list as shown: a line per account, its columns separated by tabs.
     QStringList filas() const;
+    // The pending security events as shown, a line each.
+    QStringList sucesos() const;
     // Chooses the account in the list.
     void elige(const QString &id);
 
@@ -75,6 +80,7 @@ private:
     QLineEdit *eadminrepite;
     QPushButton *botonEntrar;
     // The accounts.
+    QLabel *Lsucesos;
     QTableWidget *stgusuarios;
     QLineEdit *eid;
     QLineEdit *enombre;

@@ -1,9 +1,9 @@
 #include "ui/registro/VentanaHistorial.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
+#include "core/comun/TextosRegistro.h"
 #include "core/print/PaginaHistorial.h"
 #include "core/registro/Registro.h"
-#include "core/comun/TextosRegistro.h"
 #include "core/report/HistorialCsv.h"
 #include "core/rtl/Conversiones.h"
 #include "core/shell/ContextosAyuda.h"
@@ -15,6 +15,7 @@
 #include "ui/registro/AnfitrionRegistro.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -55,6 +56,31 @@ std::optional<std::pair<int, int>> CeldaDelLugar(const QString &lugar)
         return std::nullopt;
     return std::pair{m.captured(1).toInt(), m.captured(2).toInt()};
 }
+
+// Whether the row is one a reviewer must see.
+constexpr int RolExcepcion = Qt::UserRole + 3;
+
+// The text filter, and in the record's window the exceptions alone when asked.
+class FiltroHistorial final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void soloExcepciones(bool solo)
+    {
+        solo_ = solo;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int fila, const QModelIndex &padre) const override
+    {
+        if (solo_ && !sourceModel()->index(fila, 0, padre).data(RolExcepcion).toBool())
+            return false;
+        return QSortFilterProxyModel::filterAcceptsRow(fila, padre);
+    }
+
+private:
+    bool solo_ = false;
+};
 } // namespace
 
 QList<TFilaHistorial> VentanaHistorial::conCeldasNombradas(QList<TFilaHistorial> filas)
@@ -86,14 +112,30 @@ QList<TFilaHistorial> VentanaHistorial::conCeldasNombradas(QList<TFilaHistorial>
 }
 
 VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &estudio,
-                                   const QList<TFilaHistorial> &filas, QWidget *parent)
-    : VentanaHija(ContextoAyuda::Historial, Colocacion::EnCascada, parent), anfitrion_(anfitrion), estudio_(estudio),
-      filas_(conCeldasNombradas(filas))
+                                   const QList<TFilaHistorial> &filas, const TImpresoRegistro &impreso, QWidget *parent)
+    : VentanaHistorial(anfitrion, Vista::Estudio, estudio, filas, impreso, parent)
 {
-    setObjectName(QStringLiteral("VentanaHistorial"));
-    setWindowTitle(QStringLiteral("Historial del estudio: ") + estudio);
+}
+
+VentanaHistorial *VentanaHistorial::DelRegistro(AnfitrionRegistro &anfitrion, const QString &registro,
+                                                const QList<TFilaHistorial> &filas, QWidget *parent)
+{
+    return new VentanaHistorial(anfitrion, Vista::Registro, registro, filas,
+                                {ClaveEmitido(Emitido::HistorialRegistro), std::nullopt, QString()}, parent);
+}
+
+VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, Vista vista, const QString &estudio,
+                                   const QList<TFilaHistorial> &filas, const TImpresoRegistro &impreso, QWidget *parent)
+    : VentanaHija(vista == Vista::Registro ? ContextoAyuda::HistorialRegistro : ContextoAyuda::Historial,
+                  Colocacion::EnCascada, parent),
+      anfitrion_(anfitrion), vista_(vista), estudio_(estudio), filas_(conCeldasNombradas(filas)), impreso_(impreso)
+{
+    const bool registro = vista == Vista::Registro;
+    setObjectName(registro ? QStringLiteral("VentanaHistorialRegistro") : QStringLiteral("VentanaHistorial"));
+    setWindowTitle((registro ? QStringLiteral("Historial del registro: ") : QStringLiteral("Historial del estudio: "))
+                   + estudio);
     setFont(FuenteSistema());
-    resize(900, 420);
+    resize(registro ? 1100 : 900, 420);
 
     efiltro = new QLineEdit(this);
     efiltro->setObjectName(QStringLiteral("efiltro"));
@@ -103,22 +145,23 @@ VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &
     Lfiltro->setObjectName(QStringLiteral("Lfiltro"));
     Lfiltro->setBuddy(efiltro);
 
-    const QStringList columnas = ColumnasHistorial();
+    const QStringList columnas = registro ? ColumnasRegistro() : ColumnasHistorial();
     modelo_ = new QStandardItemModel(int(filas_.size()), int(columnas.size()), this);
     modelo_->setHorizontalHeaderLabels(columnas);
     for (int f = 0; f < filas_.size(); ++f) {
-        const QStringList campos = CamposHistorial(filas_[f]);
+        const QStringList campos = registro ? CamposRegistro(filas_[f]) : CamposHistorial(filas_[f]);
         for (int c = 0; c < campos.size(); ++c) {
             auto *celda = new QStandardItem(campos[c]);
             celda->setEditable(false);
             celda->setToolTip(campos[c]);
             celda->setData(f, RolFila);
+            celda->setData(!filas_[f].excepcion.isEmpty(), RolExcepcion);
             // Newest first as they come; the date sorts by the record's own order.
             celda->setData(c == 0 ? QVariant(qlonglong(filas_.size() - f)) : QVariant(campos[c]), RolOrden);
             modelo_->setItem(f, c, celda);
         }
     }
-    filtro_ = new QSortFilterProxyModel(this);
+    filtro_ = new FiltroHistorial(this);
     filtro_->setSourceModel(modelo_);
     filtro_->setFilterKeyColumn(-1);
     filtro_->setFilterCaseSensitivity(Qt::CaseInsensitive);
@@ -139,7 +182,8 @@ VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &
     // than cutting its texts (a text longer still shows whole in its tooltip).
     stghistorial->resizeColumnsToContents();
     for (int c = 0; c < columnas.size(); ++c)
-        stghistorial->setColumnWidth(c, std::clamp(stghistorial->columnWidth(c), c == 0 ? 170 : 110, 360));
+        stghistorial->setColumnWidth(c, std::clamp(stghistorial->columnWidth(c),
+                                                   c == (registro ? 1 : 0) ? 170 : registro && c == 0 ? 60 : 110, 360));
     auto *copiar = new QAction(QStringLiteral("&Copiar"), stghistorial);
     copiar->setObjectName(QStringLiteral("pmnucopiar"));
     FijaPista(copiar, Pistas::Copiar);
@@ -172,6 +216,16 @@ VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &
     auto *arriba = new QHBoxLayout;
     arriba->addWidget(Lfiltro);
     arriba->addWidget(efiltro, 1);
+    if (registro) {
+        xexcepciones = new QCheckBox(QStringLiteral("Solo e&xcepciones"), this);
+        xexcepciones->setObjectName(QStringLiteral("xexcepciones"));
+        FijaPista(xexcepciones, QStringLiteral("Excepciones|Deja sólo lo que un revisor debe ver: contraseñas incorrectas,"
+                                               " bloqueos, restablecimientos, firmas anuladas, incorporaciones, cambios"
+                                               " fuera del programa y motivos vacíos"));
+        connect(xexcepciones, &QCheckBox::toggled, this, &VentanaHistorial::soloExcepciones);
+        arriba->addWidget(xexcepciones);
+        botonExportar->setText(QStringLiteral("Exp&ortar..."));
+    }
     auto *abajo = new QHBoxLayout;
     abajo->addWidget(botonAbrirVersion);
     abajo->addStretch(1);
@@ -187,6 +241,14 @@ VentanaHistorial::VentanaHistorial(AnfitrionRegistro &anfitrion, const QString &
     actualizaBotones();
 }
 
+void VentanaHistorial::soloExcepciones(bool solo)
+{
+    if (xexcepciones && xexcepciones->isChecked() != solo)
+        xexcepciones->setChecked(solo);
+    static_cast<FiltroHistorial *>(filtro_)->soloExcepciones(solo);
+    actualizaBotones();
+}
+
 const TFilaHistorial *VentanaHistorial::filaDe(int filaVista) const
 {
     const QModelIndex i = filtro_->index(filaVista, 0);
@@ -198,7 +260,9 @@ const TFilaHistorial *VentanaHistorial::filaDe(int filaVista) const
 void VentanaHistorial::actualizaBotones()
 {
     const TFilaHistorial *f = filaDe(stghistorial->currentIndex().row());
-    botonAbrirVersion->setEnabled(f && !f->contenido.isEmpty());
+    // An account's entries name its own content, which is no study.
+    const bool deCuenta = f && f->estudio.startsWith(MensajesRegistro::DeCuenta.section(QLatin1Char('%'), 0, 0));
+    botonAbrirVersion->setEnabled(f && !f->contenido.isEmpty() && !deCuenta);
 }
 
 QList<QStringList> VentanaHistorial::filasVisibles() const
@@ -267,6 +331,7 @@ QList<TFilaHistorial> enOrden(const QSortFilterProxyModel *filtro, const QList<T
 void VentanaHistorial::imprimeClick()
 {
     const QList<TFilaHistorial> filas = enOrden(filtro_, filas_);
+    const bool excepciones = xexcepciones && xexcepciones->isChecked();
     // The record as it is when the pages are made; one that fails now leaves them without it
     // (the status line says so).
     TAnclaRegistro registro;
@@ -274,10 +339,19 @@ void VentanaHistorial::imprimeClick()
         anfitrion_.conRegistro(Apertura::SiExiste, [&](Registro &r) { registro = AnclaDe(r.almacen()); });
     } catch (const ErrorAplicacion &) {
     }
+    const auto imprime = [&](Lienzo &lienzo) {
+        if (vista_ == Vista::Registro)
+            ImprimeHistorialRegistro(lienzo, estudio_, excepciones, filas, registro);
+        else
+            ImprimeHistorial(lienzo, estudio_, filas, registro);
+    };
     // Drawn once on a canvas that keeps nothing: an error comes before any dialog.
     LienzoVacio vacio;
-    ImprimeHistorial(vacio, estudio_, filas, registro);
-    anfitrion_.imprimePaginas([&](Lienzo &lienzo) { ImprimeHistorial(lienzo, estudio_, filas, registro); });
+    imprime(vacio);
+    TImpresoRegistro impreso = impreso_;
+    if (excepciones)
+        impreso.emitido = ClaveEmitido(Emitido::ExcepcionesRegistro);
+    anfitrion_.imprimePaginas(impreso, imprime);
 }
 
 void VentanaHistorial::exportaClick()
@@ -285,13 +359,17 @@ void VentanaHistorial::exportaClick()
     // "<study>-historial.csv" beside the study; "Nuevo-historial.csv" for one never saved.
     const QFileInfo archivo(estudio_);
     const QString nombre = archivo.completeBaseName() + QStringLiteral("-historial.csv");
-    const QString propuesto = archivo.isAbsolute() ? archivo.dir().filePath(nombre) : nombre;
+    const QString propuesto = vista_ == Vista::Registro ? QStringLiteral("historial-del-registro.csv")
+                              : archivo.isAbsolute()    ? archivo.dir().filePath(nombre)
+                                                        : nombre;
     const auto elegido = anfitrion_.dialogos().archivoGuardar(
         this, QStringLiteral("Exportar historial"),
         {{QStringLiteral("Historial para hoja de cálculo (*.csv)"), QStringLiteral("csv")}}, propuesto, QString());
     if (!elegido)
         return;
-    const QByteArray bytes = HistorialCsv(enOrden(filtro_, filas_), SeparadorDecimal());
+    const QList<TFilaHistorial> filas = enOrden(filtro_, filas_);
+    const QByteArray bytes = vista_ == Vista::Registro ? HistorialRegistroCsv(filas, SeparadorDecimal())
+                                                       : HistorialCsv(filas, SeparadorDecimal());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString aviso;
     try {

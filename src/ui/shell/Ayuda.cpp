@@ -46,6 +46,11 @@ const std::map<int, QString> &Temas()
         {ContextoAyuda::Usuarios, QStringLiteral("usuarios.html")},
         {ContextoAyuda::Expediente, QStringLiteral("expediente.html")},
         {ContextoAyuda::Validacion, QStringLiteral("validacion.html")},
+        {ContextoAyuda::HistorialRegistro, QStringLiteral("historialregistro.html")},
+        {ContextoAyuda::RevisarHistorial, QStringLiteral("revisarhistorial.html")},
+        {ContextoAyuda::CambiarContrasena, QStringLiteral("contrasena.html")},
+        {ContextoAyuda::Criterios, QStringLiteral("criterios.html")},
+        {ContextoAyuda::Equivalencia, QStringLiteral("equivalencia.html")},
     };
     return temas;
 }
