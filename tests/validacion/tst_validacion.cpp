@@ -297,9 +297,7 @@ private slots:
                 vistos << c.caso + QStringLiteral(": ") + c.diferencias.join(QStringLiteral("; ")) + c.omitido;
         }
         using namespace TextosValidacion;
-        // The rules this build lacks: named, not run.
-        COMPARA_LISTAS(vistos, (QStringList{CasoRevisionHistorial + QStringLiteral(": ") + SinRevisionHistorial,
-                                            CasoPoliticaContrasenas + QStringLiteral(": ") + SinPoliticaContrasenas}));
+        COMPARA_LISTAS(vistos, QStringList{});
         COMPARA_LISTAS(nombres, (QStringList{CasoOrdenFirmas, CasoRolesFirmas, CasoPersonasFirmas, CasoFirmasAnuladas,
                                              CasoRevisionHistorial, CasoHashContrasena, CasoPoliticaContrasenas,
                                              CasoBloqueo, CasoVigencia, CasoProvisional,

@@ -14,6 +14,7 @@
 #include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
+#include "core/registro/Revision.h"
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/validacion/Manifiesto.h"
 #include "core/validacion/TextosValidacion.h"
@@ -163,6 +164,11 @@ public:
                                                      {id, contrasena.isEmpty() ? clave(id) : contrasena}, nueva});
     }
 
+    TRevision revisa(Registro &registro, const QString &id) const
+    {
+        return RevisaHistorial(registro, TPeticionRevision{bytes_, ruta_, {id, clave(id)}, {}});
+    }
+
 private:
     QTemporaryDir carpeta_;
     QByteArray bytes_, cambiado_;
@@ -178,6 +184,8 @@ void ordenFirmas(Laboratorio &l, QStringList &d)
     const auto almacen = l.nuevo(TextosValidacion::CasoOrdenFirmas);
     Registro r(*almacen);
     using S = Significado;
+    // The history reviewed first: only the order is in question.
+    aceptado(d, QStringLiteral("revisión del historial"), [&] { l.revisa(r, Eva); });
     rechazado(d, etiqueta(S::Revisado) + QStringLiteral(" sin ") + etiqueta(S::Realizado),
               MensajesFirmas::Orden.arg(EtiquetaSignificado(S::Realizado)), [&] { l.firma(r, S::Revisado, Eva); });
     aceptado(d, etiqueta(S::Realizado), [&] { l.firma(r, S::Realizado, Ana); });
@@ -216,6 +224,7 @@ void personasFirmas(Laboratorio &l, QStringList &d)
                   [&] { l.firma(r, s, id); });
     };
     aceptado(d, etiqueta(S::Realizado), [&] { l.firma(r, S::Realizado, Luz); });
+    aceptado(d, QStringLiteral("revisión del historial"), [&] { l.revisa(r, Eva); });
     misma(Luz, S::Realizado, S::Revisado);
     aceptado(d, etiqueta(S::Revisado), [&] { l.firma(r, S::Revisado, Eva); });
     misma(Eva, S::Revisado, S::Aprobado);
@@ -243,6 +252,43 @@ void firmasAnuladas(Laboratorio &l, QStringList &d)
     const QStringList historial = LineasHistorial(FilasHistorial(r.linaje(Sha256(l.cambiado()))));
     exige(d, historial.join(QLatin1Char('\n')).contains(QLatin1Char('\t') + MensajesFirmas::FirmaAnulada + QLatin1Char('\t')),
           QStringLiteral("el historial no marca la firma anulada"));
+}
+
+void revisionHistorial(Laboratorio &l, QStringList &d)
+{
+    const auto almacen = l.nuevo(TextosValidacion::CasoRevisionHistorial);
+    Registro r(*almacen);
+    using S = Significado;
+    TFirma realizada;
+    aceptado(d, etiqueta(S::Realizado), [&] { realizada = l.firma(r, S::Realizado, Luz); });
+    const qint64 ultimo = r.verificaArchivo(l.estudio(), l.ruta()).ultimoCambio;
+    rechazado(d, etiqueta(S::Revisado) + QStringLiteral(" sin revisión"),
+              MensajesFirmas::SinRevision.arg(ultimo).arg(EtiquetaSignificado(S::Revisado)),
+              [&] { l.firma(r, S::Revisado, Eva); });
+    rechazado(d, QStringLiteral("revisión por quien firmó ") + etiqueta(S::Realizado),
+              MensajesRevision::Autor.arg(CitaEnMensaje(Luz), EtiquetaSignificado(S::Realizado)).arg(realizada.entrada),
+              [&] { l.revisa(r, Luz); });
+    rechazado(d, QStringLiteral("revisión sin el rol"), MensajesRevision::SinRol.arg(CitaEnMensaje(Ana)),
+              [&] { l.revisa(r, Ana); });
+    aceptado(d, QStringLiteral("revisión del historial"), [&] { l.revisa(r, Eva); });
+    aceptado(d, etiqueta(S::Revisado) + QStringLiteral(" tras la revisión"), [&] { l.firma(r, S::Revisado, Eva); });
+}
+
+void politicaContrasenas(Laboratorio &l, QStringList &d)
+{
+    const auto almacen = l.nuevo(TextosValidacion::CasoPoliticaContrasenas);
+    Cuentas cuentas(*almacen);
+    const auto cambia = [&](const QString &nueva) { cuentas.cambiaContrasena({Ana, l.clave(Ana)}, nueva); };
+    rechazado(d, QStringLiteral("contraseña de 9 caracteres"), MensajesCuentas::ContrasenaCorta,
+              [&] { cambia(QStringLiteral("Vz-7kQ2x9")); });
+    rechazado(d, QStringLiteral("contraseña con el usuario"), MensajesCuentas::ContrasenaConId,
+              [&] { cambia(QStringLiteral("Vz-7kQ2x9-") + Ana + QStringLiteral("-Wp4")); });
+    rechazado(d, QStringLiteral("contraseña con el nombre"), MensajesCuentas::ContrasenaConNombre,
+              [&] { cambia(QStringLiteral("Vz-7kQ2x9-Firmante-Wp4")); });
+    const QString nueva = claveNueva();
+    aceptado(d, QStringLiteral("contraseña nueva"), [&] { cambia(nueva); });
+    rechazado(d, QStringLiteral("la anterior otra vez"), MensajesCuentas::ContrasenaUsada,
+              [&] { cuentas.cambiaContrasena({Ana, nueva}, l.clave(Ana)); });
 }
 
 void bloqueo(Laboratorio &l, QStringList &d)
@@ -424,7 +470,6 @@ struct TControl {
     const QString &caso;
     QString descripcion;
     void (*ejecuta)(Laboratorio &, QStringList &);
-    QString omitido = {}; // the rule this build lacks: the case does not run
 };
 } // namespace
 
@@ -461,9 +506,9 @@ QList<TCasoOQ> CompruebaControles(const QString &estudio)
         {CasoRolesFirmas, DescripcionRolesFirmas, rolesFirmas},
         {CasoPersonasFirmas, DescripcionPersonasFirmas, personasFirmas},
         {CasoFirmasAnuladas, DescripcionFirmasAnuladas, firmasAnuladas},
-        {CasoRevisionHistorial, DescripcionRevisionHistorial, nullptr, SinRevisionHistorial},
+        {CasoRevisionHistorial, DescripcionRevisionHistorial, revisionHistorial},
         {CasoHashContrasena, DescripcionHashContrasena, hashContrasena},
-        {CasoPoliticaContrasenas, DescripcionPoliticaContrasenas, nullptr, SinPoliticaContrasenas},
+        {CasoPoliticaContrasenas, DescripcionPoliticaContrasenas, politicaContrasenas},
         {CasoBloqueo, DescripcionBloqueo, bloqueo},
         {CasoVigencia, DescripcionVigencia, vigencia},
         {CasoProvisional, DescripcionProvisional, provisional},
@@ -483,10 +528,8 @@ QList<TCasoOQ> CompruebaControles(const QString &estudio)
     SinExcepcion(preparacion, QStringLiteral("registro de prueba con sus cuentas"),
                  [&] { laboratorio = std::make_unique<Laboratorio>(estudio); });
     for (const TControl &c : controles) {
-        TCasoOQ caso{c.caso, c.descripcion, {}, c.omitido};
-        if (c.ejecuta && !laboratorio)
-            caso.diferencias = preparacion;
-        else if (c.ejecuta)
+        TCasoOQ caso{c.caso, c.descripcion, preparacion};
+        if (laboratorio)
             SinExcepcion(caso.diferencias, c.caso, [&] { c.ejecuta(*laboratorio, caso.diferencias); });
         casos << caso;
     }

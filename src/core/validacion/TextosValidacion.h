@@ -35,13 +35,9 @@ inline const QString DescripcionFirmasAnuladas = QStringLiteral(
 inline const QString CasoRevisionHistorial = QStringLiteral("historial-revision");
 inline const QString DescripcionRevisionHistorial = QStringLiteral(
     "«Revisado por» sólo tras la revisión del historial, por quien no intervino en él");
-inline const QString SinRevisionHistorial = QStringLiteral(
-    "esta versión del programa no tiene la revisión del historial antes de «Revisado por»");
 inline const QString CasoPoliticaContrasenas = QStringLiteral("contrasenas-politica");
 inline const QString DescripcionPoliticaContrasenas = QStringLiteral(
-    "una contraseña nueva corta, de diccionario o con el usuario se rechaza");
-inline const QString SinPoliticaContrasenas = QStringLiteral(
-    "esta versión del programa no tiene la política de contraseñas del laboratorio");
+    "una contraseña nueva corta, con el usuario o su nombre, o una de las últimas, se rechaza");
 inline const QString CasoHashContrasena = QStringLiteral("contrasenas-resumen");
 inline const QString DescripcionHashContrasena = QStringLiteral(
     "la contraseña se guarda como resumen Argon2id con el costo del programa (64 MiB, 2 pasadas) y sólo ella coincide");
