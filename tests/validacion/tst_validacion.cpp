@@ -325,6 +325,10 @@ private slots:
                                  << QStringLiteral("la cuenta no quedó bloqueada");
         QTest::newRow("testigo") << int(FallaDePrueba::SinAncla) << QStringList{CasoAnclaCola, CasoCopiaRestaurada}
                                  << QStringLiteral("el registro recortado: «»; se esperaba «No se guarda ni se firma");
+        QTest::newRow("revisión del historial") << int(FallaDePrueba::SinRevision) << QStringList{CasoRevisionHistorial}
+                                                << QStringLiteral("«Revisado por» sin revisión: se aceptó; se esperaba");
+        QTest::newRow("política de contraseñas") << int(FallaDePrueba::SinPolitica) << QStringList{CasoPoliticaContrasenas}
+                                                 << QStringLiteral("contraseña de 9 caracteres: se aceptó; se esperaba");
         QTest::newRow("dirección fijada") << int(FallaDePrueba::SinDireccionBloqueada) << QStringList{CasoDireccionBloqueada}
                                           << QStringLiteral("para guardar se toma «sqlite:");
     }

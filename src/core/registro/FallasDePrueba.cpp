@@ -4,7 +4,7 @@
 #include <atomic>
 
 namespace {
-std::array<std::atomic<int>, int(FallaDePrueba::SinDireccionBloqueada) + 1> plantadas{};
+std::array<std::atomic<int>, int(FallaDePrueba::SinPolitica) + 1> plantadas{};
 }
 
 FallaPlantadaDePrueba::FallaPlantadaDePrueba(FallaDePrueba falla) : falla_(falla) { ++plantadas[int(falla)]; }

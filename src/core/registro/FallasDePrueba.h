@@ -10,6 +10,8 @@ enum class FallaDePrueba {
     SinPersonasDistintas,  // one person signs a state twice
     SinAncla,              // the witness refuses no record
     SinDireccionBloqueada, // the laboratory's locked address is not imposed
+    SinRevision,           // "Revisado por" and "Aprobado por" taken before the history's review
+    SinPolitica,           // a new password taken whatever the policy says
 };
 
 class FallaPlantadaDePrueba {

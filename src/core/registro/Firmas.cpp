@@ -66,7 +66,8 @@ void compruebaReglas(const TCuenta &cuenta, const TEstadoArchivo &estado, Signif
             throw ErrorAplicacion(
                 MismaPersona.arg(CitaEnMensaje(cuenta.id), EtiquetaSignificado(f.significado), etiqueta));
     // A review and an approval come after someone who did not do the work read the history.
-    if (significado != Significado::Realizado && !RevisadoHastaElUltimoCambio(estado))
+    if (significado != Significado::Realizado && !RevisadoHastaElUltimoCambio(estado)
+        && !FallaPlantada(FallaDePrueba::SinRevision))
         throw ErrorAplicacion(SinRevision.arg(estado.ultimoCambio).arg(etiqueta));
 }
 } // namespace
