@@ -33,6 +33,8 @@ public:
     ~AlmacenSqlite() override;
 
     bool esLocal() const override { return true; }
+    // SQLite's online backup into the new file, read in the view that gives the head.
+    TAnclaRegistro copiaEn(const QString &ruta) override;
 
 private:
     explicit AlmacenSqlite(const TDireccionRegistro &direccion);
@@ -67,3 +69,7 @@ public:
 private:
     qint64 desfase_;
 };
+
+// The folder's entries made durable (fsync of the folder), after a file is linked or
+// renamed into it; a failure is not told.
+void SincronizaCarpeta(const QString &carpeta);

@@ -5,8 +5,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cctype>
@@ -78,8 +80,50 @@ QString TextoEstado(EstadoArchivoIQ estado)
         return QStringLiteral("correcto");
     case EstadoArchivoIQ::Modificado:
         return QStringLiteral("modificado");
+    case EstadoArchivoIQ::Sobrante:
+        return QStringLiteral("sobrante");
     case EstadoArchivoIQ::Falta:
         break;
     }
     return QStringLiteral("falta");
+}
+
+QList<TArchivoIQ> ArchivosSobrantes(const QList<TArchivoIQ> &manifiesto, const QString &base,
+                                    const QStringList &carpetas, const QStringList &excepto)
+{
+    const QDir raiz(base);
+    QSet<QString> nombrados;
+    for (const TArchivoIQ &a : manifiesto)
+        nombrados.insert(QDir::cleanPath(a.ruta));
+    QSet<QString> exceptuados;
+    for (const QString &e : excepto)
+        exceptuados.insert(QFileInfo(e).absoluteFilePath());
+    QStringList sobran;
+    for (const QString &carpeta : carpetas) {
+        QDirIterator it(raiz.filePath(carpeta), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            const QString relativa = QDir::cleanPath(raiz.relativeFilePath(ruta));
+            if (!nombrados.contains(relativa) && !exceptuados.contains(QFileInfo(ruta).absoluteFilePath()))
+                sobran << relativa;
+        }
+    }
+    sobran.sort();
+    sobran.removeDuplicates();
+    QList<TArchivoIQ> lista;
+    for (const QString &ruta : std::as_const(sobran))
+        lista << TArchivoIQ{ruta, EstadoArchivoIQ::Sobrante};
+    return lista;
+}
+
+QString IdentificadorCompilacion(const QStringList &archivos)
+{
+    QByteArray lineas;
+    for (const QString &archivo : archivos) {
+        const QString suma = Sha256DeArchivo(archivo);
+        if (suma.isEmpty())
+            return {};
+        lineas += suma.toLatin1() + "  " + QFile::encodeName(QFileInfo(archivo).fileName()) + '\n';
+    }
+    return QString::fromLatin1(QCryptographicHash::hash(lineas, QCryptographicHash::Sha256).toHex());
 }
