@@ -27,6 +27,11 @@ add_custom_command(OUTPUT ${manifiesto}
   COMMENT "Manifiesto de la compilación" VERBATIM)
 add_custom_target(manifiesto_compilacion ALL DEPENDS ${manifiesto})
 
-# The installed files' manifest, paths relative to the prefix.
-install(CODE "set(ESTABILIDAD_MANIFIESTO \"${ESTABILIDAD_DATOS_PROGRAMA}/manifiesto.sha256\")")
+# The installed files' manifest, paths relative to the prefix, then the page that states the
+# build's identifier (the executable and its modules as installed) and the manifest's sum.
+install(CODE "set(ESTABILIDAD_MANIFIESTO \"${ESTABILIDAD_DATOS_PROGRAMA}/manifiesto.sha256\")
+set(ESTABILIDAD_IDENTIFICACION \"${CMAKE_INSTALL_DOCDIR}/validacion/compilacion.md\")
+set(ESTABILIDAD_BINARIOS \"${CMAKE_INSTALL_BINDIR}/estabilidad;${CMAKE_INSTALL_LIBDIR}/estabilidad/$<TARGET_FILE_NAME:parte_dibujo>;${CMAKE_INSTALL_LIBDIR}/estabilidad/$<TARGET_FILE_NAME:parte_ventana>\")
+set(ESTABILIDAD_VERSION \"${PROJECT_VERSION}\")
+set(ESTABILIDAD_FECHA_VERSION \"${ESTABILIDAD_FECHA_VERSION}\")")
 install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/ManifiestoInstalacion.cmake)

@@ -56,7 +56,7 @@ CUENTAS = [("ana", "Ana Pérez", "analista", "Kq7-5tW#pL83", "Rm4-8rT&kM29"),
 
 FECHA_ENTRADA = re.compile(rb"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d\d:\d\d")
 FECHA_PDF = re.compile(rb"/(CreationDate|ModDate) \(D:[^)]*\)")
-CAMPOS_VALIDAR = re.compile(rb"^(Compilaci\xc3\xb3n|Fecha y hora|Equipo|Sistema operativo|Usuario):( *).*$", re.M)
+CAMPOS_VALIDAR = re.compile(rb"^(Compilaci\xc3\xb3n|Manifiesto|Fecha y hora|Equipo|Sistema operativo|Usuario):( *).*$", re.M)
 
 
 class Programa:

@@ -4,6 +4,7 @@
 #include "core/comun/TextosAncla.h"
 #include "core/files/ArchivoW07.h"
 #include "core/files/GuardadoSeguro.h"
+#include "core/registro/Copias.h"
 #include "core/registro/LineasRegistro.h"
 #include "core/registro/Registro.h"
 #include "core/registro/AlmacenRegistro.h"
@@ -223,6 +224,46 @@ int historialRegistro(Registro &registro, const TFiltroRegistro &filtro, QTextSt
     return 0;
 }
 
+// A verified copy of the record in use, or on PostgreSQL the pg_dump command that makes one
+// (said without reaching the server).
+int registroCopia(const TDireccionRegistro &direccion, const QString &destino, QTextStream &salida)
+{
+    if (direccion.motor == TDireccionRegistro::Motor::Postgres) {
+        salida << MensajesCopia::SoloSqlite.arg(direccion.mostrada()) << Qt::endl
+               << QStringLiteral("    ") << OrdenPgDump(direccion, destino) << Qt::endl
+               << MensajesCopia::ComprobarPostgres << Qt::endl;
+        return 1;
+    }
+    const std::unique_ptr<AlmacenRegistro> abierto = AbreAlmacen(direccion, Apertura::Consulta);
+    AlmacenRegistro &almacen = *abierto;
+    const TCopiaRegistro copia = CopiaRegistro(almacen, destino);
+    salida << MensajesCopia::Integra.arg(copia.entradas)
+                  .arg(copia.ancla.identidad)
+                  .arg(copia.ancla.secuencia)
+                  .arg(copia.ancla.huella.left(CifrasCabeza))
+           << Qt::endl;
+    // A record this workstation refuses is copied all the same, and said so.
+    if (!almacen.rechazo().isEmpty()) {
+        salida << almacen.rechazo() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+int registroRestaurado(const TDireccionRegistro &direccion, const QString &motivo, QTextStream &salida)
+{
+    const TRestauracion r = RegistraRestauracion(direccion, motivo, *TestigoDeLaEstacion());
+    salida << MensajesCopia::Aceptada.arg(direccion.mostrada())
+                  .arg(r.entrada.secuencia)
+                  .arg(r.desde.secuencia)
+                  .arg(r.desde.huella.left(CifrasCabeza))
+           << Qt::endl;
+    for (const TCabezaConocida &c : r.abandonadas)
+        salida << MensajesCopia::Abandonada.arg(c.secuencia).arg(c.huella.left(CifrasCabeza)) << Qt::endl;
+    const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion, Apertura::Existente);
+    return conAncla(*almacen, salida, 0);
+}
+
 int verificarRegistro(Registro &registro, QTextStream &salida)
 {
     bool bien = false;
@@ -235,19 +276,21 @@ int verificarRegistro(Registro &registro, QTextStream &salida)
 void OpcionesRegistro::agrega(QCommandLineParser &lector) const
 {
     lector.addOptions({registro_, crear_, administrador_, verificar_, verificarRegistro_, registrar_, motivo_, historial_,
-                       historialRegistro_, desde_, hasta_, accion_, estudio_, excepciones_});
+                       historialRegistro_, desde_, hasta_, accion_, estudio_, excepciones_, copia_, restaurado_});
 }
 
 bool OpcionesRegistro::pedido(const QCommandLineParser &lector) const
 {
     return lector.isSet(crear_) || lector.isSet(administrador_) || lector.isSet(verificar_) || lector.isSet(verificarRegistro_)
-        || lector.isSet(registrar_) || lector.isSet(historial_) || lector.isSet(historialRegistro_);
+        || lector.isSet(registrar_) || lector.isSet(historial_) || lector.isSet(historialRegistro_) || lector.isSet(copia_)
+        || lector.isSet(restaurado_);
 }
 
 bool OpcionesRegistro::varios(const QCommandLineParser &lector) const
 {
     int n = 0;
-    for (const QCommandLineOption *o : {&crear_, &verificar_, &verificarRegistro_, &registrar_, &historial_, &historialRegistro_})
+    for (const QCommandLineOption *o : {&crear_, &verificar_, &verificarRegistro_, &registrar_, &historial_, &historialRegistro_,
+                                        &copia_, &restaurado_})
         n += lector.isSet(*o) ? 1 : 0;
     return n > 1;
 }
@@ -261,8 +304,9 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
         errores << MensajesCuentas::FaltaOpcion.arg(crear_.names().front()) << Qt::endl;
         return 2;
     }
-    const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_) || lector.isSet(historialRegistro_);
-    if (lector.isSet(motivo_) && !lector.isSet(registrar_)) {
+    const bool sinArchivos = lector.isSet(crear_) || lector.isSet(verificarRegistro_) || lector.isSet(historialRegistro_)
+                             || lector.isSet(copia_) || lector.isSet(restaurado_);
+    if (lector.isSet(motivo_) && !lector.isSet(registrar_) && !lector.isSet(restaurado_)) {
         errores << MensajesRegistro::MotivoSoloRegistrar << Qt::endl;
         return 2;
     }
@@ -303,6 +347,11 @@ int OpcionesRegistro::ejecuta(const QCommandLineParser &lector, QTextStream &sal
             }
             return registroCrear(DireccionEnUso(direccion(lector), Uso::Lectura), administrador, salida);
         }
+        // The owner's act on the record this workstation writes to.
+        if (lector.isSet(restaurado_))
+            return registroRestaurado(DireccionEnUso(direccion(lector)), lector.value(motivo_), salida);
+        if (lector.isSet(copia_))
+            return registroCopia(DireccionEnUso(direccion(lector), Uso::Lectura), lector.value(copia_), salida);
         // Only --registrar records (on the laboratory's record when it fixes one); the
         // others only read a record that must be there.
         const bool registra = lector.isSet(registrar_);

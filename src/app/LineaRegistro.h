@@ -1,7 +1,7 @@
 // The laboratory record's command-line modes: --registro-crear, --verificar,
 // --verificar-registro, --registrar, --historial and --historial-registro (with its
-// filters), and the option --registro that names the record for any mode and for the
-// window. Only these modes and the window
+// filters), --registro-copia and --registro-restaurado, and the option --registro that
+// names the record for any mode and for the window. Only these modes and the window
 // open the record; the modes that only read studies never do.
 #pragma once
 
@@ -69,8 +69,21 @@ private:
     QCommandLineOption motivo_{QStringLiteral("motivo"),
                                QStringLiteral("Con --registrar, el motivo de los cambios hechos fuera del programa"
                                               " (obligatorio para registrarlos); con --criterio-alta, el motivo del"
-                                              " criterio, que queda en el registro con él."),
+                                              " criterio, que queda en el registro con él; con --registro-restaurado,"
+                                              " el de la restauración."),
                                QStringLiteral("TEXTO")};
+    QCommandLineOption copia_{QStringLiteral("registro-copia"),
+                              QStringLiteral("Copia el registro en uso en el archivo nuevo DESTINO mientras otros"
+                                             " pueden seguir guardando, verifica la copia entera y comprueba que"
+                                             " termina en la última entrada que tenía el registro al copiarlo"
+                                             " («Copia íntegra: …»); el estado es 0 sólo entonces. Con PostgreSQL"
+                                             " escribe la orden de pg_dump que la hace."),
+                              QStringLiteral("DESTINO")};
+    QCommandLineOption restaurado_{QStringLiteral("registro-restaurado"),
+                                   QStringLiteral("La ejecuta el dueño del registro que lo devolvió a una copia"
+                                                  " anterior: acepta, con el motivo de --motivo, que se pierdan las"
+                                                  " entradas posteriores a la copia y lo deja en el registro; las"
+                                                  " estaciones que las conocían vuelven a usarlo.")};
     QCommandLineOption historial_{QStringLiteral("historial"),
                                   QStringLiteral("Escribe el historial del estudio en el registro, lo más reciente"
                                                  " primero, separado por tabuladores; la última línea, que empieza"

@@ -51,6 +51,7 @@ int ValidaEnSalida(const TOpcionesValidar &opciones, QTextStream &salida, QTextS
         if (almacen) {
             pedido.direccionRegistro = almacen->direccion();
             pedido.registro = AnclaDe(*almacen);
+            pedido.almacen = almacen.get();
         }
         return 0;
     });

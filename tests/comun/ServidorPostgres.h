@@ -34,6 +34,8 @@ public:
     // The server's log so far.
     QByteArray bitacora() const;
     QString socket() const { return carpeta_.path(); }
+    // A client program of the server's own version (pg_dump, pg_restore).
+    QString cliente(const char *nombre) const { return binario(nombre); }
 
     // The libpq URI of a database for a role, on the private socket.
     QString direccion(const QString &usuario, const QString &base) const;

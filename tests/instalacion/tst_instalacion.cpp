@@ -6,6 +6,7 @@
 #include "Ejecucion.h"
 #include "Prueba.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
@@ -30,6 +31,12 @@ Resultado ejecuta(const QString &programa, const QStringList &argumentos,
 {
     const TEjecucion e = Ejecuta(programa, argumentos, entorno, {}, 240000);
     return {e.terminado(), e.estado, QString::fromUtf8(e.salida), QString::fromUtf8(e.errores)};
+}
+
+QByteArray LeeArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The tool's full path; the calling test is skipped when it is missing.
@@ -167,7 +174,9 @@ private slots:
     }
 
     // The installed program validates what was installed: conforming as installed, and not
-    // once an installed file changes, naming it. The record is a path that does not exist.
+    // once an installed file changes, naming it: a file added to the program's folders, a
+    // module changed with its manifest line updated (the build's identifier changes too), a
+    // file changed, a file removed. The record is a path that does not exist.
     void validacion()
     {
         QTemporaryDir carpeta;
@@ -180,8 +189,50 @@ private slots:
         QVERIFY(r.terminado);
         QVERIFY2(r.estado == 0 && r.salida.endsWith(ultima), qPrintable(r.salida.right(2000) + r.errores));
         for (const QString &ruta : {QStringLiteral("bin/estabilidad"), QStringLiteral("share/doc/estabilidad/validacion/protocolo.md"),
-                                    QStringLiteral("share/estabilidad/validacion/referencias/esperados.json")})
+                                    QStringLiteral("share/estabilidad/validacion/referencias/esperados.json"),
+                                    QStringLiteral("lib/estabilidad/estabilidad-ventana.so"),
+                                    QStringLiteral("share/doc/estabilidad/validacion/compilacion.md")})
             QVERIFY2(r.salida.contains(QStringLiteral("\n  correcto    ") + ruta + QLatin1Char('\n')), qPrintable(ruta));
+        // The page states the two sums the heading prints.
+        const auto suma = [](const QString &salida, const QString &etiqueta) {
+            const qsizetype i = salida.indexOf(QLatin1Char('\n') + etiqueta + QLatin1Char(':'));
+            return salida.mid(i + 1, salida.indexOf(QLatin1Char('\n'), i + 1) - i - 1).section(QStringLiteral("SHA-256 "), 1);
+        };
+        const QString compilacion = suma(r.salida, QStringLiteral("Compilación"));
+        QCOMPARE(compilacion.size(), 64);
+        const QString pagina = QString::fromUtf8(LeeArchivo(instalado(QStringLiteral("share/doc/estabilidad/validacion/compilacion.md"))));
+        QVERIFY2(pagina.contains(QStringLiteral("\nCompilación: SHA-256 ") + compilacion + QLatin1Char('\n')), qPrintable(pagina));
+        QVERIFY2(pagina.contains(QStringLiteral("\nManifiesto: SHA-256 ") + suma(r.salida, QStringLiteral("Manifiesto")) + QLatin1Char('\n')),
+                 qPrintable(pagina));
+
+        const QString sobrante = QStringLiteral("lib/estabilidad/otra-parte.so");
+        QFile::copy(instalado(QStringLiteral("lib/estabilidad/estabilidad-dibujo.so")), instalado(sobrante));
+        r = ejecuta(programa, {QStringLiteral("--validar")}, entorno);
+        QCOMPARE(r.estado, 1);
+        QVERIFY2(r.salida.contains(QStringLiteral("\n  sobrante    ") + sobrante + QLatin1Char('\n')), qPrintable(r.salida.right(2000)));
+        QVERIFY(QFile::remove(instalado(sobrante)));
+
+        // A module changed and its line of the manifest made to match.
+        const QString modulo = QStringLiteral("lib/estabilidad/estabilidad-ventana.so");
+        const QString manifiesto = instalado(QStringLiteral("share/estabilidad/manifiesto.sha256"));
+        const QByteArray antes = LeeArchivo(instalado(modulo));
+        QFile archivoModulo(instalado(modulo));
+        QVERIFY(archivoModulo.open(QIODevice::Append));
+        archivoModulo.write(QByteArray(1, '\0'));
+        archivoModulo.close();
+        QByteArray lineas = LeeArchivo(manifiesto);
+        lineas.replace(QCryptographicHash::hash(antes, QCryptographicHash::Sha256).toHex(),
+                       QCryptographicHash::hash(LeeArchivo(instalado(modulo)), QCryptographicHash::Sha256).toHex());
+        QFile archivoManifiesto(manifiesto);
+        QVERIFY(archivoManifiesto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivoManifiesto.write(lineas);
+        archivoManifiesto.close();
+        r = ejecuta(programa, {QStringLiteral("--validar")}, entorno);
+        QCOMPARE(r.estado, 1);
+        QVERIFY(r.salida.contains(QStringLiteral("\n  correcto    ") + modulo + QLatin1Char('\n')));
+        QVERIFY2(r.salida.contains(QStringLiteral("\n  modificado  share/doc/estabilidad/validacion/compilacion.md\n")),
+                 qPrintable(r.salida.right(2000)));
+        QVERIFY(suma(r.salida, QStringLiteral("Compilación")) != compilacion);
 
         const QString cambiado = QStringLiteral("share/doc/estabilidad/examples/README.md");
         QFile archivo(instalado(cambiado));
@@ -237,6 +288,7 @@ private slots:
                  QStringLiteral("./usr/share/estabilidad/manifiesto.sha256"),
                  QStringLiteral("./usr/share/estabilidad/validacion/referencias/esperados.json"),
                  QStringLiteral("./usr/share/doc/estabilidad/validacion/requisitos.md"),
+                 QStringLiteral("./usr/share/doc/estabilidad/validacion/compilacion.md"),
              })
             QVERIFY2(contenido.salida.contains(QLatin1Char(' ') + ruta + QLatin1Char('\n')), qPrintable(ruta));
     }

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -401,8 +402,13 @@ private slots:
         QTemporaryDir carpeta;
         const QString registro = QStringLiteral("ESTABILIDAD_REGISTRO=sqlite:") + carpeta.filePath(QStringLiteral("r.sqlite"));
         const QString pdf = carpeta.filePath(QStringLiteral("validacion.pdf"));
+        // A report that does not conform says its lines that are not "correcto".
+        const auto informe = [](const Resultado &r) {
+            return r.salida.filter(QRegularExpression(QStringLiteral("^(?!  correcto )"))).join(u'\n') + u'\n'
+                 + r.errores.join(u'\n');
+        };
         Resultado r = ejecuta({QStringLiteral("--validar"), QStringLiteral("--pdf"), pdf}, {registro});
-        QCOMPARE(r.estado, 0);
+        QVERIFY2(r.estado == 0, qPrintable(informe(r)));
         QCOMPARE(r.salida.value(r.salida.size() - 2), QStringLiteral("Resultado: CONFORME"));
         QVERIFY(r.salida.contains(QStringLiteral("  correcto    estabilidad")));
         QVERIFY(LeeBytes(pdf).startsWith("%PDF-"));
@@ -410,7 +416,7 @@ private slots:
 
         QCOMPARE(ejecuta({QStringLiteral("--registro-crear")}, {registro}).estado, 0);
         r = ejecuta({QStringLiteral("--validar")}, {registro});
-        QCOMPARE(r.estado, 0);
+        QVERIFY2(r.estado == 0, qPrintable(informe(r)));
         QVERIFY2(r.errores.front().startsWith(QStringLiteral("Resultado de la validación añadido al registro ")),
                  qPrintable(r.errores.join(QLatin1Char('\n'))));
         QCOMPARE(ejecuta({QStringLiteral("--verificar-registro")}, {registro}).salida.front(),

@@ -5,8 +5,10 @@
 // a record deleted is made again only by --registro-crear, which names the one it
 // replaces; a clock set back is refused; a change row or a time rewritten and chained
 // again is found by any workstation, on both engines; hundreds of checks while another
-// process saves raise no alarm, on both engines; and the laboratory's lock keeps saves
-// on its record.
+// process saves raise no alarm, on both engines; the laboratory's lock keeps saves
+// on its record; a copy made while another process saves verifies and, put back, is the
+// same record; an older copy put back is refused until the record's owner accepts the
+// restoration, on both engines (PostgreSQL through pg_dump and pg_restore).
 #include "Ejecucion.h"
 #include "Prueba.h"
 #include "ServidorPostgres.h"
@@ -14,14 +16,17 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/AlmacenSqlite.h"
+#include "core/registro/Copias.h"
 #include "core/registro/ComparaEstudios.h"
 #include "core/registro/Cuentas.h"
 #include "core/registro/Registro.h"
+#include "core/validacion/ControlesOQ.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -129,29 +134,7 @@ class TstAnclaje : public QObject {
     }
 
     // Statements run on an SQLite file with its guards dropped first.
-    static QString sqlite(const QString &ruta, const QStringList &sentencias)
-    {
-        const QString nombre = QUuid::createUuid().toString();
-        QString error;
-        {
-            QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            b.setDatabaseName(ruta);
-            if (!b.open())
-                error = b.lastError().text();
-            QStringList todas;
-            for (const char *t : {"esquema", "entradas", "cambios", "contenidos"})
-                todas << QStringLiteral("DROP TRIGGER IF EXISTS %1_sin_update").arg(QLatin1String(t))
-                      << QStringLiteral("DROP TRIGGER IF EXISTS %1_sin_delete").arg(QLatin1String(t));
-            for (const QString &s : todas + sentencias) {
-                QSqlQuery q(b);
-                if (error.isEmpty() && !q.exec(s))
-                    error = q.lastError().text();
-            }
-            b.close();
-        }
-        QSqlDatabase::removeDatabase(nombre);
-        return error;
-    }
+    static QString sqlite(const QString &ruta, const QStringList &sentencias) { return AlteraSqlite(ruta, sentencias); }
 
     // Entry 3 changed by cambia and the chain's hashes made again from it on, by the
     // record's owner with every guard off (SQLite's triggers; PostgreSQL's user triggers).
@@ -203,6 +186,36 @@ class TstAnclaje : public QObject {
     {
         return QSettings(QSettings::SystemScope, QCoreApplication::organizationName(), QCoreApplication::applicationName())
             .fileName();
+    }
+
+    // The record's file replaced by the copy, as the laboratory restores it: the program
+    // closed everywhere, the file and what SQLite keeps beside it moved away first.
+    static void ponCopia(const QString &copia, const QString &ruta)
+    {
+        for (const char *cola : {"", "-wal", "-shm"})
+            QFile::remove(ruta + QLatin1String(cola));
+        QVERIFY(QFile::copy(copia, ruta));
+    }
+
+    // pg_dump of the record's database by its owner into the file, or pg_restore of the
+    // file into the database once its schema is dropped; the programs' output when they fail.
+    QString volcado(const QString &base, const QString &archivo, bool restaura)
+    {
+        if (restaura) {
+            if (const QString e = pg_.sql(QStringLiteral("dueno"), base, {QStringLiteral("SET client_min_messages = warning"),
+                                                                            QStringLiteral("DROP SCHEMA estabilidad CASCADE")});
+                !e.isEmpty())
+                return e;
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        const QString donde = pg_.direccion(QStringLiteral("dueno"), base);
+        if (restaura)
+            p.start(pg_.cliente("pg_restore"), {QStringLiteral("--exit-on-error"), QStringLiteral("--dbname=") + donde, archivo});
+        else
+            p.start(pg_.cliente("pg_dump"), {QStringLiteral("--format=custom"), QStringLiteral("--file=") + archivo, donde});
+        const bool bien = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return bien ? QString() : QString::fromLocal8Bit(p.readAll()) + p.errorString();
     }
 
 private slots:
@@ -490,6 +503,185 @@ private slots:
         QVERIFY2(c.estado == 0, c.errores.constData());
         QCOMPARE(AbreAlmacen(LeeDireccionRegistro(laboratorio), Apertura::Existente)->entradasDeAccion(Accion::Exportacion).size(), 1);
         QCOMPARE(AbreAlmacen(LeeDireccionRegistro(otra), Apertura::Existente)->cuentaEntradas(), qint64(2));
+    }
+
+    // Copies made by the program while another process saves: each verifies and ends in
+    // the head it reports; the last one, put back at the record's address, is the same
+    // record with the head this workstation knew, and saves go on.
+    void copiaMientrasOtroGuarda()
+    {
+        const QString direccion = nuevoRegistro(QStringLiteral("sqlite"));
+        const TDireccionRegistro d = LeeDireccionRegistro(direccion);
+        const QString parar = dir_.filePath(QStringLiteral("parar-%1").arg(registros_));
+        QProcess otro;
+        otro.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        otro.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--escritor"), direccion, parar});
+        QVERIFY(otro.waitForStarted());
+        QTRY_VERIFY(anclaDe(direccion).secuencia > 10);
+        const auto copia = [&](int i) {
+            const QString destino = dir_.filePath(QStringLiteral("copia-%1-%2.sqlite").arg(registros_).arg(i));
+            const TEjecucion r = programa({QStringLiteral("--registro"), direccion, QStringLiteral("--registro-copia"), destino});
+            const TAnclaRegistro a = anclaDe(QStringLiteral("sqlite:") + destino);
+            [&] {
+                QCOMPARE(r.estado, 0);
+                COMPARA_LISTAS(r.lineas(), QStringList{MensajesCopia::Integra.arg(a.secuencia)
+                                                           .arg(a.identidad)
+                                                           .arg(a.secuencia)
+                                                           .arg(a.huella.left(CifrasCabeza))});
+                QCOMPARE(a.identidad, anclaDe(direccion).identidad);
+                qint64 n = 0;
+                QVERIFY(!Registro(*AbreAlmacen(LeeDireccionRegistro(QStringLiteral("sqlite:") + destino),
+                                                Apertura::Consulta, nullptr))
+                             .verificaRegistro(n));
+                QCOMPARE(n, a.secuencia);
+                QVERIFY(QDir(dir_.path()).entryList({QStringLiteral(".copia-*")}, QDir::Hidden | QDir::Files).isEmpty());
+            }();
+            return std::make_pair(destino, a);
+        };
+        qint64 antes = 0;
+        for (int i = 0; i < 4; ++i) {
+            const auto [destino, a] = copia(i);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(a.secuencia > antes, qPrintable(QStringLiteral("%1 -> %2").arg(antes).arg(a.secuencia)));
+            antes = a.secuencia;
+        }
+        QFile f(parar);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(otro.waitForFinished(60000));
+        QCOMPARE(otro.exitCode(), 0);
+        const auto [ultima, a] = copia(9);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(a.secuencia > antes);
+        // A name taken is never overwritten.
+        const TEjecucion otra = programa({QStringLiteral("--registro"), direccion, QStringLiteral("--registro-copia"), ultima});
+        QCOMPARE(otra.estado, 1);
+        QCOMPARE(otra.lineasDeError(), QStringList{MensajesCopia::NoHecha.arg(d.mostrada(), ultima, MensajesCopia::DestinoExiste)
+                                                       + QLatin1Char('.')});
+
+        ponCopia(ultima, d.ruta);
+        const TEjecucion r = programa({QStringLiteral("--registro"), direccion, QStringLiteral("--verificar-registro")});
+        QCOMPARE(r.estado, 0);
+        COMPARA_LISTAS(r.lineas(), (QStringList{MensajesRegistro::Integro.arg(a.secuencia), TextoAncla(a)}));
+        QVERIFY(Registro(*AbreAlmacen(d, Apertura::CreaSiFalta)).incorpora(estudio(3), QStringLiteral("/datos/c.w07")));
+    }
+
+    // An older copy put back loses the entries after it: refused by the workstations that
+    // knew them, until the record's owner accepts the restoration with a reason (an entry
+    // that names what was lost); then this workstation, and another that shares only the
+    // laboratory's witness, take the record once, and a second rollback is refused again.
+    // On PostgreSQL the copy is pg_dump's, put back by pg_restore, and only the owner accepts.
+    void copiaAnteriorRestaurada_data() { Motores(); }
+    void copiaAnteriorRestaurada()
+    {
+        QFETCH(QString, motor);
+        saltaSinPg(motor);
+        const QString testigos = dir_.filePath(QStringLiteral("testigos-%1.ini").arg(motor));
+        {
+            QSettings sistema(archivoSistema(), QSettings::IniFormat);
+            sistema.setValue(QStringLiteral("Registro/testigo"), testigos);
+        }
+        QString base;
+        const QString direccion = nuevoRegistro(motor, &base);
+        const TDireccionRegistro d = LeeDireccionRegistro(direccion);
+        const QString copia = dir_.filePath(QStringLiteral("anterior-%1").arg(registros_));
+        const auto copiaAhora = [&](const QString &archivo) {
+            if (esPg(motor))
+                return volcado(base, archivo, false);
+            const TEjecucion r = programa({QStringLiteral("--registro"), direccion, QStringLiteral("--registro-copia"), archivo});
+            return r.estado == 0 ? QString() : QString::fromUtf8(r.errores);
+        };
+        const auto restaura = [&](const QString &archivo) {
+            if (esPg(motor))
+                return volcado(base, archivo, true);
+            ponCopia(archivo, d.ruta);
+            return QString();
+        };
+        QCOMPARE(copiaAhora(copia), QString());
+        const TAnclaRegistro copiado = anclaDe(direccion);
+        // Put back with nothing after it, the copy is the record as the workstation left it.
+        QCOMPARE(restaura(copia), QString());
+        QCOMPARE(programa({QStringLiteral("--registro"), direccion, QStringLiteral("--verificar-registro")}).estado, 0);
+
+        QVERIFY(Registro(*AbreAlmacen(d, Apertura::CreaSiFalta)).incorpora(estudio(5), QStringLiteral("/datos/c.w07")));
+        const TAnclaRegistro perdida = anclaDe(direccion);
+        QCOMPARE(perdida.secuencia, copiado.secuencia + 1);
+        QCOMPARE(restaura(copia), QString());
+        const QString rechazo = MensajesAncla::Rechazo.arg(d.mostrada(), MensajesAncla::CausaCorto.arg(copiado.identidad)
+                                                                               .arg(copiado.secuencia)
+                                                                               .arg(perdida.secuencia)
+                                                                               .arg(perdida.huella.left(CifrasCabeza)));
+        QTemporaryDir otraEstacion;
+        for (const QString &estacion : {QString(), otraEstacion.path()}) {
+            const TEjecucion r = programa({QStringLiteral("--registro"), direccion, QStringLiteral("--verificar-registro")}, estacion);
+            QCOMPARE(r.estado, 1);
+            QCOMPARE(r.lineas().value(r.lineas().size() - 1), rechazo);
+        }
+
+        // Without a reason, or by someone else than the record's owner, nothing is accepted.
+        const QString dueno = esPg(motor) ? pg_.direccion(QStringLiteral("dueno"), base) : direccion;
+        const QStringList restaurado{QStringLiteral("--registro-restaurado")};
+        TEjecucion r = programa(QStringList{QStringLiteral("--registro"), dueno} + restaurado);
+        QCOMPARE(r.estado, 1);
+        QCOMPARE(r.lineasDeError(), QStringList{MensajesCopia::SinMotivo});
+        const QStringList motivo{QStringLiteral("--motivo"), QStringLiteral("disco sustituido; copia del lunes")};
+        if (esPg(motor)) {
+            r = programa(QStringList{QStringLiteral("--registro"), direccion} + restaurado + motivo);
+            QCOMPARE(r.estado, 1);
+            QCOMPARE(r.lineasDeError(), QStringList{MensajesCopia::SoloDueno.arg(d.mostrada())});
+        }
+        QCOMPARE(anclaDe(direccion).secuencia, copiado.secuencia);
+
+        r = programa(QStringList{QStringLiteral("--registro"), dueno} + restaurado + motivo);
+        QCOMPARE(r.estado, 0);
+        const TAnclaRegistro aceptado = anclaDe(direccion);
+        QCOMPARE(aceptado.secuencia, copiado.secuencia + 1);
+        COMPARA_LISTAS(r.lineas(), (QStringList{MensajesCopia::Aceptada.arg(LeeDireccionRegistro(dueno).mostrada())
+                                                    .arg(aceptado.secuencia)
+                                                    .arg(copiado.secuencia)
+                                                    .arg(copiado.huella.left(CifrasCabeza)),
+                                                MensajesCopia::Abandonada.arg(perdida.secuencia)
+                                                    .arg(perdida.huella.left(CifrasCabeza)),
+                                                TextoAncla(aceptado)}));
+        const TEntrada entrada = *AbreAlmacen(d, Apertura::Existente, nullptr)->ultimaEntrada();
+        QCOMPARE(entrada.accion, ClaveAccion(Accion::RestauracionRegistro));
+        const QJsonObject detalles = QJsonDocument::fromJson(entrada.detalles.toUtf8()).object();
+        QCOMPARE(detalles.value("motivo").toString(), motivo.back());
+        QCOMPARE(detalles.value("desde").toObject().value("huella").toString(), copiado.huella);
+        QCOMPARE(detalles.value("abandonadas").toArray().first().toObject().value("huella").toString(), perdida.huella);
+
+        // Both workstations take it and save on; each knows the new head.
+        for (const QString &estacion : {otraEstacion.path(), QString()}) {
+            r = programa({QStringLiteral("--registro"), direccion, QStringLiteral("--verificar-registro")}, estacion);
+            QCOMPARE(r.estado, 0);
+            QCOMPARE(r.lineas().value(r.lineas().size() - 1), TextoAncla(aceptado));
+        }
+        QVERIFY(Registro(*AbreAlmacen(d, Apertura::CreaSiFalta)).incorpora(estudio(6), QStringLiteral("/datos/d.w07")));
+
+        // The same older copy again: the restoration accepted does not cover this one.
+        QCOMPARE(restaura(copia), QString());
+        r = programa({QStringLiteral("--registro"), direccion, QStringLiteral("--verificar-registro")});
+        QCOMPARE(r.estado, 1);
+        QVERIFY2(r.lineas().value(r.lineas().size() - 1).startsWith(MensajesAncla::Rechazo.arg(d.mostrada(), QString())),
+                 r.salida.constData());
+    }
+
+    // A PostgreSQL record is not copied by the program: it prints pg_dump's command for it.
+    void copiaPostgres()
+    {
+        saltaSinPg(QStringLiteral("postgresql"));
+        QString base;
+        const QString direccion = nuevoRegistro(QStringLiteral("postgresql"), &base);
+        const QString destino = dir_.filePath(QStringLiteral("volcado con espacio"));
+        const TEjecucion r = programa({QStringLiteral("--registro"), direccion, QStringLiteral("--registro-copia"), destino});
+        QCOMPARE(r.estado, 1);
+        const TDireccionRegistro d = LeeDireccionRegistro(direccion);
+        COMPARA_LISTAS(r.lineas(), (QStringList{MensajesCopia::SoloSqlite.arg(d.mostrada()),
+                                                QStringLiteral("    ") + OrdenPgDump(d, destino),
+                                                MensajesCopia::ComprobarPostgres}));
+        QVERIFY(!QFile::exists(destino));
     }
 };
 

@@ -1,12 +1,18 @@
 // The validation kit: the manifest check names each file's state, the operational check
 // passes on the project's reference data and names the case whose expected value was
-// altered, the record check, the laboratory's studies, the report's last line, its pages
-// and its entry in the record.
+// altered, the record check, the record's controls (each one planted off makes its own
+// case differ; on a PostgreSQL record, a users' role given INSERT or a guard turned off
+// differs by its case), the laboratory's studies, the report's last line, its pages and its entry
+// in the record.
 #include "LienzoRegistro.h"
 #include "Prueba.h"
+#include "ServidorPostgres.h"
 #include "core/files/GuardadoSeguro.h"
 #include "core/registro/AlmacenRegistro.h"
+#include "core/registro/DireccionRegistro.h"
+#include "core/registro/FallasDePrueba.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/validacion/ControlesOQ.h"
 #include "core/validacion/TextosValidacion.h"
 #include "core/validacion/Validacion.h"
 
@@ -17,6 +23,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +63,29 @@ void copiaReferencias(const QString &destino, const std::function<void(QJsonArra
     escribe(esperados, QJsonDocument(raiz).toJson(QJsonDocument::Compact));
 }
 
+// A small installation: one program and its manifest, the project's reference studies.
+TPedidoValidacion instalacionPequena(const QTemporaryDir &raiz)
+{
+    escribe(raiz.filePath(QStringLiteral("bin/estabilidad")), "programa");
+    escribe(raiz.filePath(QStringLiteral("manifiesto")), sumaDe("programa") + "  bin/estabilidad\n");
+    TPedidoValidacion pedido;
+    pedido.ubicacion.manifiesto = raiz.filePath(QStringLiteral("manifiesto"));
+    pedido.ubicacion.base = raiz.path();
+    pedido.ubicacion.referencias = Referencias;
+    pedido.ejecutable = raiz.filePath(QStringLiteral("bin/estabilidad"));
+    return pedido;
+}
+
+// Each case as "name: differences" or "name: omitido: reason".
+QStringList vistos(const QList<TCasoOQ> &casos)
+{
+    QStringList l;
+    for (const TCasoOQ &c : casos)
+        l << c.caso + QStringLiteral(": ") + c.diferencias.join(QStringLiteral("; "))
+                 + (c.omitido.isEmpty() ? QString() : QStringLiteral("omitido: ") + c.omitido);
+    return l;
+}
+
 QStringList malos(const QList<TCasoOQ> &casos)
 {
     QStringList l;
@@ -91,6 +121,97 @@ private slots:
                  MensajesValidacion::ManifiestoMalFormado.arg(raiz.filePath(QStringLiteral("roto"))).arg(2));
         QVERIFY(MensajeDeError([&] { CompruebaManifiesto(raiz.filePath(QStringLiteral("no está")), raiz.path()); })
                     .startsWith(MensajesValidacion::ManifiestoIlegible.arg(raiz.filePath(QStringLiteral("no está")), QString())));
+    }
+
+    // The identifier covers the executable and every module, in order, as sha256sum's lines.
+    void identificadorCompilacion()
+    {
+        QTemporaryDir raiz;
+        const QString programa = raiz.filePath(QStringLiteral("bin/estabilidad"));
+        const QString modulo = raiz.filePath(QStringLiteral("lib/estabilidad-dibujo.so"));
+        escribe(programa, "programa");
+        escribe(modulo, "modulo");
+        const QString id = IdentificadorCompilacion({programa, modulo});
+        QCOMPARE(id, QString::fromLatin1(sumaDe(sumaDe("programa") + "  estabilidad\n" + sumaDe("modulo")
+                                                + "  estabilidad-dibujo.so\n")));
+        escribe(modulo, "otro modulo");
+        QVERIFY(IdentificadorCompilacion({programa, modulo}) != id);
+        QVERIFY(IdentificadorCompilacion({programa, raiz.filePath(QStringLiteral("no está.so"))}).isEmpty());
+    }
+
+    // An installation changed after its manifest was written: a module whose manifest line
+    // was updated too, a file added to the program's folders, the identification page.
+    void instalacion_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QStringList>("distintos"); // every line but "correcto", as the report gives it
+
+        QTest::newRow("como se instaló") << "" << QStringList{};
+        QTest::newRow("un módulo cambiado con su línea del manifiesto")
+            << "modulo" << QStringList{"modificado share/doc/estabilidad/validacion/compilacion.md"};
+        QTest::newRow("un archivo añadido a la carpeta de los módulos")
+            << "sobrante" << QStringList{"sobrante lib/estabilidad/.extra.so"};
+        QTest::newRow("un archivo añadido fuera de las carpetas propias") << "ajeno" << QStringList{};
+        QTest::newRow("la página de identificación reescrita")
+            << "pagina" << QStringList{"modificado share/doc/estabilidad/validacion/compilacion.md"};
+        QTest::newRow("sin la página de identificación")
+            << "sin pagina" << QStringList{"falta share/doc/estabilidad/validacion/compilacion.md"};
+    }
+    void instalacion()
+    {
+        QFETCH(QString, cambio);
+        QFETCH(QStringList, distintos);
+        QTemporaryDir raiz;
+        TUbicacionValidacion u;
+        u.base = raiz.path();
+        u.manifiesto = raiz.filePath(QStringLiteral("share/estabilidad/manifiesto.sha256"));
+        u.modulos = {raiz.filePath(QStringLiteral("lib/estabilidad/estabilidad-dibujo.so"))};
+        u.propias = {QStringLiteral("lib/estabilidad"), QStringLiteral("share/estabilidad"), QStringLiteral("share/doc/estabilidad")};
+        u.identificacion = raiz.filePath(QStringLiteral("share/doc/estabilidad/validacion/compilacion.md"));
+        const QString programa = raiz.filePath(QStringLiteral("bin/estabilidad"));
+        const QMap<QString, QByteArray> archivos{{QStringLiteral("bin/estabilidad"), "programa"},
+                                                 {QStringLiteral("lib/estabilidad/estabilidad-dibujo.so"), "dibujo"},
+                                                 {QStringLiteral("share/doc/estabilidad/validacion/protocolo.md"), "texto"}};
+        const auto escribeManifiesto = [&] {
+            QByteArray m;
+            for (auto i = archivos.cbegin(); i != archivos.cend(); ++i)
+                m += sumaDe(LeeBytes(raiz.filePath(i.key()))) + "  " + i.key().toUtf8() + '\n';
+            QFile::remove(u.manifiesto);
+            escribe(u.manifiesto, m);
+        };
+        const auto escribePagina = [&] {
+            const QByteArray pagina = "# Identificación\n\nCompilación: SHA-256 "
+                + IdentificadorCompilacion(QStringList{programa} + u.modulos).toLatin1() + "\nManifiesto: SHA-256 "
+                + Sha256DeArchivo(u.manifiesto).toLatin1() + "\n";
+            escribe(u.identificacion, pagina);
+        };
+        for (auto i = archivos.cbegin(); i != archivos.cend(); ++i)
+            escribe(raiz.filePath(i.key()), i.value());
+        escribeManifiesto();
+        escribePagina();
+        const QString compilacion = QStringLiteral("SHA-256 ") + IdentificadorCompilacion(QStringList{programa} + u.modulos);
+
+        if (cambio == QLatin1String("modulo")) {
+            escribe(u.modulos.front(), "otro dibujo");
+            escribeManifiesto();
+        } else if (cambio == QLatin1String("sobrante")) {
+            escribe(raiz.filePath(QStringLiteral("lib/estabilidad/.extra.so")), "ajeno");
+        } else if (cambio == QLatin1String("ajeno")) {
+            escribe(raiz.filePath(QStringLiteral("share/otro/dato")), "ajeno");
+        } else if (cambio == QLatin1String("pagina")) {
+            escribe(u.identificacion, "Compilación: " + compilacion.toLatin1() + "\n");
+        } else if (cambio == QLatin1String("sin pagina")) {
+            QVERIFY(QFile::remove(u.identificacion));
+        }
+        const QString ahora = QStringLiteral("SHA-256 ") + IdentificadorCompilacion(QStringList{programa} + u.modulos);
+        QCOMPARE(ahora == compilacion, cambio != QLatin1String("modulo"));
+        const QList<TArchivoIQ> iq = CalificaInstalacion(u, ahora, QStringLiteral("SHA-256 ") + Sha256DeArchivo(u.manifiesto));
+        QStringList vistos;
+        for (const TArchivoIQ &a : iq)
+            if (a.estado != EstadoArchivoIQ::Correcto)
+                vistos << TextoEstado(a.estado) + QLatin1Char(' ') + a.ruta;
+        COMPARA_LISTAS(vistos, distintos);
+        QCOMPARE(iq.size(), 4 + (distintos.value(0).startsWith(QLatin1String("sobrante")) ? 1 : 0));
     }
 
     // The program, through the one road, against the data computed apart from it.
@@ -165,6 +286,118 @@ private slots:
         QCOMPARE(CompruebaRegistro(QStringLiteral("/no/existe.w07")).correcto(), false);
     }
 
+    // Every control holds on this build, each case run, in the report's order.
+    void controles()
+    {
+        const QList<TCasoOQ> casos = CompruebaControles(Trabajado);
+        QStringList nombres, vistos;
+        for (const TCasoOQ &c : casos) {
+            nombres << c.caso;
+            if (!c.correcto() || !c.omitido.isEmpty())
+                vistos << c.caso + QStringLiteral(": ") + c.diferencias.join(QStringLiteral("; ")) + c.omitido;
+        }
+        using namespace TextosValidacion;
+        COMPARA_LISTAS(vistos, QStringList{});
+        COMPARA_LISTAS(nombres, (QStringList{CasoOrdenFirmas, CasoRolesFirmas, CasoPersonasFirmas, CasoFirmasAnuladas,
+                                             CasoRevisionHistorial, CasoHashContrasena, CasoPoliticaContrasenas,
+                                             CasoBloqueo, CasoVigencia, CasoProvisional,
+                                             CasoCambioExterno, CasoAnclaCola, CasoCopiaRestaurada,
+                                             CasoDireccionBloqueada}));
+        QVERIFY(CompruebaControles(QStringLiteral("/no/existe.w07")).front().diferencias.front().startsWith(
+            QStringLiteral("registro de prueba con sus cuentas: ")));
+    }
+
+    // A control planted off, as a faulty build would have it: the cases of that control
+    // alone differ, the first saying what went through.
+    void controlPlantado_data()
+    {
+        QTest::addColumn<int>("falla");
+        QTest::addColumn<QStringList>("casos");
+        QTest::addColumn<QString>("diferencia");
+        using namespace TextosValidacion;
+        QTest::newRow("orden de las firmas") << int(FallaDePrueba::SinOrdenDeFirmas) << QStringList{CasoOrdenFirmas}
+                                             << QStringLiteral("«Revisado por» sin «Realizado por»: se aceptó; se esperaba");
+        QTest::newRow("roles") << int(FallaDePrueba::SinRoles) << QStringList{CasoRolesFirmas}
+                               << QStringLiteral("«Realizado por» por oq-jon: se aceptó; se esperaba");
+        QTest::newRow("personas distintas") << int(FallaDePrueba::SinPersonasDistintas) << QStringList{CasoPersonasFirmas}
+                                            << QStringLiteral("«Revisado por» por oq-luz, que firmó «Realizado por»: se aceptó");
+        QTest::newRow("bloqueo") << int(FallaDePrueba::SinBloqueo) << QStringList{CasoBloqueo}
+                                 << QStringLiteral("la cuenta no quedó bloqueada");
+        QTest::newRow("testigo") << int(FallaDePrueba::SinAncla) << QStringList{CasoAnclaCola, CasoCopiaRestaurada}
+                                 << QStringLiteral("el registro recortado: «»; se esperaba «No se guarda ni se firma");
+        QTest::newRow("revisión del historial") << int(FallaDePrueba::SinRevision) << QStringList{CasoRevisionHistorial}
+                                                << QStringLiteral("«Revisado por» sin revisión: se aceptó; se esperaba");
+        QTest::newRow("política de contraseñas") << int(FallaDePrueba::SinPolitica) << QStringList{CasoPoliticaContrasenas}
+                                                 << QStringLiteral("contraseña de 9 caracteres: se aceptó; se esperaba");
+        QTest::newRow("dirección fijada") << int(FallaDePrueba::SinDireccionBloqueada) << QStringList{CasoDireccionBloqueada}
+                                          << QStringLiteral("para guardar se toma «sqlite:");
+    }
+    void controlPlantado()
+    {
+        QFETCH(int, falla);
+        QFETCH(QStringList, casos);
+        QFETCH(QString, diferencia);
+        const FallaPlantadaDePrueba plantada(static_cast<FallaDePrueba>(falla));
+        const QList<TCasoOQ> hechos = CompruebaControles(Trabajado);
+        COMPARA_LISTAS(malos(hechos), casos);
+        const TCasoOQ &c = *std::find_if(hechos.cbegin(), hechos.cend(), [&](const TCasoOQ &x) { return x.caso == casos.front(); });
+        QVERIFY2(c.diferencias.front().startsWith(diferencia), qPrintable(c.diferencias.join(QStringLiteral("; "))));
+    }
+
+    // The laboratory's PostgreSQL record: as created, every case passes for its owner, and
+    // for an analyst the functions' case is omitted; a users' role given INSERT, or a guard
+    // turned off, differs by its case and the report does not conform.
+    void postgres()
+    {
+        ServidorDeRegistros pg({QStringLiteral("ana")});
+        bool sinProgramas = false;
+        if (const QString falta = pg.prepara(sinProgramas); !falta.isEmpty()) {
+            if (sinProgramas)
+                QSKIP(qPrintable(falta));
+            QFAIL(qPrintable(falta));
+        }
+        const QString analista = pg.nuevoRegistro(QStringLiteral("validacion"));
+        const QString dueno = pg.direccion(QStringLiteral("dueno"), QStringLiteral("validacion"));
+        CreaRegistro(LeeDireccionRegistro(dueno), TAdministradorInicial{QStringLiteral("admin"), QStringLiteral("Administración"),
+                                                                        [] { return QStringLiteral("Vz-7kQ2x9-Wp4Rt"); }});
+        const auto casos = [](const QString &direccion) {
+            return CompruebaControlesPostgres(*AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente, nullptr),
+                                              Trabajado);
+        };
+        using namespace TextosValidacion;
+        const QString privilegios = CasoPrivilegiosPostgres + QStringLiteral(": ");
+        const QString guardas = CasoGuardasPostgres + QStringLiteral(": ");
+        const QString funciones = CasoFuncionesPostgres + QStringLiteral(": ");
+        const auto entradas = [&] { return AbreAlmacen(LeeDireccionRegistro(dueno), Apertura::Existente, nullptr)->cuentaEntradas(); };
+        const qint64 antes = entradas();
+        COMPARA_LISTAS(vistos(casos(dueno)), (QStringList{privilegios, guardas, funciones}));
+        QCOMPARE(entradas(), antes); // the functions' trial was undone
+        COMPARA_LISTAS(vistos(casos(analista)),
+                       (QStringList{privilegios, guardas, funciones + QStringLiteral("omitido: ") + FuncionesSoloDueno}));
+        QVERIFY(CompruebaControlesPostgres(*AbreAlmacen(LeeDireccionRegistro(QStringLiteral("sqlite:") + QDir::tempPath()
+                                                                              + QStringLiteral("/no-hay-registro.sqlite")),
+                                                        Apertura::CreaSiFalta, nullptr),
+                                           Trabajado)
+                    .isEmpty());
+
+        QCOMPARE(pg.sql(QStringLiteral("dueno"), QStringLiteral("validacion"),
+                        {QStringLiteral("GRANT INSERT ON estabilidad.entradas TO estabilidad_usuarios"),
+                         QStringLiteral("ALTER TABLE estabilidad.cambios DISABLE TRIGGER sin_cambios")}),
+                 QString());
+        COMPARA_LISTAS(vistos(casos(dueno)),
+                       (QStringList{privilegios + QStringLiteral("estabilidad_usuarios: INSERT en estabilidad.entradas"),
+                                    guardas + QStringLiteral("la guarda sin_cambios de estabilidad.cambios falta o está desactivada"),
+                                    funciones}));
+        QTemporaryDir raiz;
+        TPedidoValidacion pedido = instalacionPequena(raiz);
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(dueno), Apertura::Existente, nullptr);
+        pedido.almacen = almacen.get();
+        const TInformeValidacion r = Valida(pedido);
+        QVERIFY(r.lineas.contains(QStringLiteral("  diferencia  ") + CasoPrivilegiosPostgres + QStringLiteral(" (")
+                                  + DescripcionPrivilegiosPostgres + QLatin1Char(')')));
+        QCOMPARE(r.lineas.back(), NoConforme);
+    }
+
     void estudiosDelLaboratorio()
     {
         QTemporaryDir carpeta;
@@ -192,18 +425,18 @@ private slots:
     void informe()
     {
         QTemporaryDir raiz;
-        escribe(raiz.filePath(QStringLiteral("bin/estabilidad")), "programa");
-        escribe(raiz.filePath(QStringLiteral("manifiesto")), sumaDe("programa") + "  bin/estabilidad\n");
-        TPedidoValidacion pedido;
-        pedido.ubicacion = {raiz.filePath(QStringLiteral("manifiesto")), raiz.path(), Referencias, true};
-        pedido.ejecutable = raiz.filePath(QStringLiteral("bin/estabilidad"));
+        TPedidoValidacion pedido = instalacionPequena(raiz);
         TInformeValidacion r = Valida(pedido);
         QVERIFY(r.conforme);
         QCOMPARE(r.lineas.front(), TextosValidacion::Titulo);
         QCOMPARE(r.lineas.back(), QStringLiteral("Resultado: CONFORME"));
         QVERIFY(r.lineas.contains(QStringLiteral("  correcto    bin/estabilidad")));
-        QVERIFY(r.lineas.contains(QStringLiteral("Compilación:         SHA-256 ") + QString::fromLatin1(sumaDe("programa"))));
-        QCOMPARE(r.casos, 100);
+        QVERIFY(r.lineas.contains(QStringLiteral("Compilación:         SHA-256 ")
+                                  + QString::fromLatin1(sumaDe(sumaDe("programa") + "  estabilidad\n"))));
+        QVERIFY(r.lineas.contains(QStringLiteral("Manifiesto:          SHA-256 ")
+                                  + QString::fromLatin1(sumaDe(sumaDe("programa") + "  bin/estabilidad\n"))));
+        // The reference studies, the record's check and its controls'.
+        QCOMPARE(r.casos, 99 + 1 + 14);
         for (const char *etiqueta : {"Fecha y hora:", "Equipo:", "Sistema operativo:", "Usuario:", "Qt:", "SQLite:", "libsodium:"})
             QVERIFY2(std::any_of(r.lineas.cbegin(), r.lineas.cend(),
                                  [&](const QString &l) { return l.startsWith(QLatin1String(etiqueta)); }),

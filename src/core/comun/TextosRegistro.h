@@ -45,6 +45,7 @@ inline const QString CriterioAceptacion = QStringLiteral("criterio de aceptació
 // "contraseña incorrecta", "bloqueo de usuario", "contraseña restablecida", "incorporación").
 inline const QString CambioFueraDelPrograma = QStringLiteral("cambio fuera del programa");
 inline const QString MotivoVacio = QStringLiteral("motivo vacío");
+inline const QString RestauracionRegistro = QStringLiteral("restauración del registro");
 // An incorporation in "FILE: registrado (incorporado por USER ...)", and a change made
 // outside the program once taken in.
 inline const QString Incorporado = QStringLiteral("incorporado");
@@ -273,7 +274,7 @@ inline const QString RegistradoFuera = QStringLiteral(
 // %2 the save that never reached the file, %3 the entry that says so.
 inline const QString Reparado = QStringLiteral(
     "%1: el guardado de la entrada %2 no llegó al archivo; queda registrado así (entrada %3)");
-inline const QString MotivoSoloRegistrar = QStringLiteral("La opción --motivo va con --registrar o con --criterio-alta.");
+inline const QString MotivoSoloRegistrar = QStringLiteral("La opción --motivo va con --registrar, con --criterio-alta o con --registro-restaurado.");
 inline const QString FaltaMotivoExterno = QStringLiteral(
     "%1: modificado fuera del programa; para registrar sus cambios indique el motivo con --motivo TEXTO");
 
@@ -595,3 +596,42 @@ inline const QString Cabecera = QStringLiteral(
 inline const QString SinRegistro = QStringLiteral(
     "Aviso: %1 No se aplican los criterios de aceptación del registro.");
 } // namespace MensajesCriterios
+
+// The record's copies (--registro-copia) and an older copy's restoration accepted by the
+// record's owner (--registro-restaurado).
+namespace MensajesCopia {
+// %1 entries, %2 the identity, %3 the last entry, %4 the first digits of its hash.
+inline const QString Integra = QStringLiteral("Copia íntegra: %1 entradas, cadena del registro %2 hasta la entrada %3, huella %4.");
+// A copy refused: %1 the record, %2 the copy's file, %3 why; nothing is left at the file.
+inline const QString NoHecha = QStringLiteral("No se hizo la copia del registro %1 en «%2»: %3");
+inline const QString DestinoExiste = QStringLiteral("ya hay un archivo con ese nombre");
+inline const QString SinCarpeta = QStringLiteral("su carpeta no existe");
+// %1 SQLite's reason.
+inline const QString FalloEscritura = QStringLiteral("no se pudo escribir (%1)");
+// %1 the alteration the copy's check found.
+inline const QString CopiaAlterada = QStringLiteral("la copia no es íntegra: %1");
+// %1 and %2 the copy's last entry and hash, %3 and %4 the record's when it was copied.
+inline const QString CabezaDistinta = QStringLiteral(
+    "la copia termina en la entrada %1, huella %2, y el registro terminaba en la entrada %3, huella %4");
+// A PostgreSQL record: %1 the record. Then the command, then how to check it.
+inline const QString SoloSqlite = QStringLiteral(
+    "El registro %1 está en un servidor PostgreSQL: la copia la hace pg_dump (con la cuenta del dueño del "
+    "registro, mientras los demás siguen guardando), con esta orden:");
+inline const QString ComprobarPostgres = QStringLiteral(
+    "Para comprobarla, restáurela con pg_restore en una base de datos aparte y verifíquela con "
+    "«estabilidad --registro postgresql://SERVIDOR/BASE --verificar-registro» (página de ayuda «Copias del "
+    "registro»).");
+
+// --registro-restaurado. %1 the record.
+inline const QString SinMotivo = QStringLiteral(
+    "Para aceptar la restauración del registro indique el motivo con --motivo TEXTO.");
+inline const QString SoloDueno = QStringLiteral(
+    "Sólo el dueño del registro %1 acepta una restauración: la cuenta con la que se trabaja no lo es.");
+// %2 the alteration found.
+inline const QString Alterado = QStringLiteral("No se acepta la restauración del registro %1: %2");
+// %1 the record, %2 the restoration's entry, %3 and %4 the entry and hash the restored copy ends in.
+inline const QString Aceptada = QStringLiteral(
+    "Restauración aceptada en el registro %1 como entrada %2, a continuación de la entrada %3, huella %4.");
+// A head this workstation knew and the record no longer holds: %1 the entry, %2 its hash.
+inline const QString Abandonada = QStringLiteral("Se abandona la entrada %1, huella %2, que conocía esta estación.");
+} // namespace MensajesCopia

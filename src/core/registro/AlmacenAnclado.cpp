@@ -8,7 +8,12 @@ AlmacenAnclado::AlmacenAnclado(std::unique_ptr<AlmacenRegistro> interno, const T
     : interno_(std::move(interno)), direccion_(direccion), testigo_(std::move(testigo))
 {
     identidad_ = AnclaDe(*interno_).identidad;
-    rechazo_ = CompruebaAncla(*interno_, direccion_, *testigo_);
+    qint64 restauracion = 0;
+    rechazo_ = CompruebaAncla(*interno_, direccion_, *testigo_, &restauracion);
+    // A head lost by a restoration is given up for the restored chain's, once.
+    if (rechazo_.isEmpty() && restauracion > 0)
+        if (const std::optional<TEntrada> ultima = interno_->ultimaEntrada())
+            testigo_->reancla(LugarDe(direccion_), identidad_, {ultima->secuencia, ultima->huella, restauracion});
 }
 
 AlmacenAnclado::~AlmacenAnclado()
@@ -49,6 +54,16 @@ QList<TEntrada> AlmacenAnclado::anexaSegun(const Decision &decide)
     return anexadas;
 }
 
+QList<TEntrada> AlmacenAnclado::anexaPropias(const Decision &decide)
+{
+    if (!rechazo_.isEmpty())
+        throw ErrorRegistro(rechazo_);
+    const QList<TEntrada> anexadas = interno_->anexaPropias(decide);
+    if (!anexadas.isEmpty())
+        anota(anexadas.back());
+    return anexadas;
+}
+
 std::unique_ptr<AlmacenRegistro> AlmacenAnclado::comoCuenta(const QString &login, const QString &contrasena)
 {
     if (!rechazo_.isEmpty())
@@ -73,7 +88,7 @@ void AlmacenAnclado::anota(const TEntrada &cabeza)
 {
     if (identidad_.isEmpty())
         return;
-    pendiente_ = TCabezaConocida{cabeza.secuencia, cabeza.huella};
+    pendiente_ = TCabezaConocida{cabeza.secuencia, cabeza.huella, 0};
     if (!escrita_.isValid() || escrita_.hasExpired(1000))
         escribeAnotada();
 }

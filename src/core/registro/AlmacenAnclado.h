@@ -4,7 +4,9 @@
 // each append, and each whole chain found intact, moves the witness's head on: at once,
 // or, within a second of the last time, when the next second has passed or the store
 // closes, so a run of saves writes the witness's files once. On SQLite an append whose
-// time is earlier than the last entry's is refused: the workstation's clock went back.
+// time is earlier than the last entry's is refused: the workstation's clock went back. A
+// head the witness kept that the record lost through a restoration its owner accepted
+// (Copias.h) is replaced at opening by the record's head.
 #pragma once
 
 #include "core/registro/AlmacenRegistro.h"
@@ -44,6 +46,11 @@ public:
     // Who owns the record is the engine's to say; what the owner appends is refused here
     // like any other append on a record this workstation refuses.
     std::optional<QString> dueno() override { return interno_->dueno(); }
+
+    // The owner's entries are refused like any other on a record this workstation refuses.
+    QList<TEntrada> anexaPropias(const Decision &decide) override;
+    TAnclaRegistro copiaEn(const QString &ruta) override { return interno_->copiaEn(ruta); }
+    AlmacenPostgres *postgres() override { return interno_->postgres(); }
 
     QString rechazo() const override { return rechazo_; }
     void cadenaVerificada(const TEntrada &cabeza) override;

@@ -16,6 +16,12 @@
 #include "core/registro/Anclaje.h"
 #include "core/registro/VigiaPostgres.h"
 
+// What the validation finds of the server's authority, one line each (AutoridadPostgres.cpp).
+struct TAutoridadPostgres {
+    QStringList privilegios; // beyond reading, held by the users' or the accounts' role
+    QStringList guardas;     // a function or trigger missing, disabled or without its own search path
+};
+
 class AlmacenPostgres final : public AlmacenSql, public ServidorDeCuentas {
 public:
     // The role the analysts' logins are granted.
@@ -42,6 +48,14 @@ public:
                           const QJsonObject &detalles = DetallesCreacion());
 
     ServidorDeCuentas *cuentasEnServidor() override { return this; }
+    AlmacenPostgres *postgres() override { return this; }
+
+    // Read only: the roles' privileges on the schema's tables, the functions that run as the
+    // owner, the guards' triggers and the last entry's time against the server's clock.
+    TAutoridadPostgres autoridad();
+    // Each entry given to the server's functions on its own, in one transaction always
+    // undone: the refusal each gets, empty where it was taken.
+    QStringList ensayaRechazos(const QList<TEntradaNueva> &nuevas);
     std::unique_ptr<AlmacenRegistro> comoCuenta(const QString &login, const QString &contrasena) override;
     QString verificador(const QString &login, const QString &contrasena) override;
 

@@ -35,6 +35,12 @@ QList<TEntrada> AlmacenRegistro::entradasDesde(qint64 primera)
 
 std::optional<TEntrada> AlmacenRegistro::ultimaEntrada() { return entrada(cuentaEntradas()); }
 
+TAnclaRegistro AlmacenRegistro::copiaEn(const QString &ruta)
+{
+    Q_UNUSED(ruta);
+    throw ErrorAplicacion(MensajesCopia::SoloSqlite.arg(direccion()));
+}
+
 namespace {
 std::unique_ptr<AlmacenRegistro> abreMotor(const TDireccionRegistro &direccion, bool crea, bool soloLectura = false)
 {
@@ -96,7 +102,7 @@ TCreacion CreaRegistro(const TDireccionRegistro &direccion, const std::optional<
         // taken for another.
         const std::unique_ptr<AlmacenRegistro> almacen = abreMotor(direccion, false);
         const TAnclaRegistro a = AnclaDe(*almacen);
-        testigo->anota(LugarDe(direccion), a.identidad, {a.secuencia, a.huella});
+        testigo->anota(LugarDe(direccion), a.identidad, {a.secuencia, a.huella, 0});
     }
     return c;
 }

@@ -37,6 +37,8 @@ struct TEntradaNueva {
     QString verificador;
 };
 
+class AlmacenPostgres;
+
 class AlmacenRegistro;
 
 // The server refused the password of a login (ServidorDeCuentas::comoCuenta).
@@ -100,8 +102,19 @@ public:
     virtual QStringList contenidosAnteriores(const QString &huella);
     // Feeds every row of every table to the check.
     virtual void recorre(VerificaCadena &verificador) = 0;
+    // The owner's own entries, which the server's functions never take (a restoration),
+    // decided as anexaSegun's and written by the owner as the record's creation is. This
+    // default appends them as any other.
+    virtual QList<TEntrada> anexaPropias(const Decision &decide) { return anexaSegun(decide); }
+    // A consistent copy of the whole record in a new SQLite file at the path (which must not
+    // exist), read in one view while others may be appending; returns the record's identity
+    // and head in that view, which the copy holds. Only an SQLite record copies itself:
+    // ErrorAplicacion elsewhere.
+    virtual TAnclaRegistro copiaEn(const QString &ruta);
     // The server that checks the accounts' passwords; none where the record does.
     virtual ServidorDeCuentas *cuentasEnServidor() { return nullptr; }
+    // The PostgreSQL engine's store, for the validation's look at the server; none elsewhere.
+    virtual AlmacenPostgres *postgres() { return nullptr; }
 
     // The last entry; none in an empty store. This default asks for the one counted last.
     virtual std::optional<TEntrada> ultimaEntrada();

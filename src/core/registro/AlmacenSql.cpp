@@ -281,7 +281,11 @@ QList<TEntrada> AlmacenSql::anexa(const QList<TEntradaNueva> &nuevas)
     return anexaSegun([&](const QString &) { return nuevas; });
 }
 
-QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
+QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide) { return anexaCon(decide, false); }
+
+QList<TEntrada> AlmacenSql::anexaPropias(const Decision &decide) { return anexaCon(decide, true); }
+
+QList<TEntrada> AlmacenSql::anexaCon(const Decision &decide, bool propias)
 {
     QSqlDatabase b = bd();
     empiezaAnexo();
@@ -295,7 +299,7 @@ QList<TEntrada> AlmacenSql::anexaSegun(const Decision &decide)
             b.rollback();
             return {};
         }
-        anexadas = escribe(nuevas, s);
+        anexadas = propias ? AlmacenSql::escribe(nuevas, s) : escribe(nuevas, s);
         bool confirmada = false;
         {
             EnConsulta enConsulta(*this);

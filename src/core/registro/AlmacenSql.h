@@ -41,6 +41,7 @@ public:
     QString direccion() const override { return direccion_.mostrada(); }
     QList<TEntrada> anexa(const QList<TEntradaNueva> &nuevas) override;
     QList<TEntrada> anexaSegun(const Decision &decide) override;
+    QList<TEntrada> anexaPropias(const Decision &decide) override;
     qint64 cuentaEntradas() override;
     std::optional<TEntrada> entrada(qint64 secuencia) override;
     QList<TEntrada> entradasDeContenido(const QString &huella) override;
@@ -125,6 +126,8 @@ protected:
 private:
     // The contents kept that name an entry after desde, up to hasta, to the chain check.
     void leeContenidos(VerificaCadena &verificador, qint64 desde, qint64 hasta);
+    // anexaSegun, the entries written by escribe, or by this class's own inserts (propias).
+    QList<TEntrada> anexaCon(const Decision &decide, bool propias);
     // The entries that match a condition on entradas, ascending, with their changes.
     QList<TEntrada> lee(const QString &donde, const QVariantList &valores);
 

@@ -119,6 +119,8 @@ void sincronizaCarpeta(const QString &carpeta)
 }
 } // namespace
 
+void SincronizaCarpeta(const QString &carpeta) { sincronizaCarpeta(carpeta); }
+
 AlmacenSqlite::AlmacenSqlite(const TDireccionRegistro &direccion)
     : AlmacenSql(direccion, QStringLiteral("QSQLITE"), QString())
 {
@@ -387,6 +389,45 @@ bool AlmacenSqlite::crea(const TDireccionRegistro &direccion, const QJsonObject 
     }
     sincronizaCarpeta(carpeta);
     return true;
+}
+
+TAnclaRegistro AlmacenSqlite::copiaEn(const QString &ruta)
+{
+    TAnclaRegistro ancla;
+    enUnaVista([&] {
+        // The head first: the backup then reads the snapshot that read started.
+        ancla = AnclaDe(*this);
+        const QVariant manejador = bd().driver()->handle();
+        sqlite3 *origen = manejador.isValid() && qstrcmp(manejador.typeName(), "sqlite3*") == 0
+            ? *static_cast<sqlite3 *const *>(manejador.constData())
+            : nullptr;
+        if (!origen)
+            throw ErrorRegistro(MensajesCopia::FalloEscritura.arg(QStringLiteral("sin conexión SQLite")));
+        sqlite3 *destino = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(ruta).constData(), &destino,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(destino, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup *copia = sqlite3_backup_init(destino, "main", origen, "main");
+            if (!copia) {
+                rc = sqlite3_errcode(destino);
+            } else {
+                rc = sqlite3_backup_step(copia, -1);
+                const int fin = sqlite3_backup_finish(copia);
+                rc = rc == SQLITE_DONE ? fin : rc;
+            }
+        }
+        const QString causa = rc == SQLITE_OK ? QString()
+            : destino                         ? QString::fromUtf8(sqlite3_errmsg(destino))
+                                              : QString::fromUtf8(sqlite3_errstr(rc));
+        if (sqlite3_close(destino) != SQLITE_OK && rc == SQLITE_OK)
+            rc = SQLITE_IOERR;
+        if (rc != SQLITE_OK)
+            throw ErrorRegistro(
+                MensajesCopia::FalloEscritura.arg(causa.isEmpty() ? QString::fromUtf8(sqlite3_errstr(rc)) : causa));
+    });
+    return ancla;
 }
 
 void AlmacenSqlite::empiezaAnexo()

@@ -37,6 +37,8 @@ public:
     ~AlmacenSqlite() override;
 
     bool esLocal() const override { return true; }
+    // SQLite's online backup into the new file, read in the view that gives the head.
+    TAnclaRegistro copiaEn(const QString &ruta) override;
 
     // Read through SQLite itself on the connection's handle, without Qt SQL's values: the
     // lineages and the chain's check read many rows.
@@ -88,3 +90,7 @@ public:
 private:
     qint64 desfase_;
 };
+
+// The folder's entries made durable (fsync of the folder), after a file is linked or
+// renamed into it; a failure is not told.
+void SincronizaCarpeta(const QString &carpeta);

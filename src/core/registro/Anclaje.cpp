@@ -2,6 +2,7 @@
 #include "core/comun/TextosAncla.h"
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/ClavesRegistro.h"
+#include "core/registro/FallasDePrueba.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -49,7 +50,7 @@ public:
             const qint64 s = ajustes->value(claveCabeza(identidad, "secuencia")).toLongLong();
             const QString h = ajustes->value(claveCabeza(identidad, "huella")).toString();
             if (s > 0 && !h.isEmpty())
-                lista << TCabezaConocida{s, h};
+                lista << TCabezaConocida{s, h, ajustes->value(claveCabeza(identidad, "restauracion")).toLongLong()};
         }
         return lista;
     }
@@ -74,6 +75,18 @@ public:
                 ajustes->setValue(claveCabeza(identidad, "secuencia"), cabeza.secuencia);
                 ajustes->setValue(claveCabeza(identidad, "huella"), cabeza.huella);
             }
+            ajustes->sync();
+        }
+    }
+
+    void reancla(const QString &lugar, const QString &identidad, const TCabezaConocida &cabeza) override
+    {
+        for (const auto &ajustes : fuentes()) {
+            ajustes->setValue(claveLugar(lugar, "lugar"), lugar);
+            ajustes->setValue(claveLugar(lugar, "identidad"), identidad);
+            ajustes->setValue(claveCabeza(identidad, "secuencia"), cabeza.secuencia);
+            ajustes->setValue(claveCabeza(identidad, "huella"), cabeza.huella);
+            ajustes->setValue(claveCabeza(identidad, "restauracion"), cabeza.restauracion);
             ajustes->sync();
         }
     }
@@ -130,8 +143,40 @@ QString LugarDe(const TDireccionRegistro &d)
 
 std::unique_ptr<Testigo> TestigoDeLaEstacion() { return std::make_unique<TestigoEstacion>(); }
 
-QString CompruebaAncla(AlmacenRegistro &almacen, const TDireccionRegistro &direccion, Testigo &testigo)
+QList<TCabezaConocida> TestigoEnMemoria::cabezas(const QString &identidad)
 {
+    return cabezas_.contains(identidad) ? QList<TCabezaConocida>{cabezas_.value(identidad)} : QList<TCabezaConocida>{};
+}
+
+QStringList TestigoEnMemoria::identidadesEn(const QString &lugar)
+{
+    return lugares_.contains(lugar) ? QStringList{lugares_.value(lugar)} : QStringList{};
+}
+
+void TestigoEnMemoria::anota(const QString &lugar, const QString &identidad, const TCabezaConocida &cabeza)
+{
+    lugares_.insert(lugar, identidad);
+    TCabezaConocida &c = cabezas_[identidad];
+    if (c.secuencia < cabeza.secuencia) {
+        c.secuencia = cabeza.secuencia;
+        c.huella = cabeza.huella;
+    }
+}
+
+void TestigoEnMemoria::reancla(const QString &lugar, const QString &identidad, const TCabezaConocida &cabeza)
+{
+    lugares_.insert(lugar, identidad);
+    cabezas_.insert(identidad, cabeza);
+}
+
+QString CompruebaAncla(AlmacenRegistro &almacen, const TDireccionRegistro &direccion, Testigo &testigo,
+                       qint64 *restaurado)
+{
+    if (FallaPlantada(FallaDePrueba::SinAncla)) {
+        if (restaurado)
+            *restaurado = 0;
+        return {};
+    }
     // The witness first, the chain after: a head another workstation noted was committed
     // before it was noted, so the view taken after reading it holds it.
     const std::optional<TEntrada> creacion = almacen.entrada(1);
@@ -142,17 +187,34 @@ QString CompruebaAncla(AlmacenRegistro &almacen, const TDireccionRegistro &direc
     for (const QString &id : identidades)
         if (id != identidad)
             causa = MensajesAncla::CausaOtro.arg(identidad, id);
+    if (restaurado)
+        *restaurado = 0;
     if (causa.isEmpty() && !cabezas.isEmpty())
         almacen.enUnaVista([&] {
             const std::optional<TEntrada> ultima = almacen.ultimaEntrada();
             const qint64 hasta = ultima ? ultima->secuencia : 0;
+            std::optional<QList<TEntrada>> restauraciones; // read only when a head is not held
+            // A restoration the head's source had not taken, at or before the head, gave it up.
+            const auto perdida = [&](const TCabezaConocida &c) {
+                if (!restauraciones)
+                    restauraciones = almacen.entradasDeAccion(Accion::RestauracionRegistro);
+                for (const TEntrada &r : *restauraciones)
+                    if (r.secuencia > c.restauracion && r.secuencia <= c.secuencia) {
+                        if (restaurado)
+                            *restaurado = restauraciones->back().secuencia;
+                        return true;
+                    }
+                return false;
+            };
             for (const TCabezaConocida &c : cabezas) {
                 const QString corta = c.huella.left(CifrasCabeza);
+                const std::optional<TEntrada> e = c.secuencia > hasta ? std::nullopt : almacen.entrada(c.secuencia);
+                if ((!e || e->huella != c.huella) && perdida(c))
+                    continue;
                 if (c.secuencia > hasta) {
                     causa = MensajesAncla::CausaCorto.arg(identidad).arg(hasta).arg(c.secuencia).arg(corta);
                     return;
                 }
-                const std::optional<TEntrada> e = almacen.entrada(c.secuencia);
                 if (!e || e->huella != c.huella) {
                     causa = MensajesAncla::CausaRehecho.arg(identidad)
                                 .arg(c.secuencia)

@@ -15,6 +15,7 @@
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Entrada.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <memory>
@@ -36,6 +37,9 @@ TAnclaRegistro AnclaDe(AlmacenRegistro &almacen);
 struct TCabezaConocida {
     qint64 secuencia = 0;
     QString huella;
+    // The last restoration of the record (its entry) the source had taken: a head it keeps
+    // that a later restoration at or before it gave up is taken for lost, not for a cut.
+    qint64 restauracion = 0;
     bool operator==(const TCabezaConocida &) const = default;
 };
 
@@ -55,13 +59,33 @@ public:
     // The record at the place has that identity and reached that head; a head behind the
     // one kept is not kept.
     virtual void anota(const QString &lugar, const QString &identidad, const TCabezaConocida &cabeza) = 0;
+    // The record was restored: that head (and restoration) replaces every one kept, behind or not.
+    virtual void reancla(const QString &lugar, const QString &identidad, const TCabezaConocida &cabeza) = 0;
 };
 
 // The workstation's: the user's settings and the laboratory's witness file, if named.
 std::unique_ptr<Testigo> TestigoDeLaEstacion();
 
-// Why this workstation refuses the record at the address, or empty.
-QString CompruebaAncla(AlmacenRegistro &almacen, const TDireccionRegistro &direccion, Testigo &testigo);
+// A witness of its own in memory, for a record the program exercises apart from the
+// workstation's (the validation's), so it never touches what the workstation remembers.
+class TestigoEnMemoria final : public Testigo {
+public:
+    QList<TCabezaConocida> cabezas(const QString &identidad) override;
+    QStringList identidadesEn(const QString &lugar) override;
+    void anota(const QString &lugar, const QString &identidad, const TCabezaConocida &cabeza) override;
+    void reancla(const QString &lugar, const QString &identidad, const TCabezaConocida &cabeza) override;
+
+private:
+    QHash<QString, TCabezaConocida> cabezas_;
+    QHash<QString, QString> lugares_;
+};
+
+// Why this workstation refuses the record at the address, or empty. A head it knew that
+// the record no longer holds is taken for lost when the record holds a restoration its
+// source had not taken, at or before that head (Copias.h): restaurado is then the record's
+// last restoration, for the witness to take (0 otherwise).
+QString CompruebaAncla(AlmacenRegistro &almacen, const TDireccionRegistro &direccion, Testigo &testigo,
+                       qint64 *restaurado = nullptr);
 
 // What the workstation last knew of the record at the address: its identity and the
 // furthest head kept; none when it never used one there.

@@ -72,6 +72,7 @@ const auto &acciones()
         {Accion::ImpresionPdf, QStringLiteral("impresión en PDF"), P::ImpresionPdf},
         {Accion::RevisionHistorial, QStringLiteral("revisión del historial"), P::RevisionHistorial},
         {Accion::CriterioAceptacion, QStringLiteral("criterio de aceptación"), P::CriterioAceptacion},
+        {Accion::RestauracionRegistro, QStringLiteral("restauración del registro"), P::RestauracionRegistro},
     };
     return tabla;
 }

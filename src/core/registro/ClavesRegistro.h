@@ -65,6 +65,10 @@ enum class Accion {
     RevisionHistorial,
     // A version of the laboratory's acceptance criterion for a method (Criterios.h).
     CriterioAceptacion,
+    // The record's owner accepting the record as restored from an older copy: the heads
+    // the workstations knew past that copy are given up (its reason, the head the copy
+    // ends in and the heads the owner's workstation knew beyond it, in the details).
+    RestauracionRegistro,
 };
 // The key an entry holds ("guardado"), and the action of a key.
 const QString &ClaveAccion(Accion accion);

@@ -9,6 +9,7 @@
 
 namespace {
 std::atomic<int> costoMinimo{0};
+thread_local int costoMinimoHilo = 0;
 
 // The password as UTF-8, wiped when it goes.
 class Clara {
@@ -35,7 +36,7 @@ void iniciaSodium()
 QString HashContrasena(const QString &contrasena)
 {
     iniciaSodium();
-    const bool minimo = costoMinimo.load() > 0;
+    const bool minimo = costoMinimo.load() > 0 || costoMinimoHilo > 0;
     const unsigned long long operaciones =
         minimo ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
     const size_t memoria = minimo ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
@@ -62,3 +63,6 @@ bool ContrasenaCoincide(const QString &hash, const QString &contrasena)
 
 CostoMinimoDePrueba::CostoMinimoDePrueba() { ++costoMinimo; }
 CostoMinimoDePrueba::~CostoMinimoDePrueba() { --costoMinimo; }
+
+CostoMinimoEnEsteHilo::CostoMinimoEnEsteHilo() { ++costoMinimoHilo; }
+CostoMinimoEnEsteHilo::~CostoMinimoEnEsteHilo() { --costoMinimoHilo; }

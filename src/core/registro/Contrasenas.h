@@ -23,3 +23,13 @@ public:
     CostoMinimoDePrueba(const CostoMinimoDePrueba &) = delete;
     CostoMinimoDePrueba &operator=(const CostoMinimoDePrueba &) = delete;
 };
+
+// The same for the hashes this thread makes while an instance lives: the validation's
+// accounts of a record of its own, thrown away with it, whose rules are what it checks.
+class CostoMinimoEnEsteHilo {
+public:
+    CostoMinimoEnEsteHilo();
+    ~CostoMinimoEnEsteHilo();
+    CostoMinimoEnEsteHilo(const CostoMinimoEnEsteHilo &) = delete;
+    CostoMinimoEnEsteHilo &operator=(const CostoMinimoEnEsteHilo &) = delete;
+};

@@ -1,6 +1,7 @@
 #include "core/registro/Cuentas.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/Contrasenas.h"
+#include "core/registro/FallasDePrueba.h"
 #include "core/registro/PoliticaContrasenas.h"
 
 #include <QDateTime>
@@ -366,7 +367,7 @@ void Cuentas::fallaContrasena(AlmacenRegistro &almacen, const QString &id)
         cual = c->id;
         fallos = c->fallos + 1;
         QList<TEntradaNueva> nuevas{entradaDe(Accion::ContrasenaIncorrecta, c->id, {{QStringLiteral("intentos"), fallos}})};
-        if (fallos >= MaxFallos)
+        if (fallos >= MaxFallos && !FallaPlantada(FallaDePrueba::SinBloqueo))
             nuevas << entradaDe(Accion::BloqueoUsuario, c->id, {{QStringLiteral("causa"), ClaveCausaBloqueo()}});
         return nuevas;
     });
@@ -447,7 +448,7 @@ QList<TEntrada> Cuentas::conContrasena(const TCredencial &credencial, const Oper
         if (!correcta) {
             fallos = c->fallos + 1;
             QList<TEntradaNueva> nuevas{entradaDe(Accion::ContrasenaIncorrecta, c->id, {{QStringLiteral("intentos"), fallos}})};
-            if (fallos >= MaxFallos)
+            if (fallos >= MaxFallos && !FallaPlantada(FallaDePrueba::SinBloqueo))
                 nuevas << entradaDe(Accion::BloqueoUsuario, c->id, {{QStringLiteral("causa"), ClaveCausaBloqueo()}});
             return nuevas;
         }

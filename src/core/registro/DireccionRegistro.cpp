@@ -1,6 +1,7 @@
 #include "core/registro/DireccionRegistro.h"
 #include "core/comun/TextosRegistro.h"
 #include "core/registro/ErrorRegistro.h"
+#include "core/registro/FallasDePrueba.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -129,11 +130,13 @@ TDireccionElegida sinBloqueo(const QString &deLineaDeOrdenes)
 
 TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes, Uso uso)
 {
+    return EligeDireccionBloqueada(deLineaDeOrdenes, uso, DireccionBloqueada());
+}
+
+TDireccionElegida EligeDireccionBloqueada(const QString &deLineaDeOrdenes, Uso uso, const QString &laboratorio)
+{
     TDireccionElegida libre = sinBloqueo(deLineaDeOrdenes);
-    if (uso == Uso::Lectura)
-        return libre;
-    const QString laboratorio = DireccionBloqueada();
-    if (laboratorio.isEmpty())
+    if (uso == Uso::Lectura || laboratorio.isEmpty() || FallaPlantada(FallaDePrueba::SinDireccionBloqueada))
         return libre;
     return {laboratorio, OrigenDireccion::Laboratorio, libre.texto != laboratorio ? libre.texto : QString()};
 }

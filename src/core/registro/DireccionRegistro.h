@@ -46,6 +46,8 @@ struct TDireccionElegida {
     QString ignorada;
 };
 TDireccionElegida EligeDireccion(const QString &deLineaDeOrdenes, Uso uso = Uso::Escritura);
+// The same with the laboratory's locked address given (DireccionBloqueada's; empty: none).
+TDireccionElegida EligeDireccionBloqueada(const QString &deLineaDeOrdenes, Uso uso, const QString &laboratorio);
 // That address read (LeeDireccionRegistro). The record in use is opened by
 // AbreRegistroEnUso (AlmacenRegistro.h).
 TDireccionRegistro DireccionEnUso(const QString &deLineaDeOrdenes, Uso uso = Uso::Escritura);

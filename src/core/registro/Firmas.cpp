@@ -6,6 +6,7 @@
 #include "core/registro/Anclaje.h"
 #include "core/registro/Contrasenas.h"
 #include "core/registro/Criterios.h"
+#include "core/registro/FallasDePrueba.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,7 +47,7 @@ void compruebaReglas(const TCuenta &cuenta, const TEstadoArchivo &estado, Signif
     using namespace MensajesFirmas;
     const QList<TFirma> &firmas = estado.firmas;
     const QString etiqueta = EtiquetaSignificado(significado);
-    if (!cuenta.tieneRol(RolDeSignificado(significado)))
+    if (!cuenta.tieneRol(RolDeSignificado(significado)) && !FallaPlantada(FallaDePrueba::SinRoles))
         throw ErrorAplicacion(SinRol.arg(CitaEnMensaje(cuenta.id), PalabraRol(RolDeSignificado(significado)), etiqueta));
     const auto tiene = [&](Significado s) {
         return std::any_of(firmas.cbegin(), firmas.cend(), [&](const TFirma &f) { return f.significado == s; });
@@ -58,14 +59,15 @@ void compruebaReglas(const TCuenta &cuenta, const TEstadoArchivo &estado, Signif
         previa = Significado::Realizado;
     else if (significado == Significado::Aprobado)
         previa = Significado::Revisado;
-    if (previa && !tiene(*previa))
+    if (previa && !tiene(*previa) && !FallaPlantada(FallaDePrueba::SinOrdenDeFirmas))
         throw ErrorAplicacion(Orden.arg(EtiquetaSignificado(*previa)));
     for (const TFirma &f : firmas)
-        if (f.usuario.compare(cuenta.id, Qt::CaseInsensitive) == 0)
+        if (f.usuario.compare(cuenta.id, Qt::CaseInsensitive) == 0 && !FallaPlantada(FallaDePrueba::SinPersonasDistintas))
             throw ErrorAplicacion(
                 MismaPersona.arg(CitaEnMensaje(cuenta.id), EtiquetaSignificado(f.significado), etiqueta));
     // A review and an approval come after someone who did not do the work read the history.
-    if (significado != Significado::Realizado && !RevisadoHastaElUltimoCambio(estado))
+    if (significado != Significado::Realizado && !RevisadoHastaElUltimoCambio(estado)
+        && !FallaPlantada(FallaDePrueba::SinRevision))
         throw ErrorAplicacion(SinRevision.arg(estado.ultimoCambio).arg(etiqueta));
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/registro/PoliticaContrasenas.h"
 #include "core/comun/TextosRegistro.h"
+#include "core/registro/FallasDePrueba.h"
 #include "core/rtl/ErrorAplicacion.h"
 
 #include <QRegularExpression>
@@ -97,6 +98,8 @@ struct Liberador {
 
 void CompruebaContrasenaNueva(const QString &contrasena, const QString &id, const QString &nombre)
 {
+    if (FallaPlantada(FallaDePrueba::SinPolitica))
+        return;
     // Characters as a person counts them, not UTF-16 units (nor the library's bytes).
     if (contrasena.toUcs4().size() < LargoMinimoContrasena)
         throw ErrorAplicacion(MensajesCuentas::ContrasenaCorta);

@@ -13,6 +13,15 @@
 #include <algorithm>
 #include <limits>
 
+// A reason goes into the history as one line of text: no control character.
+void CompruebaMotivo(const QString &motivo)
+{
+    if (std::any_of(motivo.cbegin(), motivo.cend(), [](QChar c) {
+            return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        }))
+        throw ErrorAplicacion(MensajesRegistro::MotivoConControl);
+}
+
 namespace {
 QString json(const QJsonObject &objeto)
 {
@@ -76,15 +85,6 @@ TEntradaNueva noLlego(const TEntrada &guardado, const QString &estudio, const QS
                        {Ruta, ruta},
                        {Version, version}});
     return n;
-}
-
-// A reason goes into the history as one line of text: no control character.
-void compruebaTexto(const QString &motivo)
-{
-    if (std::any_of(motivo.cbegin(), motivo.cend(), [](QChar c) {
-            return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-        }))
-        throw ErrorAplicacion(MensajesRegistro::MotivoConControl);
 }
 
 // The study's state the copy starts from: the state's entry of the content in its study.
@@ -259,8 +259,8 @@ void Registro::anexaNoReemplazado(const TGuardado &g, const TPlanGuardado &p, co
 
 void Registro::exigeMotivo(const TGuardado &g, const TPlanGuardado &p, const QList<TFirma> &firmas)
 {
-    compruebaTexto(g.motivo);
-    compruebaTexto(g.motivoExterno);
+    CompruebaMotivo(g.motivo);
+    CompruebaMotivo(g.motivoExterno);
     if (p.externo && g.motivoExterno.trimmed().isEmpty())
         throw ErrorAplicacion(MensajesRegistro::MotivoExternoObligatorio.arg(CitaEnMensaje(RutaNormal(
             g.rutaAbierto.isEmpty() ? g.ruta : g.rutaAbierto))));
@@ -412,7 +412,7 @@ TEntrada Registro::registraEmision(const TEmision &e)
 TIncorporacion Registro::incorporaArchivo(const QByteArray &bytes, const QString &rutaDada, const QString &motivo)
 {
     LeeW07(bytes); // only a study is incorporated
-    compruebaTexto(motivo);
+    CompruebaMotivo(motivo);
     const QString ruta = RutaNormal(rutaDada);
     const QString h = Sha256(bytes);
     TIncorporacion hecho;

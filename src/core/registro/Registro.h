@@ -182,5 +182,9 @@ private:
     AlmacenRegistro &almacen_;
 };
 
+// A reason as the history takes it, one line: ErrorAplicacion when it holds a control
+// character (a tab, a line end...).
+void CompruebaMotivo(const QString &motivo);
+
 // The verdict of each condition: "<heading>: LA MUESTRA ES ESTABLE" or "... INESTABLE".
 QStringList VeredictoDe(const TEstudioCalculado &calculado);

@@ -9,6 +9,7 @@
 #include "core/report/LineasInforme.h"
 #include "core/rtl/Conversiones.h"
 #include "core/rtl/ErrorAplicacion.h"
+#include "core/validacion/ControlesOQ.h"
 #include "core/validacion/Manifiesto.h"
 #include "core/validacion/TextosValidacion.h"
 
@@ -17,10 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -97,18 +95,6 @@ private:
     QStringList &diferencias_;
 };
 
-// Runs a check; its failure becomes the case's difference.
-void sinExcepcion(QStringList &diferencias, const QString &paso, const std::function<void()> &trabajo)
-{
-    try {
-        trabajo();
-    } catch (const ErrorAplicacion &e) {
-        diferencias << QStringLiteral("%1: %2").arg(paso, MensajeConPunto(e.mensaje()));
-    } catch (const std::exception &e) {
-        diferencias << QStringLiteral("%1: %2").arg(paso, MensajeConPunto(QString::fromLocal8Bit(e.what())));
-    }
-}
-
 void comparaResultados(Comparacion &c, const QJsonObject &p, const QJsonObject &e)
 {
     for (const char *campo : {"condiciones", "replicaciones", "grados_libertad", "valor_critico"})
@@ -157,6 +143,17 @@ QJsonObject leeEsperados(const QString &ruta)
 }
 } // namespace
 
+void SinExcepcion(QStringList &diferencias, const QString &paso, const std::function<void()> &trabajo)
+{
+    try {
+        trabajo();
+    } catch (const ErrorAplicacion &e) {
+        diferencias << QStringLiteral("%1: %2").arg(paso, MensajeConPunto(e.mensaje()));
+    } catch (const std::exception &e) {
+        diferencias << QStringLiteral("%1: %2").arg(paso, MensajeConPunto(QString::fromLocal8Bit(e.what())));
+    }
+}
+
 QList<TCasoOQ> CompruebaReferencias(const QString &carpeta)
 {
     const QDir raiz(carpeta);
@@ -180,7 +177,7 @@ QList<TCasoOQ> CompruebaReferencias(const QString &carpeta)
         if (caso.caso.isEmpty())
             caso.caso = archivo;
         Comparacion c(relativa, caso.diferencias);
-        sinExcepcion(caso.diferencias, archivo, [&] {
+        SinExcepcion(caso.diferencias, archivo, [&] {
             const QByteArray bytes = LeeBytes(raiz.filePath(archivo));
             const TEstudio estudio = LeeW07(bytes);
             {
@@ -207,7 +204,7 @@ TCasoOQ CompruebaRegistro(const QString &estudio)
 {
     TCasoOQ caso{TextosValidacion::CasoRegistro, TextosValidacion::DescripcionRegistro, {}};
     QStringList &d = caso.diferencias;
-    sinExcepcion(d, TextosValidacion::CasoRegistro, [&] {
+    SinExcepcion(d, TextosValidacion::CasoRegistro, [&] {
         QTemporaryDir carpeta;
         if (!carpeta.isValid())
             throw ErrorAplicacion(QStringLiteral("no se pudo crear una carpeta temporal: %1").arg(carpeta.errorString()));
@@ -225,20 +222,10 @@ TCasoOQ CompruebaRegistro(const QString &estudio)
             if (entradas != 2)
                 d << QStringLiteral("verificación: %1 entradas, esperadas 2").arg(entradas);
         }
-        // The last entry's user changed behind the record's back, its guards removed first.
-        const QString conexion = QStringLiteral("validacion-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        {
-            QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexion);
-            base.setDatabaseName(direccion.ruta);
-            bool hecho = base.open();
-            for (const QString &sentencia : {QStringLiteral("DROP TRIGGER IF EXISTS entradas_sin_update"),
-                                             QStringLiteral("UPDATE entradas SET usuario = usuario || '-alterado' WHERE secuencia = 2")})
-                hecho = hecho && QSqlQuery(base).exec(sentencia);
-            base.close();
-            if (!hecho)
-                d << QStringLiteral("no se pudo alterar la fila de prueba");
-        }
-        QSqlDatabase::removeDatabase(conexion);
+        // The last entry's user changed behind the record's back.
+        if (!AlteraSqlite(direccion.ruta, {QStringLiteral("UPDATE entradas SET usuario = usuario || '-alterado' WHERE secuencia = 2")})
+                 .isEmpty())
+            d << QStringLiteral("no se pudo alterar la fila de prueba");
         const std::unique_ptr<AlmacenRegistro> almacen = AbreAlmacen(direccion, Apertura::Existente, nullptr);
         Registro registro(*almacen);
         const auto a = registro.verificaRegistro(entradas);
@@ -279,7 +266,7 @@ QList<TCasoOQ> CompruebaEstudiosLaboratorio(const QString &carpeta)
             throw ErrorAplicacion(MensajesValidacion::VeredictoMalFormado.arg(lista).arg(numero));
         nombrados << archivo;
         TCasoOQ caso{archivo, esperados.join(QStringLiteral(", ")), {}};
-        sinExcepcion(caso.diferencias, archivo, [&] {
+        SinExcepcion(caso.diferencias, archivo, [&] {
             const TEstudioCalculado calculado = CalculaEstudio(LeeW07(LeeBytes(raiz.filePath(archivo))));
             const int n = calculado.resultados.Comparaciones;
             if (n != esperados.size())

@@ -7,13 +7,19 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct TCasoOQ {
     QString caso;
     QString descripcion;
     QStringList diferencias; // each one names what differs; none when the case is right
+    QString omitido = {};    // why the case does not run here; empty when it runs
     bool correcto() const { return diferencias.isEmpty(); }
 };
+
+// Runs a step of a case; its failure (ErrorAplicacion or another exception) becomes a
+// difference, "paso: message".
+void SinExcepcion(QStringList &diferencias, const QString &paso, const std::function<void()> &trabajo);
 
 // Every study of esperados.json in the folder, in its order: the JSON fields and the
 // report's lines with the decimal point and with the decimal comma, compared within the

@@ -5,8 +5,10 @@
 #include "core/validacion/TextosValidacion.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cctype>
@@ -42,7 +44,7 @@ QByteArray LeeDatos(const QString &ruta)
     return bytes;
 }
 
-QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base, const QHash<QString, QString> &hechas)
+QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base)
 {
     QByteArray bytes;
     try {
@@ -67,9 +69,7 @@ QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &
             throw ErrorAplicacion(MensajesValidacion::ManifiestoMalFormado.arg(manifiesto).arg(numero));
         TArchivoIQ a;
         a.ruta = QString::fromUtf8(linea.mid(66));
-        const QString ruta = raiz.filePath(a.ruta);
-        const auto hecha = hechas.constFind(QDir::cleanPath(QFileInfo(ruta).absoluteFilePath()));
-        const QString real = hecha != hechas.cend() ? *hecha : Sha256DeArchivo(ruta);
+        const QString real = Sha256DeArchivo(raiz.filePath(a.ruta));
         a.estado = real.isEmpty() ? EstadoArchivoIQ::Falta
             : real == QString::fromLatin1(suma.toLower()) ? EstadoArchivoIQ::Correcto
                                                            : EstadoArchivoIQ::Modificado;
@@ -87,8 +87,50 @@ QString TextoEstado(EstadoArchivoIQ estado)
         return QStringLiteral("correcto");
     case EstadoArchivoIQ::Modificado:
         return QStringLiteral("modificado");
+    case EstadoArchivoIQ::Sobrante:
+        return QStringLiteral("sobrante");
     case EstadoArchivoIQ::Falta:
         break;
     }
     return QStringLiteral("falta");
+}
+
+QList<TArchivoIQ> ArchivosSobrantes(const QList<TArchivoIQ> &manifiesto, const QString &base,
+                                    const QStringList &carpetas, const QStringList &excepto)
+{
+    const QDir raiz(base);
+    QSet<QString> nombrados;
+    for (const TArchivoIQ &a : manifiesto)
+        nombrados.insert(QDir::cleanPath(a.ruta));
+    QSet<QString> exceptuados;
+    for (const QString &e : excepto)
+        exceptuados.insert(QFileInfo(e).absoluteFilePath());
+    QStringList sobran;
+    for (const QString &carpeta : carpetas) {
+        QDirIterator it(raiz.filePath(carpeta), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            const QString relativa = QDir::cleanPath(raiz.relativeFilePath(ruta));
+            if (!nombrados.contains(relativa) && !exceptuados.contains(QFileInfo(ruta).absoluteFilePath()))
+                sobran << relativa;
+        }
+    }
+    sobran.sort();
+    sobran.removeDuplicates();
+    QList<TArchivoIQ> lista;
+    for (const QString &ruta : std::as_const(sobran))
+        lista << TArchivoIQ{ruta, EstadoArchivoIQ::Sobrante};
+    return lista;
+}
+
+QString IdentificadorCompilacion(const QStringList &archivos)
+{
+    QByteArray lineas;
+    for (const QString &archivo : archivos) {
+        const QString suma = Sha256DeArchivo(archivo);
+        if (suma.isEmpty())
+            return {};
+        lineas += suma.toLatin1() + "  " + QFile::encodeName(QFileInfo(archivo).fileName()) + '\n';
+    }
+    return QString::fromLatin1(Hexadecimal(Sha256De(lineas)));
 }

@@ -5,6 +5,7 @@
 #include "core/print/PaginaHistorial.h"
 #include "core/print/PaginasImpresas.h"
 #include "core/registro/Entrada.h"
+#include "core/validacion/ControlesOQ.h"
 #include "core/validacion/TextosValidacion.h"
 
 #include <QDateTime>
@@ -31,7 +32,17 @@ const QString DatosDesdePrograma = QStringLiteral(ESTABILIDAD_DATOS_DESDE_PROGRA
 const QString PrefijoDesdePrograma = QStringLiteral(ESTABILIDAD_PREFIJO_DESDE_PROGRAMA);
 const QString ManifiestoInstalacion = QStringLiteral("manifiesto.sha256");
 const QString ManifiestoCompilacion = QStringLiteral("manifiesto-compilacion.sha256");
+const QString PartesDesdePrograma = QStringLiteral(ESTABILIDAD_PARTES_DESDE_PROGRAMA);
+const QString CarpetasPropias = QStringLiteral(ESTABILIDAD_CARPETAS_PROPIAS);
+const QString Identificacion = QStringLiteral(ESTABILIDAD_IDENTIFICACION);
 const QString Referencias = QStringLiteral("validacion/referencias");
+// The modules the executable loads (src/app/CMakeLists.txt names them, principal.cpp loads
+// them), in name order.
+const QStringList Modulos{QStringLiteral("estabilidad-dibujo.so"), QStringLiteral("estabilidad-ventana.so")};
+// How the heading and the identification page give a sum.
+const QString EtiquetaCompilacion = QStringLiteral("Compilación");
+const QString EtiquetaManifiesto = QStringLiteral("Manifiesto");
+const QString PrefijoSuma = QStringLiteral("SHA-256 ");
 constexpr int AnchoEtiqueta = 21;
 constexpr int AnchoEstado = 12;
 
@@ -109,17 +120,45 @@ template <typename Trabajo> std::optional<QString> falloDe(Trabajo &&trabajo)
 void agregaCasos(QStringList &l, const QList<TCasoOQ> &casos, int &mal)
 {
     for (const TCasoOQ &c : casos) {
-        l << estado(c.correcto() ? TextosValidacion::Correcto : TextosValidacion::Diferencia) + c.caso
+        const QString &e = !c.correcto()         ? TextosValidacion::Diferencia
+                           : !c.omitido.isEmpty() ? TextosValidacion::Omitido
+                                                  : TextosValidacion::Correcto;
+        l << estado(e) + c.caso
                 + (c.descripcion.isEmpty() ? QString() : QStringLiteral(" (") + c.descripcion + QLatin1Char(')'));
-        for (const QString &d : c.diferencias)
+        for (const QString &d : c.diferencias + (c.omitido.isEmpty() ? QStringList{} : QStringList{c.omitido}))
             l << QString(AnchoEstado + 4, QLatin1Char(' ')) + d;
         mal += c.correcto() ? 0 : 1;
     }
 }
 
-QString resumenCasos(const QString &seccion, int casos, int mal)
+// The identification page states both sums as the heading gives them, one a line
+// ("Compilación: SHA-256 …"); what it states otherwise is a change.
+EstadoArchivoIQ estadoIdentificacion(const QString &pagina, const QString &compilacion, const QString &manifiesto)
 {
-    return QStringLiteral("%1: %2 casos; %3 correctos, %4 con diferencias.").arg(seccion).arg(casos).arg(casos - mal).arg(mal);
+    QByteArray bytes;
+    try {
+        bytes = LeeDatos(pagina);
+    } catch (const ErrorAplicacion &) {
+        return EstadoArchivoIQ::Falta;
+    }
+    const QStringList lineas = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    const auto declara = [&](const QString &etiqueta, const QString &valor) {
+        return lineas.contains(etiqueta + QStringLiteral(": ") + valor);
+    };
+    return declara(EtiquetaCompilacion, compilacion) && declara(EtiquetaManifiesto, manifiesto) ? EstadoArchivoIQ::Correcto
+                                                                                              : EstadoArchivoIQ::Modificado;
+}
+
+QString resumenCasos(const QString &seccion, const QList<TCasoOQ> &casos, int mal)
+{
+    const auto omitidos = std::count_if(casos.cbegin(), casos.cend(),
+                                        [](const TCasoOQ &c) { return c.correcto() && !c.omitido.isEmpty(); });
+    const QString resumen = QStringLiteral("%1: %2 casos; %3 correctos, %4 con diferencias")
+                                .arg(seccion)
+                                .arg(casos.size())
+                                .arg(casos.size() - mal - omitidos)
+                                .arg(mal);
+    return resumen + (omitidos > 0 ? QStringLiteral(", %1 omitidos.").arg(omitidos) : QStringLiteral("."));
 }
 } // namespace
 
@@ -134,24 +173,34 @@ TUbicacionValidacion UbicacionDe(const QString &carpetaPrograma)
         u.manifiesto = programa.filePath(ManifiestoCompilacion);
         u.base = programa.absolutePath();
         u.referencias = programa.filePath(Referencias);
+        for (const QString &m : Modulos)
+            u.modulos << programa.filePath(m);
+        u.propias = QStringList{Referencias};
         return u;
     }
     u.manifiesto = datos + QLatin1Char('/') + ManifiestoInstalacion;
     u.base = QDir::cleanPath(programa.filePath(PrefijoDesdePrograma));
     u.referencias = datos + QLatin1Char('/') + Referencias;
+    const QString partes = QDir::cleanPath(programa.filePath(PartesDesdePrograma));
+    for (const QString &m : Modulos)
+        u.modulos << partes + QLatin1Char('/') + m;
+    u.propias = CarpetasPropias.split(QLatin1Char('|'));
+    u.identificacion = u.base + QLatin1Char('/') + Identificacion;
     return u;
 }
 
-QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, QString *sumaDada)
+QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, const TUbicacionValidacion &ubicacion)
 {
     QList<QPair<QString, QString>> d;
     d << qMakePair(QStringLiteral("Programa"), Textos::TituloPrincipal + QLatin1Char(' ') + Textos::Version);
     d << qMakePair(QStringLiteral("Ejecutable"), ejecutable);
-    const QString suma = Sha256DeArchivo(ejecutable);
-    if (sumaDada)
-        *sumaDada = suma;
-    d << qMakePair(QStringLiteral("Compilación"),
-                   suma.isEmpty() ? QStringLiteral("no se pudo leer el ejecutable") : QStringLiteral("SHA-256 ") + suma);
+    const QString compilacion = IdentificadorCompilacion(QStringList{ejecutable} + ubicacion.modulos);
+    d << qMakePair(EtiquetaCompilacion, compilacion.isEmpty()
+                                            ? QStringLiteral("no se pudo leer el ejecutable o uno de sus módulos")
+                                            : PrefijoSuma + compilacion);
+    const QString manifiesto = Sha256DeArchivo(ubicacion.manifiesto);
+    d << qMakePair(EtiquetaManifiesto,
+                   manifiesto.isEmpty() ? QStringLiteral("no se pudo leer el manifiesto") : PrefijoSuma + manifiesto);
     d << qMakePair(QStringLiteral("Fecha y hora"), fechaConDesplazamiento(QDateTime::currentDateTime()));
     d << qMakePair(QStringLiteral("Equipo"), QSysInfo::machineHostName());
     d << qMakePair(QStringLiteral("Sistema operativo"), QStringLiteral("%1; núcleo %2 %3; %4")
@@ -166,22 +215,36 @@ QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, QStri
     return d;
 }
 
+QList<TArchivoIQ> CalificaInstalacion(const TUbicacionValidacion &u, const QString &compilacion,
+                                     const QString &sumaManifiesto)
+{
+    QList<TArchivoIQ> archivos = CompruebaManifiesto(u.manifiesto, u.base);
+    archivos << ArchivosSobrantes(archivos, u.base, u.propias, {u.manifiesto, u.identificacion});
+    if (!u.identificacion.isEmpty())
+        archivos << TArchivoIQ{QDir(u.base).relativeFilePath(u.identificacion),
+                               estadoIdentificacion(u.identificacion, compilacion, sumaManifiesto)};
+    return archivos;
+}
+
 TInformeValidacion Valida(const TPedidoValidacion &pedido)
 {
     TInformeValidacion r;
     QStringList &l = r.lineas;
     l << TextosValidacion::Titulo << QString();
-    // The executable hashed once: its sum here is the one the manifest's line is checked against.
-    QString sumaEjecutable;
-    const QList<QPair<QString, QString>> datos = DatosDeEjecucion(pedido.ejecutable, &sumaEjecutable);
+    const TUbicacionValidacion &u = pedido.ubicacion;
+    const QList<QPair<QString, QString>> datos = DatosDeEjecucion(pedido.ejecutable, u);
+    QString compilacion, sumaManifiesto;
     for (const auto &[nombre, valor] : datos) {
         l << etiqueta(nombre) + valor;
         if (nombre == QLatin1String("Fecha y hora"))
             r.instante = valor;
         else if (nombre == QLatin1String("Usuario"))
             r.usuario = valor;
+        else if (nombre == EtiquetaCompilacion)
+            compilacion = valor;
+        else if (nombre == EtiquetaManifiesto)
+            sumaManifiesto = valor;
     }
-    const TUbicacionValidacion &u = pedido.ubicacion;
     l << etiqueta(QStringLiteral("Ubicación"))
             + (u.instalado ? QStringLiteral("instalación en ") : QStringLiteral("árbol de compilación en ")) + u.base;
     if (!pedido.registro.vacio())
@@ -190,10 +253,7 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
 
     l << QString() << TextosValidacion::SeccionIQ << QStringLiteral("Manifiesto: ") + u.manifiesto;
     QList<TArchivoIQ> archivos;
-    QHash<QString, QString> hechas;
-    if (!sumaEjecutable.isEmpty())
-        hechas.insert(QDir::cleanPath(QFileInfo(pedido.ejecutable).absoluteFilePath()), sumaEjecutable);
-    if (const auto fallo = falloDe([&] { archivos = CompruebaManifiesto(u.manifiesto, u.base, hechas); })) {
+    if (const auto fallo = falloDe([&] { archivos = CalificaInstalacion(u, compilacion, sumaManifiesto); })) {
         l << estado(TextosValidacion::Diferencia) + MensajeConPunto(*fallo);
         ++r.archivosMal;
     }
@@ -205,20 +265,24 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
     const auto cuenta = [&](EstadoArchivoIQ e) {
         return std::count_if(archivos.cbegin(), archivos.cend(), [&](const TArchivoIQ &a) { return a.estado == e; });
     };
-    l << QStringLiteral("IQ: %1 archivos; %2 correctos, %3 modificados, %4 faltan.")
+    l << QStringLiteral("IQ: %1 archivos; %2 correctos, %3 modificados, %4 faltan, %5 sobrantes.")
              .arg(r.archivos)
              .arg(cuenta(EstadoArchivoIQ::Correcto))
              .arg(cuenta(EstadoArchivoIQ::Modificado))
-             .arg(cuenta(EstadoArchivoIQ::Falta));
+             .arg(cuenta(EstadoArchivoIQ::Falta))
+             .arg(cuenta(EstadoArchivoIQ::Sobrante));
 
     l << QString() << TextosValidacion::SeccionOQ << QStringLiteral("Estudios de referencia: ") + u.referencias;
     QList<TCasoOQ> casos;
     if (const auto fallo = falloDe([&] { casos = CompruebaReferencias(u.referencias); }))
         casos << TCasoOQ{QStringLiteral("esperados.json"), {}, {*fallo}};
-    casos << CompruebaRegistro(QDir(u.referencias).filePath(QStringLiteral("estudios/001-ejemplo-trabajado.w07")));
+    const QString ejemplo = QDir(u.referencias).filePath(QStringLiteral("estudios/001-ejemplo-trabajado.w07"));
+    casos << CompruebaRegistro(ejemplo) << CompruebaControles(ejemplo);
+    if (pedido.almacen)
+        casos << CompruebaControlesPostgres(*pedido.almacen, ejemplo);
     int mal = 0;
     agregaCasos(l, casos, mal);
-    l << resumenCasos(QStringLiteral("OQ"), int(casos.size()), mal);
+    l << resumenCasos(QStringLiteral("OQ"), casos, mal);
     r.casos = int(casos.size());
     r.casosMal = mal;
 
@@ -229,7 +293,7 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
             propios << TCasoOQ{QStringLiteral("veredictos.txt"), {}, {*fallo}};
         int malPropios = 0;
         agregaCasos(l, propios, malPropios);
-        l << resumenCasos(QStringLiteral("PQ"), int(propios.size()), malPropios);
+        l << resumenCasos(QStringLiteral("PQ"), propios, malPropios);
         r.casos += int(propios.size());
         r.casosMal += malPropios;
     }

@@ -25,6 +25,11 @@ struct TUbicacionValidacion {
     QString base;        // the folder its paths are relative to
     QString referencias; // the reference studies' folder
     bool instalado = true;
+    QStringList modulos; // the program's modules (paths), which the build's identifier covers
+    QStringList propias; // the program's own folders (relative to base): a file there the manifest lacks is sobrante
+    // The page the install writes with the build's identifier and the manifest's sum, which
+    // no manifest can list; empty where there is none (a build tree).
+    QString identificacion;
 };
 TUbicacionValidacion UbicacionDe(const QString &carpetaPrograma);
 
@@ -36,6 +41,8 @@ struct TPedidoValidacion {
     // there is no record.
     QString direccionRegistro;
     TAnclaRegistro registro;
+    // That record's store, for the checks of a PostgreSQL record's server; none otherwise.
+    AlmacenRegistro *almacen = nullptr;
 };
 
 struct TInformeValidacion {
@@ -47,11 +54,19 @@ struct TInformeValidacion {
     QString usuario;                   // who ran it: the PDF's author
 };
 
-// The heading's facts (and, with a record in use, the record and its head): name and version, the build's identifier, the date and time with
-// its offset, machine, operating system, user, and the versions of Qt, SQLite, libsodium
-// and the PostgreSQL client library found now (the last only when present).
-// suma: set to the executable's SHA-256 (empty when it cannot be read), if given.
-QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, QString *suma = nullptr);
+// The heading's facts (and, with a record in use, the record and its head): name and
+// version, the build's identifier (the executable and every module) and the manifest's
+// SHA-256, the date and time with its offset, machine, operating system, user, and the
+// versions of Qt, SQLite, libsodium and the PostgreSQL client library found now (the last
+// only when present).
+QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, const TUbicacionValidacion &ubicacion);
+
+// The installation's check: each file of the manifest, then each file of the program's own
+// folders it does not list (sobrante), then the identification page, which must state the
+// build's identifier and the manifest's sum as the heading gives them ("SHA-256 …"). Throws
+// ErrorAplicacion when the manifest cannot be read.
+QList<TArchivoIQ> CalificaInstalacion(const TUbicacionValidacion &ubicacion, const QString &compilacion,
+                                     const QString &sumaManifiesto);
 
 // Runs every check and lays out the report. Never throws: a check that cannot run is a
 // difference of the report, which then does not conform.
