@@ -105,7 +105,7 @@ void informaTiempos()
         CuantilDunnett(k, 1);
         for (int df = 1; df <= 120; ++df) {
             const Reloj::time_point inicio = Reloj::now();
-            benchmark::DoNotOptimize(CuantilDunnett(k, df));
+            benchmark::DoNotOptimize(CuantilDunnettSinRecordar(k, df));
             micros.push_back(std::chrono::duration<double, std::micro>(Reloj::now() - inicio).count());
         }
     }
@@ -127,10 +127,10 @@ void midePrimeraLlamada(int k, int otra)
         return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
     };
     if (otra != 0)
-        benchmark::DoNotOptimize(CuantilDunnett(otra, 9 * otra));
+        benchmark::DoNotOptimize(CuantilDunnettSinRecordar(otra, 9 * otra));
     const double procesadorAntes = procesador();
     const Reloj::time_point inicio = Reloj::now();
-    benchmark::DoNotOptimize(CuantilDunnett(k, 9 * k));
+    benchmark::DoNotOptimize(CuantilDunnettSinRecordar(k, 9 * k));
     const double transcurrido = std::chrono::duration<double, std::micro>(Reloj::now() - inicio).count();
     std::printf("%.3f %.3f\n", transcurrido, procesador() - procesadorAntes);
 }
@@ -185,7 +185,7 @@ void BM_CuantilDunnett(benchmark::State &state)
 {
     const int k = int(state.range(0)), df = int(state.range(1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(CuantilDunnett(k, df));
+        benchmark::DoNotOptimize(CuantilDunnettSinRecordar(k, df));
     state.counters["error"] = std::abs(CuantilDunnett(k, df) - cuantilDeReferencia(k, df));
 }
 // The empty cells a study can reach: (N, R) = (2, 2), (2, 10), (6, 2), (10, 10); then the

@@ -13,7 +13,7 @@ void BM_CuantilDunnettUnilateral(benchmark::State &state)
 {
     const int k = int(state.range(0)), df = int(state.range(1));
     for (auto _ : state)
-        benchmark::DoNotOptimize(CuantilDunnettUnilateral(k, df));
+        benchmark::DoNotOptimize(CuantilDunnettUnilateralSinRecordar(k, df));
 }
 BENCHMARK(BM_CuantilDunnettUnilateral)->Args({2, 2})->Args({3, 6})->Args({10, 9})->Args({10, 90})->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,16 @@
 // The record's cost, as ratios in one run: a save through the SQLite record against the
-// same save without it (goal at most 3), then, over a record of 100 000 entries, the
+// same save without it (goal at most 3), the signatures' lookup the window makes after a
+// save of a study of 4 000 versions (goal at most 5 ms), then, over a record of 100 000 entries, the
 // whole chain check (--verificar-registro, goal at most 2 s) and the check of one file
 // (--verificar, goal at most 50 ms), each the program run whole. With
 // ESTABILIDAD_BENCH_POSTGRES=URL (a PostgreSQL record its owner created, reached as a login
 // of the users' role), the same saves through it too, as a ratio to the save without it.
 //   build/bench/bench_registro [saves]
+#include "RegistroDeBench.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/ComparaEstudios.h"
+#include "core/registro/Firmas.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
 
@@ -23,23 +26,6 @@
 #include <sys/resource.h>
 
 namespace {
-// A study of 3 conditions and 6 replicates whose value in one cell counts the saves.
-TEstudio estudio(int numero, int version)
-{
-    TEstudio e;
-    e.emetodo = QStringLiteral("Valoración por HPLC %1").arg(numero);
-    e.eanalista = QStringLiteral("Ana Pérez");
-    e.efecha = QStringLiteral("15/12/2026");
-    e.econdicion = QStringLiteral("3");
-    e.ereplica = QStringLiteral("6");
-    e.stgdatos.disenaPara(3, 6);
-    for (int c = 1; c <= 4; ++c)
-        for (int f = 1; f <= 6; ++f)
-            e.stgdatos.fijaCelda(c, f, QStringLiteral("%1.%2").arg(95 + c).arg(f));
-    e.stgdatos.fijaCelda(2 + version % 3, 1 + version % 6, QStringLiteral("9%1.%2").arg(version % 10).arg(version));
-    return e;
-}
-
 double mediana(QList<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -97,10 +83,10 @@ int main(int argc, char *argv[])
         const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
         Registro registro(*almacen);
         QList<double> sin, con;
-        QByteArray abierto = EscribeW07(estudio(numero, 0));
-        GuardaW07(estudio(numero, 0), ruta);
+        QByteArray abierto = EscribeW07(EstudioDeBench(numero, 0));
+        GuardaW07(EstudioDeBench(numero, 0), ruta);
         for (int i = 1; i <= guardados; ++i) {
-            const TEstudio e = estudio(numero, i);
+            const TEstudio e = EstudioDeBench(numero, i);
             QElapsedTimer reloj;
             reloj.start();
             GuardaW07(e, ruta);
@@ -129,42 +115,45 @@ int main(int argc, char *argv[])
             << Qt::endl;
     }
 
+    // The signatures' lookup the window makes after each save (FirmasDe: the file's
+    // situation, its history checked, its signatures), on a study of 4 000 versions.
+    {
+        const QString direccion = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("firmas.sqlite"));
+        const QString archivo = RutaNormal(dir.filePath(QStringLiteral("firmas.w07")));
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
+        QList<TEntradaNueva> lote;
+        TEstudio ultimo = AnexaEstudio(*almacen, lote, 0, 4000, archivo);
+        almacen->anexa(lote);
+        GuardaW07(ultimo, archivo);
+        Registro registro(*almacen);
+        QByteArray abierto = BytesAGuardar(ultimo);
+        QList<double> tiempos;
+        qsizetype firmas = 0;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray nuevo = BytesAGuardar(EstudioDeBench(0, 4000 + i));
+            registro.guardaArchivo(TGuardado{abierto, archivo, nuevo, archivo, QStringLiteral("prueba")});
+            QElapsedTimer reloj;
+            reloj.start();
+            firmas += FirmasDe(registro, nuevo, archivo).firmas.size();
+            tiempos << reloj.nsecsElapsed() / 1e6;
+            abierto = nuevo;
+        }
+        out << QStringLiteral("firmas tras un guardado, 4 000 versiones: %1 ms (meta <= 5 ms)").arg(mediana(tiempos), 0, 'f', 2)
+            << (firmas ? QStringLiteral(" ¿firmas?") : QString()) << Qt::endl;
+    }
+
     // A record of 100 001 entries: its creation, then 1000 studies, each incorporated and
     // saved 99 times.
     const QString grande = QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("grande.sqlite"));
     {
         const auto a = AbreAlmacen(LeeDireccionRegistro(grande), Apertura::CreaSiFalta);
-        constexpr int Estudios = 1000, Versiones = 100;
         QList<TEntradaNueva> lote;
-        for (int s = 0; s < Estudios; ++s) {
-            QByteArray previo;
-            TEstudio anterior;
-            for (int v = 0; v < Versiones; ++v) {
-                const TEstudio e = estudio(s, v);
-                const QByteArray bytes = EscribeW07(e);
-                TEntradaNueva n;
-                n.contenido = Sha256(bytes);
-                n.bytes = bytes;
-                if (v == 0) {
-                    n.accion = Accion::Incorporacion;
-                    n.detalles = QStringLiteral(R"({"ruta":"/datos/e%1.w07"})").arg(s);
-                } else {
-                    n.accion = Accion::Guardado;
-                    n.contenidoAnterior = Sha256(previo);
-                    n.cambios = ComparaEstudios(anterior, e);
-                    n.detalles = QStringLiteral(R"({"motivo":"corrección","ruta":"/datos/e%1.w07"})").arg(s);
-                }
-                lote << n;
-                previo = bytes;
-                anterior = e;
-            }
-            if (lote.size() >= 5000 || s == Estudios - 1) {
-                a->anexa(lote);
-                lote.clear();
-            }
-        }
+        for (int s = 0; s < 1000; ++s)
+            AnexaEstudio(*a, lote, s, 100, RutaNormal(dir.filePath(QStringLiteral("e%1.w07").arg(s))));
+        a->anexa(lote);
     }
-    GuardaW07(estudio(7, 99), ruta);
+    const QString ruta7 = RutaNormal(dir.filePath(QStringLiteral("e7.w07")));
+    GuardaW07(EstudioDeBench(7, 99), ruta7);
     QString linea;
     const auto [cadena, cadenaCpu] =
         programa({QStringLiteral("--registro"), grande, QStringLiteral("--verificar-registro")}, linea);
@@ -175,7 +164,7 @@ int main(int argc, char *argv[])
                .arg(cadena / 2000, 0, 'f', 2)
                .arg(cadenaCpu / 2000, 0, 'f', 2)
            << Qt::endl;
-    const auto [uno, unoCpu] = programa({QStringLiteral("--registro"), grande, QStringLiteral("--verificar"), ruta}, linea);
+    const auto [uno, unoCpu] = programa({QStringLiteral("--registro"), grande, QStringLiteral("--verificar"), ruta7}, linea);
     out << QStringLiteral("--verificar de un archivo: %1 ms (CPU %2 ms) «%3»; razón a la meta de 50 ms: %4 (CPU %5)")
                .arg(uno, 0, 'f', 1)
                .arg(unoCpu, 0, 'f', 1)

@@ -16,6 +16,7 @@ PACKAGES=(
   libsodium-dev
   libsqlite3-dev
   libpwquality-dev cracklib-runtime
+  libssl-dev
 )
 
 missing=()

@@ -274,7 +274,7 @@ private slots:
         for (const QString &d : lineas.value(3).mid(int(qstrlen("Depends: "))).split(QStringLiteral(", ")))
             dependencias << d.section(QLatin1Char(' '), 0, 0);
         for (const char *d : {"libqt6widgets6", "libqt6printsupport6", "libqt6svg6", "fonts-liberation2", "qt6-translations-l10n",
-                              "libpwquality1", "cracklib-runtime"})
+                              "libpwquality1", "cracklib-runtime", "libssl3"})
             QVERIFY2(dependencias.contains(QLatin1String(d)), d);
 
         const Resultado contenido = ejecuta(dpkgDeb, {QStringLiteral("--contents"), deb});

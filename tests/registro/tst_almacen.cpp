@@ -547,6 +547,66 @@ private slots:
         QCOMPARE(a->mensaje(), (TAlteracion{entrada, causa}.mensaje()));
     }
 
+    // A record longer than the pages the check reads it in (entries, then their contents),
+    // a study saved 2 100 times: intact, then altered far from the start.
+    void alteracionesEnUnRegistroLargo_data()
+    {
+        QTest::addColumn<QString>("motor");
+        QTest::addColumn<QStringList>("sentencias");
+        QTest::addColumn<qint64>("entrada");
+        QTest::addColumn<QString>("causa");
+        using namespace MensajesRegistro;
+        QTest::newRow("sqlite: íntegro") << "sqlite" << QStringList{} << qint64(0) << QString();
+        QTest::newRow("sqlite: un contenido alterado")
+            << "sqlite" << QStringList{"UPDATE {e}contenidos SET bytes = bytes || bytes WHERE entrada = 2051"} << qint64(2051)
+            << CausaContenidoAlterado;
+        QTest::newRow("sqlite: un contenido borrado")
+            << "sqlite" << QStringList{"DELETE FROM {e}contenidos WHERE entrada = 1777"} << qint64(1777) << CausaContenidoFalta;
+        QTest::newRow("sqlite: un contenido atribuido a una entrada posterior")
+            << "sqlite" << QStringList{"UPDATE {e}contenidos SET entrada = 2090 WHERE entrada = 600"} << qint64(600)
+            << CausaContenidoAjeno;
+        QTest::newRow("postgresql: un contenido borrado")
+            << "postgresql" << QStringList{"DELETE FROM {e}contenidos WHERE entrada = 2051"} << qint64(2051)
+            << CausaContenidoFalta;
+    }
+    void alteracionesEnUnRegistroLargo()
+    {
+        QFETCH(QString, motor);
+        QFETCH(QStringList, sentencias);
+        QFETCH(qint64, entrada);
+        QFETCH(QString, causa);
+        saltaSinPg(motor);
+        QString base;
+        const QString direccion = nuevoRegistro(motor, &base);
+        {
+            const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
+            QList<TEntradaNueva> lote;
+            TEstudio antes = EjemploResuelto();
+            QByteArray previo = EscribeW07(antes);
+            lote << TEntradaNueva{Accion::Incorporacion, {}, Sha256(previo), previo, QStringLiteral("{}"), {}, true, {}};
+            for (int v = 1; v < 2100; ++v) {
+                TEstudio despues = antes;
+                despues.stgdatos.fijaCelda(3, 2, QStringLiteral("%1").arg(v));
+                const QByteArray bytes = EscribeW07(despues);
+                lote << TEntradaNueva{Accion::Guardado, Sha256(previo), Sha256(bytes), bytes, QStringLiteral("{}"),
+                                      ComparaEstudios(antes, despues), false, {}};
+                antes = despues;
+                previo = bytes;
+            }
+            almacen->anexa(lote);
+        }
+        if (!sentencias.isEmpty())
+            QCOMPARE(altera(motor, direccion, base, sentencias), QString());
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::CreaSiFalta);
+        qint64 n = 0;
+        const std::optional<TAlteracion> a = Registro(*almacen).verificaRegistro(n);
+        QCOMPARE(n, qint64(2101));
+        if (causa.isEmpty())
+            QCOMPARE(a, std::nullopt);
+        else
+            QCOMPARE(a, (std::optional(TAlteracion{entrada, causa})));
+    }
+
     // A file whose history rests on an altered entry is not reported intact.
     void verificacionDeUnArchivoAlterado_data() { Motores(); }
     void verificacionDeUnArchivoAlterado()

@@ -11,6 +11,7 @@
 #include "core/comun/TextosRegistro.h"
 #include "core/files/ArchivoW07.h"
 #include "core/registro/VerificaCadena.h"
+#include "core/rtl/Sha256.h"
 
 #include <QDir>
 #include <QSet>
@@ -76,15 +77,47 @@ struct Filas {
         agrega(ClaveAccion(Accion::Impresion), {}, "estudio B", {}, QStringLiteral("{}"));
     }
 
-    std::optional<TAlteracion> verifica() const
+    // As the stores give them: the contents kept, then the entries. porPaginas: one entry
+    // a page, each after the contents that name it, the check keeping nothing it may ask
+    // again (as over a record larger than what it keeps).
+    std::optional<TAlteracion> verifica(bool porPaginas = false) const
     {
-        VerificaCadena v;
-        for (const TEntrada &e : entradas)
-            v.entrada(e);
+        VerificaCadena v(porPaginas ? VerificaCadena::TLimites{0, 0} : VerificaCadena::TLimites());
+        QList<VerificaCadena::TContenido> guardados;
+        for (const auto &[clave, entrada, bytes] : contenidos)
+            guardados.append({ClaveDeContenido(clave), entrada, bytes});
+        std::sort(guardados.begin(), guardados.end(), [](const auto &a, const auto &b) { return a.entrada < b.entrada; });
+        if (!porPaginas) {
+            v.contenidos(guardados);
+            v.pagina(entradas);
+        } else {
+            const auto fila = [this](const QString &clave) {
+                return std::find_if(contenidos.cbegin(), contenidos.cend(),
+                                    [&](const auto &c) { return std::get<0>(c) == clave; });
+            };
+            v.consulta({[=, this](const QString &clave) {
+                            const auto c = fila(clave);
+                            return c == contenidos.cend() ? std::nullopt : std::optional(std::get<1>(*c));
+                        },
+                        [=, this](const QString &clave) {
+                            const auto c = fila(clave);
+                            return c == contenidos.cend() ? std::nullopt : std::optional(std::get<2>(*c));
+                        }});
+            qsizetype siguiente = 0;
+            const auto hasta = [&](qint64 entrada) {
+                QList<VerificaCadena::TContenido> tramo;
+                while (siguiente < guardados.size() && guardados[siguiente].entrada <= entrada)
+                    tramo << guardados[siguiente++];
+                v.contenidos(tramo);
+            };
+            for (const TEntrada &e : entradas) {
+                hasta(e.secuencia);
+                v.pagina({e});
+            }
+            hasta(std::numeric_limits<qint64>::max());
+        }
         for (qint64 s : cambiosSueltos)
             v.cambioSinEntrada(s);
-        for (const auto &[clave, entrada, bytes] : contenidos)
-            v.contenido(clave, entrada, Sha256(bytes));
         for (const auto &[version, entrada] : esquema)
             v.esquema(version, entrada);
         return v.resultado();
@@ -103,6 +136,16 @@ private slots:
         QCOMPARE(HuellaDe(entradaDePrueba()), QStringLiteral("0c8c40a395fa153e05f299f37cb4f9f02425c4cc16845f17112a838aac98e054"));
         QCOMPARE(HuellaInicial(), QString(64, QLatin1Char('0')));
         QCOMPARE(Sha256("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        // Past what a process hashes with Qt's hash, the same digests from libcrypto.
+        const QByteArray mucho(1 << 20, 'x');
+        const QString deMucho = Sha256(mucho);
+        QCOMPARE(Sha256(mucho), deMucho);
+        QCOMPARE(Sha256("abc"), QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QCOMPARE(HuellaDe(entradaDePrueba()), QStringLiteral("0c8c40a395fa153e05f299f37cb4f9f02425c4cc16845f17112a838aac98e054"));
+        Sha256Incremental partes;
+        partes.agrega(QByteArrayView(mucho).first(1000));
+        partes.agrega(QByteArrayView(mucho).sliced(1000));
+        QCOMPARE(QString::fromLatin1(Hexadecimal(partes.resultado())), deMucho);
     }
 
     void huellaCubreCadaCampo_data()
@@ -147,6 +190,7 @@ private slots:
     {
         const Filas filas;
         QCOMPARE(filas.verifica(), std::nullopt);
+        QCOMPARE(filas.verifica(true), std::nullopt);
         VerificaCadena v;
         QCOMPARE(v.resultado(), std::optional(TAlteracion{1, MensajesRegistro::CausaFalta}));
     }
@@ -243,9 +287,9 @@ private slots:
         agrega(ClaveAccion(Accion::Incorporacion), {}, antes, QStringLiteral("{}"));
         agrega(accion, antes, despues, QStringLiteral(R"({"motivo":"corregido"})"));
         VerificaCadena v;
-        // As the stores read them: the entries, then the contents kept.
+        // As the stores read them: the contents kept, then the entries.
+        v.contenidos({{Sha256De(antes), 2, antes}, {Sha256De(despues), 3, despues}});
         v.pagina(entradas);
-        v.pagina({}, {{Sha256(antes), 2, antes}, {Sha256(despues), 3, despues}});
         v.esquema(1, 1);
         if (propios)
             QCOMPARE(v.resultado(), std::nullopt);
@@ -265,6 +309,7 @@ private slots:
         QCOMPARE(a->entrada, entrada);
         QCOMPARE(a->causa, causa);
         QCOMPARE(a->mensaje(), QStringLiteral("Registro alterado en la entrada %1: %2").arg(entrada).arg(causa));
+        QCOMPARE(filas.verifica(true), a);
     }
 
     void comparaEstudios_data()

@@ -1,4 +1,5 @@
 #include "core/calc/DistribucionDunnett.h"
+#include "core/calc/CuantilRecordado.h"
 #include "core/calc/ColaConocidaDunnett.h"
 #include "core/calc/TablaDunnett.h"
 #include "core/comun/Textos.h"
@@ -155,7 +156,8 @@ double ProbabilidadDunnett(int k, int df, double d)
     return std::max(0.0, -std::expm1(colaDunnett(tablaCola(k), df, d).log));
 }
 
-double CuantilDunnett(int k, int df, double p)
+namespace {
+double cuantilCalculado(int k, int df, double p)
 {
     exigeArgumentos(k, df);
     if (!(p >= ProbabilidadMinima && p < 1))
@@ -205,3 +207,12 @@ double CuantilDunnett(int k, int df, double p)
                                   .arg(df));
     return base * std::exp(x - 1);
 }
+} // namespace
+
+double CuantilDunnett(int k, int df, double p)
+{
+    static CuantilRecordado recordados;
+    return recordados.valor(k, df, p, [&] { return cuantilCalculado(k, df, p); });
+}
+
+double CuantilDunnettSinRecordar(int k, int df, double p) { return cuantilCalculado(k, df, p); }

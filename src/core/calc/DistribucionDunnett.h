@@ -24,4 +24,7 @@ double ColaDunnett(int k, int df, double d);
 
 // The d with P(max_i |T_i| <= d) = p, unrounded; 1e-10 <= p < 1 (below 1/2 the value is as
 // good as P's absolute precision allows), or ErrorAplicacion.
+// Kept for the run once computed (a run over many studies asks the same few).
 double CuantilDunnett(int k, int df, double p = 0.95);
+// The same computed afresh, never kept: what a first call costs, for the benchmarks.
+double CuantilDunnettSinRecordar(int k, int df, double p = 0.95);

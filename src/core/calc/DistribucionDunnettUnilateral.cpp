@@ -1,4 +1,5 @@
 #include "core/calc/DistribucionDunnettUnilateral.h"
+#include "core/calc/CuantilRecordado.h"
 #include "core/calc/ColaConocidaDunnett.h"
 #include "core/comun/Textos.h"
 #include "core/rtl/ErrorAplicacion.h"
@@ -218,7 +219,8 @@ double ProbabilidadDunnettUnilateral(int k, int df, double d)
     return std::max(0.0, -std::expm1(colaUnilateral(k, df, d).log));
 }
 
-double CuantilDunnettUnilateral(int k, int df, double p)
+namespace {
+double cuantilCalculado(int k, int df, double p)
 {
     exigeArgumentos(k, df);
     if (!(p > 0.5 && p < 1))
@@ -251,3 +253,12 @@ double CuantilDunnettUnilateral(int k, int df, double p)
         throw ErrorAplicacion(Mensajes::DunnettSinSolucion.arg(k).arg(df));
     return base * std::exp(x - 1);
 }
+} // namespace
+
+double CuantilDunnettUnilateral(int k, int df, double p)
+{
+    static CuantilRecordado recordados;
+    return recordados.valor(k, df, p, [&] { return cuantilCalculado(k, df, p); });
+}
+
+double CuantilDunnettUnilateralSinRecordar(int k, int df, double p) { return cuantilCalculado(k, df, p); }

@@ -16,4 +16,5 @@ double ColaDunnettUnilateral(int k, int df, double d);
 
 // The d with P(max_i T_i <= d) = p, unrounded, to about 1e-13 relative; 1/2 <= p < 1
 // (such a d is positive), or ErrorAplicacion.
-double CuantilDunnettUnilateral(int k, int df, double p = 0.95);
+double CuantilDunnettUnilateral(int k, int df, double p = 0.95); // kept for the run once computed
+double CuantilDunnettUnilateralSinRecordar(int k, int df, double p = 0.95); // computed afresh, for the benchmarks

@@ -398,16 +398,9 @@ QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, con
         }
         lista.append(e);
     }
-    QSqlQuery q(bd());
-    q.setForwardOnly(true);
-    bool preparada = false;
-    {
-        EnConsulta enConsulta(*this);
-        preparada = q.prepare(QStringLiteral("SELECT estabilidad.anexa(CAST(? AS jsonb))"));
-    }
-    if (!preparada)
-        falla(q.lastError());
-    q.bindValue(0, QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact)));
+    // The whole batch in one call, its statement prepared once per connection.
+    QSqlQuery &q = preparada(QStringLiteral("SELECT estabilidad.anexa(CAST(? AS jsonb))"),
+                             {QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact))});
     bool hecha = false;
     {
         EnConsulta enConsulta(*this);
@@ -418,6 +411,7 @@ QList<TEntrada> AlmacenPostgres::escribe(const QList<TEntradaNueva> &nuevas, con
     if (!q.next())
         falla(q.lastError());
     const QJsonArray respuesta = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).array();
+    q.finish();
     // Trusted only once each entry hashes, as the program computes it, to what the server stored.
     QList<TEntrada> anexadas;
     for (const QJsonValue &v : respuesta) {

@@ -28,27 +28,26 @@ const char *const ColumnasEntrada = "secuencia, instante, desplazamiento, usuari
 // A text as a bound value: never a null QString, which would bind as NULL.
 QVariant texto(const QString &s) { return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s); }
 
-TEntrada leeEntrada(const QSqlQuery &q)
+TEntrada leeEntrada(const AlmacenSql::Filas &f)
 {
     TEntrada e;
-    e.secuencia = q.value(0).toLongLong();
-    e.instante = q.value(1).toString();
-    e.desplazamiento = q.value(2).toInt();
-    e.usuario = q.value(3).toString();
-    e.estacion = q.value(4).toString();
-    e.accion = q.value(5).toString();
-    e.contenidoAnterior = q.value(6).toString();
-    e.contenido = q.value(7).toString();
-    e.detalles = q.value(8).toString();
-    e.huellaAnterior = q.value(9).toString();
-    e.huella = q.value(10).toString();
+    e.secuencia = f.entero(0);
+    e.instante = f.cadena(1);
+    e.desplazamiento = int(f.entero(2));
+    e.usuario = f.cadena(3);
+    e.estacion = f.cadena(4);
+    e.accion = f.cadena(5);
+    e.contenidoAnterior = f.cadena(6);
+    e.contenido = f.cadena(7);
+    e.detalles = f.cadena(8);
+    e.huellaAnterior = f.cadena(9);
+    e.huella = f.cadena(10);
     return e;
 }
 
-TCambio leeCambio(const QSqlQuery &q, int primera)
+TCambio leeCambio(const AlmacenSql::Filas &f, int primera)
 {
-    return TCambio{q.value(primera).toInt(), q.value(primera + 1).toString(), q.value(primera + 2).toString(),
-                   q.value(primera + 3).toString()};
+    return TCambio{int(f.entero(primera)), f.cadena(primera + 1), f.cadena(primera + 2), f.cadena(primera + 3)};
 }
 
 } // namespace
@@ -165,7 +164,21 @@ QString AlmacenSql::causaDe(const QSqlError &error) const
 
 QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
 {
-    // Prepared once per connection: a study's lineage runs the same few queries many times.
+    QSqlQuery &q = preparada(sql, valores);
+    bool hecha = false;
+    {
+        EnConsulta enConsulta(*this);
+        hecha = q.exec();
+    }
+    if (!hecha)
+        falla(q.lastError());
+    return q;
+}
+
+QSqlQuery &AlmacenSql::preparada(const QString &sql, const QVariantList &valores)
+{
+    // Prepared once per connection: a study's lineage and every save run the same few
+    // statements many times.
     std::unique_ptr<QSqlQuery> &preparada = preparadas_[sql];
     if (!preparada) {
         auto q = std::make_unique<QSqlQuery>(bd());
@@ -185,14 +198,41 @@ QSqlQuery &AlmacenSql::ejecuta(const QString &sql, const QVariantList &valores)
     QSqlQuery &q = *preparada;
     for (int i = 0; i < valores.size(); ++i)
         q.bindValue(i, valores[i]);
-    bool hecha = false;
-    {
-        EnConsulta enConsulta(*this);
-        hecha = q.exec();
-    }
-    if (!hecha)
-        falla(q.lastError());
     return q;
+}
+
+namespace {
+// Qt SQL's values as the engine's bytes: a text in UTF-8, a blob as it is.
+class FilasQt final : public AlmacenSql::Filas {
+public:
+    explicit FilasQt(QSqlQuery &q) : q_(q) {}
+    ~FilasQt() override { q_.finish(); }
+    bool siguiente() override
+    {
+        textos_.clear();
+        return q_.next();
+    }
+    qint64 entero(int columna) const override { return q_.value(columna).toLongLong(); }
+    bool nula(int columna) const override { return q_.value(columna).isNull(); }
+    QByteArrayView texto(int columna) const override
+    {
+        auto t = textos_.find(columna);
+        if (t == textos_.end()) {
+            const QVariant v = q_.value(columna);
+            t = textos_.insert(columna, v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8());
+        }
+        return *t;
+    }
+
+private:
+    QSqlQuery &q_;
+    mutable QHash<int, QByteArray> textos_;
+};
+} // namespace
+
+std::unique_ptr<AlmacenSql::Filas> AlmacenSql::filas(const QString &sql, const QVariantList &valores)
+{
+    return std::make_unique<FilasQt>(ejecuta(sql, valores));
 }
 
 int AlmacenSql::compruebaVersion(int maxima)
@@ -293,41 +333,25 @@ QList<TEntrada> AlmacenSql::escribe(const QList<TEntradaNueva> &nuevas, const TS
     const int desplazamiento = DesplazamientoLocal(s.instante);
     const QString estacion = QSysInfo::machineHostName();
 
-    // Prepared once for the whole batch.
-    const auto prepara = [&](const QString &sql) {
-        QSqlQuery q(b);
-        q.setForwardOnly(true);
-        EnConsulta enConsulta(*this);
-        if (!q.prepare(ConPrefijo(sql, prefijo_)))
-            falla(q.lastError());
-        return q;
+    const QString esEstado = QStringLiteral(
+        "SELECT 1 FROM {e}entradas WHERE contenido = ? AND (accion = ? OR accion = ?) LIMIT 1");
+    const QString hayContenido = QStringLiteral("SELECT 1 FROM {e}contenidos WHERE huella = ?");
+    const QString insertaContenido = QStringLiteral("INSERT INTO {e}contenidos (huella, entrada, bytes) VALUES (?, ?, ?)");
+    const QString insertaEntrada = QStringLiteral("INSERT INTO {e}entradas (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                       .arg(QLatin1String(ColumnasEntrada));
+    const QString insertaCambio =
+        QStringLiteral("INSERT INTO {e}cambios (entrada, orden, lugar, anterior, nuevo) VALUES (?, ?, ?, ?, ?)");
+    const auto hay = [&](const QString &sql, const QVariantList &valores) {
+        QSqlQuery &q = ejecuta(sql, valores);
+        const bool una = q.next();
+        q.finish();
+        return una;
     };
-    const auto corre = [&](QSqlQuery &q, const QVariantList &valores) {
-        for (int i = 0; i < valores.size(); ++i)
-            q.bindValue(i, valores[i]);
-        EnConsulta enConsulta(*this);
-        if (!q.exec())
-            falla(q.lastError());
-    };
-    QSqlQuery esEstado = prepara(QStringLiteral(
-        "SELECT 1 FROM {e}entradas WHERE contenido = ? AND (accion = ? OR accion = ?) LIMIT 1"));
-    QSqlQuery hayContenido = prepara(QStringLiteral("SELECT 1 FROM {e}contenidos WHERE huella = ?"));
-    QSqlQuery insertaContenido =
-        prepara(QStringLiteral("INSERT INTO {e}contenidos (huella, entrada, bytes) VALUES (?, ?, ?)"));
-    QSqlQuery insertaEntrada = prepara(
-        QStringLiteral("INSERT INTO {e}entradas (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(QLatin1String(ColumnasEntrada)));
-    QSqlQuery insertaCambio =
-        prepara(QStringLiteral("INSERT INTO {e}cambios (entrada, orden, lugar, anterior, nuevo) VALUES (?, ?, ?, ?, ?)"));
 
     for (const TEntradaNueva &n : nuevas) {
-        if (n.soloSiEstadoNuevo && !n.contenido.isEmpty()) {
-            corre(esEstado, {n.contenido, ClaveAccion(Accion::Incorporacion), ClaveAccion(Accion::Guardado)});
-            const bool ya = esEstado.next();
-            esEstado.finish();
-            if (ya)
-                continue;
-        }
+        if (n.soloSiEstadoNuevo && !n.contenido.isEmpty()
+            && hay(esEstado, {n.contenido, ClaveAccion(Accion::Incorporacion), ClaveAccion(Accion::Guardado)}))
+            continue;
         TEntrada e;
         e.secuencia = ++secuencia;
         e.instante = s.instante;
@@ -342,22 +366,16 @@ QList<TEntrada> AlmacenSql::escribe(const QList<TEntradaNueva> &nuevas, const TS
         e.huellaAnterior = previa;
         e.huella = HuellaDe(e);
         previa = e.huella;
-        corre(insertaEntrada, {e.secuencia, e.instante, e.desplazamiento, texto(e.usuario), texto(e.estacion),
-                               texto(e.accion), texto(e.contenidoAnterior), texto(e.contenido), texto(e.detalles),
-                               e.huellaAnterior, e.huella});
+        ejecuta(insertaEntrada, {e.secuencia, e.instante, e.desplazamiento, texto(e.usuario), texto(e.estacion),
+                                 texto(e.accion), texto(e.contenidoAnterior), texto(e.contenido), texto(e.detalles),
+                                 e.huellaAnterior, e.huella});
         for (const TCambio &c : e.cambios)
-            corre(insertaCambio, {e.secuencia, c.orden, texto(c.lugar), texto(c.anterior), texto(c.nuevo)});
-        if (!n.contenido.isEmpty()) {
-            corre(hayContenido, {n.contenido});
-            const bool ya = hayContenido.next();
-            hayContenido.finish();
-            if (!ya) {
-                // An entry never names a content the record does not keep.
-                if (n.bytes.isEmpty())
-                    throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(
-                        direccion(), MensajesRegistro::CausaContenidoFalta));
-                corre(insertaContenido, {n.contenido, e.secuencia, n.bytes});
-            }
+            ejecuta(insertaCambio, {e.secuencia, c.orden, texto(c.lugar), texto(c.anterior), texto(c.nuevo)});
+        if (!n.contenido.isEmpty() && !hay(hayContenido, {n.contenido})) {
+            // An entry never names a content the record does not keep.
+            if (n.bytes.isEmpty())
+                throw ErrorAplicacion(MensajesRegistro::FalloRegistro.arg(direccion(), MensajesRegistro::CausaContenidoFalta));
+            ejecuta(insertaContenido, {n.contenido, e.secuencia, n.bytes});
         }
         anexadas.append(e);
     }
@@ -410,22 +428,22 @@ QList<TEntrada> AlmacenSql::lee(const QString &donde, const QVariantList &valore
     QList<TEntrada> entradas;
     QHash<qint64, qsizetype> indice;
     {
-        QSqlQuery &q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE %2 ORDER BY secuencia")
-                                  .arg(QLatin1String(ColumnasEntrada), donde),
-                              valores);
-        while (q.next()) {
-            indice.insert(q.value(0).toLongLong(), entradas.size());
-            entradas.append(leeEntrada(q));
+        const auto f = filas(QStringLiteral("SELECT %1 FROM {e}entradas WHERE %2 ORDER BY secuencia")
+                                 .arg(QLatin1String(ColumnasEntrada), donde),
+                             valores);
+        while (f->siguiente()) {
+            indice.insert(f->entero(0), entradas.size());
+            entradas.append(leeEntrada(*f));
         }
     }
     if (entradas.isEmpty())
         return entradas;
-    QSqlQuery &c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios WHERE entrada IN "
-                                         "(SELECT secuencia FROM {e}entradas WHERE %1) ORDER BY entrada, orden")
-                              .arg(donde),
-                          valores);
-    while (c.next())
-        entradas[indice.value(c.value(0).toLongLong())].cambios.append(leeCambio(c, 1));
+    const auto c = filas(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios WHERE entrada IN "
+                                        "(SELECT secuencia FROM {e}entradas WHERE %1) ORDER BY entrada, orden")
+                             .arg(donde),
+                         valores);
+    while (c->siguiente())
+        entradas[indice.value(c->entero(0))].cambios.append(leeCambio(*c, 1));
     return entradas;
 }
 
@@ -517,15 +535,23 @@ QStringList AlmacenSql::contenidosAnteriores(const QString &huella)
 
 QList<TEntrada> AlmacenSql::entradasDeRuta(const QString &ruta)
 {
+    QVariantList acciones;
+    for (Accion a : AccionesDeEstado)
+        acciones << ClaveAccion(a);
+    if (const QString expresion = rutaIndexada(); !expresion.isEmpty()) {
+        QList<TEntrada> entradas;
+        for (const TEntrada &e : lee(QStringLiteral("accion IN (?, ?, ?) AND %1 = ?").arg(expresion), acciones + QVariantList{ruta}))
+            if (esDeRuta(e, ruta))
+                entradas << e;
+        return entradas;
+    }
     // The details as written (compact JSON, the same escapes), found by a pattern that the
     // exact comparison then confirms: LIKE may ignore case.
     QString valor = QString::fromUtf8(QJsonDocument(QJsonArray{ruta}).toJson(QJsonDocument::Compact));
     valor = valor.mid(1, valor.size() - 2);
     for (const char *especial : {"\\", "%", "_"})
         valor.replace(QLatin1String(especial), QLatin1Char('\\') + QLatin1String(especial));
-    QVariantList valores;
-    for (Accion a : AccionesDeEstado)
-        valores << ClaveAccion(a);
+    QVariantList valores = acciones;
     valores << QStringLiteral("%\"ruta\":") + valor + QLatin1Char('%');
     QList<TEntrada> entradas;
     for (const TEntrada &e : lee(QStringLiteral("accion IN (?, ?, ?) AND detalles LIKE ? ESCAPE '\\'"), valores))
@@ -556,61 +582,79 @@ std::optional<QByteArray> AlmacenSql::contenido(const QString &huella)
 
 void AlmacenSql::recorre(VerificaCadena &verificador)
 {
-    // Entries a page at a time, each with its changes.
+    // Of a content the check no longer keeps, the row as this snapshot holds it.
+    verificador.consulta({[this](const QString &clave) -> std::optional<qint64> {
+                              const auto f = filas(QStringLiteral("SELECT entrada FROM {e}contenidos WHERE huella = ?"), {clave});
+                              return f->siguiente() ? std::optional(f->entero(0)) : std::nullopt;
+                          },
+                          [this](const QString &clave) -> std::optional<QByteArray> {
+                              const auto f = filas(QStringLiteral("SELECT bytes FROM {e}contenidos WHERE huella = ?"), {clave});
+                              return f->siguiente() ? std::optional(f->texto(0).toByteArray()) : std::nullopt;
+                          }});
+    // Entries a page at a time, each with its changes, after the contents kept up to
+    // the page's last entry; then the contents that name a later entry.
     qint64 desde = std::numeric_limits<qint64>::min();
     for (;;) {
         QList<TEntrada> pagina;
         {
-            QSqlQuery &q = ejecuta(QStringLiteral("SELECT %1 FROM {e}entradas WHERE secuencia > ? ORDER BY secuencia LIMIT %2")
-                                      .arg(QLatin1String(ColumnasEntrada))
-                                      .arg(Pagina),
-                                  {desde});
-            while (q.next())
-                pagina.append(leeEntrada(q));
+            const auto f = filas(QStringLiteral("SELECT %1 FROM {e}entradas WHERE secuencia > ? ORDER BY secuencia LIMIT %2")
+                                     .arg(QLatin1String(ColumnasEntrada))
+                                     .arg(Pagina),
+                                 {desde});
+            while (f->siguiente())
+                pagina.append(leeEntrada(*f));
         }
+        const qint64 hasta = pagina.isEmpty() ? std::numeric_limits<qint64>::max() : pagina.back().secuencia;
+        leeContenidos(verificador, desde, hasta);
         if (pagina.isEmpty())
             break;
         QHash<qint64, qsizetype> indice;
         for (qsizetype i = 0; i < pagina.size(); ++i)
             indice.insert(pagina[i].secuencia, i);
         {
-            QSqlQuery &c = ejecuta(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios "
-                                                 "WHERE entrada >= ? AND entrada <= ? ORDER BY entrada, orden"),
-                                  {pagina.front().secuencia, pagina.back().secuencia});
-            while (c.next()) {
-                const auto i = indice.constFind(c.value(0).toLongLong());
+            const auto c = filas(QStringLiteral("SELECT entrada, orden, lugar, anterior, nuevo FROM {e}cambios "
+                                                "WHERE entrada >= ? AND entrada <= ? ORDER BY entrada, orden"),
+                                 {pagina.front().secuencia, pagina.back().secuencia});
+            while (c->siguiente()) {
+                const auto i = indice.constFind(c->entero(0));
                 if (i != indice.cend())
-                    pagina[*i].cambios.append(leeCambio(c, 1));
+                    pagina[*i].cambios.append(leeCambio(*c, 1));
             }
         }
-        desde = pagina.back().secuencia;
+        desde = hasta;
         verificador.pagina(std::move(pagina));
     }
     {
-        QSqlQuery &q = ejecuta(QStringLiteral("SELECT DISTINCT entrada FROM {e}cambios c WHERE NOT EXISTS "
-                                             "(SELECT 1 FROM {e}entradas e WHERE e.secuencia = c.entrada)"));
-        while (q.next())
-            verificador.cambioSinEntrada(q.value(0).toLongLong());
+        const auto f = filas(QStringLiteral("SELECT DISTINCT entrada FROM {e}cambios c WHERE NOT EXISTS "
+                                            "(SELECT 1 FROM {e}entradas e WHERE e.secuencia = c.entrada)"));
+        while (f->siguiente())
+            verificador.cambioSinEntrada(f->entero(0));
     }
-    // Contents a page at a time in the order they were kept: their bytes may be large.
-    qint64 entrada = std::numeric_limits<qint64>::min();
-    QString clave;
+    const auto f = filas(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
+    while (f->siguiente())
+        verificador.esquema(int(f->entero(0)), f->entero(1));
+}
+
+void AlmacenSql::leeContenidos(VerificaCadena &verificador, qint64 desde, qint64 hasta)
+{
+    // A page at a time in the order they were kept: their bytes may be large.
+    qint64 entrada = desde;
+    QByteArray clave;
     for (;;) {
-        QSqlQuery &q = ejecuta(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE (entrada, huella) > (?, ?)"
-                                             " ORDER BY entrada, huella LIMIT %1")
-                                  .arg(Pagina / 4),
-                              {entrada, texto(clave)});
         QList<VerificaCadena::TContenido> pagina;
-        while (q.next()) {
-            clave = q.value(0).toString();
-            entrada = q.value(1).toLongLong();
-            pagina.append({clave, entrada, q.value(2).toByteArray()});
+        {
+            const auto f = filas(QStringLiteral("SELECT huella, entrada, bytes FROM {e}contenidos WHERE entrada > ? AND entrada <= ?"
+                                                " AND (entrada, huella) > (?, ?) ORDER BY entrada, huella LIMIT %1")
+                                     .arg(Pagina / 4),
+                                 {desde, hasta, entrada, texto(QString::fromUtf8(clave))});
+            while (f->siguiente()) {
+                entrada = f->entero(1);
+                clave = f->texto(0).toByteArray();
+                pagina.append({ClaveDeContenido(clave), entrada, f->texto(2).toByteArray()});
+            }
         }
         if (pagina.isEmpty())
             break;
-        verificador.pagina({}, std::move(pagina));
+        verificador.contenidos(std::move(pagina));
     }
-    QSqlQuery &q = ejecuta(QStringLiteral("SELECT version, entrada FROM {e}esquema"));
-    while (q.next())
-        verificador.esquema(q.value(0).toInt(), q.value(1).toLongLong());
 }

@@ -21,6 +21,19 @@ class QSqlError;
 
 class AlmacenSql : public AlmacenRegistro {
 public:
+    // The rows of a reading one at a time, its texts and bytes as the engine keeps them
+    // (UTF-8), each valid until the next row: what the lineages and the chain's check read
+    // in bulk. Read a reading whole before the next one starts.
+    class Filas {
+    public:
+        virtual ~Filas() = default;
+        virtual bool siguiente() = 0;
+        virtual qint64 entero(int columna) const = 0;
+        virtual QByteArrayView texto(int columna) const = 0;
+        virtual bool nula(int columna) const = 0;
+        QString cadena(int columna) const { return QString::fromUtf8(texto(columna)); }
+    };
+
     ~AlmacenSql() override;
     AlmacenSql(const AlmacenSql &) = delete;
     AlmacenSql &operator=(const AlmacenSql &) = delete;
@@ -82,11 +95,21 @@ protected:
         AlmacenSql &almacen_;
     };
 
+    // An expression on entradas giving an entry's "ruta" that an index of the record
+    // covers, if it has one: entradasDeRuta then finds a file's entries through it.
+    virtual QString rutaIndexada() { return {}; }
+
+    // A reading's rows, with ejecuta's failures. This default reads through Qt SQL; an
+    // engine with a faster way overrides it.
+    virtual std::unique_ptr<Filas> filas(const QString &sql, const QVariantList &valores = {});
+
     QSqlDatabase bd() const { return QSqlDatabase::database(conexion_, false); }
     QString tabla(const char *nombre) const { return prefijo_ + QLatin1String(nombre); }
     // Runs one statement with its values; any failure is thrown with the record's name.
     // The statement is kept prepared: read its result before it runs again.
     QSqlQuery &ejecuta(const QString &sql, const QVariantList &valores = {});
+    // That statement prepared (once per connection) and its values bound, not run yet.
+    QSqlQuery &preparada(const QString &sql, const QVariantList &valores = {});
     // The same without preparing it: session settings, transactions, definitions.
     QSqlQuery ejecutaDirecto(const QString &sql);
     [[noreturn]] void falla(const QSqlError &error) const;
@@ -101,6 +124,8 @@ protected:
     TDireccionRegistro direccion_;
 
 private:
+    // The contents kept that name an entry after desde, up to hasta, to the chain check.
+    void leeContenidos(VerificaCadena &verificador, qint64 desde, qint64 hasta);
     // anexaSegun, the entries written by escribe, or by this class's own inserts (propias).
     QList<TEntrada> anexaCon(const Decision &decide, bool propias);
     // The entries that match a condition on entradas, ascending, with their changes.

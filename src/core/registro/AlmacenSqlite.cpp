@@ -48,7 +48,12 @@ const char *const Definiciones[] = {
     " anterior TEXT NOT NULL, nuevo TEXT NOT NULL, PRIMARY KEY (entrada, orden)) WITHOUT ROWID",
     "CREATE TABLE contenidos (huella TEXT PRIMARY KEY, entrada INTEGER NOT NULL, bytes BLOB NOT NULL)",
     "CREATE INDEX contenidos_entrada ON contenidos (entrada, huella)",
+    // A file's entries found without reading the whole record (records made before it scan).
+    "CREATE INDEX entradas_ruta ON entradas (CASE WHEN json_valid(detalles) THEN json_extract(detalles, '$.ruta') END)",
 };
+
+// The expression entradas_ruta covers, written as the index writes it.
+const char *const ExpresionRuta = "(CASE WHEN json_valid(detalles) THEN json_extract(detalles, '$.ruta') END)";
 
 // The account the process runs as: the system's name for it, not the environment's.
 QString usuarioDelSistema()
@@ -123,11 +128,133 @@ AlmacenSqlite::AlmacenSqlite(const TDireccionRegistro &direccion)
 
 AlmacenSqlite::~AlmacenSqlite()
 {
+    // Before the connection closes.
+    for (auto &[sql, p] : preparadas_)
+        sqlite3_finalize(p.sentencia);
     if (!anotado_)
         return;
     const QMutexLocker candado(&candadoAbiertos);
     if (const auto i = abiertos.find({dispositivo_, nodo_}); i != abiertos.end() && --i->second == 0)
         abiertos.erase(i);
+}
+
+class AlmacenSqlite::FilasSqlite final : public Filas {
+public:
+    FilasSqlite(const AlmacenSqlite &almacen, sqlite3_stmt *sentencia, Preparada *preparada)
+        : almacen_(almacen), sentencia_(sentencia), preparada_(preparada)
+    {
+    }
+    ~FilasSqlite() override
+    {
+        sqlite3_reset(sentencia_);
+        sqlite3_clear_bindings(sentencia_);
+        if (preparada_)
+            preparada_->enUso = false;
+        else
+            sqlite3_finalize(sentencia_);
+    }
+    bool siguiente() override
+    {
+        const int r = sqlite3_step(sentencia_);
+        if (r == SQLITE_ROW)
+            return true;
+        if (r != SQLITE_DONE)
+            almacen_.fallaSqlite(sqlite3_db_handle(sentencia_));
+        return false;
+    }
+    qint64 entero(int columna) const override { return sqlite3_column_int64(sentencia_, columna); }
+    QByteArrayView texto(int columna) const override
+    {
+        // A text's bytes are its UTF-8 as stored.
+        const auto *datos = static_cast<const char *>(sqlite3_column_blob(sentencia_, columna));
+        return QByteArrayView(datos, sqlite3_column_bytes(sentencia_, columna));
+    }
+    bool nula(int columna) const override { return sqlite3_column_type(sentencia_, columna) == SQLITE_NULL; }
+
+private:
+    const AlmacenSqlite &almacen_;
+    sqlite3_stmt *sentencia_;
+    Preparada *preparada_;
+};
+
+QString AlmacenSqlite::rutaIndexada()
+{
+    if (!rutaIndexada_) {
+        const auto f = filas(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = 'entradas_ruta'"));
+        rutaIndexada_ = f->siguiente();
+    }
+    return *rutaIndexada_ ? QString::fromLatin1(ExpresionRuta) : QString();
+}
+
+sqlite3 *AlmacenSqlite::manejador() const
+{
+    const QVariant v = bd().driver() ? bd().driver()->handle() : QVariant();
+    if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+void AlmacenSqlite::fallaSqlite(sqlite3 *bd) const
+{
+    falla(QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(bd)), QSqlError::StatementError,
+                    QString::number(sqlite3_extended_errcode(bd))));
+}
+
+std::unique_ptr<AlmacenSql::Filas> AlmacenSqlite::filas(const QString &sql, const QVariantList &valores)
+{
+    sqlite3 *bd = manejador();
+    if (!bd)
+        return AlmacenSql::filas(sql, valores);
+    Preparada *preparada = &preparadas_[sql];
+    sqlite3_stmt *sentencia = preparada->enUso ? nullptr : preparada->sentencia;
+    if (!sentencia) {
+        const QByteArray texto = ConPrefijo(sql, QString()).toUtf8();
+        if (sqlite3_prepare_v3(bd, texto.constData(), int(texto.size()), SQLITE_PREPARE_PERSISTENT, &sentencia, nullptr)
+            != SQLITE_OK)
+            fallaSqlite(bd);
+        if (preparada->enUso)
+            preparada = nullptr; // the one kept is being read: this one goes with its rows
+        else
+            preparada->sentencia = sentencia;
+    }
+    if (preparada)
+        preparada->enUso = true;
+    auto f = std::make_unique<FilasSqlite>(*this, sentencia, preparada);
+    for (int i = 0; i < valores.size(); ++i) {
+        const QVariant &v = valores[i];
+        int r = SQLITE_OK;
+        // As Qt SQL binds them: a null text or bytes is NULL.
+        if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull())
+            || (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull())) {
+            r = sqlite3_bind_null(sentencia, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Bool:
+                r = sqlite3_bind_int64(sentencia, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                r = sqlite3_bind_double(sentencia, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                r = sqlite3_bind_blob64(sentencia, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                r = sqlite3_bind_text64(sentencia, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                        SQLITE_UTF8);
+            }
+            }
+        }
+        if (r != SQLITE_OK)
+            fallaSqlite(bd);
+    }
+    return f;
 }
 
 void AlmacenSqlite::conecta(const QString &ruta, Modo modo)
@@ -163,8 +290,6 @@ void AlmacenSqlite::conecta(const QString &ruta, Modo modo)
     }
     // Every commit on disk before it returns: the file is replaced only after it.
     ejecutaDirecto(QStringLiteral("PRAGMA synchronous = FULL"));
-    // Reading the whole chain maps the file instead of copying it page by page.
-    ejecutaDirecto(QStringLiteral("PRAGMA mmap_size = 1073741824"));
 }
 
 void AlmacenSqlite::creaEsquema(const QJsonObject &detalles)

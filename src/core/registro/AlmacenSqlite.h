@@ -13,6 +13,10 @@
 #include "core/registro/AlmacenSql.h"
 
 #include <sys/types.h>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
 
 class AlmacenSqlite final : public AlmacenSql {
 public:
@@ -36,7 +40,16 @@ public:
     // SQLite's online backup into the new file, read in the view that gives the head.
     TAnclaRegistro copiaEn(const QString &ruta) override;
 
+    // Read through SQLite itself on the connection's handle, without Qt SQL's values: the
+    // lineages and the chain's check read many rows.
+    std::unique_ptr<Filas> filas(const QString &sql, const QVariantList &valores = {}) override;
+    QString rutaIndexada() override;
+
 private:
+    class FilasSqlite;
+    sqlite3 *manejador() const;
+    [[noreturn]] void fallaSqlite(sqlite3 *bd) const;
+
     explicit AlmacenSqlite(const TDireccionRegistro &direccion);
     enum class Modo { Escritura, Lectura, Inmutable };
     void conecta(const QString &ruta, Modo modo = Modo::Escritura);
@@ -49,6 +62,14 @@ private:
     QString causaDe(const QSqlError &error) const override;
     std::optional<QString> dueno() override;
 
+    // The statements filas prepared, kept for the connection's life; one in use is not
+    // given twice.
+    struct Preparada {
+        sqlite3_stmt *sentencia = nullptr;
+        bool enUso = false;
+    };
+    std::unordered_map<QString, Preparada> preparadas_;
+    std::optional<bool> rutaIndexada_; // whether the record has entradas_ruta
     // The file the connection opened.
     QString ruta_;
     dev_t dispositivo_ = 0;

@@ -1,54 +1,62 @@
 #include "core/registro/Entrada.h"
+#include "core/rtl/Sha256.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringEncoder>
+#include <charconv>
 
-namespace {
+EscritorForma::EscritorForma(QByteArray &forma) : forma_(forma) { forma_ += "estabilidad-registro 1\n"; }
+
 // Appends "name length:value\n".
-void campo(QByteArray &forma, const char *nombre, QByteArrayView valor)
+EscritorForma::Tramo EscritorForma::texto(const char *nombre, QByteArrayView valor)
 {
-    forma += nombre;
-    forma += ' ';
-    forma += QByteArray::number(valor.size());
-    forma += ':';
-    forma += valor;
-    forma += '\n';
+    char largo[24];
+    const auto fin = std::to_chars(largo, largo + sizeof largo, valor.size()).ptr;
+    forma_ += nombre;
+    forma_ += ' ';
+    forma_.append(largo, fin - largo);
+    forma_ += ':';
+    const Tramo t{forma_.size(), valor.size()};
+    forma_ += valor;
+    forma_ += '\n';
+    return t;
 }
 
+void EscritorForma::numero(const char *nombre, qint64 valor)
+{
+    char cifras[24];
+    const auto fin = std::to_chars(cifras, cifras + sizeof cifras, valor).ptr;
+    texto(nombre, QByteArrayView(cifras, fin - cifras));
+}
+
+namespace {
 // A text goes in as UTF-8, through a buffer kept per thread rather than a copy per field.
-void campo(QByteArray &forma, const char *nombre, const QString &valor)
+void campo(EscritorForma &forma, const char *nombre, const QString &valor)
 {
     thread_local QByteArray utf8;
     utf8.resize(valor.size() * 3);
     QStringEncoder codificador(QStringEncoder::Utf8);
     char *fin = codificador.appendToBuffer(utf8.data(), valor);
-    campo(forma, nombre, QByteArrayView(utf8.constData(), fin - utf8.constData()));
+    forma.texto(nombre, QByteArrayView(utf8.constData(), fin - utf8.constData()));
 }
 
-void campo(QByteArray &forma, const char *nombre, qint64 valor)
+void escribeForma(QByteArray &bytes, const TEntrada &e)
 {
-    const QByteArray texto = QByteArray::number(valor);
-    campo(forma, nombre, QByteArrayView(texto));
-}
-
-void escribeForma(QByteArray &forma, const TEntrada &e)
-{
-    forma += "estabilidad-registro 1\n";
-    campo(forma, "secuencia", e.secuencia);
+    EscritorForma forma(bytes);
+    forma.numero("secuencia", e.secuencia);
     campo(forma, "instante", e.instante);
-    campo(forma, "desplazamiento", qint64(e.desplazamiento));
+    forma.numero("desplazamiento", e.desplazamiento);
     campo(forma, "usuario", e.usuario);
     campo(forma, "estacion", e.estacion);
     campo(forma, "accion", e.accion);
     campo(forma, "contenido_anterior", e.contenidoAnterior);
     campo(forma, "contenido", e.contenido);
     campo(forma, "detalles", e.detalles);
-    campo(forma, "cambios", qint64(e.cambios.size()));
+    forma.numero("cambios", e.cambios.size());
     for (const TCambio &c : e.cambios) {
-        campo(forma, "orden", qint64(c.orden));
+        forma.numero("orden", c.orden);
         campo(forma, "lugar", c.lugar);
         campo(forma, "anterior", c.anterior);
         campo(forma, "nuevo", c.nuevo);
@@ -66,7 +74,7 @@ QByteArray FormaCanonica(const TEntrada &e)
 
 QString Sha256(const QByteArray &bytes)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(Hexadecimal(Sha256De(bytes)));
 }
 
 QString DetallesJson(const QJsonObject &detalles)
@@ -78,7 +86,7 @@ QString HuellaDe(const TEntrada &entrada)
 {
     // One buffer per thread, kept between entries: the chain check hashes many.
     thread_local QByteArray forma;
-    forma.clear();
+    forma.resize(0); // its capacity kept
     escribeForma(forma, entrada);
     return Sha256(forma);
 }

@@ -42,6 +42,23 @@ struct TEntrada {
 // "name length:value\n" (length in UTF-8 bytes), so no two entries share one.
 QByteArray FormaCanonica(const TEntrada &entrada);
 
+// The canonical form written field by field from texts already in UTF-8 (an entry as its
+// row stores it, which the chain's check reads): the version line first, then each field in
+// FormaCanonica's order. Each text's place in the form is returned, for the checks to read it there.
+class EscritorForma {
+public:
+    struct Tramo {
+        qsizetype inicio = 0;
+        qsizetype largo = 0;
+    };
+    explicit EscritorForma(QByteArray &forma);
+    Tramo texto(const char *nombre, QByteArrayView valor);
+    void numero(const char *nombre, qint64 valor);
+
+private:
+    QByteArray &forma_;
+};
+
 // The SHA-256 of the canonical form, 64 lower-case hexadecimal digits.
 QString HuellaDe(const TEntrada &entrada);
 

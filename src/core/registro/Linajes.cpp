@@ -21,12 +21,6 @@ const QString Copia = QStringLiteral("copia_de");
 
 QJsonObject detallesDe(const TEntrada &e) { return QJsonDocument::fromJson(e.detalles.toUtf8()).object(); }
 
-// The file an entry names as it stands, made absolute only when it was absolute.
-QString rutaGuardada(const TEntrada &e)
-{
-    const QString r = detallesDe(e).value(Ruta).toString();
-    return QDir::isAbsolutePath(r) ? RutaNormal(r) : QString();
-}
 } // namespace
 
 QString RutaNormal(const QString &ruta)
@@ -46,14 +40,34 @@ QString RutaDeEstudio(const TEntrada &entrada)
     return d.contains(Estudio) ? d.value(Ruta).toString() : QString();
 }
 
-std::optional<TCopia> CopiaDe(const TEntrada &entrada)
+namespace {
+std::optional<TCopia> copiaEn(const QJsonObject &detalles)
 {
-    const QJsonObject d = detallesDe(entrada);
-    if (!d.contains(Copia))
+    if (!detalles.contains(Copia))
         return std::nullopt;
-    const QJsonObject c = d.value(Copia).toObject();
+    const QJsonObject c = detalles.value(Copia).toObject();
     return TCopia{c.value(Estudio).toString(), c.value(Ruta).toString(),
                   qint64(c.value(QLatin1String("entrada")).toDouble())};
+}
+} // namespace
+
+std::optional<TCopia> CopiaDe(const TEntrada &entrada) { return copiaEn(detallesDe(entrada)); }
+
+const Linajes::TNombres &Linajes::nombres(const TEntrada &e)
+{
+    auto n = nombres_.find(e.secuencia);
+    if (n != nombres_.end())
+        return n->second;
+    const QJsonObject d = detallesDe(e);
+    TNombres t;
+    t.estudio = d.value(Estudio).toString();
+    t.ruta = d.value(Ruta).toString();
+    if (d.contains(Estudio))
+        t.rutaEstudio = t.ruta;
+    if (QDir::isAbsolutePath(t.ruta))
+        t.rutaNormal = RutaNormal(t.ruta);
+    t.copia = copiaEn(d);
+    return nombres_.emplace(e.secuencia, std::move(t)).first->second;
 }
 
 const QList<TEntrada> &Linajes::deContenido(const QString &huella)
@@ -71,16 +85,20 @@ void Linajes::precarga(const QString &huella)
     // Every content the lineage may pass through, then their entries in one go: what
     // deContenido would give one query at a time.
     const QStringList huellas = almacen_.contenidosAnteriores(huella);
-    const QList<TEntrada> entradas = almacen_.entradasDeContenidos(huellas);
-    for (const QString &h : huellas) {
-        if (contenidos_.contains(h))
-            continue;
-        QList<TEntrada> de;
-        for (const TEntrada &e : entradas)
-            if (e.contenido == h || e.contenidoAnterior == h)
-                de << e;
-        contenidos_.insert(h, de);
+    QHash<QString, QList<TEntrada>> de;
+    for (const QString &h : huellas)
+        if (!contenidos_.contains(h))
+            de.insert(h, {});
+    // Each entry filed under the one or two contents it names, in the order read (ascending).
+    for (const TEntrada &e : almacen_.entradasDeContenidos(huellas)) {
+        if (const auto c = de.find(e.contenido); c != de.end())
+            c->append(e);
+        if (e.contenidoAnterior != e.contenido)
+            if (const auto a = de.find(e.contenidoAnterior); a != de.end())
+                a->append(e);
     }
+    for (auto i = de.begin(); i != de.end(); ++i)
+        contenidos_.insert(i.key(), std::move(*i));
 }
 
 QString Linajes::estudioDe(const TEntrada &estado)
@@ -95,7 +113,7 @@ QString Linajes::estudioDe(const TEntrada &estado)
             estudio = *conocido;
             break;
         }
-        if (estudio = EstudioNombrado(actual); !estudio.isEmpty())
+        if (estudio = nombres(actual).estudio; !estudio.isEmpty())
             break;
         camino << actual.secuencia;
         const TEntrada *previo = nullptr;
@@ -143,18 +161,18 @@ const TEntrada *Linajes::estadoEn(const QString &huella, const QString &estudio,
 
 bool Linajes::perteneceA(const TEntrada &entrada, const QString &estudio)
 {
-    if (const QString nombrado = EstudioNombrado(entrada); !nombrado.isEmpty())
+    if (const QString &nombrado = nombres(entrada).estudio; !nombrado.isEmpty())
         return nombrado == estudio;
     // Made on the state that held its content then: of the studies holding it, the one
     // at the file it names, else the latest.
-    const QString suya = rutaGuardada(entrada);
+    const QString suya = nombres(entrada).rutaNormal;
     const TEntrada *ultimo = nullptr;
     const TEntrada *enSuRuta = nullptr;
     for (const TEntrada &e : deContenido(entrada.contenido)) {
         if (e.contenido != entrada.contenido || !EsAccionDeEstado(e) || e.secuencia >= entrada.secuencia)
             continue;
         ultimo = &e;
-        if (!suya.isEmpty() && RutaDeEstudio(e) == suya)
+        if (!suya.isEmpty() && nombres(e).rutaEstudio == suya)
             enSuRuta = &e;
     }
     const TEntrada *de = enSuRuta ? enSuRuta : ultimo;
@@ -220,7 +238,7 @@ TEstadoArchivo Linajes::situacion(const QString &h, const QString &rutaDada, boo
     }
     QList<Candidato> candidatos;
     for (auto i = ultimos.cbegin(); i != ultimos.cend(); ++i) {
-        Candidato c{i.key(), *i, std::nullopt, RutaDeEstudio(*i)};
+        Candidato c{i.key(), *i, std::nullopt, nombres(*i).rutaEstudio};
         for (const TEntrada &g : entradas)
             if (g.contenidoAnterior == h && EsAccionDeEstado(g) && !EsAccion(g, Accion::Incorporacion)
                 && g.secuencia > c.estado.secuencia && estudioDe(g) == c.estudio && !deshecho(g)) {
@@ -228,7 +246,7 @@ TEstadoArchivo Linajes::situacion(const QString &h, const QString &rutaDada, boo
                 break;
             }
         if (c.ruta.isEmpty() && c.reemplazo)
-            c.ruta = RutaDeEstudio(*c.reemplazo);
+            c.ruta = nombres(*c.reemplazo).rutaEstudio;
         candidatos << c;
     }
     // Of several, the one whose state is current, then the latest.
@@ -249,9 +267,9 @@ TEstadoArchivo Linajes::situacion(const QString &h, const QString &rutaDada, boo
     }
     // Of a copy, the state it copies: one recorded as found or saved (not a copy's own
     // first), the earliest.
-    const auto original = [](const QList<const Candidato *> &lista) {
-        return *std::min_element(lista.cbegin(), lista.cend(), [](const Candidato *a, const Candidato *b) {
-            const bool copiaA = bool(CopiaDe(a->estado)), copiaB = bool(CopiaDe(b->estado));
+    const auto original = [this](const QList<const Candidato *> &lista) {
+        return *std::min_element(lista.cbegin(), lista.cend(), [this](const Candidato *a, const Candidato *b) {
+            const bool copiaA = bool(nombres(a->estado).copia), copiaB = bool(nombres(b->estado).copia);
             if (copiaA != copiaB)
                 return copiaB;
             return a->estado.secuencia < b->estado.secuencia;
@@ -270,7 +288,7 @@ TEstadoArchivo Linajes::situacion(const QString &h, const QString &rutaDada, boo
         estado.situacion = Situacion::Copia;
         estado.entrada = c->estado;
         estado.estudio = c->estudio;
-        estado.rutaEstudio = detallesDe(c->estado).value(Ruta).toString();
+        estado.rutaEstudio = nombres(c->estado).ruta;
         firmas(estado, c->estudio, c->estado, c->reemplazo ? c->reemplazo->secuencia : 0);
         return estado;
     }
@@ -286,7 +304,7 @@ TEstadoArchivo Linajes::situacion(const QString &h, const QString &rutaDada, boo
     estado.entrada = r;
     // A save to this file whose file never replaced it, while nothing came after it and
     // no save of the file is running now: the file holds the state before it.
-    if (!enArchivo || ruta.isEmpty() || !EsAccion(r, Accion::Guardado) || rutaGuardada(r) != ruta)
+    if (!enArchivo || ruta.isEmpty() || !EsAccion(r, Accion::Guardado) || nombres(r).rutaNormal != ruta)
         return estado;
     for (const TEntrada &g : deContenido(r.contenido))
         if (g.contenidoAnterior == r.contenido && EsAccionDeEstado(g) && g.secuencia > r.secuencia
@@ -311,7 +329,7 @@ QList<TEntrada> Linajes::linaje(const QString &huella, const QString &estudio)
             break;
         contenidos.insert(x);
         linaje.append(*estado);
-        if (EsAccion(*estado, Accion::Incorporacion) || CopiaDe(*estado))
+        if (EsAccion(*estado, Accion::Incorporacion) || nombres(*estado).copia)
             break;
         x = estado->contenidoAnterior;
         limite = estado->secuencia - 1;

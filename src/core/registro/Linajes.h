@@ -20,6 +20,7 @@
 #include <QHash>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 // What the record says of a file's content at its path.
 enum class Situacion {
@@ -66,6 +67,14 @@ QString EstudioNombrado(const TEntrada &entrada);
 // to no file).
 QString RutaDeEstudio(const TEntrada &entrada);
 
+// A study that started as a copy, as its first state's entry says ("copia_de"): the
+// study copied, its file, and the entry of the state copied when it was known (0: made
+// in the same step).
+struct TCopia {
+    QString estudio;
+    QString ruta;
+    qint64 entrada = 0;
+};
 // Reads what the record holds about contents and files, each content's entries once
 // (one object per question, so what it read is never older than the question).
 class Linajes {
@@ -110,18 +119,20 @@ private:
     // Whether an entry other than a state (an issue, a signature, a failed replacement)
     // belongs to the study.
     bool perteneceA(const TEntrada &entrada, const QString &estudio);
+    // What an entry's details name, read once per entry: a lineage asks it many times.
+    struct TNombres {
+        QString estudio;     // EstudioNombrado
+        QString rutaEstudio; // RutaDeEstudio
+        QString ruta;        // "ruta" as written
+        QString rutaNormal;  // that file made absolute, when it was absolute
+        std::optional<TCopia> copia;
+    };
+    const TNombres &nombres(const TEntrada &entrada);
 
     AlmacenRegistro &almacen_;
     QHash<QString, QList<TEntrada>> contenidos_;
     QHash<qint64, QString> estudios_; // derived identities by entry
+    std::unordered_map<qint64, TNombres> nombres_; // its references stay valid as it grows
 };
 
-// A study that started as a copy, as its first state's entry says ("copia_de"): the
-// study copied, its file, and the entry of the state copied when it was known (0: made
-// in the same step).
-struct TCopia {
-    QString estudio;
-    QString ruta;
-    qint64 entrada = 0;
-};
 std::optional<TCopia> CopiaDe(const TEntrada &entrada);

@@ -463,40 +463,56 @@ std::optional<TAlteracion> Registro::compruebaEntradas(const QList<TEntrada> &en
         if (!primera || entrada < primera->entrada)
             primera = TAlteracion{entrada, causa};
     };
-    // The entries before them, read at once.
+    // Each entry hashed once; the entries before them that are not among them, read at once
+    // (in the same view, the rows these are).
+    QHash<qint64, const TEntrada *> leidas;
+    QHash<qint64, bool> integras;
+    for (const TEntrada &e : entradas)
+        if (!leidas.contains(e.secuencia)) {
+            leidas.insert(e.secuencia, &e);
+            integras.insert(e.secuencia, HuellaDe(e) == e.huella);
+        }
     QList<qint64> previas;
     for (const TEntrada &e : entradas)
-        if (e.secuencia > 1)
+        if (e.secuencia > 1 && !leidas.contains(e.secuencia - 1))
             previas << e.secuencia - 1;
-    QHash<qint64, TEntrada> leidas;
-    for (const TEntrada &e : almacen_.entradas(previas))
-        leidas.insert(e.secuencia, e);
+    const QList<TEntrada> otras = almacen_.entradas(previas);
+    for (const TEntrada &e : otras)
+        if (!leidas.contains(e.secuencia)) {
+            leidas.insert(e.secuencia, &e);
+            integras.insert(e.secuencia, HuellaDe(e) == e.huella);
+        }
     for (const TEntrada &e : entradas) {
-        if (HuellaDe(e) != e.huella)
+        if (!integras.value(e.secuencia))
             falla(e.secuencia, MensajesRegistro::CausaHuella);
         if (e.secuencia <= 1) {
             if (e.huellaAnterior != HuellaInicial())
                 falla(e.secuencia, MensajesRegistro::CausaEnlace);
             continue;
         }
-        const auto l = leidas.constFind(e.secuencia - 1);
-        const std::optional<TEntrada> previa = l == leidas.cend() ? std::nullopt : std::optional<TEntrada>(*l);
+        const TEntrada *previa = leidas.value(e.secuencia - 1);
         if (!previa)
             falla(e.secuencia - 1, MensajesRegistro::CausaFalta);
-        else if (HuellaDe(*previa) != previa->huella)
+        else if (!integras.value(previa->secuencia))
             falla(previa->secuencia, MensajesRegistro::CausaHuella);
         else if (previa->huella != e.huellaAnterior)
             falla(e.secuencia, MensajesRegistro::CausaEnlace);
     }
+    // Each content named by the first of these entries that cites it.
+    QHash<QString, qint64> citas;
+    for (const TEntrada &e : entradas)
+        for (const QString *c : {&e.contenido, &e.contenidoAnterior}) {
+            auto i = citas.find(*c);
+            if (i == citas.end())
+                citas.insert(*c, e.secuencia);
+            else
+                *i = std::min(*i, e.secuencia);
+        }
     const QHash<QString, QByteArray> guardados = almacen_.contenidos(QStringList(contenidos.cbegin(), contenidos.cend()));
     for (const QString &c : contenidos) {
         const auto g = guardados.constFind(c);
         const std::optional<QByteArray> bytes = g == guardados.cend() ? std::nullopt : std::optional<QByteArray>(*g);
-        // Named by the first of these entries that cites the content.
-        qint64 cita = std::numeric_limits<qint64>::max();
-        for (const TEntrada &e : entradas)
-            if (e.contenido == c || e.contenidoAnterior == c)
-                cita = std::min(cita, e.secuencia);
+        const qint64 cita = citas.value(c, std::numeric_limits<qint64>::max());
         if (!bytes)
             falla(cita, MensajesRegistro::CausaContenidoFalta);
         else if (Sha256(*bytes) != c)
@@ -543,8 +559,12 @@ TEstadoArchivo Registro::verificaEnVista(const QByteArray &bytes, const QString 
 std::optional<TAlteracion> Registro::verificaRegistro(qint64 &entradas)
 {
     VerificaCadena verificador;
-    almacen_.enUnaVista([&] { almacen_.recorre(verificador); });
-    const std::optional<TAlteracion> alteracion = verificador.resultado();
+    std::optional<TAlteracion> alteracion;
+    // The last pages' checks still ask the store: in the same view.
+    almacen_.enUnaVista([&] {
+        almacen_.recorre(verificador);
+        alteracion = verificador.resultado();
+    });
     entradas = verificador.entradas();
     if (!alteracion && verificador.cabeza())
         almacen_.cadenaVerificada(*verificador.cabeza());

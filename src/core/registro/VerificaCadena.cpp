@@ -5,10 +5,11 @@
 #include "core/registro/ClavesRegistro.h"
 #include "core/registro/ComparaEstudios.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cstring>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -25,23 +26,33 @@ bool anterior(const QString &a, const QString &b)
 }
 } // namespace
 
-QByteArray HuellaCambios(const QList<TCambio> &cambios)
-{
-    // Each text's length, then its UTF-16 as it is: no copy per text.
-    QCryptographicHash h(QCryptographicHash::Sha256);
-    const auto numero = [&](qint64 n) { h.addData(QByteArrayView(reinterpret_cast<const char *>(&n), sizeof n)); };
-    numero(cambios.size());
-    for (const TCambio &c : cambios) {
-        numero(c.orden);
-        for (const QString *t : {&c.lugar, &c.anterior, &c.nuevo}) {
-            numero(t->size());
-            h.addData(QByteArrayView(reinterpret_cast<const char *>(t->utf16()), t->size() * qsizetype(sizeof(char16_t))));
-        }
-    }
-    return h.result();
-}
+namespace {
+// Content pages hashed at once, at the most.
+constexpr std::size_t ContenidosEnCurso = 2;
+} // namespace
 
 QString TAlteracion::mensaje() const { return MensajesRegistro::Alterado.arg(entrada).arg(causa); }
+
+THuella ClaveDeContenido(QStringView clave)
+{
+    if (const std::optional<THuella> h = DeHexadecimal(clave))
+        return *h;
+    return Sha256De(QByteArray("clave no hexadecimal\n") + clave.toUtf8());
+}
+
+THuella ClaveDeContenido(QByteArrayView clave)
+{
+    if (const std::optional<THuella> h = DeHexadecimal(clave))
+        return *h;
+    return Sha256De(QByteArray("clave no hexadecimal\n") + clave.toByteArray());
+}
+
+std::size_t VerificaCadena::HashHuella::operator()(const THuella &h) const noexcept
+{
+    std::size_t n = 0;
+    std::memcpy(&n, h.data(), sizeof n);
+    return n;
+}
 
 int VersionEsquemaDe(const TEntrada &entrada)
 {
@@ -50,16 +61,19 @@ int VersionEsquemaDe(const TEntrada &entrada)
     return QJsonDocument::fromJson(entrada.detalles.toUtf8()).object().value(QLatin1String("esquema")).toInt();
 }
 
-void VerificaCadena::falla(qint64 entrada, const QString &causa)
+void VerificaCadena::falla(qint64 entrada, Clase clase, const QString &causa)
 {
-    if (!primera_ || entrada < primera_->entrada)
-        primera_ = TAlteracion{entrada, causa};
+    if (!primera_ || entrada < primera_->alteracion.entrada
+        || (entrada == primera_->alteracion.entrada && clase < primera_->clase))
+        primera_ = TFallo{TAlteracion{entrada, causa}, clase};
 }
 
 VerificaCadena::~VerificaCadena()
 {
     if (pendiente_.valid())
         pendiente_.wait();
+    for (auto &c : contenidosPendientes_)
+        c.wait();
     for (auto &d : derivando_)
         d.wait();
 }
@@ -74,6 +88,61 @@ std::optional<TEntrada> VerificaCadena::cabeza() const
     return e;
 }
 
+void VerificaCadena::contenidos(QList<TContenido> contenidos)
+{
+    for (const TContenido &c : std::as_const(contenidos)) {
+        const THuella &clave = c.clave;
+        entradaDeContenido_[clave] = c.entrada;
+        ordenEntradas_.push_back(clave);
+        porEntrada_.emplace(c.entrada, clave);
+        if (bytes_.insert_or_assign(clave, c.bytes).second) {
+            ordenBytes_.push_back(clave);
+            totalBytes_ += c.bytes.size();
+        }
+    }
+    if (consulta_.entradaDe)
+        while (ordenEntradas_.size() > limites_.entradas) {
+            entradaDeContenido_.erase(ordenEntradas_.front());
+            ordenEntradas_.pop_front();
+        }
+    if (consulta_.bytesDe)
+        while (totalBytes_ > limites_.bytes && !ordenBytes_.empty()) {
+            if (const auto b = bytes_.find(ordenBytes_.front()); b != bytes_.end()) {
+                totalBytes_ -= b->second.size();
+                bytes_.erase(b);
+            }
+            ordenBytes_.pop_front();
+        }
+    while (contenidosPendientes_.size() >= ContenidosEnCurso) {
+        const TLoteContenidos lote = contenidosPendientes_.front().get();
+        contenidosPendientes_.pop_front();
+        for (qsizetype i = 0; i < lote.contenidos.size(); ++i)
+            if (lote.huellas[i] != lote.contenidos[i].clave)
+                falla(lote.contenidos[i].entrada, DeContenido, MensajesRegistro::CausaContenidoAlterado);
+    }
+    contenidosPendientes_.push_back(std::async(std::launch::async, [lote = TLoteContenidos{std::move(contenidos), {}}]() mutable {
+        for (TContenido &c : lote.contenidos) {
+            lote.huellas << Sha256De(c.bytes);
+            c.bytes = QByteArray();
+        }
+        return lote;
+    }));
+}
+
+std::optional<qint64> VerificaCadena::entradaDe(const QString &texto, const THuella &clave)
+{
+    if (const auto i = entradaDeContenido_.find(clave); i != entradaDeContenido_.end())
+        return i->second;
+    return consulta_.entradaDe ? consulta_.entradaDe(texto) : std::nullopt;
+}
+
+std::optional<QByteArray> VerificaCadena::bytesDe(const QString &texto, const THuella &clave)
+{
+    if (const auto i = bytes_.find(clave); i != bytes_.end())
+        return i->second;
+    return consulta_.bytesDe ? consulta_.bytesDe(texto) : std::nullopt;
+}
+
 void VerificaCadena::recoge()
 {
     if (!pendiente_.valid())
@@ -81,8 +150,18 @@ void VerificaCadena::recoge()
     const TLote lote = pendiente_.get();
     for (qsizetype i = 0; i < lote.entradas.size(); ++i)
         entradaConHuella(lote.entradas[i], lote.huellas[i]);
-    for (qsizetype i = 0; i < lote.contenidos.size(); ++i)
-        contenido(lote.contenidos[i].clave, lote.contenidos[i].entrada, lote.huellasContenidos[i]);
+    filasSinEntrada(esperada_ - 1);
+}
+
+void VerificaCadena::filasSinEntrada(qint64 hasta)
+{
+    for (auto f = porEntrada_.begin(); f != porEntrada_.end();)
+        if (f->first <= hasta) {
+            falla(f->first, DeFilaContenido, MensajesRegistro::CausaContenidoAjeno);
+            f = porEntrada_.erase(f);
+        } else {
+            ++f;
+        }
 }
 
 void VerificaCadena::recogeDerivaciones(std::size_t pendientes)
@@ -90,30 +169,6 @@ void VerificaCadena::recogeDerivaciones(std::size_t pendientes)
     while (derivando_.size() > pendientes) {
         cambiosDistintos_ << derivando_.front().get();
         derivando_.pop_front();
-    }
-}
-
-void VerificaCadena::retiene(const TContenido &c)
-{
-    const QList<qint64> esperan = esperan_.values(c.clave);
-    if (esperan.isEmpty())
-        return;
-    retenidos_.insert(c.clave, c.bytes);
-    for (qint64 entrada : esperan) {
-        const auto g = porDerivar_.constFind(entrada);
-        if (g == porDerivar_.cend())
-            continue;
-        const auto antes = retenidos_.constFind(g->anterior);
-        const auto despues = retenidos_.constFind(g->nuevo);
-        if (despues == retenidos_.cend() || (!g->anterior.isEmpty() && antes == retenidos_.cend()))
-            continue;
-        listos_.append({*g, g->anterior.isEmpty() ? QByteArray() : *antes, *despues});
-        for (const QString &clave : {g->anterior, g->nuevo}) {
-            esperan_.remove(clave, entrada);
-            if (!esperan_.contains(clave))
-                retenidos_.remove(clave);
-        }
-        porDerivar_.erase(g);
     }
 }
 
@@ -125,27 +180,24 @@ void VerificaCadena::deriva(bool todo)
     // Reading two studies per save is the check's largest work: spread over the cores.
     static const std::size_t alMismoTiempo = std::max(1u, std::thread::hardware_concurrency() / 2);
     recogeDerivaciones(alMismoTiempo - 1);
-    std::sort(listos_.begin(), listos_.end(),
-              [](const TDerivacion &a, const TDerivacion &b) { return a.guardado.entrada < b.guardado.entrada; });
     derivando_.push_back(std::async(std::launch::async, [lote = std::exchange(listos_, {})] {
         QList<qint64> distintos;
         // A save's new content is most often the next one's previous: read once, kept.
         QString clave;
         TEstudio ultimo;
         for (const TDerivacion &d : lote) {
-            const TGuardado &g = d.guardado;
             try {
                 std::optional<TEstudio> leido;
-                if (g.anterior.isEmpty())
+                if (d.primera)
                     leido = EstudioVacio();
-                else if (g.anterior != clave)
+                else if (d.anterior != clave)
                     leido = LeeW07(d.bytesAnterior);
                 const TEstudio &antes = leido ? *leido : ultimo;
                 TEstudio despues = LeeW07(d.bytesNuevo);
-                if (HuellaCambios(ComparaEstudios(antes, despues)) != g.cambios)
-                    distintos << g.entrada;
+                if (ComparaEstudios(antes, despues) != d.cambios)
+                    distintos << d.entrada;
                 ultimo = std::move(despues);
-                clave = g.nuevo;
+                clave = d.nuevo;
             } catch (const std::exception &) {
                 // Contents that do not read as studies: their changes cannot be derived.
                 clave.clear();
@@ -155,110 +207,111 @@ void VerificaCadena::deriva(bool todo)
     }));
 }
 
-void VerificaCadena::pagina(QList<TEntrada> entradas, QList<TContenido> contenidos)
+void VerificaCadena::pagina(QList<TEntrada> entradas)
 {
     recoge();
-    for (const TContenido &c : std::as_const(contenidos))
-        retiene(c);
     deriva(false);
-    pendiente_ = std::async(std::launch::async, [lote = TLote{std::move(entradas), {}, std::move(contenidos), {}}]() mutable {
+    pendiente_ = std::async(std::launch::async, [lote = TLote{std::move(entradas), {}}]() mutable {
         for (const TEntrada &e : std::as_const(lote.entradas))
             lote.huellas << HuellaDe(e);
-        for (const TContenido &c : std::as_const(lote.contenidos))
-            lote.huellasContenidos << Sha256(c.bytes);
-        for (TContenido &c : lote.contenidos)
-            c.bytes.clear();
         return lote;
     });
 }
 
-void VerificaCadena::entrada(const TEntrada &e)
+void VerificaCadena::cita(const TEntrada &e, const QString &texto, const THuella &clave)
 {
-    recoge();
-    entradaConHuella(e, HuellaDe(e));
+    if (texto.isEmpty())
+        return;
+    // Kept by this entry or an earlier one; which one, the row's own check says.
+    const std::optional<qint64> guardado = entradaDe(texto, clave);
+    if (!guardado)
+        falla(e.secuencia, DeCita, MensajesRegistro::CausaContenidoFalta);
+    else if (*guardado > e.secuencia)
+        falla(e.secuencia, DeCita, MensajesRegistro::CausaContenidoAjeno);
 }
 
 void VerificaCadena::entradaConHuella(const TEntrada &e, const QString &huella)
 {
     ++leidas_;
     if (e.secuencia != esperada_)
-        falla(std::min(e.secuencia, esperada_), MensajesRegistro::CausaFalta);
+        falla(std::min(e.secuencia, esperada_), DeEntrada, MensajesRegistro::CausaFalta);
     else if (e.huellaAnterior != huellaPrevia_)
-        falla(e.secuencia, MensajesRegistro::CausaEnlace);
+        falla(e.secuencia, DeEntrada, MensajesRegistro::CausaEnlace);
     if (huella != e.huella)
-        falla(e.secuencia, MensajesRegistro::CausaHuella);
+        falla(e.secuencia, DeEntrada, MensajesRegistro::CausaHuella);
     if (leidas_ > 1 && anterior(e.instante, instantePrevio_))
-        falla(e.secuencia, MensajesAncla::CausaHoraAtras.arg(FechaHoraLocal(e.instante, e.desplazamiento),
-                                                             FechaHoraLocal(instantePrevio_, desplazamientoPrevio_)));
+        falla(e.secuencia, DeEntrada,
+              MensajesAncla::CausaHoraAtras.arg(FechaHoraLocal(e.instante, e.desplazamiento),
+                                                FechaHoraLocal(instantePrevio_, desplazamientoPrevio_)));
     instantePrevio_ = e.instante;
     desplazamientoPrevio_ = e.desplazamiento;
+    huellaPrevia_ = e.huella;
+    esperada_ = e.secuencia + 1;
+
+    // The contents it cites, and the rows that say this entry kept them: each must be
+    // its own content, cited by no entry before it.
+    const THuella anterior = e.contenidoAnterior.isEmpty() ? THuella{} : ClaveDeContenido(e.contenidoAnterior);
+    const THuella contenido = e.contenido.isEmpty() ? THuella{} : ClaveDeContenido(e.contenido);
+    cita(e, e.contenidoAnterior, anterior);
+    cita(e, e.contenido, contenido);
+    const auto [desde, hasta] = porEntrada_.equal_range(e.secuencia);
+    for (auto f = desde; f != hasta; ++f)
+        if (e.contenido.isEmpty() || f->second != contenido || e.contenidoAnterior == e.contenido)
+            falla(e.secuencia, DeFilaContenido, MensajesRegistro::CausaContenidoAjeno);
+    porEntrada_.erase(desde, hasta);
+
     // A save, and a change made outside the program taken in, carry the changes between
     // their two contents: derived again from them.
     const bool conCambios = EsAccion(e, Accion::Guardado) || EsAccion(e, Accion::CambioExterno);
     if (conCambios && !e.contenido.isEmpty() && e.contenido != e.contenidoAnterior) {
-        porDerivar_.insert(e.secuencia, {e.secuencia, e.contenidoAnterior, e.contenido, HuellaCambios(e.cambios)});
-        esperan_.insert(e.contenido, e.secuencia);
-        if (!e.contenidoAnterior.isEmpty())
-            esperan_.insert(e.contenidoAnterior, e.secuencia);
+        const bool primera = e.contenidoAnterior.isEmpty();
+        std::optional<QByteArray> antes = primera ? std::optional(QByteArray()) : bytesDe(e.contenidoAnterior, anterior);
+        std::optional<QByteArray> despues = bytesDe(e.contenido, contenido);
+        // A content that is not kept is named as such; its changes cannot be derived.
+        if (antes && despues)
+            listos_.append({e.secuencia, primera, e.contenidoAnterior, e.contenido, e.cambios, std::move(*antes),
+                            std::move(*despues)});
     }
-    huellaPrevia_ = e.huella;
-    esperada_ = e.secuencia + 1;
-
-    const auto cita = [&](const QString &clave, bool propia) {
-        if (!clave.isEmpty() && !primeraCita_.contains(clave))
-            primeraCita_.insert(clave, Cita{e.secuencia, propia});
-    };
-    cita(e.contenidoAnterior, false);
-    cita(e.contenido, true);
     if (const int version = VersionEsquemaDe(e))
         versionesEsquema_.insert(e.secuencia, version);
 }
 
 void VerificaCadena::cambioSinEntrada(qint64 entrada) { cambiosSueltos_.append(entrada); }
 
-
-void VerificaCadena::contenido(const QString &clave, qint64 entrada, const QString &huellaBytes)
-{
-    if (huellaBytes != clave)
-        falla(entrada, MensajesRegistro::CausaContenidoAlterado);
-    guardados_.insert(clave, entrada);
-}
-
 void VerificaCadena::esquema(int version, qint64 entrada) { filasEsquema_.append({version, entrada}); }
 
 std::optional<TAlteracion> VerificaCadena::resultado()
 {
     recoge();
+    filasSinEntrada(std::numeric_limits<qint64>::max());
+    while (!contenidosPendientes_.empty()) {
+        const TLoteContenidos lote = contenidosPendientes_.front().get();
+        contenidosPendientes_.pop_front();
+        for (qsizetype i = 0; i < lote.contenidos.size(); ++i)
+            if (lote.huellas[i] != lote.contenidos[i].clave)
+                falla(lote.contenidos[i].entrada, DeContenido, MensajesRegistro::CausaContenidoAlterado);
+    }
     deriva(true);
     recogeDerivaciones();
     // The checks that need every row, kept apart so resultado may be asked again.
-    std::optional<TAlteracion> primera = primera_;
-    const auto falla = [&](qint64 entrada, const QString &causa) {
-        if (!primera || entrada < primera->entrada)
-            primera = TAlteracion{entrada, causa};
+    std::optional<TFallo> primera = primera_;
+    const auto falla = [&](qint64 entrada, Clase clase, const QString &causa) {
+        if (!primera || entrada < primera->alteracion.entrada
+            || (entrada == primera->alteracion.entrada && clase < primera->clase))
+            primera = TFallo{TAlteracion{entrada, causa}, clase};
     };
     if (leidas_ == 0)
-        falla(1, MensajesRegistro::CausaFalta);
+        falla(1, DeContenido, MensajesRegistro::CausaFalta);
     for (qint64 entrada : cambiosSueltos_)
-        falla(entrada, MensajesRegistro::CausaCambiosSueltos);
-    for (auto c = primeraCita_.cbegin(); c != primeraCita_.cend(); ++c) {
-        const auto guardado = guardados_.constFind(c.key());
-        if (guardado == guardados_.cend())
-            falla(c->entrada, MensajesRegistro::CausaContenidoFalta);
-        else if (!c->propia || *guardado != c->entrada)
-            falla(std::min(*guardado, c->entrada), MensajesRegistro::CausaContenidoAjeno);
-    }
-    for (auto g = guardados_.cbegin(); g != guardados_.cend(); ++g)
-        if (!primeraCita_.contains(g.key()))
-            falla(*g, MensajesRegistro::CausaContenidoAjeno);
+        falla(entrada, DeContenido, MensajesRegistro::CausaCambiosSueltos);
     for (qint64 entrada : std::as_const(cambiosDistintos_))
-        falla(entrada, MensajesAncla::CausaCambiosDistintos);
+        falla(entrada, DeCambios, MensajesAncla::CausaCambiosDistintos);
     for (const auto &[version, entrada] : filasEsquema_)
         if (versionesEsquema_.value(entrada) != version)
-            falla(entrada, MensajesRegistro::CausaEsquema);
+            falla(entrada, DeCambios, MensajesRegistro::CausaEsquema);
     // Every creation of a schema version must have its row.
     for (auto v = versionesEsquema_.cbegin(); v != versionesEsquema_.cend(); ++v)
         if (!filasEsquema_.contains(QPair<int, qint64>{*v, v.key()}))
-            falla(v.key(), MensajesRegistro::CausaEsquema);
-    return primera;
+            falla(v.key(), DeCambios, MensajesRegistro::CausaEsquema);
+    return primera ? std::optional(primera->alteracion) : std::nullopt;
 }

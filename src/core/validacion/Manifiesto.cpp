@@ -1,9 +1,9 @@
 #include "core/validacion/Manifiesto.h"
 
 #include "core/rtl/ErrorAplicacion.h"
+#include "core/rtl/Sha256.h"
 #include "core/validacion/TextosValidacion.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,10 +18,17 @@ QString Sha256DeArchivo(const QString &ruta)
     QFile archivo(ruta);
     if (!QFileInfo(ruta).isFile() || !archivo.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash suma(QCryptographicHash::Sha256);
-    if (!suma.addData(&archivo))
-        return {};
-    return QString::fromLatin1(suma.result().toHex());
+    Sha256Incremental suma;
+    QByteArray bloque(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 leidos = archivo.read(bloque.data(), bloque.size());
+        if (leidos < 0)
+            return {};
+        if (leidos == 0)
+            break;
+        suma.agrega(QByteArrayView(bloque.constData(), leidos));
+    }
+    return QString::fromLatin1(Hexadecimal(suma.resultado()));
 }
 
 QByteArray LeeDatos(const QString &ruta)
@@ -125,5 +132,5 @@ QString IdentificadorCompilacion(const QStringList &archivos)
             return {};
         lineas += suma.toLatin1() + "  " + QFile::encodeName(QFileInfo(archivo).fileName()) + '\n';
     }
-    return QString::fromLatin1(QCryptographicHash::hash(lineas, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(Hexadecimal(Sha256De(lineas)));
 }
