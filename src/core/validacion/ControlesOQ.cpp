@@ -13,6 +13,7 @@
 #include "core/registro/DireccionRegistro.h"
 #include "core/registro/Firmas.h"
 #include "core/registro/LineasRegistro.h"
+#include "core/registro/PoliticaContrasenas.h"
 #include "core/registro/Registro.h"
 #include "core/registro/Revision.h"
 #include "core/rtl/ErrorAplicacion.h"
@@ -42,14 +43,27 @@ const QString Incorrecta = QStringLiteral("no-es-la-clave-0");
 
 // A password of the run's own, never shown: 24 random consonants and digits between marks.
 // Without vowels it never holds an account's ID or a word of its name, as a password
-// policy may forbid.
+// policy may forbid. The policy's library finds now and then a run of such a draw too
+// simple ("bcdf", "3456"): drawn again until the policy takes it, so that the check's own
+// accounts never make its cases differ. After many draws refused the last one is used, and
+// the preparation says what the policy answered.
 QString claveNueva()
 {
     static const QString letras = QStringLiteral("bcdfghjkmnpqrstvwxzBCDFGHJKLMNPQRSTVWXZ23456789");
-    QString c = QStringLiteral("Vz-");
-    for (int i = 0; i < 24; ++i)
-        c += letras[QRandomGenerator::system()->bounded(int(letras.size()))];
-    return c + QStringLiteral("-7k");
+    constexpr int Intentos = 64;
+    QString c;
+    for (int intento = 0; intento < Intentos; ++intento) {
+        c = QStringLiteral("Vz-");
+        for (int i = 0; i < 24; ++i)
+            c += letras[QRandomGenerator::system()->bounded(int(letras.size()))];
+        c += QStringLiteral("-7k");
+        try {
+            CompruebaContrasenaNueva(c, QStringLiteral("oq"), QString());
+            break;
+        } catch (const ErrorAplicacion &) {
+        }
+    }
+    return c;
 }
 
 // A save's file step that writes no file: only the record is exercised.
