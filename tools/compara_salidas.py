@@ -75,15 +75,16 @@ class Programa:
                 return self.carpeta / f
         return None
 
-    def entorno(self, locale):
+    def entorno(self, locale, casa=None):
         # Nothing of the caller's environment but PATH: no record, settings or locale of theirs.
-        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(self.casa),
-                "XDG_CONFIG_HOME": str(self.casa / ".config"), "XDG_DATA_HOME": str(self.casa / ".local/share"),
-                "XDG_CACHE_HOME": str(self.casa / ".cache"), "TMPDIR": str(self.casa / "tmp"),
+        casa = casa or self.casa
+        return {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": str(casa),
+                "XDG_CONFIG_HOME": str(casa / ".config"), "XDG_DATA_HOME": str(casa / ".local/share"),
+                "XDG_CACHE_HOME": str(casa / ".cache"), "TMPDIR": str(casa / "tmp"),
                 "LC_ALL": locale, "LANG": locale, "QT_QPA_PLATFORM": "offscreen", "QT_HASH_SEED": "0"}
 
-    def ejecuta(self, argumentos, carpeta, locale=PUNTO, entrada=b""):
-        r = subprocess.run([str(self.ejecutable)] + argumentos, cwd=carpeta, env=self.entorno(locale),
+    def ejecuta(self, argumentos, carpeta, locale=PUNTO, entrada=b"", casa=None):
+        r = subprocess.run([str(self.ejecutable)] + argumentos, cwd=carpeta, env=self.entorno(locale, casa),
                            input=entrada, capture_output=True, timeout=300)
         return r.returncode, r.stdout, r.stderr
 
@@ -91,11 +92,13 @@ class Programa:
 class Corrida:
     """One run asked of both builds: the arguments, its folder (under each build's own output
     folder), the file it writes, and what is masked in its streams and in that file (a PDF's
-    dates by default)."""
+    dates by default), and whether it runs with a home of its own (casa_propia: a workstation
+    that never saw a record)."""
 
     def __init__(self, nombre, argumentos, locale=PUNTO, archivo=None, carpeta=".", mascara=None,
-                 mascara_archivo=None):
+                 mascara_archivo=None, casa_propia=False, prepara=None):
         self.nombre, self.argumentos, self.locale = nombre, argumentos, locale
+        self.casa_propia, self.prepara = casa_propia, prepara
         self.archivo, self.carpeta, self.mascara = archivo, carpeta, mascara
         self.mascara_archivo = mascara_archivo or (sin_fechas_pdf if archivo and archivo.endswith(".pdf") else None)
 
@@ -124,15 +127,21 @@ def paginas_pdf(datos):
 
 
 def resultado(programa, corrida):
-    carpeta = programa.salida / corrida.carpeta
+    carpeta = programa.salida / corrida.carpeta  # an absolute carpeta stands as it is
     carpeta.mkdir(parents=True, exist_ok=True)
-    estado, salida, errores = programa.ejecuta(corrida.argumentos, carpeta, corrida.locale)
+    if corrida.prepara:
+        corrida.prepara()
+    casa = None
+    if corrida.casa_propia:
+        casa = programa.casa.parent / (programa.casa.name + "-" + corrida.nombre.replace("/", "-").replace(" ", "-"))
+        (casa / "tmp").mkdir(parents=True, exist_ok=True)
+    estado, salida, errores = programa.ejecuta(corrida.argumentos, carpeta, corrida.locale, casa=casa)
     archivo = None
     if corrida.archivo and (carpeta / corrida.archivo).exists():
         archivo = (carpeta / corrida.archivo).read_bytes()
         (carpeta / corrida.archivo).unlink()
     propias = [(str(programa.carpeta).encode(), b"<programa>"), (str(programa.salida).encode(), b"<salida>"),
-               (str(programa.casa).encode(), b"<casa>")]
+               (str(casa or programa.casa).encode(), b"<casa>")]
 
     def limpia(datos, mascara):
         if datos is None:
@@ -274,10 +283,23 @@ def prepara_registro_firmado(antes, estudios, temporal):
     return elegidos + ["cambiado-" + elegidos[2]], carpeta
 
 
-def registro_firmado(antes, despues, estudios, temporal, trabajos):
+def registro_firmado(antes, despues, estudios, temporal):
+    """Every run in the folder where the studies were signed (a study elsewhere is a copy, whose
+    pages are not signed), one after the other, each from the record as it was prepared and
+    from a workstation that never saw it: what a run records (its issue) moves no other run's
+    head."""
     elegidos, carpeta = prepara_registro_firmado(antes, estudios, temporal)
-    for p in (antes, despues):
-        shutil.copytree(carpeta, p.salida / "firmado")
+    preparado = temporal / "firmado-preparado"
+    preparado.mkdir()
+    for f in carpeta.glob("registro.sqlite*"):
+        shutil.copyfile(f, preparado / f.name)
+
+    def devuelve():
+        for f in carpeta.glob("registro.sqlite*"):
+            f.unlink()
+        for f in preparado.iterdir():
+            shutil.copyfile(f, carpeta / f.name)
+
     registro = ["--registro", "sqlite:registro.sqlite"]
     corridas = []
     for e in elegidos:
@@ -287,12 +309,16 @@ def registro_firmado(antes, despues, estudios, temporal, trabajos):
                              registro + ["--pdf-resultados", e + ".pdf", e], carpeta="firmado", archivo=e + ".pdf"),
                      Corrida(f"--expediente {e} (registro firmado)",
                              registro + ["--expediente", e + ".x.pdf", e], carpeta="firmado", archivo=e + ".x.pdf")]
-    corridas += [Corrida("--json (registro firmado)", registro + ["--json"] + elegidos, carpeta="firmado"),
+    # The JSON names the head after its own issue, an entry whose instant is the run's.
+    corridas += [Corrida("--json (registro firmado)", registro + ["--json"] + elegidos, carpeta="firmado",
+                         mascara=lambda datos: HUELLA_CABEZA.sub(lambda m: m.group(1) + b"<huella>", datos)),
                  Corrida("--verificar (registro firmado)", registro + ["--verificar"] + elegidos, carpeta="firmado"),
                  Corrida("--usuarios (registro firmado)", registro + ["--usuarios"], carpeta="firmado"),
                  Corrida("--verificar-registro (registro firmado)", registro + ["--verificar-registro"],
                          carpeta="firmado")]
-    return corre(antes, despues, corridas, trabajos)
+    for c in corridas:
+        c.carpeta, c.casa_propia, c.prepara = str(carpeta), True, devuelve
+    return corre(antes, despues, corridas, 1)
 
 
 def prepara_estudios_del_laboratorio(antes, estudios, temporal):
@@ -351,7 +377,7 @@ def main():
         for paso in (lambda: corre(antes, despues, corridas_de_estudios(estudios) +
                                    validaciones(antes, estudios, temporal), a.trabajos),
                      lambda: registro_propio(antes, despues, estudios, a.trabajos),
-                     lambda: registro_firmado(antes, despues, estudios, temporal, a.trabajos)):
+                     lambda: registro_firmado(antes, despues, estudios, temporal)):
             n, d = paso()
             total += n
             diferencias += d
