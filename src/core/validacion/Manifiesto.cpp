@@ -31,6 +31,14 @@ QString Sha256DeArchivo(const QString &ruta)
     return QString::fromLatin1(Hexadecimal(suma.resultado()));
 }
 
+QString SumasDeArchivos::de(const QString &ruta)
+{
+    const QString clave = QDir::cleanPath(QFileInfo(ruta).absoluteFilePath());
+    if (const auto hecha = sumas_.constFind(clave); hecha != sumas_.cend())
+        return *hecha;
+    return *sumas_.insert(clave, Sha256DeArchivo(ruta));
+}
+
 QByteArray LeeDatos(const QString &ruta)
 {
     QFile archivo(ruta);
@@ -44,7 +52,7 @@ QByteArray LeeDatos(const QString &ruta)
     return bytes;
 }
 
-QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base)
+QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base, SumasDeArchivos *sumas)
 {
     QByteArray bytes;
     try {
@@ -69,7 +77,8 @@ QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &
             throw ErrorAplicacion(MensajesValidacion::ManifiestoMalFormado.arg(manifiesto).arg(numero));
         TArchivoIQ a;
         a.ruta = QString::fromUtf8(linea.mid(66));
-        const QString real = Sha256DeArchivo(raiz.filePath(a.ruta));
+        const QString ruta = raiz.filePath(a.ruta);
+        const QString real = sumas ? sumas->de(ruta) : Sha256DeArchivo(ruta);
         a.estado = real.isEmpty() ? EstadoArchivoIQ::Falta
             : real == QString::fromLatin1(suma.toLower()) ? EstadoArchivoIQ::Correcto
                                                            : EstadoArchivoIQ::Modificado;
@@ -123,11 +132,11 @@ QList<TArchivoIQ> ArchivosSobrantes(const QList<TArchivoIQ> &manifiesto, const Q
     return lista;
 }
 
-QString IdentificadorCompilacion(const QStringList &archivos)
+QString IdentificadorCompilacion(const QStringList &archivos, SumasDeArchivos *sumas)
 {
     QByteArray lineas;
     for (const QString &archivo : archivos) {
-        const QString suma = Sha256DeArchivo(archivo);
+        const QString suma = sumas ? sumas->de(archivo) : Sha256DeArchivo(archivo);
         if (suma.isEmpty())
             return {};
         lineas += suma.toLatin1() + "  " + QFile::encodeName(QFileInfo(archivo).fileName()) + '\n';

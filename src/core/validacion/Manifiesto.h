@@ -7,6 +7,7 @@
 // printed for the laboratory to compare with those the package states.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -18,9 +19,22 @@ struct TArchivoIQ {
     EstadoArchivoIQ estado = EstadoArchivoIQ::Falta;
 };
 
+// The sums one check has taken, by absolute path: a file it names twice (the executable
+// and its modules, in the build's identifier and in the manifest) is read once.
+class SumasDeArchivos {
+public:
+    // As Sha256DeArchivo.
+    QString de(const QString &ruta);
+
+private:
+    QHash<QString, QString> sumas_;
+};
+
 // Each file of the manifest, in its order. Throws ErrorAplicacion when the manifest
-// cannot be read, holds no file, or a line is not of the form above.
-QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base);
+// cannot be read, holds no file, or a line is not of the form above. sumas: those this
+// check took already, kept for it.
+QList<TArchivoIQ> CompruebaManifiesto(const QString &manifiesto, const QString &base,
+                                      SumasDeArchivos *sumas = nullptr);
 
 // A file's SHA-256 in lower-case hexadecimal; empty when it cannot be read.
 QString Sha256DeArchivo(const QString &ruta);
@@ -39,7 +53,7 @@ QList<TArchivoIQ> ArchivosSobrantes(const QList<TArchivoIQ> &manifiesto, const Q
 // in the order given (the executable, then each module in name order), as sha256sum run in
 // each file's own folder writes them, all piped to sha256sum; empty when a file cannot be
 // read.
-QString IdentificadorCompilacion(const QStringList &archivos);
+QString IdentificadorCompilacion(const QStringList &archivos, SumasDeArchivos *sumas = nullptr);
 
 // "correcto", "modificado", "falta", "sobrante".
 QString TextoEstado(EstadoArchivoIQ estado);

@@ -189,12 +189,13 @@ TUbicacionValidacion UbicacionDe(const QString &carpetaPrograma)
     return u;
 }
 
-QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, const TUbicacionValidacion &ubicacion)
+QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, const TUbicacionValidacion &ubicacion,
+                                                SumasDeArchivos *sumas)
 {
     QList<QPair<QString, QString>> d;
     d << qMakePair(QStringLiteral("Programa"), Textos::TituloPrincipal + QLatin1Char(' ') + Textos::Version);
     d << qMakePair(QStringLiteral("Ejecutable"), ejecutable);
-    const QString compilacion = IdentificadorCompilacion(QStringList{ejecutable} + ubicacion.modulos);
+    const QString compilacion = IdentificadorCompilacion(QStringList{ejecutable} + ubicacion.modulos, sumas);
     d << qMakePair(EtiquetaCompilacion, compilacion.isEmpty()
                                             ? QStringLiteral("no se pudo leer el ejecutable o uno de sus módulos")
                                             : PrefijoSuma + compilacion);
@@ -216,9 +217,9 @@ QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, const
 }
 
 QList<TArchivoIQ> CalificaInstalacion(const TUbicacionValidacion &u, const QString &compilacion,
-                                     const QString &sumaManifiesto)
+                                     const QString &sumaManifiesto, SumasDeArchivos *sumas)
 {
-    QList<TArchivoIQ> archivos = CompruebaManifiesto(u.manifiesto, u.base);
+    QList<TArchivoIQ> archivos = CompruebaManifiesto(u.manifiesto, u.base, sumas);
     archivos << ArchivosSobrantes(archivos, u.base, u.propias, {u.manifiesto, u.identificacion});
     if (!u.identificacion.isEmpty())
         archivos << TArchivoIQ{QDir(u.base).relativeFilePath(u.identificacion),
@@ -232,7 +233,9 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
     QStringList &l = r.lineas;
     l << TextosValidacion::Titulo << QString();
     const TUbicacionValidacion &u = pedido.ubicacion;
-    const QList<QPair<QString, QString>> datos = DatosDeEjecucion(pedido.ejecutable, u);
+    // Each file read once: the executable and its modules are in the identifier and the manifest.
+    SumasDeArchivos sumas;
+    const QList<QPair<QString, QString>> datos = DatosDeEjecucion(pedido.ejecutable, u, &sumas);
     QString compilacion, sumaManifiesto;
     for (const auto &[nombre, valor] : datos) {
         l << etiqueta(nombre) + valor;
@@ -253,7 +256,7 @@ TInformeValidacion Valida(const TPedidoValidacion &pedido)
 
     l << QString() << TextosValidacion::SeccionIQ << QStringLiteral("Manifiesto: ") + u.manifiesto;
     QList<TArchivoIQ> archivos;
-    if (const auto fallo = falloDe([&] { archivos = CalificaInstalacion(u, compilacion, sumaManifiesto); })) {
+    if (const auto fallo = falloDe([&] { archivos = CalificaInstalacion(u, compilacion, sumaManifiesto, &sumas); })) {
         l << estado(TextosValidacion::Diferencia) + MensajeConPunto(*fallo);
         ++r.archivosMal;
     }

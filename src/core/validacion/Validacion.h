@@ -58,15 +58,16 @@ struct TInformeValidacion {
 // version, the build's identifier (the executable and every module) and the manifest's
 // SHA-256, the date and time with its offset, machine, operating system, user, and the
 // versions of Qt, SQLite, libsodium and the PostgreSQL client library found now (the last
-// only when present).
-QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, const TUbicacionValidacion &ubicacion);
+// only when present). sumas: the files' sums this check takes, kept for it.
+QList<QPair<QString, QString>> DatosDeEjecucion(const QString &ejecutable, const TUbicacionValidacion &ubicacion,
+                                                SumasDeArchivos *sumas = nullptr);
 
 // The installation's check: each file of the manifest, then each file of the program's own
 // folders it does not list (sobrante), then the identification page, which must state the
 // build's identifier and the manifest's sum as the heading gives them ("SHA-256 …"). Throws
 // ErrorAplicacion when the manifest cannot be read.
 QList<TArchivoIQ> CalificaInstalacion(const TUbicacionValidacion &ubicacion, const QString &compilacion,
-                                     const QString &sumaManifiesto);
+                                     const QString &sumaManifiesto, SumasDeArchivos *sumas = nullptr);
 
 // Runs every check and lays out the report. Never throws: a check that cannot run is a
 // difference of the report, which then does not conform.
