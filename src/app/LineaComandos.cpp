@@ -13,6 +13,7 @@
 #include "core/rtl/ErrorAplicacion.h"
 #include "core/study/ValidaCaptura.h"
 #include "core/print/Lienzo.h"
+#include "core/registro/Linajes.h"
 #include "core/registro/Registro.h"
 #include "core/comun/TextosRegistro.h"
 
@@ -109,7 +110,9 @@ TEstudioCalculado estudioCalculado(const QString &archivo, QTextStream &errores,
 }
 
 // The issue of a recorded study, once it left: what, where ("-": standard output), and
-// its verdict lines when it was computed.
+// its verdict lines when it was computed. The study and the file written are named by
+// their absolute paths, as every entry names a study: a path as typed depends on the
+// folder the command ran in.
 void anota(FirmasDeLectura *firmas, const QByteArray &bytes, const QString &archivo, Accion accion,
            const QString &emitido, const QString &destino, const QStringList &veredicto, const QString &que)
 {
@@ -117,9 +120,9 @@ void anota(FirmasDeLectura *firmas, const QByteArray &bytes, const QString &arch
         return;
     TEmision emision;
     emision.accion = accion;
-    emision.ruta = archivo;
+    emision.ruta = RutaNormal(archivo);
     emision.emitido = emitido;
-    emision.destino = destino == QLatin1String("-") ? PalabrasRegistro::SalidaEstandar : destino;
+    emision.destino = destino == QLatin1String("-") ? PalabrasRegistro::SalidaEstandar : RutaNormal(destino);
     emision.veredicto = veredicto;
     firmas->anotaEmision(bytes, emision, que);
 }

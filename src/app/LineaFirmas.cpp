@@ -12,6 +12,7 @@
 #include "core/registro/AlmacenRegistro.h"
 #include "core/registro/Expedientes.h"
 #include "core/registro/Firmas.h"
+#include "core/registro/Linajes.h"
 #include "core/registro/Revision.h"
 
 #include <QDateTime>
@@ -98,9 +99,9 @@ int expedienteEnPdf(const TDibujo &dibujo, const QString &pdf, const QString &ar
         errores << aviso << Qt::endl;
     TEmision emision;
     emision.accion = Accion::ImpresionPdf;
-    emision.ruta = archivo;
+    emision.ruta = RutaNormal(archivo);
     emision.emitido = ClaveEmitido(Emitido::Expediente);
-    emision.destino = pdf;
+    emision.destino = RutaNormal(pdf);
     emision.veredicto = VeredictoDe(expediente.calculado);
     lectura.anotaEmision(bytes, emision, MensajesRegistro::ElExpediente);
     return 0;

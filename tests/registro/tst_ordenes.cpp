@@ -323,9 +323,10 @@ private slots:
         }
         const QString salida = dir_.filePath(QStringLiteral("salida"));
         const QString destino = argumentos.contains(QStringLiteral("s")) ? salida : PalabrasRegistro::SalidaEstandar;
-        argumentos.replaceInStrings(QRegularExpression(QStringLiteral("^a$")), a_);
+        // Named as typed, from the folder the command runs in; the entry names them whole.
+        argumentos.replaceInStrings(QRegularExpression(QStringLiteral("^a$")), QDir::current().relativeFilePath(a_));
         argumentos.replaceInStrings(QRegularExpression(QStringLiteral("^t$")), t);
-        argumentos.replaceInStrings(QRegularExpression(QStringLiteral("^s$")), salida);
+        argumentos.replaceInStrings(QRegularExpression(QStringLiteral("^s$")), QDir::current().relativeFilePath(salida));
         const auto entradas = [&] { return ejecuta({"--verificar-registro"}, registro, dir_.path()).salida.value(0); };
         const QString antes = entradas();
         const Resultado r = ejecuta(argumentos, registro, dir_.path());
@@ -347,7 +348,9 @@ private slots:
             QSqlQuery q(b);
             QVERIFY(q.exec(QStringLiteral("SELECT detalles FROM entradas ORDER BY secuencia DESC LIMIT 1")));
             QVERIFY(q.next());
-            QCOMPARE(QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object().value("destino").toString(), destino);
+            const QJsonObject detalles = QJsonDocument::fromJson(q.value(0).toString().toUtf8()).object();
+            QCOMPARE(detalles.value("destino").toString(), destino);
+            QCOMPARE(detalles.value("ruta").toString(), a_);
         }
         b.close();
         b = {};
