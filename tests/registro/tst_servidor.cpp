@@ -679,6 +679,65 @@ private slots:
         QVERIFY(!QFileInfo::exists(LeeDireccionRegistro(sqlite).ruta));
     }
 
+    // A file's entries are found through the index on the details' "ruta": the plan of the
+    // lookup's own statement names it. A record of this schema without its indexes (an
+    // earlier build's) reads them by a pattern, and gets them when its owner creates it again.
+    void rutaPorIndice()
+    {
+        saltaSinPg();
+        QString base;
+        const QString direccion = nuevoRegistro(&base);
+        const auto indices = [&] {
+            QStringList filas;
+            const QString error = sql(QStringLiteral("puesto"), {}, base,
+                                      {QStringLiteral("SELECT indexname FROM pg_catalog.pg_indexes WHERE schemaname ="
+                                                      " 'estabilidad' AND indexname LIKE 'entradas_%' ORDER BY 1")},
+                                      &filas);
+            return error.isEmpty() ? filas : QStringList{error};
+        };
+        const QStringList todos{"entradas_accion", "entradas_contenido", "entradas_contenido_anterior", "entradas_pkey",
+                                "entradas_ruta"};
+        QCOMPARE(indices(), todos);
+        QCOMPARE(sql(QStringLiteral("dueno"), {}, base,
+                     {QStringLiteral("DROP INDEX estabilidad.entradas_ruta"), QStringLiteral("DROP INDEX estabilidad.entradas_accion")}),
+                 QString());
+        const QString ruta = QStringLiteral("/datos/a.w07");
+        QList<qint64> porPatron;
+        {
+            const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente);
+            QCOMPARE(almacen->postgres()->consultaDeRuta(), QString());
+            Registro registro(*almacen);
+            registro.incorpora(Estudio, ruta);
+            registro.incorpora(Estudio, QStringLiteral("/datos/b.w07"));
+            for (const TEntrada &e : almacen->entradasDeRuta(ruta))
+                porPatron << e.secuencia;
+        }
+        QCOMPARE(porPatron.size(), 1);
+        QVERIFY(CreaRegistro(LeeDireccionRegistro(pg_.direccion(QStringLiteral("dueno"), base)), std::nullopt).como
+                == TCreacion::Como::YaCreado);
+        QCOMPARE(indices(), todos);
+
+        const auto almacen = AbreAlmacen(LeeDireccionRegistro(direccion), Apertura::Existente);
+        QString consulta = almacen->postgres()->consultaDeRuta();
+        QVERIFY(!consulta.isEmpty());
+        for (int i = 1; consulta.contains(QLatin1Char('?')); ++i)
+            consulta.replace(consulta.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(i));
+        // The plan a prepared statement keeps, on a table too small for the planner to
+        // prefer an index unless told.
+        QStringList plan;
+        QCOMPARE(sql(QStringLiteral("puesto"), {}, base,
+                     {QStringLiteral("SET enable_seqscan = off"), QStringLiteral("SET plan_cache_mode = force_generic_plan"),
+                      QStringLiteral("PREPARE ruta AS ") + consulta,
+                      QStringLiteral("EXPLAIN EXECUTE ruta('a', 'b', 'c', %1)").arg(literal(ruta))},
+                     &plan),
+                 QString());
+        QVERIFY2(plan.join(QLatin1Char('\n')).contains(QLatin1String("entradas_ruta")), qPrintable(plan.join(QLatin1Char('\n'))));
+        QList<qint64> porIndice;
+        for (const TEntrada &e : almacen->entradasDeRuta(ruta))
+            porIndice << e.secuencia;
+        QCOMPARE(porIndice, porPatron);
+    }
+
     // A record of an earlier schema (1: the previous version's, with the rows that version
     // wrote; 2: the functions before the history's review, over the same rows) is read but
     // not written until its owner upgrades it; upgraded, every earlier entry still verifies
@@ -761,6 +820,13 @@ private slots:
         QCOMPARE(r.lineas().size(), 3); // then the record's identity and its new head
         QCOMPARE(corre(delDueno, {"--registro-crear"}).lineas(),
                  QStringList{MensajesRegistro::YaCreado.arg(mostrada).arg(AlmacenPostgres::VersionEsquema)});
+        QStringList indices;
+        QCOMPARE(sql(QStringLiteral("dueno"), {}, base,
+                     {QStringLiteral("SELECT indexname FROM pg_catalog.pg_indexes WHERE indexname IN"
+                                     " ('entradas_ruta', 'entradas_accion') ORDER BY 1")},
+                     &indices),
+                 QString());
+        QCOMPARE(indices, (QStringList{"entradas_accion", "entradas_ruta"}));
 
         // Every earlier entry verifies, one more for the upgrade; the files read as before.
         const qint64 antes = integro.section(QLatin1Char(' '), 2, 2).toLongLong();

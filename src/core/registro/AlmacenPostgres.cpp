@@ -28,6 +28,21 @@ QString citaValor(const QString &valor)
     return QLatin1Char('\'') + v + QLatin1Char('\'');
 }
 
+// The expression entradas_ruta covers, as the lookup writes it. Every entry's details are
+// JSON (the functions take them as jsonb).
+const char *const ExpresionRuta = "(detalles::jsonb ->> 'ruta')";
+
+// The entries' indexes beyond the first schema's: a file's entries and an action's, made
+// again where missing. A row whose details are not JSON leaves the record without the
+// first; its lookup then reads by a pattern, as before.
+QStringList indices()
+{
+    return {QStringLiteral("DO $$ BEGIN CREATE INDEX IF NOT EXISTS entradas_ruta ON estabilidad.entradas (%1);"
+                           " EXCEPTION WHEN invalid_text_representation THEN NULL; END $$")
+                .arg(QLatin1String(ExpresionRuta)),
+            QStringLiteral("CREATE INDEX IF NOT EXISTS entradas_accion ON estabilidad.entradas (accion)")};
+}
+
 QStringList definiciones()
 {
     const QString cerrojo = QString::number(AlmacenPostgres::CerrojoAnexo);
@@ -173,6 +188,22 @@ void AlmacenPostgres::terminaConsulta()
         vigia_->termina();
 }
 
+bool AlmacenPostgres::indexado()
+{
+    QSqlQuery q = ejecutaDirecto(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_indexes WHERE schemaname ="
+                                                " 'estabilidad' AND indexname IN ('entradas_ruta', 'entradas_accion')"));
+    return q.next() && q.value(0).toInt() == 2;
+}
+
+QString AlmacenPostgres::rutaIndexada()
+{
+    if (!rutaIndexada_) {
+        QSqlQuery q = ejecutaDirecto(QStringLiteral("SELECT to_regclass('estabilidad.entradas_ruta') IS NOT NULL"));
+        rutaIndexada_ = q.next() && q.value(0).toBool();
+    }
+    return *rutaIndexada_ ? QString::fromLatin1(ExpresionRuta) : QString();
+}
+
 bool AlmacenPostgres::creado()
 {
     QSqlQuery q = ejecutaDirecto(QStringLiteral("SELECT to_regclass('estabilidad.esquema') IS NOT NULL"));
@@ -202,7 +233,9 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
     QSqlDatabase b = almacen.bd();
     const bool nuevo = !almacen.creado();
     const int antes = nuevo ? 0 : almacen.compruebaVersion(VersionEsquema);
-    if (!nuevo && antes >= VersionEsquema && !administrador)
+    // A record of this schema is only given the indexes it lacks, by its owner.
+    const bool indexa = nuevo || (!almacen.indexado() && almacen.dueno());
+    if (!nuevo && antes >= VersionEsquema && !administrador && !indexa)
         return creacion;
     bool empezada = false;
     {
@@ -221,6 +254,9 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
             // No writer appends while the record changes schema.
             almacen.ejecutaDirecto(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(CerrojoAnexo));
         }
+        if (indexa || antes < VersionEsquema)
+            for (const QString &d : indices())
+                almacen.ejecutaDirecto(d);
         if (antes < VersionEsquema) {
             for (const QString &d : DefinicionesFunciones(CerrojoAnexo, RolUsuarios))
                 almacen.ejecutaDirecto(d);
@@ -237,7 +273,7 @@ TCreacion AlmacenPostgres::crea(const TDireccionRegistro &direccion,
         if (administrador)
             almacen.nombraAdministrador(*administrador, creacion);
         EnConsulta enConsulta(almacen);
-        if (creacion.como == TCreacion::Como::YaCreado && !creacion.administrador)
+        if (creacion.como == TCreacion::Como::YaCreado && !creacion.administrador && !indexa)
             b.rollback();
         else if (!b.commit())
             almacen.falla(b.lastError());

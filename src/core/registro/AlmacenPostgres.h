@@ -63,6 +63,9 @@ private:
     explicit AlmacenPostgres(const TDireccionRegistro &direccion);
     void conecta(const QString &contrasena = {});
     bool creado();
+    // Whether the record has every index indices() makes.
+    bool indexado();
+    QString rutaIndexada() override;
     bool existeLogin(const QString &login);
     // The owner's part of crea: the first administrator's login and account.
     void nombraAdministrador(const TAdministradorInicial &administrador, TCreacion &creacion);
@@ -83,4 +86,5 @@ private:
     void terminaConsulta() override;
 
     std::unique_ptr<VigiaPostgres> vigia_; // the client's time limit, once connected
+    std::optional<bool> rutaIndexada_;     // whether the record has entradas_ruta
 };

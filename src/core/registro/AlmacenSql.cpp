@@ -50,6 +50,13 @@ TCambio leeCambio(const AlmacenSql::Filas &f, int primera)
     return TCambio{int(f.entero(primera)), f.cadena(primera + 1), f.cadena(primera + 2), f.cadena(primera + 3)};
 }
 
+// A file's entries of the actions of state, through the expression its index covers.
+const char *const DondeRuta = "accion IN (?, ?, ?) AND %1 = ?";
+
+QString consultaEntradas(const QString &donde)
+{
+    return QStringLiteral("SELECT %1 FROM {e}entradas WHERE %2 ORDER BY secuencia").arg(QLatin1String(ColumnasEntrada), donde);
+}
 } // namespace
 
 int DesplazamientoLocal(const QString &instante)
@@ -428,9 +435,7 @@ QList<TEntrada> AlmacenSql::lee(const QString &donde, const QVariantList &valore
     QList<TEntrada> entradas;
     QHash<qint64, qsizetype> indice;
     {
-        const auto f = filas(QStringLiteral("SELECT %1 FROM {e}entradas WHERE %2 ORDER BY secuencia")
-                                 .arg(QLatin1String(ColumnasEntrada), donde),
-                             valores);
+        const auto f = filas(consultaEntradas(donde), valores);
         while (f->siguiente()) {
             indice.insert(f->entero(0), entradas.size());
             entradas.append(leeEntrada(*f));
@@ -540,7 +545,7 @@ QList<TEntrada> AlmacenSql::entradasDeRuta(const QString &ruta)
         acciones << ClaveAccion(a);
     if (const QString expresion = rutaIndexada(); !expresion.isEmpty()) {
         QList<TEntrada> entradas;
-        for (const TEntrada &e : lee(QStringLiteral("accion IN (?, ?, ?) AND %1 = ?").arg(expresion), acciones + QVariantList{ruta}))
+        for (const TEntrada &e : lee(QLatin1String(DondeRuta).arg(expresion), acciones + QVariantList{ruta}))
             if (esDeRuta(e, ruta))
                 entradas << e;
         return entradas;
@@ -558,6 +563,12 @@ QList<TEntrada> AlmacenSql::entradasDeRuta(const QString &ruta)
         if (esDeRuta(e, ruta))
             entradas << e;
     return entradas;
+}
+
+QString AlmacenSql::consultaDeRuta()
+{
+    const QString expresion = rutaIndexada();
+    return expresion.isEmpty() ? QString() : ConPrefijo(consultaEntradas(QLatin1String(DondeRuta).arg(expresion)), prefijo_);
 }
 
 QList<TEntrada> AlmacenSql::entradasDeAccion(Accion accion)

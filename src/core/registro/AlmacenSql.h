@@ -47,6 +47,9 @@ public:
     QList<TEntrada> entradasDeContenido(const QString &huella) override;
     QList<TEntrada> entradasDeAccion(Accion accion) override;
     QList<TEntrada> entradasDeRuta(const QString &ruta) override;
+    // The statement entradasDeRuta runs where the record indexes "ruta" (values: the three
+    // actions of state, then the path), as the engine gets it; empty without the index.
+    QString consultaDeRuta();
     QList<TEntrada> entradasDesde(qint64 primera) override;
     std::optional<QByteArray> contenido(const QString &huella) override;
     QList<TEntrada> entradas(const QList<qint64> &secuencias) override;

@@ -50,6 +50,8 @@ const char *const Definiciones[] = {
     "CREATE INDEX contenidos_entrada ON contenidos (entrada, huella)",
     // A file's entries found without reading the whole record (records made before it scan).
     "CREATE INDEX entradas_ruta ON entradas (CASE WHEN json_valid(detalles) THEN json_extract(detalles, '$.ruta') END)",
+    // An action's entries (the accounts', the criteria's) likewise.
+    "CREATE INDEX entradas_accion ON entradas (accion)",
 };
 
 // The expression entradas_ruta covers, written as the index writes it.
